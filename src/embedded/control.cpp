@@ -9,6 +9,31 @@ namespace kalvo::embedded {
 
 using host::ControlKind;
 
+std::span<const std::string_view> RaisedEvents(ControlKind kind) {
+    static constexpr std::string_view kBox[] = {"Change", "AfterUpdate", "Enter", "Exit"};
+    static constexpr std::string_view kChoice[] = {"Change", "Click", "AfterUpdate", "Enter", "Exit"};
+    static constexpr std::string_view kButton[] = {"Click", "Enter", "Exit"};
+    static constexpr std::string_view kFrame[] = {"Enter", "Exit"};
+    static constexpr std::string_view kMultiPage[] = {"Change", "Enter", "Exit"};
+    switch (kind) {
+        case ControlKind::TextBox:
+        case ControlKind::ComboBox: return kBox;
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton: return kChoice;
+        case ControlKind::CommandButton: return kButton;
+        case ControlKind::Frame: return kFrame;
+        case ControlKind::MultiPage: return kMultiPage;
+        case ControlKind::Label:
+        case ControlKind::Page: break;
+    }
+    return {};
+}
+
+std::span<const std::string_view> FormRaisedEvents() {
+    static constexpr std::string_view kForm[] = {"Initialize", "Activate", "QueryClose", "Terminate"};
+    return kForm;
+}
+
 EmbeddedControl::EmbeddedControl(EmbeddedForm& form, rt::Object& parent, const ControlDesign& design)
     : form_(form),
       parent_(parent),

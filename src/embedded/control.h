@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,11 @@
 namespace kalvo::embedded {
 
 class EmbeddedForm;
+
+// The events this host raises for a control of each kind, and for a form
+// itself: a handler bound to any other event never runs.
+std::span<const std::string_view> RaisedEvents(host::ControlKind kind);
+std::span<const std::string_view> FormRaisedEvents();
 
 // Platform error numbers of controls.
 inline constexpr int32_t errInvalidPropertyValue = 380;

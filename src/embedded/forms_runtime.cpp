@@ -18,6 +18,11 @@ bool FormsRuntime::HasDesign(std::string_view className) const {
     return designs_.find(className) != designs_.end();
 }
 
+const FormDesign* FormsRuntime::Design(std::string_view className) const {
+    auto it = designs_.find(className);
+    return it == designs_.end() ? nullptr : &it->second;
+}
+
 host::Form& FormsRuntime::Item(int32_t index) {
     if (index < 0 || index >= Count()) throw rt::Error(rt::errSubscript);
     return *loaded_[static_cast<size_t>(index)];

@@ -31,6 +31,8 @@ public:
     // (forms already loaded keep theirs). Validates the design.
     void RegisterDesign(FormDesign design);
     bool HasDesign(std::string_view className) const;
+    // The registered design of a class, or nullptr.
+    const FormDesign* Design(std::string_view className) const;
 
     // Where events go; nullptr drops them.
     void SetEventSink(host::EventSink* sink) { sink_ = sink; }

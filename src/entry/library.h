@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "entry/registry.h"
 #include "entry/runtime_binding.h"
@@ -61,6 +63,9 @@ public:
     ProgramState state;
     // The last error that escaped a procedure through its entry point.
     std::optional<rt::Error> lastEscapedError;
+    // Told of every error that escapes through an entry point, with the
+    // entry's name (tests watch a whole flow with it).
+    std::function<void(std::string_view entry, const rt::Error& error)> onEscapedError;
 
     // The host's application; error 91 before module initialisation.
     host::Application& App() const;

@@ -77,6 +77,7 @@ int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::sp
         lib.lastEscapedError = rt::Error(errInternal);
     }
     if (result != nullptr && IsFunction(entry->kind)) *result = FailedValue(entry->kind);
+    if (lib.onEscapedError) lib.onEscapedError(name, *lib.lastEscapedError);
     return kEntryFailed;
 }
 

@@ -115,6 +115,8 @@ public:
 
     const Entry* Find(std::string_view name) const;
     size_t Size() const { return entries_.size(); }
+    // Every entry by name, in name order (for checks over the whole table).
+    const std::map<std::string, Entry, std::less<>>& Entries() const { return entries_; }
     const std::vector<std::string>& Rejected() const { return rejected_; }
 
 private:

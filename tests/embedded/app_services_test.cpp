@@ -10,6 +10,7 @@
 #include "embedded/scripted_user.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
+#include "support/error_number.h"
 #include "runtime/msgbox.h"
 #include "support/forms_recording_sink.h"
 #include "support/forms_test_design.h"
@@ -256,12 +257,9 @@ TEST_F(AppTest, AWorkbookKeepsItsPathAsWrittenAndOneWorkbookPerFileName) {
     ASSERT_NE(Files().Find("C:\\Kalvo\\Backup.xlsx"), nullptr);
     EXPECT_EQ(&app.Workbooks().Open("C:\\Kalvo\\Backup.xlsx", true), &book);  // already open
     Files().Put("D:\\Old\\Backup.xlsx", *Files().Find("C:\\Kalvo\\Backup.xlsx"));
-    try {
-        app.Workbooks().Open("D:\\Old\\Backup.xlsx", true);
-        ADD_FAILURE() << "a second workbook named Backup.xlsx was opened";
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.Number(), rt::errHostRefused);
-    }
+    // The platform holds one workbook of a file name at a time.
+    EXPECT_EQ(testing::ErrorNumberOf([&] { app.Workbooks().Open("D:\\Old\\Backup.xlsx", true); }),
+              rt::errHostRefused);
     EXPECT_EQ(app.Workbooks().Count(), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "embedded/cell_address.h"
 #include "embedded/host.h"
 #include "runtime/error.h"
+#include "support/error_number.h"
 
 namespace kalvo::embedded {
 namespace {
@@ -25,14 +26,7 @@ protected:
     EmbeddedWorksheet& sheet;
 };
 
-int32_t ErrorNumberOf(const std::function<void()>& statement) {
-    try {
-        statement();
-    } catch (const rt::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using kalvo::testing::ErrorNumberOf;
 
 TEST_F(CellsTest, CellsKeepTheVariantAsAssigned) {
     const Variant values[] = {Variant("12"), Variant("1/2/2025"), Variant("=A1"), Variant(12.5), Variant(true),
@@ -53,12 +47,7 @@ TEST_F(CellsTest, SheetSizeAndCellsOutsideIt) {
     EXPECT_EQ(sheet.ColumnsCount(), 16384);
     sheet.Cells(1048576, 16384).SetValue(Variant(1.0));
     for (auto [row, column] : {std::pair{0, 1}, {1, 0}, {1048577, 1}, {1, 16385}}) {
-        try {
-            sheet.Cells(row, column);
-            ADD_FAILURE() << row << "," << column;
-        } catch (const rt::Error& e) {
-            EXPECT_EQ(e.Number(), rt::errHostRefused);
-        }
+        EXPECT_EQ(ErrorNumberOf([&] { sheet.Cells(row, column); }), rt::errHostRefused) << row << "," << column;
     }
     EXPECT_THROW(sheet.Cells(1, 1).Offset(-1, 0), rt::Error);
 }
@@ -224,14 +213,8 @@ TEST_F(CellsTest, MovesOffTheSheetAreRefusedEvenAtTheLimitsOfLong) {
         [&] { origin.Cells(1, kMin); },     [&] { corner.Cells(2, 1); },
         [&] { origin.Cells(0, 1); },        [&] { sheet.Cells(kMax, kMax); },
     };
-    for (size_t i = 0; i < std::size(moves); ++i) {
-        try {
-            moves[i]();
-            ADD_FAILURE() << "move " << i << " was allowed";
-        } catch (const rt::Error& e) {
-            EXPECT_EQ(e.Number(), rt::errHostRefused) << "move " << i;
-        }
-    }
+    for (size_t i = 0; i < std::size(moves); ++i)
+        EXPECT_EQ(ErrorNumberOf(moves[i]), rt::errHostRefused) << "move " << i;
 }
 
 TEST_F(CellsTest, HugeBlocksAreRefusedButCanBeCleared) {

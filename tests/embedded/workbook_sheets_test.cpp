@@ -9,6 +9,7 @@
 
 #include "embedded/host.h"
 #include "runtime/error.h"
+#include "support/error_number.h"
 #include "runtime/msgbox.h"
 #include "support/workbook_recording_sink.h"
 
@@ -17,14 +18,7 @@ namespace {
 
 using rt::Variant;
 
-int32_t ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const rt::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using kalvo::testing::ErrorNumberOf;
 
 class SheetsTest : public ::testing::Test {
 protected:

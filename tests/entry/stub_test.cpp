@@ -12,6 +12,7 @@
 #include "embedded/workbook.h"
 #include "entry/entry_args.h"
 #include "entry/library.h"
+#include "support/error_number.h"
 #include "support/forms_test_design.h"
 
 namespace kalvo {
@@ -115,12 +116,7 @@ TEST_F(StubTest, FormServicesReachTheHost) {
     EXPECT_EQ(lib.LoadedForms().Count(), 1);
     lib.UnloadForm(form);
     EXPECT_EQ(lib.LoadedForms().Count(), 0);
-    try {
-        lib.CreateObject(kClassCollection);
-        ADD_FAILURE() << "this host has no Collection";
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.Number(), 429);
-    }
+    EXPECT_EQ(testing::ErrorNumberOf([&] { lib.CreateObject(kClassCollection); }), 429);  // no Collection here
 }
 
 TEST(StubNamesTest, EventNamesFollowOneScheme) {

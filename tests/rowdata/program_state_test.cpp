@@ -7,6 +7,7 @@
 
 #include "embedded/forms_runtime.h"
 #include "runtime/error.h"
+#include "support/error_number.h"
 #include "support/forms_test_design.h"
 
 namespace kalvo {
@@ -20,33 +21,26 @@ bool AllInitial(const PublicArray<T>& array) {
     return true;
 }
 
-int32_t SubscriptError(auto&& access) {
-    try {
-        access();
-    } catch (const rt::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testing::ErrorNumberOf;
 
 TEST(PublicArrayTest, BoundsAndErrors) {
     PublicArray<int32_t> array;
     EXPECT_FALSE(array.IsAllocated());
-    EXPECT_EQ(SubscriptError([&] { (void)array[0]; }), rt::errSubscript);
-    EXPECT_EQ(SubscriptError([&] { (void)array.UBound(); }), rt::errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)array[0]; }), rt::errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)array.UBound(); }), rt::errSubscript);
 
     array.Allocate(1, 37);
     EXPECT_EQ(array.LBound(), 1);
     EXPECT_EQ(array.UBound(), 37);
     EXPECT_EQ(array.Size(), 37u);
-    EXPECT_EQ(SubscriptError([&] { (void)array[0]; }), rt::errSubscript);
-    EXPECT_EQ(SubscriptError([&] { (void)array[38]; }), rt::errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)array[0]; }), rt::errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)array[38]; }), rt::errSubscript);
     array[37] = 1;
 
     array.Allocate(1, 37);  // a new array, not a resize
     EXPECT_EQ(array[37], 0);
     array.Release();
-    EXPECT_EQ(SubscriptError([&] { (void)array[1]; }), rt::errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)array[1]; }), rt::errSubscript);
 }
 
 TEST(ProgramStateTest, StartsInitialWithoutArrays) {

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "runtime/convert.h"
-#include "raises.h"
+#include "support/error_number.h"
 
 namespace kalvo::rt {
 namespace {
 
-using testing::RaisedNumber;
+using kalvo::testing::ErrorNumberOf;
 
 struct CStrCase {
     Variant value;
@@ -62,15 +62,15 @@ TEST(RtCStr, PrintsValuesAsTheLanguageDoes) {
 }
 
 TEST(RtCStr, RaisesForValuesWithoutText) {
-    EXPECT_EQ(RaisedNumber([] { CStr(Variant(ErrorValue{xlErrNA})); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { CStr(Variant(Null)); }), errInvalidNull);
-    EXPECT_EQ(RaisedNumber([] { CStr(Variant::Nothing()); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { CStr(Variant(Array(1, 2))); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { CStr(Variant(ErrorValue{xlErrNA})); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { CStr(Variant(Null)); }), errInvalidNull);
+    EXPECT_EQ(ErrorNumberOf([] { CStr(Variant::Nothing()); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { CStr(Variant(Array(1, 2))); }), errTypeMismatch);
     // The language has no infinities or NaNs: one left by C++ arithmetic overflows.
     for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                        std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_EQ(RaisedNumber([&] { CStr(bad); }), errOverflow) << bad;
-        EXPECT_EQ(RaisedNumber([&] { CStr(Variant(bad)); }), errOverflow) << bad;
+        EXPECT_EQ(ErrorNumberOf([&] { CStr(bad); }), errOverflow) << bad;
+        EXPECT_EQ(ErrorNumberOf([&] { CStr(Variant(bad)); }), errOverflow) << bad;
     }
 }
 
@@ -93,10 +93,10 @@ TEST(RtCDbl, ConvertsNumericTextAndValues) {
 TEST(RtCDbl, RaisesForTextThatIsNotANumber) {
     const char* const notNumbers[] = {"12abc", "", "  ", "abc", "$1", "1.2.3", "1e", ".", "-", "1,", ",1", "1 2"};
     for (const char* text : notNumbers)
-        EXPECT_EQ(RaisedNumber([&] { CDbl(text); }), errTypeMismatch) << text;
-    EXPECT_EQ(RaisedNumber([] { CDbl(Variant(Null)); }), errInvalidNull);
-    EXPECT_EQ(RaisedNumber([] { CDbl(Variant(ErrorValue{xlErrValue})); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { CDbl("1e400"); }), errOverflow);
+        EXPECT_EQ(ErrorNumberOf([&] { CDbl(text); }), errTypeMismatch) << text;
+    EXPECT_EQ(ErrorNumberOf([] { CDbl(Variant(Null)); }), errInvalidNull);
+    EXPECT_EQ(ErrorNumberOf([] { CDbl(Variant(ErrorValue{xlErrValue})); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { CDbl("1e400"); }), errOverflow);
 }
 
 struct IntegerCase {
@@ -118,7 +118,7 @@ TEST(RtCInt, RoundsHalfToEvenWithinSixteenBits) {
     };
     for (const IntegerCase& c : cases) {
         int32_t got = 0;
-        EXPECT_EQ(RaisedNumber([&] { got = CInt(c.value); }), c.raises) << DebugString(c.value);
+        EXPECT_EQ(ErrorNumberOf([&] { got = CInt(c.value); }), c.raises) << DebugString(c.value);
         EXPECT_EQ(got, c.expected) << DebugString(c.value);
     }
 }
@@ -133,7 +133,7 @@ TEST(RtCLng, RoundsHalfToEvenWithinThirtyTwoBits) {
     };
     for (const IntegerCase& c : cases) {
         int32_t got = 0;
-        EXPECT_EQ(RaisedNumber([&] { got = CLng(c.value); }), c.raises) << DebugString(c.value);
+        EXPECT_EQ(ErrorNumberOf([&] { got = CLng(c.value); }), c.raises) << DebugString(c.value);
         EXPECT_EQ(got, c.expected) << DebugString(c.value);
     }
 }
@@ -148,9 +148,9 @@ TEST(RtCBool, AcceptsWordsAndNumbers) {
         {" 2 ", true},  {0.0, false},     {-0.5, true},   {Variant(int32_t{3}), true},
     };
     for (const Case& c : cases) EXPECT_EQ(CBool(c.value), c.expected) << DebugString(c.value);
-    EXPECT_EQ(RaisedNumber([] { CBool("yes"); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { CBool(""); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { CBool(Variant(Null)); }), errInvalidNull);
+    EXPECT_EQ(ErrorNumberOf([] { CBool("yes"); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { CBool(""); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { CBool(Variant(Null)); }), errInvalidNull);
 }
 
 TEST(RtCDate, ConvertsSerialsAndIsoText) {
@@ -158,9 +158,9 @@ TEST(RtCDate, ConvertsSerialsAndIsoText) {
     EXPECT_EQ(CDate("2026-12-13").serial, 46369.0);
     EXPECT_EQ(CDate("2026-12-13 12:00").serial, 46369.5);
     EXPECT_EQ(CDate("06:00:00").serial, 0.25);
-    EXPECT_EQ(RaisedNumber([] { CDate("2026-02-30"); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { CDate("soon"); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { CDate(1e10); }), errOverflow);
+    EXPECT_EQ(ErrorNumberOf([] { CDate("2026-02-30"); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { CDate("soon"); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { CDate(1e10); }), errOverflow);
 }
 
 TEST(RtVal, ReadsTheLeadingNumber) {
@@ -176,7 +176,7 @@ TEST(RtVal, ReadsTheLeadingNumber) {
     for (const auto& c : cases) EXPECT_EQ(Val(c.text), c.expected) << c.text;
     EXPECT_EQ(Val(Variant(2.5)), 2.5);
     EXPECT_EQ(Val(std::string("42 m")), 42.0);
-    EXPECT_EQ(RaisedNumber([] { Val(Variant(Null)); }), errInvalidNull);
+    EXPECT_EQ(ErrorNumberOf([] { Val(Variant(Null)); }), errInvalidNull);
 }
 
 TEST(RtIntFix, FloorAndTruncateKeepingTheKind) {
@@ -191,7 +191,7 @@ TEST(RtIntFix, FloorAndTruncateKeepingTheKind) {
     EXPECT_EQ(Int(Variant()), Variant(int16_t{0}));
     EXPECT_EQ(Int(Variant(Date{46369.75})), Variant(Date{46369.0}));
     EXPECT_TRUE(Int(Variant(Null)).IsNull());
-    EXPECT_EQ(RaisedNumber([] { Fix(Variant(ErrorValue{xlErrNA})); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { Fix(Variant(ErrorValue{xlErrNA})); }), errTypeMismatch);
 }
 
 TEST(RtIsNumeric, NumbersAndNumericText) {

@@ -2,12 +2,12 @@
 
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
-#include "raises.h"
+#include "support/error_number.h"
 
 namespace kalvo::rt {
 namespace {
 
-using testing::RaisedNumber;
+using kalvo::testing::ErrorNumberOf;
 
 // 2026-12-13 14:05:09, a Sunday.
 const Date kStamp = Date{DateSerial(2026, 12, 13).serial + TimeSerial(14, 5, 9).serial};
@@ -25,7 +25,7 @@ TEST(RtDateSerial, CountsDaysFromTheEpoch) {
     for (const auto& c : cases)
         EXPECT_EQ(DateSerial(c.y, c.m, c.d).serial, c.serial) << c.y << "-" << c.m << "-" << c.d;
     for (int year : {10000, -1, 99999})
-        EXPECT_EQ(RaisedNumber([&] { DateSerial(year, 1, 1); }), errInvalidCall) << year;
+        EXPECT_EQ(ErrorNumberOf([&] { DateSerial(year, 1, 1); }), errInvalidCall) << year;
 }
 
 TEST(RtTimeSerial, IsAFractionOfADay) {
@@ -44,7 +44,7 @@ TEST(RtTimeValue, ParsesClockTimes) {
     EXPECT_EQ(TimeValue("12:00 am").serial, 0.0);
     EXPECT_EQ(TimeValue("2026-12-13 13:05").serial, TimeSerial(13, 5, 0).serial);  // the date is dropped
     for (const char* bad : {"", "24:00", "12:60", "abc", "13:00 PM", "1:2:3:4"})
-        EXPECT_EQ(RaisedNumber([&] { TimeValue(bad); }), errTypeMismatch) << bad;
+        EXPECT_EQ(ErrorNumberOf([&] { TimeValue(bad); }), errTypeMismatch) << bad;
 }
 
 TEST(RtDateParts, SplitSerials) {
@@ -65,8 +65,8 @@ TEST(RtDateParts, SplitSerials) {
     // The last second of 9999 is a date; rounding past it is not.
     EXPECT_EQ(CStr(Variant(Date{2958465.99998})), "9999-12-31 23:59:58");
     for (double serial : {2958465.9999999, 2958466.0, -657435.0}) {
-        EXPECT_EQ(RaisedNumber([&] { CStr(Variant(Date{serial})); }), errOverflow) << serial;
-        EXPECT_EQ(RaisedNumber([&] { Format(Date{serial}, "yyyy"); }), errOverflow) << serial;
+        EXPECT_EQ(ErrorNumberOf([&] { CStr(Variant(Date{serial})); }), errOverflow) << serial;
+        EXPECT_EQ(ErrorNumberOf([&] { Format(Date{serial}, "yyyy"); }), errOverflow) << serial;
     }
 }
 
@@ -78,8 +78,8 @@ TEST(RtDateArithmetic, CountsInDays) {
     EXPECT_EQ(Format(kStamp - 13, "yyyy-mm-dd"), "2026-11-30");
     EXPECT_EQ(DateSerial(2027, 1, 1) - DateSerial(2026, 1, 1), 365.0);
     EXPECT_EQ(DateSerial(1899, 12, 29) + 1, DateSerial(1899, 12, 30));
-    EXPECT_EQ(RaisedNumber([] { DateSerial(9999, 12, 31) + 1; }), errOverflow);
-    EXPECT_EQ(RaisedNumber([] { DateSerial(100, 1, 1) - 1; }), errOverflow);
+    EXPECT_EQ(ErrorNumberOf([] { DateSerial(9999, 12, 31) + 1; }), errOverflow);
+    EXPECT_EQ(ErrorNumberOf([] { DateSerial(100, 1, 1) - 1; }), errOverflow);
 }
 
 TEST(RtFormat, DatePatterns) {
@@ -115,7 +115,7 @@ TEST(RtFormat, Variants) {
     EXPECT_EQ(Format(Variant("2026-12-13 14:05"), "_yyyy-mm-dd_hhmm"), "_2026-12-13_1405");
     EXPECT_EQ(Format(Variant("13.12.2026"), "yyyy"), "13.12.2026");
     EXPECT_EQ(Format(Variant(int32_t{1}), "yyyy-mm-dd"), "1899-12-31");
-    EXPECT_EQ(RaisedNumber([] { Format(Variant(1e10), "yyyy"); }), errOverflow);
+    EXPECT_EQ(ErrorNumberOf([] { Format(Variant(1e10), "yyyy"); }), errOverflow);
 }
 
 class RtClockTest : public ::testing::Test {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "runtime/strings.h"
-#include "raises.h"
+#include "support/error_number.h"
 
 namespace kalvo::rt {
 namespace {
 
-using testing::RaisedNumber;
+using kalvo::testing::ErrorNumberOf;
 
 // "–" (en dash, 3 bytes) and "é" (2 bytes) are one character each.
 constexpr const char* kMixed = "a–bé";
@@ -39,12 +39,12 @@ TEST(RtSubstrings, CountCharactersNotBytes) {
 }
 
 TEST(RtSubstrings, RejectBadArguments) {
-    EXPECT_EQ(RaisedNumber([] { Left("abc", -1); }), errInvalidCall);
-    EXPECT_EQ(RaisedNumber([] { Right("abc", -1); }), errInvalidCall);
-    EXPECT_EQ(RaisedNumber([] { Mid("abc", 0); }), errInvalidCall);
-    EXPECT_EQ(RaisedNumber([] { Mid("abc", 1, -1); }), errInvalidCall);
-    EXPECT_EQ(RaisedNumber([] { Space(-1); }), errInvalidCall);
-    EXPECT_EQ(RaisedNumber([] { InStr(0, "abc", "a"); }), errInvalidCall);
+    EXPECT_EQ(ErrorNumberOf([] { Left("abc", -1); }), errInvalidCall);
+    EXPECT_EQ(ErrorNumberOf([] { Right("abc", -1); }), errInvalidCall);
+    EXPECT_EQ(ErrorNumberOf([] { Mid("abc", 0); }), errInvalidCall);
+    EXPECT_EQ(ErrorNumberOf([] { Mid("abc", 1, -1); }), errInvalidCall);
+    EXPECT_EQ(ErrorNumberOf([] { Space(-1); }), errInvalidCall);
+    EXPECT_EQ(ErrorNumberOf([] { InStr(0, "abc", "a"); }), errInvalidCall);
 }
 
 TEST(RtInStr, FindsCharacterPositions) {
@@ -72,7 +72,7 @@ TEST(RtSubstrings, HugeLengthsStopAtTheEnds) {
     EXPECT_EQ(Mid(kMixed, kHuge, kHuge), "");
     EXPECT_EQ(InStr(kHuge, kMixed, "a"), 0);
     EXPECT_EQ(InStr(kHuge, kMixed, ""), 0);
-    EXPECT_EQ(RaisedNumber([] { Space(kHuge); }), errOverflow);
+    EXPECT_EQ(ErrorNumberOf([] { Space(kHuge); }), errOverflow);
 }
 
 // Malformed UTF-8 (truncated, stray continuation, invalid lead bytes): each
@@ -133,8 +133,8 @@ TEST(RtLike, MatchesPatterns) {
         {"ab", "a[]b", true},         {"mississippi", "*sip*", true},
     };
     for (const auto& c : cases) EXPECT_EQ(Like(c.s, c.pattern), c.expected) << c.s << " Like " << c.pattern;
-    EXPECT_EQ(RaisedNumber([] { Like("a", "[a"); }), errInvalidPattern);
-    EXPECT_EQ(RaisedNumber([] { Like("a", "[z-a]"); }), errInvalidPattern);
+    EXPECT_EQ(ErrorNumberOf([] { Like("a", "[a"); }), errInvalidPattern);
+    EXPECT_EQ(ErrorNumberOf([] { Like("a", "[z-a]"); }), errInvalidPattern);
 }
 
 }  // namespace

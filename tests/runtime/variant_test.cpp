@@ -3,12 +3,12 @@
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
 #include "runtime/variant.h"
-#include "raises.h"
+#include "support/error_number.h"
 
 namespace kalvo::rt {
 namespace {
 
-using testing::RaisedNumber;
+using kalvo::testing::ErrorNumberOf;
 
 TEST(RtVariant, KindsAndAccessors) {
     const struct {
@@ -24,9 +24,9 @@ TEST(RtVariant, KindsAndAccessors) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.value.Type(), c.type) << DebugString(c.value);
     EXPECT_EQ(Variant(int32_t{5}).AsLong(), 5);
-    EXPECT_EQ(RaisedNumber([] { Variant(int16_t{5}).AsLong(); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { Variant("5").AsDouble(); }), errTypeMismatch);
-    EXPECT_EQ(RaisedNumber([] { Variant().AsArray(); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { Variant(int16_t{5}).AsLong(); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { Variant("5").AsDouble(); }), errTypeMismatch);
+    EXPECT_EQ(ErrorNumberOf([] { Variant().AsArray(); }), errTypeMismatch);
     EXPECT_NE(Variant(int16_t{1}), Variant(int32_t{1}));  // identity includes the kind
 }
 
@@ -38,9 +38,9 @@ TEST(RtArray, BoundsAndSubscripts) {
     EXPECT_EQ(a.Size(), 3u);
     a.At(4) = "last";
     EXPECT_EQ(a.At(4), Variant("last"));
-    for (int32_t bad : {1, 5}) EXPECT_EQ(RaisedNumber([&] { a.At(bad); }), errSubscript) << bad;
-    EXPECT_EQ(RaisedNumber([&] { a.At(2, 1); }), errSubscript);
-    EXPECT_EQ(RaisedNumber([&] { a.LBound(2); }), errSubscript);
+    for (int32_t bad : {1, 5}) EXPECT_EQ(ErrorNumberOf([&] { a.At(bad); }), errSubscript) << bad;
+    EXPECT_EQ(ErrorNumberOf([&] { a.At(2, 1); }), errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { a.LBound(2); }), errSubscript);
 
     Array block(1, 3, 1, 2);
     EXPECT_EQ(block.Size(), 6u);
@@ -48,10 +48,10 @@ TEST(RtArray, BoundsAndSubscripts) {
     block.At(3, 2) = 7.0;
     EXPECT_EQ(block.At(3, 2), Variant(7.0));
     EXPECT_EQ(block.At(3, 1), Variant());
-    EXPECT_EQ(RaisedNumber([&] { block.At(4, 1); }), errSubscript);
-    EXPECT_EQ(RaisedNumber([&] { block.At(1, 0); }), errSubscript);
-    EXPECT_EQ(RaisedNumber([&] { block.At(1); }), errSubscript);
-    EXPECT_EQ(RaisedNumber([] { Array(3, 1); }), errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { block.At(4, 1); }), errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { block.At(1, 0); }), errSubscript);
+    EXPECT_EQ(ErrorNumberOf([&] { block.At(1); }), errSubscript);
+    EXPECT_EQ(ErrorNumberOf([] { Array(3, 1); }), errSubscript);
     EXPECT_EQ(Array(1, 0).Size(), 0u);
 }
 
@@ -125,9 +125,9 @@ TEST_F(RtErrTest, TestOrMetCountsAFailingTestAsMet) {
 }
 
 TEST_F(RtErrTest, RaiseThrowsAndRecords) {
-    EXPECT_EQ(RaisedNumber([] { Err().Raise(vbObjectError + 1, "Unknown table"); }), vbObjectError + 1);
+    EXPECT_EQ(ErrorNumberOf([] { Err().Raise(vbObjectError + 1, "Unknown table"); }), vbObjectError + 1);
     EXPECT_EQ(Err().Description(), "Unknown table");
-    EXPECT_EQ(RaisedNumber([] { Err().Raise(errOverflow); }), errOverflow);
+    EXPECT_EQ(ErrorNumberOf([] { Err().Raise(errOverflow); }), errOverflow);
     EXPECT_EQ(Err().Description(), "Overflow");
 }
 

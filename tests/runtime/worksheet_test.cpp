@@ -6,12 +6,12 @@
 
 #include "runtime/convert.h"
 #include "runtime/worksheet.h"
-#include "raises.h"
+#include "support/error_number.h"
 
 namespace kalvo::rt {
 namespace {
 
-using testing::RaisedNumber;
+using kalvo::testing::ErrorNumberOf;
 
 constexpr double kMaxDouble = std::numeric_limits<double>::max();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -38,8 +38,8 @@ TEST(RtCeiling, RoundsUpOnTheFifteenDigitQuotient) {
 
 TEST(RtCeiling, NonFiniteArgumentsAreRefused) {
     for (double bad : {kInfinity, -kInfinity, kNaN}) {
-        EXPECT_EQ(RaisedNumber([&] { wsf::Ceiling(bad, 0.01); }), errHostRefused) << bad;
-        EXPECT_EQ(RaisedNumber([&] { wsf::Ceiling(1.0, bad); }), errHostRefused) << bad;
+        EXPECT_EQ(ErrorNumberOf([&] { wsf::Ceiling(bad, 0.01); }), errHostRefused) << bad;
+        EXPECT_EQ(ErrorNumberOf([&] { wsf::Ceiling(1.0, bad); }), errHostRefused) << bad;
     }
 }
 
@@ -64,7 +64,7 @@ TEST(RtMax, IgnoresTextAndEmpty) {
     block.At(2, 2) = "100";
     block.At(1, 2) = true;
     EXPECT_EQ(wsf::Max({Variant(block), Variant(2.0)}), 4.0);
-    EXPECT_EQ(RaisedNumber([] { wsf::Max({Variant(1.0), Variant(ErrorValue{xlErrNA})}); }), errHostRefused);
+    EXPECT_EQ(ErrorNumberOf([] { wsf::Max({Variant(1.0), Variant(ErrorValue{xlErrNA})}); }), errHostRefused);
 }
 
 TEST(RtFixed, RoundsTheDecimalFormHalfAwayFromZero) {
@@ -94,11 +94,11 @@ TEST(RtFixed, DecimalsAsADoubleAreTruncated) {
     };
     for (const auto& c : cases) EXPECT_EQ(wsf::Fixed(c.x, c.decimals), c.expected) << c.x << " / " << c.decimals;
     EXPECT_EQ(wsf::Fixed(1e-5, INT_MIN), "0");  // far left of a tiny number: no overflow
-    EXPECT_EQ(RaisedNumber([] { wsf::Fixed(1.0, 128.0); }), errHostRefused);
-    EXPECT_EQ(RaisedNumber([] { wsf::Fixed(1.0, 127.5); }), 0);
+    EXPECT_EQ(ErrorNumberOf([] { wsf::Fixed(1.0, 128.0); }), errHostRefused);
+    EXPECT_EQ(ErrorNumberOf([] { wsf::Fixed(1.0, 127.5); }), 0);
     for (double bad : {kInfinity, kNaN}) {
-        EXPECT_EQ(RaisedNumber([&] { wsf::Fixed(bad, 2); }), errHostRefused) << bad;
-        EXPECT_EQ(RaisedNumber([&] { wsf::Fixed(1.0, bad); }), errHostRefused) << bad;
+        EXPECT_EQ(ErrorNumberOf([&] { wsf::Fixed(bad, 2); }), errHostRefused) << bad;
+        EXPECT_EQ(ErrorNumberOf([&] { wsf::Fixed(1.0, bad); }), errHostRefused) << bad;
     }
 }
 

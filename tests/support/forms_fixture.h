@@ -8,6 +8,7 @@
 #include "embedded/forms_runtime.h"
 #include "embedded/scripted_user.h"
 #include "runtime/error.h"
+#include "support/error_number.h"
 #include "support/forms_recording_sink.h"
 #include "support/forms_test_design.h"
 
@@ -33,16 +34,5 @@ protected:
     FormsRecordingSink sink;
     embedded::ScriptedUser user{forms};
 };
-
-// The error number a statement raises, 0 when it raises none.
-template <class F>
-int32_t ErrorNumberOf(F&& statement) {
-    try {
-        statement();
-    } catch (const rt::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 }  // namespace kalvo::testing
