@@ -1,6 +1,6 @@
 #include "embedded/cell_address.h"
 
-#include <cctype>
+#include "embedded/names.h"
 
 namespace kalvo::embedded {
 
@@ -16,8 +16,9 @@ std::optional<CellRef> ParseCell(std::string_view text) {
     if (i < text.size() && text[i] == '$') ++i;
     int64_t column = 0;
     const size_t lettersStart = i;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
-        column = column * 26 + (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+    // ASCII letters and digits only, whatever the process locale calls a letter.
+    while (i < text.size() && LowerAscii(text[i]) >= 'a' && LowerAscii(text[i]) <= 'z') {
+        column = column * 26 + (LowerAscii(text[i]) - 'a' + 1);
         if (column > host::kSheetColumns) return std::nullopt;
         ++i;
     }
@@ -25,7 +26,7 @@ std::optional<CellRef> ParseCell(std::string_view text) {
     if (i < text.size() && text[i] == '$') ++i;
     int64_t row = 0;
     const size_t digitsStart = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         row = row * 10 + (text[i] - '0');
         if (row > host::kSheetRows) return std::nullopt;
         ++i;

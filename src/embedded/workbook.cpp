@@ -27,8 +27,7 @@ int32_t NormalisedVisibility(int32_t value) {
 std::string LowerExtension(std::string_view fileName) {
     const size_t dot = fileName.find_last_of('.');
     std::string ext = dot == std::string_view::npos ? "" : std::string(fileName.substr(dot));
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext;
+    return LowerKey(ext);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace kalvo::rt::detail {
 namespace {
@@ -122,6 +122,19 @@ bool ReadDecimal(std::string_view s, size_t& i, bool allowCommas, bool strictExp
 
 }  // namespace
 
+namespace {
+
+// x in the form "d.dddddddddddddde[+-]x..." (15 significant digits), written
+// without the C library: printf follows the process locale's decimal point.
+// Returns the length.
+size_t Scientific15(double x, char (&buf)[40]) {
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    (void)ec;  // 40 characters always suffice for 15 digits and the exponent
+    return static_cast<size_t>(end - buf);
+}
+
+}  // namespace
+
 Decimal15 ToDecimal15(double x) {
     Decimal15 d;
     if (x == 0.0 || !std::isfinite(x)) {
@@ -130,20 +143,21 @@ Decimal15 ToDecimal15(double x) {
     }
     d.negative = x < 0;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-    // buf is "d.dddddddddddddde[+-]xx"
-    std::string_view s(buf);
+    const std::string_view s(buf, Scientific15(std::fabs(x), buf));
     d.digits.reserve(15);
     d.digits += s[0];
     d.digits += s.substr(2, 14);
-    d.pointPos = std::atoi(buf + 17) + 1;
+    // The exponent follows the 'e' at 16: a sign, then digits.
+    int exponent = 0;
+    std::from_chars(s.data() + 18, s.data() + s.size(), exponent);
+    d.pointPos = (s[17] == '-' ? -exponent : exponent) + 1;
     return d;
 }
 
 double Round15(double x) {
     if (x == 0.0 || !std::isfinite(x)) return x;
     char buf[40];
-    int n = std::snprintf(buf, sizeof buf, "%.14e", x);
+    const size_t n = Scientific15(x, buf);
     double value = x;
     std::from_chars(buf, buf + n, value);
     return value;
@@ -161,9 +175,10 @@ std::string FormatDouble(double x) {
     if (exponent < -4 || exponent >= 15) {
         out += digits[0];
         if (len > 1) out += "." + digits.substr(1);
-        char expText[16];
-        std::snprintf(expText, sizeof expText, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        return out + expText;
+        const int magnitude = std::abs(exponent);
+        out += exponent < 0 ? "E-" : "E+";
+        if (magnitude < 10) out += '0';
+        return out + std::to_string(magnitude);
     }
     if (d.pointPos <= 0) return out + "0." + std::string(static_cast<size_t>(-d.pointPos), '0') + digits;
     if (d.pointPos >= len) return out + digits + std::string(static_cast<size_t>(d.pointPos - len), '0');

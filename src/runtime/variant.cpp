@@ -1,5 +1,6 @@
 #include "runtime/variant.h"
 
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 
@@ -29,6 +30,15 @@ const T& Get(const Variant::Storage& v) {
     const T* p = std::get_if<T>(&v);
     if (!p) throw Error(errTypeMismatch);
     return *p;
+}
+
+// All 17 digits, whatever the process locale: diagnostics must show what
+// CStr would hide.
+std::string Digits17(double x) {
+    char buf[40];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 17);
+    (void)ec;
+    return std::string(buf, end);
 }
 
 std::string QuoteText(const std::string& s) {
@@ -147,17 +157,14 @@ std::string DebugString(const Variant& v) {
     case VarType::Boolean: return v.AsBool() ? "Boolean(True)" : "Boolean(False)";
     case VarType::Integer: return "Integer(" + std::to_string(v.AsInteger()) + ")";
     case VarType::Long: return "Long(" + std::to_string(v.AsLong()) + ")";
-    case VarType::Double:
-        // All 17 digits: diagnostics must show what CStr would hide.
-        std::snprintf(buf, sizeof buf, "%.17g", v.AsDouble());
-        return std::string("Double(") + buf + ")";
+    case VarType::Double: return "Double(" + Digits17(v.AsDouble()) + ")";
     case VarType::Date: {
-        std::snprintf(buf, sizeof buf, "%.17g", v.AsDate().serial);
+        const std::string serial = Digits17(v.AsDate().serial);
         // A diagnostic must not raise: a serial out of the date range shows bare.
         try {
-            return "Date(" + CStr(v) + " = " + buf + ")";
+            return "Date(" + CStr(v) + " = " + serial + ")";
         } catch (const Error&) {
-            return std::string("Date(") + buf + ")";
+            return "Date(" + serial + ")";
         }
     }
     case VarType::String: return "String(" + QuoteText(v.AsString()) + ")";
