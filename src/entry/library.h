@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "rowdata/program_state.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
+#include "store/block.h"
 #include "workbook/table_index.h"
 
 namespace kalvo::host {
@@ -61,6 +63,8 @@ public:
     StringConstants strings;
     ModuleConstants constants;
     ProgramState state;
+    // The input store's blocks of each form table added at run time, by form name.
+    std::map<std::string, std::span<const StoreBlock>, std::less<>> storeBlocks;
     // The last error that escaped a procedure through its entry point.
     std::optional<rt::Error> lastEscapedError;
     // Told of every error that escapes through an entry point, with the

@@ -1,5 +1,6 @@
 #include "entry/modules.h"
 
+#include "store/store_contract.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -10,6 +11,7 @@ std::span<const ModuleRegistrar> AllModules() {
     // be dropped by the linker wherever nothing else referred to it.
     static constexpr ModuleRegistrar kModules[] = {
         &RegisterTableIndexEntries,
+        &RegisterStoreEntries,
     };
     return kModules;
 }

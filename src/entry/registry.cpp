@@ -33,7 +33,14 @@ rt::Variant FailedValue(EntryKind kind) {
 }  // namespace
 
 bool Registry::Add(std::string_view name, EntryKind kind, EntryThunk thunk, int32_t row) {
-    const bool added = entries_.try_emplace(std::string(name), Entry{kind, thunk, row}).second;
+    const bool added = entries_.try_emplace(std::string(name), Entry{kind, thunk, row, nullptr, nullptr}).second;
+    if (!added) rejected_.emplace_back(name);
+    return added;
+}
+
+bool Registry::AddBound(std::string_view name, BoundEntryThunk thunk, const void* bound) {
+    const bool added =
+        entries_.try_emplace(std::string(name), Entry{EntryKind::StandardProcedure, nullptr, 0, thunk, bound}).second;
     if (!added) rejected_.emplace_back(name);
     return added;
 }
@@ -65,7 +72,8 @@ int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::sp
     if (TestsBinding(entry->kind) && !lib.runtime.IsBound()) return kEntryNotRun;
     try {
         host::Form* form = TakesOwnForm(entry->kind) ? OwnForm(ownForm) : nullptr;
-        rt::Variant value = entry->thunk(lib, form, entry->row, args);
+        rt::Variant value = entry->boundThunk != nullptr ? entry->boundThunk(lib, entry->bound, args)
+                                                         : entry->thunk(lib, form, entry->row, args);
         if (result != nullptr && IsFunction(entry->kind)) *result = std::move(value);
         return kEntryCompleted;
     } catch (const rt::Error& e) {

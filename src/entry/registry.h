@@ -77,6 +77,9 @@ inline constexpr int32_t kFunctionFailedValue = rt::xlErrValue;
 // and returns the procedure's value (Empty for a procedure without one).
 // row is the row number a row handler was registered for (0 for others).
 using EntryThunk = rt::Variant (*)(Library& lib, host::Form* ownForm, int32_t row, std::span<rt::Variant> args);
+// A procedure bound at run time to a datum (a store block of a form table):
+// the thunk gets the datum it was registered with.
+using BoundEntryThunk = rt::Variant (*)(Library& lib, const void* bound, std::span<rt::Variant> args);
 
 struct EntryDecl {
     std::string_view name;
@@ -102,6 +105,8 @@ public:
         EntryKind kind;
         EntryThunk thunk;
         int32_t row;  // handed to the thunk: a row handler's row number, else 0
+        BoundEntryThunk boundThunk = nullptr;  // set instead of thunk for a run-time binding
+        const void* bound = nullptr;
     };
 
     // False when the name is taken (the first declaration stays); the name
@@ -112,6 +117,8 @@ public:
     // One form event handler per row, 1 to decl.rows.
     void Add(const RowHandlerDecl& decl);
     void Add(std::span<const RowHandlerDecl> decls);
+    // A standard procedure bound to a datum that outlives the registry.
+    bool AddBound(std::string_view name, BoundEntryThunk thunk, const void* bound);
 
     const Entry* Find(std::string_view name) const;
     size_t Size() const { return entries_.size(); }
