@@ -1,0 +1,96 @@
+// Unit weights read from the shipped catalogues, and a sweep of every
+// catalogue, profile list and section list the forms can reach.
+#include <gtest/gtest.h>
+
+#include "template/catalogue_scan.h"
+
+namespace kalvo::tmpl::testing {
+namespace {
+
+TEST(CatalogueValuesTest, RolledUnitWeights) {
+    const struct {
+        const char* sheet;
+        const char* catalogue;
+        const char* section;
+        double weight;
+    } cases[] = {
+        {"WeiIRol", "German", "IPE-200", 22.4},
+        {"WeiIRol", "Canadian", "W310X38.7", 38.7},
+        {"WeiIRol", "Indian", "MB 200", 24.17},
+        {"WeiIRol", "British", "254x146x37", 37},
+        {"WeiIRol", "South African", "254x146x37", 37},
+        {"WeiIRol", "Australian", "254x146x37", 37},
+        {"WeiIRol", "Jindal", "NPB 200 X 100 X 22.36", 22.36},
+        {"WeiEquAngHR", "Indian", "50 x 50 x 5", 3.79},
+        {"WeiSHS", "British", "100x100x5.0", 14.7},
+        {"WeiSHS", "British", "CF 100x100x5.0", 14.4},
+        {"WeiSHS", "European", "CF 100x100x5.0", 14.4},
+        {"WeiSHS", "South African", "CF 100x100x5.0", 14.4},
+        {"WeiSHS", "Indian", "100x100x5.0", 14.4},
+        {"WeiTee", "British", "T from 254x146x37", 18.5},
+        {"WeiTee", "Indian", "T from MB 200", 12.085},
+        {"WeiTee", "Brazilian", "WT155X19.35", 19.4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LookupRolled(c.sheet, c.catalogue, c.section), c.weight) << c.catalogue << " " << c.section;
+    EXPECT_DOUBLE_EQ(*LookupRolled("WeiIRol", "German", "IPE-200") * 6.0 * 2, 268.8);
+    // The older IS figure for the same name is not what ships.
+    EXPECT_NE(LookupRolled("WeiIRol", "Indian", "MB 200"), 25.4);
+    // Each catalogue sees its own blocks only.
+    EXPECT_EQ(LookupRolled("WeiIRol", "Indian", "IPE-200"), std::nullopt);
+    EXPECT_EQ(LookupRolled("WeiSHS", "British", "100X100X5.0"), std::nullopt);
+}
+
+TEST(CatalogueValuesTest, NonRolledUnitWeights) {
+    const struct {
+        const char* sheet;
+        int32_t column;
+        const char* item;
+        double weight;
+    } cases[] = {
+        {"WeiNonRolSec", 1, "20", 1.628},        {"WeiNonRolSec", 4, "C100x50x3", 4.569},
+        {"WeiNonRolSec", 7, "12", 0.073},        {"WeiNonRolSec", 7, "16", 0.164},
+        {"WeiNonRolSec", 7, "20", 0.307},        {"WeiNonRolSec", 7, "24", 0.526},
+        {"WeiNonRolSec", 7, "30", 1.048},        {"WeiNonRolSec", 10, "Z200x60x20x2.0", 5.526},
+        {"WeiNonRolSec", 13, "C200x75x20x2.0", 5.997}, {"WeiNonRolSec", 16, "0.5", 3.925},
+        {"WeiNonRolSec", 19, "1.2", 9.42},       {"WeiNonRolSec", 22, "25x3", 22.451},
+        {"WeiNonRolSec", 25, "6", 47.1},         {"WeiNonRolSec", 28, "L50x50x2.5", 1.913},
+        {"WeiTri", 1, "0.5x600", 2.355},         {"WeiTri", 22, "100x75x0.5", 1.374},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LookupInColumn(c.sheet, c.column, c.item), c.weight) << c.sheet << " " << c.column << " " << c.item;
+    // Names are compared as text: "0.50" is not the item "0.5".
+    EXPECT_EQ(LookupInColumn("WeiNonRolSec", 16, "0.50"), std::nullopt);
+}
+
+// Every catalogue on every rolled form and every stringer and bracing type:
+// the profile lists are not empty, and the first, 11th and last section of
+// each profile have a unit weight under that catalogue.
+TEST(CatalogueValuesTest, SweepEveryCatalogueProfileAndSection) {
+    int checked = 0;
+    for (const auto& family : Families()) {
+        for (const auto& sheet : family.sheets) {
+            for (const auto& catalogue : family.entries) {
+                for (int blocks : {ProfileListBlockLimit(sheet), 23}) {
+                    const auto profiles = ProfileList(sheet, catalogue, blocks);
+                    ASSERT_FALSE(profiles.empty()) << sheet << " " << catalogue;
+                    for (const auto& profile : profiles) {
+                        const auto sections = SectionList(sheet, profile);
+                        ASSERT_FALSE(sections.empty()) << sheet << " " << profile;
+                        for (size_t index : {size_t{0}, size_t{10}, sections.size() - 1}) {
+                            if (index >= sections.size()) continue;
+                            const auto weight = LookupRolled(sheet, catalogue, sections[index]);
+                            ASSERT_TRUE(weight.has_value()) << sheet << " " << catalogue << " " << sections[index];
+                            EXPECT_GT(*weight, 0);
+                            ++checked;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 500);
+}
+
+}  // namespace
+}  // namespace kalvo::tmpl::testing
