@@ -266,4 +266,10 @@ std::optional<double> SheetData::ColumnWidth(int32_t column) const {
     return it->second;
 }
 
+std::optional<double> SheetData::RowHeight(int32_t row) const {
+    const auto it = rowHeights_.find(row);
+    if (it == rowHeights_.end()) return std::nullopt;
+    return it->second;
+}
+
 }  // namespace kalvo::embedded

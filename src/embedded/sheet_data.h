@@ -35,6 +35,7 @@ enum BorderEdge : uint8_t { kBorderLeft = 1, kBorderTop = 2, kBorderRight = 4, k
 struct CellFormat {
     bool bold = false;
     double fontSize = 11.0;
+    std::string fontName;  // "" : the workbook's standard font
     std::optional<int32_t> fillColor;  // RGB as the platform packs it; nullopt: no fill
     uint8_t borders = 0;
     int32_t horizontalAlignment = xlGeneral;
@@ -83,11 +84,25 @@ public:
     rt::Variant Value() const override { return value_; }
     void SetValue(const rt::Variant& value) override;
     Kind ControlKind() const { return kind_; }
+    // The cell the control sits on (the PDF draws it there); none for a
+    // control placed by code without one.
+    const std::optional<host::CellArea>& Anchor() const { return anchor_; }
+    void SetAnchor(const host::CellArea& cell) { anchor_ = cell; }
 
 private:
     std::string name_;
     Kind kind_;
+    std::optional<host::CellArea> anchor_;
     rt::Variant value_;  // a String for a text box; True, False or Null for a tick box
+};
+
+// A button drawn on a sheet: a click runs its macro by name.
+struct EmbeddedSheetButton {
+    std::string name;
+    std::string caption;
+    std::string macro;
+    host::CellArea anchor;
+    const std::string& Name() const { return name; }
 };
 
 class EmbeddedPageSetup : public host::PageSetup {
@@ -152,6 +167,8 @@ public:
     void SetFormat(const host::CellArea& area, const CellFormat& format);
     std::optional<double> ColumnWidth(int32_t column) const;
     void SetColumnWidth(int32_t column, double width) { columnWidths_[column] = width; }
+    std::optional<double> RowHeight(int32_t row) const;
+    void SetRowHeight(int32_t row, double points) { rowHeights_[row] = points; }
     void Merge(const host::CellArea& area) { merged_.push_back(area); }
     const std::vector<host::CellArea>& MergedAreas() const { return merged_; }
 
@@ -159,8 +176,16 @@ public:
     const std::deque<EmbeddedShape>& Shapes() const { return shapes_; }
     std::deque<EmbeddedOleObject>& Controls() { return controls_; }
     const std::deque<EmbeddedOleObject>& Controls() const { return controls_; }
+    std::deque<EmbeddedSheetButton>& Buttons() { return buttons_; }
+    const std::deque<EmbeddedSheetButton>& Buttons() const { return buttons_; }
     EmbeddedPageSetup& PageSetup() { return pageSetup_; }
     const EmbeddedPageSetup& PageSetup() const { return pageSetup_; }
+
+    // The template a sheet was built from ("Master1" for the template and for
+    // every copy of it): what a file reader needs to rebuild the embedded
+    // objects a file cannot hold. "" for any other sheet.
+    const std::string& TemplateOrigin() const { return templateOrigin_; }
+    void SetTemplateOrigin(std::string origin) { templateOrigin_ = std::move(origin); }
 
     // Every written cell, column by column (column -> row -> value).
     const std::map<int32_t, std::map<int32_t, rt::Variant>>& Columns() const { return columns_; }
@@ -172,9 +197,12 @@ private:
     std::map<int32_t, std::map<int32_t, rt::Variant>> columns_;
     std::map<std::pair<int32_t, int32_t>, CellFormat> formats_;  // (row, column)
     std::map<int32_t, double> columnWidths_;
+    std::map<int32_t, double> rowHeights_;  // points
+    std::string templateOrigin_;
     std::vector<host::CellArea> merged_;
     std::deque<EmbeddedShape> shapes_;  // a deque: references stay valid as shapes are added
     std::deque<EmbeddedOleObject> controls_;
+    std::deque<EmbeddedSheetButton> buttons_;
     EmbeddedPageSetup pageSetup_;
 };
 

@@ -70,6 +70,7 @@ struct MemberTable {
     std::string_view weightPrefix;  // the weight box of row n is prefix & n
     int16_t ProgramState::*rows;    // its row-count variable
     int16_t rowCount;               // the value InitGlobals gives it
+    std::string_view label;         // its classification in the bill of quantities
 };
 
 // The 37 tables in index order.

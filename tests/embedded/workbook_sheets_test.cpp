@@ -183,6 +183,34 @@ TEST_F(SheetsTest, EmbeddedControlsTakeTextAndValue) {
     EXPECT_EQ(ErrorNumberOf([&] { out.Shapes("picLogo"); }), rt::errSubscript);
 }
 
+// What the templates give a sheet beyond cells, and what Copy After and the
+// workbook image carry along.
+TEST_F(SheetsTest, CopyAndImageKeepAnchorsButtonsRowHeightsFontsAndOrigin) {
+    SheetData& data = book.Sheet("Master1").Data();
+    book.Sheet("Master1").AddTextBox("txtSheNum").SetAnchor({61, 16, 61, 16});
+    data.Buttons().push_back({"btnGo", "Go", "ShowChequeredPlateForm", {6, 1, 6, 1}});
+    data.SetRowHeight(3, 21.0);
+    CellFormat format;
+    format.fontName = "Liberation Sans";
+    data.SetFormat({1, 1, 1, 1}, format);
+    data.SetTemplateOrigin("Master1");
+    auto& copy = dynamic_cast<EmbeddedWorksheet&>(book.Sheet("Master1").Copy(book.Sheet("Kalvo")));
+    const auto image = book.Image();
+    const SheetData& copied = copy.Data();
+    for (const SheetData* d : {&copied, &image.sheets[1].data}) {
+        ASSERT_EQ(d->Controls().size(), 1u);
+        EXPECT_EQ(d->Controls()[0].Anchor(), (host::CellArea{61, 16, 61, 16}));
+        ASSERT_EQ(d->Buttons().size(), 1u);
+        EXPECT_EQ(d->Buttons()[0].macro, "ShowChequeredPlateForm");
+        EXPECT_EQ(d->RowHeight(3), 21.0);
+        EXPECT_FALSE(d->RowHeight(4).has_value());
+        EXPECT_EQ(d->FormatAt(1, 1).fontName, "Liberation Sans");
+        EXPECT_EQ(d->FormatAt(2, 1).fontName, "");
+        EXPECT_EQ(d->TemplateOrigin(), "Master1");
+    }
+    EXPECT_FALSE(book.Sheet("FormData").AddTextBox("txtX").Anchor().has_value());
+}
+
 TEST_F(SheetsTest, UserPictureNeedsAReadablePicture) {
     const auto folder = std::filesystem::temp_directory_path() / "kalvo_workbook_picture_test";
     std::filesystem::create_directories(folder);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,18 @@ TEST_F(TableIndexTest, RowCountsAndPrefixesOfAll37Tables) {
     }
     EXPECT_EQ(total, 439);
     EXPECT_EQ(lib.state.intMaxSST, 30);
+}
+
+TEST_F(TableIndexTest, EveryTableHasItsOwnClassificationLabel) {
+    std::vector<std::string> labels;
+    for (const MemberTable& table : MemberTables()) {
+        EXPECT_FALSE(table.label.empty()) << table.index;
+        EXPECT_EQ(std::count(labels.begin(), labels.end(), table.label), 0) << table.label;
+        labels.emplace_back(table.label);
+    }
+    EXPECT_EQ(labels[lngIdxICol - 1], "I-Column (Tapered)");
+    EXPECT_EQ(labels[lngIdxIRaf - 1], "I-Beam (Tapered)");
+    EXPECT_EQ(labels[lngIdxTriRakTri - 1], "Gable Trim");
 }
 
 TEST_F(TableIndexTest, ConstantsAndRowVariablesMatchTheIndex) {
