@@ -98,6 +98,8 @@ void EmbeddedApplication::OnTime(rt::Date earliest, std::string_view procedure) 
     host_->Timers().Schedule(earliest, procedure);
 }
 
+rt::Date EmbeddedApplication::Now() const { return host_->Clock().Now(); }
+
 rt::Variant EmbeddedApplication::GetSaveAsFilename(std::string_view initialFileName, std::string_view fileFilter,
                                                    std::string_view title) {
     host::FileRequest request{std::string(title), std::string(initialFileName), ParseFileFilter(fileFilter), false};

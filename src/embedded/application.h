@@ -104,6 +104,7 @@ public:
     host::CommandBars& CommandBars() override { return commandBars_; }
     rt::Variant ExecuteExcel4Macro(std::string_view macroText) override;
     void OnTime(rt::Date earliest, std::string_view procedure) override;
+    rt::Date Now() const override;
     rt::Variant GetSaveAsFilename(std::string_view initialFileName, std::string_view fileFilter,
                                   std::string_view title) override;
     host::FileDialog& FileDialog(int32_t kind) override;

@@ -1,7 +1,6 @@
 #include "embedded/host.h"
 
 #include "embedded/forms_runtime.h"
-#include "runtime/datetime.h"
 
 namespace kalvo::embedded {
 
@@ -17,12 +16,25 @@ EmbeddedHost::EmbeddedHost()
       afterUserAction_([this] { RunDueTimers(); }),
       forms_(std::make_unique<FormsRuntime>()) {
     forms_->afterUserAction = [this] { AfterUserAction(); };
-    rt::SetClock([this] { return clock_.Now(); });
 }
 
 EmbeddedHost::~EmbeddedHost() {
+    // A listener may remove others (or itself) while the host ends.
+    while (!endListeners_.empty()) {
+        auto listener = std::move(endListeners_.front().second);
+        endListeners_.erase(endListeners_.begin());
+        listener();
+    }
     forms_.reset();
-    rt::SetClock({});
+}
+
+int EmbeddedHost::AddEndListener(std::function<void()> listener) {
+    endListeners_.emplace_back(nextEndListener_, std::move(listener));
+    return nextEndListener_++;
+}
+
+void EmbeddedHost::RemoveEndListener(int id) {
+    std::erase_if(endListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void EmbeddedHost::SetEventSink(host::EventSink* sink) {

@@ -42,7 +42,8 @@ public:
     ScriptedUi& Ui() { return ui_; }
     EmbeddedDisplay& Display() { return display_; }
     const EmbeddedDisplay& Display() const { return display_; }
-    // The scripted clock is also the runtime's clock (rt::Now) while this host lives.
+    // The scripted clock: Application.Now reads it. The runtime's own clock
+    // (rt::Now) is not touched: another host may be alive.
     ScriptedClock& Clock() { return clock_; }
     TimerQueue& Timers() { return timers_; }
 
@@ -77,6 +78,11 @@ public:
     // actions end in AfterUserAction.
     FormsRuntime& Forms() { return *forms_; }
 
+    // Called when the host ends, while its objects are still alive, in the
+    // order added: whoever handed its objects to a library takes them back.
+    int AddEndListener(std::function<void()> listener);
+    void RemoveEndListener(int id);
+
 private:
     ScriptedUi ui_;
     EmbeddedDisplay display_;
@@ -89,6 +95,8 @@ private:
     std::function<void()> afterUserAction_;
     std::vector<ExportRecord> exports_;
     ExportRenderer renderer_;
+    std::vector<std::pair<int, std::function<void()>>> endListeners_;
+    int nextEndListener_ = 1;
     // Declared last: forms go before the workbooks they may refer to.
     std::unique_ptr<FormsRuntime> forms_;
 };

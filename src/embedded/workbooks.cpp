@@ -61,20 +61,34 @@ host::Workbook& EmbeddedWorkbooks::Open(std::string_view fileName, bool readOnly
     open_.push_back(std::make_unique<EmbeddedWorkbook>(*host_, name, folder));
     EmbeddedWorkbook& workbook = *open_.back();
     workbook.LoadImage(image, fileName, readOnly);
-    std::vector<rt::Variant> none;
-    host_->RaiseWorkbookEvent(workbook, "Open", none);
-    // Its Open handler may have closed it already.
-    if (workbook.IsOpen()) Activate(workbook);
+    RaiseOpen(workbook);
     return workbook;
+}
+
+void EmbeddedWorkbooks::RaiseOpen(EmbeddedWorkbook& workbook) {
+    if (!workbook.IsOpen()) return;
+    std::vector<rt::Variant> none;
+    if (active_ != &workbook) {
+        if (active_) host_->RaiseWorkbookEvent(*active_, "Deactivate", none);
+        SetActive(workbook);
+    }
+    host_->RaiseWorkbookEvent(workbook, "Open", none);
+    // Its Activate follows its Open, unless the Open handler closed it or
+    // moved on to another workbook.
+    if (workbook.IsOpen() && active_ == &workbook) host_->RaiseWorkbookEvent(workbook, "Activate", none);
+}
+
+void EmbeddedWorkbooks::SetActive(EmbeddedWorkbook& workbook) {
+    active_ = &workbook;
+    std::erase(recent_, &workbook);
+    recent_.push_back(&workbook);
 }
 
 void EmbeddedWorkbooks::Activate(EmbeddedWorkbook& workbook) {
     if (active_ == &workbook || !workbook.IsOpen()) return;
     std::vector<rt::Variant> none;
     if (active_) host_->RaiseWorkbookEvent(*active_, "Deactivate", none);
-    active_ = &workbook;
-    std::erase(recent_, &workbook);
-    recent_.push_back(&workbook);
+    SetActive(workbook);
     host_->RaiseWorkbookEvent(workbook, "Activate", none);
 }
 

@@ -32,11 +32,20 @@ public:
     EmbeddedWorkbook* Find(std::string_view name);
     // Activation with the workbook events ("Deactivate", then "Activate").
     void Activate(EmbeddedWorkbook& workbook);
+    // What opening does once the workbook exists, as the platform does it:
+    // it becomes the active workbook (the one active before gets its
+    // "Deactivate"), then its "Open" is raised, so that inside Workbook_Open
+    // the active workbook, sheet and window are its own, then its "Activate".
+    // Open from a file ends here; a workbook built in memory (Create) is
+    // opened with it.
+    void RaiseOpen(EmbeddedWorkbook& workbook);
     // Takes a closing workbook out of the list; when it was the active one,
     // the open workbook that was active most recently becomes active.
     void Remove(EmbeddedWorkbook& workbook);
 
 private:
+    void SetActive(EmbeddedWorkbook& workbook);
+
     EmbeddedHost* host_;
     std::vector<std::unique_ptr<EmbeddedWorkbook>> open_;  // in opening order: Workbooks(index)
     std::vector<std::unique_ptr<EmbeddedWorkbook>> closed_;

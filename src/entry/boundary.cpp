@@ -13,7 +13,18 @@ int32_t SetThisWorkbook(Library& lib, rt::Object* workbook) {
         return status;
     }
     if (status != kRuntimeAccepted) return status;
-    InitializeModules(lib);
+    try {
+        InitializeModules(lib);
+    } catch (...) {
+        // No event may run against half-initialised state.
+        try {
+            TerminateModules(lib);
+        } catch (...) {
+        }
+        lib.runtime.Release();
+        lib.runtime.Unbind();
+        return 0;
+    }
     return 1;
 }
 
@@ -22,8 +33,9 @@ void TearDown(Library& lib) {
     TerminateModules(lib);
     for (int i = 0; i < kMaxRuntimeReleases && lib.runtime.Release(); ++i) {
     }
-    // Keep no registration of the host. Form instances stay, as the reset of
-    // the public variables leaves them.
+    lib.runtime.Unbind();
+    // Keep nothing of the host: its objects, services and form instances
+    // may end with it.
     lib.ForgetHost();
 }
 

@@ -74,6 +74,7 @@ void Library::ForgetHost() {
     hostServices.clear();
     application = nullptr;
     lastEscapedError.reset();
+    state.forms.ReleaseAll();
 }
 
 namespace {

@@ -83,9 +83,8 @@ public:
     // error 429 when the host cannot create it.
     rt::Object* CreateObject(int32_t classNumber) const;
 
-    // Forgets the host: registrations, Application, the escaped error. The
-    // form-instance slots stay, as the reset of the public variables leaves
-    // them: the host keeps those forms loaded for a later binding.
+    // Forgets the host: registrations, Application, the escaped error and
+    // the form-instance slots (their forms may end with the host).
     void ForgetHost();
 };
 

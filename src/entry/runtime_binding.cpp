@@ -14,13 +14,19 @@ bool RuntimeBinding::Bind() {
     // clean-up could be registered with code about to be unmapped.
     (void)rt::Err();
     ++bindCount_;
+    bound_ = true;
     return true;
 }
 
 bool RuntimeBinding::Release() {
     if (bindCount_ == 0) return false;
-    if (--bindCount_ == 0) workbook_ = nullptr;
+    if (--bindCount_ == 0) Unbind();
     return true;
+}
+
+void RuntimeBinding::Unbind() {
+    bound_ = false;
+    workbook_ = nullptr;
 }
 
 int32_t RuntimeBinding::RegisterWorkbook(rt::Object* workbook) {

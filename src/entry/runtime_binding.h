@@ -26,9 +26,12 @@ public:
     // Binds once more; false when the runtime cannot be had (only when a test
     // made it unavailable).
     bool Bind();
-    // One release; false when nothing was bound.
+    // One release of what Bind took; false when nothing is held.
     bool Release();
-    bool IsBound() const { return bindCount_ > 0; }
+    // Ends the binding, whatever is still held: TearDown releases at most a
+    // bounded number of times, yet the library is not bound after it.
+    void Unbind();
+    bool IsBound() const { return bound_; }
     int32_t BindCount() const { return bindCount_; }
 
     // The runtime's registration of the host's workbook (Nothing allowed).
@@ -64,6 +67,7 @@ public:
 
 private:
     int32_t bindCount_ = 0;
+    bool bound_ = false;
     host::Workbook* workbook_ = nullptr;
     std::string closeEntry_;
     int32_t lastNotifyCode_ = 0;

@@ -79,6 +79,10 @@ public:
     // Runs the macro at or after `earliest`, once the current call into the
     // library has returned.
     virtual void OnTime(rt::Date earliest, std::string_view procedure) = 0;
+    // The host's clock, which OnTime compares with: the library reads Now
+    // here, never from the runtime's own clock (a library loaded as a
+    // shared library has its own copy of that one).
+    virtual rt::Date Now() const = 0;
 
     // The save-as dialog: the chosen name as a String, or False on Cancel.
     virtual rt::Variant GetSaveAsFilename(std::string_view initialFileName, std::string_view fileFilter,

@@ -1,55 +1,43 @@
 #include "rowdata/program_state.h"
 
-#include <array>
-#include <utility>
+#include "host/forms.h"
 
 namespace kalvo {
 
-namespace {
-
-using FormSlot = host::Form* FormInstances::*;
-
-constexpr std::array<std::pair<std::string_view, FormSlot>, FormInstances::kCount> kFormSlots{{
-    {"fmProInf", &FormInstances::fmProInf},
-    {"fmSecPro", &FormInstances::fmSecPro},
-    {"fmBasPla", &FormInstances::fmBasPla},
-    {"fmAncBol", &FormInstances::fmAncBol},
-    {"fmIRol", &FormInstances::fmIRol},
-    {"fmTapICol", &FormInstances::fmTapICol},
-    {"fmTapIBea", &FormInstances::fmTapIBea},
-    {"fmTRol", &FormInstances::fmTRol},
-    {"fmAngHR", &FormInstances::fmAngHR},
-    {"fmAngCF", &FormInstances::fmAngCF},
-    {"fmCRol", &FormInstances::fmCRol},
-    {"fmTubSec", &FormInstances::fmTubSec},
-    {"fmCirSec", &FormInstances::fmCirSec},
-    {"fmHanRai", &FormInstances::fmHanRai},
-    {"fmCagLad", &FormInstances::fmCagLad},
-    {"fmStaCas", &FormInstances::fmStaCas},
-    {"fmCon", &FormInstances::fmCon},
-    {"fmPur", &FormInstances::fmPur},
-    {"fmGir", &FormInstances::fmGir},
-    {"fmEavStr", &FormInstances::fmEavStr},
-    {"fmSagRod", &FormInstances::fmSagRod},
-    {"fmTriAndFla", &FormInstances::fmTriAndFla},
-    {"fmShe", &FormInstances::fmShe},
-    {"fmDecShe", &FormInstances::fmDecShe},
-    {"fmGra", &FormInstances::fmGra},
-    {"fmChePla", &FormInstances::fmChePla},
-}};
-
-}  // namespace
-
-host::Form** FormInstances::Slot(std::string_view formName) {
-    for (const auto& [name, slot] : kFormSlots) {
-        if (name == formName) return &(this->*slot);
-    }
+host::Form* FormInstances::Get(std::string_view formName, host::UserForms& loaded) {
+    const int i = host::FormIndex(formName);
+    if (i < 0 || slots_[static_cast<size_t>(i)] == nullptr) return nullptr;
+    host::Form*& slot = slots_[static_cast<size_t>(i)];
+    for (int32_t k = 0; k < loaded.Count(); ++k)
+        if (&loaded.Item(k) == slot) return slot;
+    // Unloaded since it was stored: the next show creates a fresh instance.
+    slot = nullptr;
     return nullptr;
 }
 
-std::string_view FormInstances::NameAt(int i) { return kFormSlots.at(static_cast<size_t>(i)).first; }
+bool FormInstances::Set(std::string_view formName, host::Form* form) {
+    const int i = host::FormIndex(formName);
+    if (i < 0) return false;
+    slots_[static_cast<size_t>(i)] = form;
+    return true;
+}
 
-host::Form*& FormInstances::At(int i) { return this->*kFormSlots.at(static_cast<size_t>(i)).second; }
+void FormInstances::Release(std::string_view formName) {
+    const int i = host::FormIndex(formName);
+    if (i >= 0) slots_[static_cast<size_t>(i)] = nullptr;
+}
+
+void FormInstances::ReleaseIf(std::string_view formName, const host::Form* form) {
+    const int i = host::FormIndex(formName);
+    if (i >= 0 && slots_[static_cast<size_t>(i)] == form) slots_[static_cast<size_t>(i)] = nullptr;
+}
+
+void FormInstances::ReleaseAll() { slots_.fill(nullptr); }
+
+host::Form* FormInstances::Held(std::string_view formName) const {
+    const int i = host::FormIndex(formName);
+    return i < 0 ? nullptr : slots_[static_cast<size_t>(i)];
+}
 
 void InitPublicArrays(ProgramState& state) {
     state.ForEachRowArray([](std::string_view, auto& array) { array.Allocate(kRowArrayLower, kRowArrayUpper); });

@@ -19,16 +19,19 @@
 // cannot disturb it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "host/form_classes.h"
 #include "rowdata/public_array.h"
 #include "runtime/variant.h"
 
 namespace kalvo::host {
 class Form;
-}
+class UserForms;
+}  // namespace kalvo::host
 
 namespace kalvo {
 
@@ -93,43 +96,36 @@ inline constexpr int32_t kRowArrayUpper = 31;
     X(double, arrDblIRafExt) X(double, arrDblIRafWei) X(double, arrDblIRafFlaWei)   \
     X(double, arrDblIRafWebWei) X(int16_t, arrIntIRafSST)
 
-// The 26 form-instance slots, in navigation order, each named after its form.
-// The form registry creates, keeps and releases the instances; the reset of
-// the public variables leaves these alone. Non-owning: the host owns forms.
-struct FormInstances {
-    host::Form* fmProInf = nullptr;
-    host::Form* fmSecPro = nullptr;
-    host::Form* fmBasPla = nullptr;
-    host::Form* fmAncBol = nullptr;
-    host::Form* fmIRol = nullptr;
-    host::Form* fmTapICol = nullptr;
-    host::Form* fmTapIBea = nullptr;
-    host::Form* fmTRol = nullptr;
-    host::Form* fmAngHR = nullptr;
-    host::Form* fmAngCF = nullptr;
-    host::Form* fmCRol = nullptr;
-    host::Form* fmTubSec = nullptr;
-    host::Form* fmCirSec = nullptr;
-    host::Form* fmHanRai = nullptr;
-    host::Form* fmCagLad = nullptr;
-    host::Form* fmStaCas = nullptr;
-    host::Form* fmCon = nullptr;
-    host::Form* fmPur = nullptr;
-    host::Form* fmGir = nullptr;
-    host::Form* fmEavStr = nullptr;
-    host::Form* fmSagRod = nullptr;
-    host::Form* fmTriAndFla = nullptr;
-    host::Form* fmShe = nullptr;
-    host::Form* fmDecShe = nullptr;
-    host::Form* fmGra = nullptr;
-    host::Form* fmChePla = nullptr;
+// The 26 form-instance slots, one per form of host/form_classes.h. The form
+// registry creates, keeps and releases the instances (only
+// GetOrCreateFormInstance stores one); the reset of the public variables
+// leaves them alone. Non-owning: the host owns forms.
+//
+// A slot holds a form only while that form is loaded in the current host:
+// Get answers Nothing for a form that has been unloaded since (the close
+// box, code), and the library empties every slot when it lets go of the host
+// (TearDown), so a slot never reaches a form of a host that has ended.
+class FormInstances {
+public:
+    static constexpr int kCount = host::kFormClassCount;
 
-    static constexpr int kCount = 26;
-    // The slot of a form name (exact), nullptr for any other name.
-    host::Form** Slot(std::string_view formName);
-    // The form name of slot i (0-based, navigation order).
-    static std::string_view NameAt(int i);
-    host::Form*& At(int i);
+    // The form held for that name (exact) while it is among the loaded
+    // forms; nullptr (Nothing) when the slot is empty, when its form is no
+    // longer loaded (the slot is then emptied) and for any other name.
+    host::Form* Get(std::string_view formName, host::UserForms& loaded);
+    // Stores the form; false, storing nothing, for a name not among the 26.
+    bool Set(std::string_view formName, host::Form* form);
+    // Empties that slot; any other name changes nothing.
+    void Release(std::string_view formName);
+    // Empties it only while it holds this very form (a form's Terminate:
+    // a throwaway instance never clears the live one's slot).
+    void ReleaseIf(std::string_view formName, const host::Form* form);
+    void ReleaseAll();
+    // The slot's content as stored, without the loaded check.
+    host::Form* Held(std::string_view formName) const;
+
+private:
+    std::array<host::Form*, kCount> slots_{};
 };
 
 struct ProgramState {

@@ -74,7 +74,7 @@ TEST_F(AppTest, AFailedBoxRaisesTakesNoAnswerAndIsNotLogged) {
 }
 
 TEST_F(AppTest, TimerRunsOnlyWhenDue) {
-    app.OnTime(rt::Date{rt::Now().serial + rt::TimeValue("00:00:01").serial}, "RefocusAnyControl");
+    app.OnTime(rt::Date{app.Now().serial + rt::TimeValue("00:00:01").serial}, "RefocusAnyControl");
     EXPECT_EQ(host.RunDueTimers(), 0);
     host.AfterUserAction();
     EXPECT_TRUE(sink.macros.empty());
@@ -275,8 +275,44 @@ TEST_F(AppTest, AWorkbookItsOpenEventClosesIsNotActivated) {
     host::Workbook& opened = app.Workbooks().Open("/work/Copy.xlsm", false);
     EXPECT_EQ(app.ActiveWorkbook(), &own);
     EXPECT_EQ(app.Workbooks().Count(), 1);
-    EXPECT_EQ(sink.Names(), (std::vector<std::string>{"Open", "BeforeClose"}));
+    std::vector<std::string> trace;
+    for (const auto& e : sink.events) trace.push_back(e.workbook + " " + e.name);
+    EXPECT_EQ(trace, (std::vector<std::string>{"Kalvo.xlsm Deactivate", "Copy.xlsm Open", "Copy.xlsm BeforeClose",
+                                               "Copy.xlsm Deactivate", "Kalvo.xlsm Activate"}));
     EXPECT_THROW(opened.Activate(), rt::Error);
+}
+
+// Open runs in the opened workbook's context: it is active (with its sheet
+// and the window) while its Open handler runs, and its Activate follows.
+TEST_F(AppTest, AnOpenedWorkbookIsActiveInsideItsOpenEvent) {
+    EmbeddedWorkbook& own = host.Workbooks().Create("Kalvo.xlsm", "/work");
+    own.AddSheet("Kalvo");
+    WorkbookImage image;
+    image.sheets.push_back({"FormData", host::xlSheetVisible, {}});
+    Files().Put("/work/Backup.xlsx", image);
+    std::string activeInOpen;
+    std::string sheetInOpen;
+    bool windowInOpen = false;
+    sink.onWorkbookEvent = [&](std::string_view event, std::vector<Variant>&) {
+        if (event != "Open") return;
+        activeInOpen = app.ActiveWorkbook() ? app.ActiveWorkbook()->Name() : "Nothing";
+        sheetInOpen = app.ActiveSheet() ? app.ActiveSheet()->Name() : "Nothing";
+        windowInOpen = app.ActiveWindow() != nullptr;
+    };
+    app.Workbooks().Open("/work/Backup.xlsx", true);
+    EXPECT_EQ(activeInOpen, "Backup.xlsx");
+    EXPECT_EQ(sheetInOpen, "FormData");
+    EXPECT_TRUE(windowInOpen);
+    EXPECT_EQ(sink.Names(), (std::vector<std::string>{"Deactivate", "Open", "Activate"}));
+
+    // A workbook built in memory opens the same way.
+    sink.events.clear();
+    EmbeddedWorkbook& built = host.Workbooks().Create("Built.xlsm", "/work");
+    built.AddSheet("Main");
+    host.Workbooks().RaiseOpen(built);
+    EXPECT_EQ(activeInOpen, "Built.xlsm");
+    EXPECT_EQ(sheetInOpen, "Main");
+    EXPECT_EQ(sink.Names(), (std::vector<std::string>{"Deactivate", "Open", "Activate"}));
 }
 
 TEST_F(AppTest, SheetsOfTheApplicationAreThoseOfTheActiveWorkbook) {
@@ -307,8 +343,8 @@ TEST_F(HostUserTest, TimerQueuedInsideAUserActionRunsAfterIt) {
     host::Application& app = host.Application();
     sink.On("cmdNext", "Click", [&](host::Form&, auto&) {
         log.push_back("click begins");
-        app.OnTime(rt::Now(), "RefocusAnyControl");
-        app.OnTime(rt::Date{rt::Now().serial + rt::TimeValue("00:00:01").serial}, "Later");
+        app.OnTime(app.Now(), "RefocusAnyControl");
+        app.OnTime(rt::Date{app.Now().serial + rt::TimeValue("00:00:01").serial}, "Later");
         host.Clock().AdvanceSeconds(0.5);  // time passes inside the handler too
         log.push_back("click ends");
     });

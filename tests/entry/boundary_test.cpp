@@ -58,7 +58,7 @@ TEST_F(BoundaryTest, NothingResetsThePublicStateButKeepsTheRuntimeBound) {
     lib.state.blnLoading = true;
     lib.state.arrLngTableUsed[3] = 1;
     host::Form* form = &host.Forms().Add("fmTest");
-    lib.state.forms.fmIRol = form;
+    lib.state.forms.Set("fmIRol", form);
 
     EXPECT_EQ(SetThisWorkbook(lib, nullptr), kRuntimeAccepted);
     EXPECT_TRUE(lib.runtime.IsBound());
@@ -66,7 +66,7 @@ TEST_F(BoundaryTest, NothingResetsThePublicStateButKeepsTheRuntimeBound) {
     EXPECT_EQ(lib.state.intIRolRows, 0);
     EXPECT_FALSE(Initialised());
     EXPECT_EQ(lib.strings.crlf, "");
-    EXPECT_EQ(lib.state.forms.fmIRol, form);
+    EXPECT_EQ(lib.state.forms.Held("fmIRol"), form);
     EXPECT_EQ(RaiseEvent(), kEntryCompleted);  // still bound
 
     EXPECT_EQ(SetThisWorkbook(lib, Workbook()), 1);  // initialises again, fresh
@@ -100,7 +100,7 @@ TEST_F(BoundaryTest, TearDownReleasesEveryBindingAndForgetsTheHost) {
     ASSERT_EQ(SetThisWorkbook(lib, Workbook()), 1);
     EXPECT_EQ(lib.runtime.BindCount(), 2);
     host::Form* form = &host.Forms().Add("fmTest");
-    lib.state.forms.fmChePla = form;
+    lib.state.forms.Set("fmChePla", form);
 
     kalvo::TearDown(lib);
     EXPECT_FALSE(lib.runtime.IsBound());
@@ -108,18 +108,47 @@ TEST_F(BoundaryTest, TearDownReleasesEveryBindingAndForgetsTheHost) {
     EXPECT_FALSE(Initialised());
     EXPECT_TRUE(lib.hostObjects.empty());
     EXPECT_EQ(lib.application, nullptr);
-    // The form instances stay for a later binding to the same host.
-    EXPECT_EQ(lib.state.forms.fmChePla, form);
+    // No slot may outlive the host its form belongs to.
+    EXPECT_EQ(lib.state.forms.Held("fmChePla"), nullptr);
     EXPECT_EQ(RaiseEvent(), kEntryNotRun);
     EXPECT_EQ(lib.state.intCheckFailed, 0);
 }
 
-TEST_F(BoundaryTest, TearDownReleasesAtMostAHundredTimes) {
-    ASSERT_EQ(SetThisWorkbook(lib, Workbook()), 1);
-    for (int i = 0; i < kMaxRuntimeReleases; ++i) lib.runtime.Bind();
+// 101 bindings, one TearDown: the release loop stops at 100, yet the library
+// is not bound afterwards.
+TEST_F(BoundaryTest, TearDownReleasesAtMostAHundredTimesAndUnbinds) {
+    for (int i = 0; i <= kMaxRuntimeReleases; ++i) ASSERT_EQ(SetThisWorkbook(lib, Workbook()), 1);
     kalvo::TearDown(lib);
     EXPECT_EQ(lib.runtime.BindCount(), 1);
+    EXPECT_FALSE(lib.runtime.IsBound());
     EXPECT_FALSE(Initialised());
+    EXPECT_EQ(RaiseEvent(), kEntryNotRun);
+    EXPECT_EQ(lib.state.intCheckFailed, 0);
+    EXPECT_EQ(SetThisWorkbook(lib, Workbook()), 1);  // binds again
+    EXPECT_EQ(RaiseEvent(), kEntryCompleted);
+}
+
+// A workbook whose Application cannot be reached: module initialisation fails.
+class BrokenWorkbook : public host::Workbook {
+public:
+    std::string Name() const override { return "Broken.xlsm"; }
+    std::string Path() const override { return {}; }
+    host::Sheets& Sheets() override { throw rt::Error(rt::errHostRefused); }
+    host::Sheets& Worksheets() override { throw rt::Error(rt::errHostRefused); }
+    host::Application& Application() override { throw rt::Error(rt::errHostRefused); }
+    void Activate() override {}
+    void Save() override {}
+    void SaveAs(std::string_view, std::optional<int32_t>) override {}
+    bool Close(std::optional<bool>) override { return true; }
+};
+
+TEST_F(BoundaryTest, AFailedInitialisationLeavesNothingBound) {
+    BrokenWorkbook broken;
+    EXPECT_EQ(SetThisWorkbook(lib, &broken), 0);
+    EXPECT_FALSE(lib.runtime.IsBound());
+    EXPECT_FALSE(Initialised());
+    EXPECT_EQ(RaiseEvent(), kEntryNotRun);
+    EXPECT_EQ(lib.state.intCheckFailed, 0);
 }
 
 TEST_F(BoundaryTest, HostObjectsAreStoredOnlyUnderKnownKinds) {

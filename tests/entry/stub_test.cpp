@@ -12,6 +12,7 @@
 #include "embedded/workbook.h"
 #include "entry/entry_args.h"
 #include "entry/library.h"
+#include "runtime/datetime.h"
 #include "support/error_number.h"
 #include "support/forms_test_design.h"
 
@@ -26,12 +27,18 @@ void SheetEvent(Library& lib, rt::Variant& sheet) {
 void CancelClose(Library&, bool& cancel) { cancel = true; }
 void NameChanged(Library& lib, host::Form& form) { lib.state.strLogoPath = form.Name() + ":" + form.Controls("txtName").Text(); }
 void TimerMacro(Library& lib) { lib.state.lngMsgAnswer = 1; }
+// Schedules the timer macro for one second from the host's Now.
+void ScheduleTimer(Library& lib) {
+    host::Application& app = lib.App();
+    app.OnTime(app.Now() + rt::TimeValue("00:00:01"), "KalvoTestTimer");
+}
 
 constexpr EntryDecl kStubTestEntries[] = {
     WorkbookHandler<&SheetEvent>("Workbook_KalvoTestSheet"),
     WorkbookHandler<&CancelClose>("Workbook_KalvoTestClose"),
     FormHandler<&NameChanged>("fmTest.txtName_Change"),
     StandardProcedure<&TimerMacro>("KalvoTestTimer"),
+    StandardProcedure<&ScheduleTimer>("KalvoTestScheduleTimer"),
 };
 
 class StubTest : public ::testing::Test {
@@ -117,6 +124,114 @@ TEST_F(StubTest, FormServicesReachTheHost) {
     lib.UnloadForm(form);
     EXPECT_EQ(lib.LoadedForms().Count(), 0);
     EXPECT_EQ(testing::ErrorNumberOf([&] { lib.CreateObject(kClassCollection); }), 429);  // no Collection here
+}
+
+TEST_F(StubTest, OnTimeComparesWithTheHostsClock) {
+    ASSERT_EQ(stub.Attach(workbook), 1);
+    std::vector<rt::Variant> none;
+    ASSERT_EQ(stub.Invoke("KalvoTestScheduleTimer", nullptr, none), kEntryCompleted);
+    host.AfterUserAction();
+    EXPECT_EQ(State().lngMsgAnswer, 0);  // not yet due
+    host.Clock().AdvanceSeconds(1);
+    host.AfterUserAction();
+    EXPECT_EQ(State().lngMsgAnswer, 1);
+}
+
+// The stub forwards only its own workbook's events: a backup added, saved,
+// closed and reopened runs no workbook handler of the library, while the
+// program's workbook still hears that it lost and regained the focus.
+TEST_F(StubTest, OnlyTheOwnWorkbooksEventsReachTheLibrary) {
+    ASSERT_EQ(stub.Attach(workbook), 1);
+    std::vector<std::string> names;
+    stub.onInvoke = [&](std::string_view name, int32_t) { names.emplace_back(name); };
+    host::Application& app = host.Application();
+
+    host::Workbook& backup = app.Workbooks().Add(std::nullopt);
+    backup.Worksheets().Item(1).Activate();
+    backup.SaveAs("/work/Kalvo_Backup.xlsx", 51);
+    backup.Close(false);
+    host::Workbook& reopened = app.Workbooks().Open("/work/Kalvo_Backup.xlsx", true);
+    reopened.Close(false);
+
+    EXPECT_EQ(names, (std::vector<std::string>{"Workbook_Deactivate", "Workbook_Activate", "Workbook_Deactivate",
+                                               "Workbook_Activate"}));
+    EXPECT_EQ(app.ActiveWorkbook(), &workbook);
+}
+
+// A program workbook opened from a file: its stub binds inside its own Open
+// event, so Workbook_Open runs once, bound, with the workbook active.
+TEST_F(StubTest, AWorkbookOpenedFromAFileBindsInItsOwnOpen) {
+    workbook.SaveAs("/work/Kalvo.xlsm", 52);
+    workbook.Close(false);
+    ASSERT_FALSE(TheLibrary().runtime.IsBound());
+
+    struct Seen {
+        std::string name;
+        bool bound;
+        host::Workbook* active;
+    };
+    std::vector<Seen> seen;
+    stub.onInvoke = [&](std::string_view name, int32_t) {
+        Library& lib = TheLibrary();
+        seen.push_back({std::string(name), lib.runtime.IsBound(), host.Application().ActiveWorkbook()});
+    };
+    stub.CarryFile("/work/Kalvo.xlsm");
+    host::Workbook& opened = host.Application().Workbooks().Open("/work/Kalvo.xlsm", false);
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].name, "Workbook_Open");
+    EXPECT_TRUE(seen[0].bound);
+    EXPECT_EQ(seen[0].active, &opened);
+    EXPECT_EQ(seen[1].name, "Workbook_Activate");
+    EXPECT_TRUE(stub.Attached());
+    EXPECT_EQ(stub.Carried(), &opened);
+    EXPECT_EQ(&TheLibrary().ThisWorkbook(), &opened);
+}
+
+TEST_F(StubTest, AWorkbookBuiltInMemoryBindsInItsOwnOpenToo) {
+    stub.Carry(workbook);
+    std::vector<std::string> names;
+    stub.onInvoke = [&](std::string_view name, int32_t) {
+        if (TheLibrary().runtime.IsBound()) names.emplace_back(name);
+    };
+    host.Workbooks().RaiseOpen(workbook);
+    EXPECT_EQ(names, (std::vector<std::string>{"Workbook_Open", "Workbook_Activate"}));
+    EXPECT_TRUE(stub.Attached());
+}
+
+// Lifetimes: a stub that goes while bound tears the library down; a host that
+// ends before its stub takes its registrations (and the form slots) with it.
+// The next host and stub bind afresh (the sanitized build checks for use of
+// freed memory).
+TEST(StubLifetimeTest, NothingOutlivesTheStubOrTheHost) {
+    Library& lib = TheLibrary();
+    {
+        embedded::EmbeddedHost host;
+        auto& book = dynamic_cast<embedded::EmbeddedWorkbook&>(host.Workbooks().Add(std::nullopt));
+        embedded::WorkbookStub stub(host, LinkedKalvoApi());
+        ASSERT_EQ(stub.Attach(book), 1);
+    }
+    EXPECT_FALSE(lib.runtime.IsBound());
+    EXPECT_TRUE(lib.hostObjects.empty());
+
+    auto host = std::make_unique<embedded::EmbeddedHost>();
+    testing::RegisterFormsTestDesigns(host->Forms());
+    auto& book = dynamic_cast<embedded::EmbeddedWorkbook&>(host->Workbooks().Add(std::nullopt));
+    embedded::WorkbookStub stub(*host, LinkedKalvoApi());
+    ASSERT_EQ(stub.Attach(book), 1);
+    lib.state.forms.Set("fmIRol", &host->Forms().Add("fmTest"));
+    host.reset();
+    EXPECT_FALSE(lib.runtime.IsBound());
+    EXPECT_TRUE(lib.hostObjects.empty());
+    EXPECT_EQ(lib.state.forms.Held("fmIRol"), nullptr);  // a slot of the ended host reads Nothing
+
+    embedded::EmbeddedHost next;
+    auto& nextBook = dynamic_cast<embedded::EmbeddedWorkbook&>(next.Workbooks().Add(std::nullopt));
+    embedded::WorkbookStub nextStub(next, LinkedKalvoApi());
+    ASSERT_EQ(nextStub.Attach(nextBook), 1);
+    std::vector<rt::Variant> none;
+    EXPECT_EQ(nextStub.Invoke("InitGlobals", nullptr, none), kEntryCompleted);
+    EXPECT_EQ(&lib.ThisWorkbook(), &nextBook);
 }
 
 TEST(StubNamesTest, EventNamesFollowOneScheme) {

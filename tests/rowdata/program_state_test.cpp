@@ -130,7 +130,7 @@ TEST(ProgramStateTest, ResetReturnsEverythingButTheFormInstances) {
     embedded::FormsRuntime forms;
     testing::RegisterFormsTestDesigns(forms);
     host::Form* form = &forms.Add("fmTest");
-    state.forms.fmIRol = form;
+    state.forms.Set("fmIRol", form);
     state.objRefocusForm = form;
 
     ResetPublicVariables(state);
@@ -148,22 +148,56 @@ TEST(ProgramStateTest, ResetReturnsEverythingButTheFormInstances) {
     EXPECT_EQ(state.objRefocusForm, nullptr);
     EXPECT_FALSE(state.arrLngTableUsed.IsAllocated());
     EXPECT_FALSE(state.arrDblIColWei.IsAllocated());
-    EXPECT_EQ(state.forms.fmIRol, form);
+    EXPECT_EQ(state.forms.Held("fmIRol"), form);
 }
 
-TEST(FormInstancesTest, SlotsByExactNameInNavigationOrder) {
-    FormInstances forms;
-    ASSERT_NE(forms.Slot("fmChePla"), nullptr);
-    EXPECT_EQ(forms.Slot("fmChePla"), &forms.fmChePla);
-    EXPECT_EQ(forms.Slot("fmTapIBea"), &forms.fmTapIBea);
-    EXPECT_EQ(forms.Slot("fmcheplA"), nullptr);
-    EXPECT_EQ(forms.Slot("Sheet1"), nullptr);
-    EXPECT_EQ(FormInstances::NameAt(0), "fmProInf");
-    EXPECT_EQ(FormInstances::NameAt(2), "fmBasPla");
-    EXPECT_EQ(FormInstances::NameAt(FormInstances::kCount - 1), "fmChePla");
-    for (int i = 0; i < FormInstances::kCount; ++i) {
-        EXPECT_EQ(&forms.At(i), forms.Slot(FormInstances::NameAt(i))) << i;
-    }
+TEST(FormInstancesTest, OneListOfTheFormsInNavigationOrder) {
+    EXPECT_EQ(host::kFormClasses.front().name, "fmProInf");
+    EXPECT_EQ(host::kFormClasses[2].name, "fmBasPla");
+    EXPECT_EQ(host::kFormClasses.back().name, "fmChePla");
+    EXPECT_EQ(host::FormIndex("fmChePla"), FormInstances::kCount - 1);
+    EXPECT_EQ(host::FormIndex("fmcheplA"), -1);
+    EXPECT_EQ(host::FormIndex("fmChePla "), -1);
+    // The create-object service's numbers.
+    EXPECT_EQ(host::FormClassName(0), "fmAncBol");
+    EXPECT_EQ(host::FormClassName(10), "fmChePla");
+    EXPECT_EQ(host::FormClassName(25), "fmProInf");
+    EXPECT_EQ(host::FormClassName(26), "");  // Collection is no form
+}
+
+// A slot holds a form only while it is loaded: one unloaded since (close box
+// or code) reads as Nothing, and the next show creates a fresh instance.
+TEST(FormInstancesTest, ASlotHoldsAFormOnlyWhileItIsLoaded) {
+    embedded::FormsRuntime forms;
+    testing::RegisterFormsTestDesigns(forms);
+    FormInstances slots;
+    host::Form* live = &forms.Add("fmTest");
+    host::Form* throwaway = &forms.Add("fmTest");
+
+    EXPECT_EQ(slots.Get("fmIRol", forms), nullptr);
+    EXPECT_TRUE(slots.Set("fmIRol", live));
+    EXPECT_FALSE(slots.Set("fmirol", live));  // exact names only
+    EXPECT_EQ(slots.Get("fmIRol", forms), live);
+    EXPECT_EQ(slots.Get("fmirol", forms), nullptr);
+
+    slots.ReleaseIf("fmIRol", throwaway);  // another instance leaves the slot alone
+    EXPECT_EQ(slots.Held("fmIRol"), live);
+
+    forms.Unload(*live);
+    EXPECT_EQ(slots.Get("fmIRol", forms), nullptr);
+    EXPECT_EQ(slots.Held("fmIRol"), nullptr);  // emptied on the way
+
+    slots.Set("fmChePla", throwaway);
+    slots.Set("fmTRol", throwaway);
+    slots.Release("fmTRol");
+    slots.Release("Sheet1");  // no such slot: nothing happens
+    EXPECT_EQ(slots.Held("fmTRol"), nullptr);
+    EXPECT_EQ(slots.Held("fmChePla"), throwaway);
+    slots.ReleaseIf("fmChePla", throwaway);
+    EXPECT_EQ(slots.Held("fmChePla"), nullptr);
+    slots.Set("fmProInf", throwaway);
+    slots.ReleaseAll();
+    EXPECT_EQ(slots.Held("fmProInf"), nullptr);
 }
 
 }  // namespace

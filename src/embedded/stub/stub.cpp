@@ -1,26 +1,17 @@
 #include "embedded/stub/stub.h"
 
-#include <array>
 #include <exception>
 
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
+#include "host/form_classes.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 
 namespace kalvo::embedded {
 
 namespace {
-
-// Class numbers of the create-object service: the forms; 26 is Collection,
-// which this host does not provide.
-constexpr std::array<std::string_view, 26> kFormClasses{
-    "fmAncBol", "fmAngCF",  "fmCirSec", "fmPur",    "fmGir",    "fmSagRod",    "fmTriAndFla",
-    "fmSecPro", "fmAngHR",  "fmBasPla", "fmChePla", "fmCRol",   "fmDecShe",    "fmEavStr",
-    "fmGra",    "fmShe",    "fmTapIBea", "fmTapICol", "fmTRol", "fmTubSec",    "fmIRol",
-    "fmHanRai", "fmCagLad", "fmStaCas", "fmCon",    "fmProInf",
-};
 
 // The services are plain C functions; they reach the host of the attached stub.
 EmbeddedHost* servedHost = nullptr;
@@ -42,11 +33,11 @@ int32_t KALVO_CALL UnloadFormService(void* form) {
 }
 
 void* KALVO_CALL CreateObjectService(int32_t classNumber) {
-    if (servedHost == nullptr || classNumber < 0 || classNumber >= static_cast<int32_t>(kFormClasses.size())) {
-        return nullptr;
-    }
+    // The forms' class numbers; Collection (26) this host does not provide.
+    const std::string_view className = host::FormClassName(classNumber);
+    if (servedHost == nullptr || className.empty()) return nullptr;
     try {
-        return static_cast<rt::Object*>(&servedHost->Forms().Add(kFormClasses[static_cast<size_t>(classNumber)]));
+        return static_cast<rt::Object*>(&servedHost->Forms().Add(className));
     } catch (const rt::Error&) {
         return nullptr;
     }
@@ -56,24 +47,49 @@ void* AsArgument(rt::Object* object) { return object; }
 
 }  // namespace
 
-WorkbookStub::WorkbookStub(EmbeddedHost& host, KalvoApi api) : host_(host), api_(api) { host_.SetEventSink(this); }
-
-WorkbookStub::~WorkbookStub() {
-    if (host_.EventSink() == this) host_.SetEventSink(nullptr);
-    if (servedHost == &host_) servedHost = nullptr;
+WorkbookStub::WorkbookStub(EmbeddedHost& host, KalvoApi api) : host_(&host), api_(api) {
+    host_->SetEventSink(this);
+    endListener_ = host_->AddEndListener([this] { HostEnded(); });
 }
 
+WorkbookStub::~WorkbookStub() {
+    if (attached_) Detach();
+    if (host_ == nullptr) return;
+    host_->RemoveEndListener(endListener_);
+    if (host_->EventSink() == this) host_->SetEventSink(nullptr);
+    if (servedHost == host_) servedHost = nullptr;
+}
+
+void WorkbookStub::HostEnded() {
+    // The library must not keep the host's objects past its end.
+    if (attached_) Detach();
+    if (servedHost == host_) servedHost = nullptr;
+    host_ = nullptr;
+    carried_ = nullptr;
+}
+
+void WorkbookStub::Carry(EmbeddedWorkbook& workbook) { carried_ = &workbook; }
+
+void WorkbookStub::CarryFile(std::string fullName) { carriedFile_ = std::move(fullName); }
+
 int32_t WorkbookStub::Attach(EmbeddedWorkbook& workbook) {
-    servedHost = &host_;
-    host_.SetThisWorkbook(&workbook);
+    if (host_ == nullptr) return 0;
+    carried_ = &workbook;
+    servedHost = host_;
+    host_->SetThisWorkbook(&workbook);
     api_.RegisterHostObject(3, AsArgument(&workbook));
     api_.RegisterHostCallback(1, reinterpret_cast<void*>(&LoadedFormsService));
     api_.RegisterHostCallback(2, reinterpret_cast<void*>(&UnloadFormService));
     api_.RegisterHostCallback(4, reinterpret_cast<void*>(&CreateObjectService));
-    return api_.SetThisWorkbook(AsArgument(&workbook));
+    const int32_t status = api_.SetThisWorkbook(AsArgument(&workbook));
+    attached_ = status == 1;
+    return status;
 }
 
-void WorkbookStub::Detach() { api_.TearDown(); }
+void WorkbookStub::Detach() {
+    api_.TearDown();
+    attached_ = false;
+}
 
 int32_t WorkbookStub::Invoke(std::string_view name, host::Form* form, std::vector<rt::Variant>& args,
                              rt::Variant* result) {
@@ -95,7 +111,14 @@ void WorkbookStub::FormEvent(host::Form& form, std::string_view control, std::st
     Invoke(FormEventName(form.Name(), control, event), &form, args);
 }
 
-void WorkbookStub::WorkbookEvent(host::Workbook&, std::string_view event, std::vector<rt::Variant>& args) {
+void WorkbookStub::WorkbookEvent(host::Workbook& workbook, std::string_view event, std::vector<rt::Variant>& args) {
+    auto* embedded = dynamic_cast<EmbeddedWorkbook*>(&workbook);
+    if (embedded == nullptr) return;
+    if (event == "Open" && carried_ == nullptr && !carriedFile_.empty() && embedded->FullName() == carriedFile_)
+        carried_ = embedded;
+    if (embedded != carried_) return;
+    // The workbook's own code binds the library as its Open begins.
+    if (event == "Open" && !attached_) Attach(*embedded);
     Invoke(WorkbookEventName(event), nullptr, args);
 }
 

@@ -26,18 +26,43 @@ class EmbeddedWorkbook;
 
 class WorkbookStub final : public host::EventSink {
 public:
-    // Becomes the host's event sink at once: the stub exists from the
-    // workbook's opening, whether or not the library is bound yet.
+    // Becomes the host's event sink at once (forms, timers and workbook
+    // events); until it carries a workbook it forwards no workbook event.
     WorkbookStub(EmbeddedHost& host, KalvoApi api);
+    // Tears the library down when it bound it (a stub that goes away leaves
+    // nothing bound), and stops being the host's sink.
     ~WorkbookStub() override;
     WorkbookStub(const WorkbookStub&) = delete;
     WorkbookStub& operator=(const WorkbookStub&) = delete;
 
-    // Registers the workbook (kind 3) and the form
-    // services (types 1, 2, 4), then SetThisWorkbook; returns its result.
+    // The stub is the code module of one workbook, the program's own: only
+    // that workbook's events (Open, Activate, Deactivate, BeforeClose,
+    // SheetActivate ...) reach the library; a backup or any other workbook
+    // runs none of its handlers.
+    //
+    // Carry: this workbook carries the stub. When its Open event comes, the
+    // stub binds first (Attach), then forwards Workbook_Open, as the real
+    // workbook's code does. Raise Open with EmbeddedWorkbooks::RaiseOpen for
+    // a workbook built in memory (the default workbook):
+    //     stub.Carry(workbook);
+    //     host.Workbooks().RaiseOpen(workbook);
+    void Carry(EmbeddedWorkbook& workbook);
+    // CarryFile: the workbook that Workbooks.Open creates from this file
+    // (its full name as given to Open) carries the stub, and binds in its
+    // Open event the same way:
+    //     stub.CarryFile("/work/Kalvo.xlsm");
+    //     host.Application().Workbooks().Open("/work/Kalvo.xlsm", false);
+    void CarryFile(std::string fullName);
+    EmbeddedWorkbook* Carried() const { return carried_; }
+
+    // Carries the workbook and binds now: registers the workbook (kind 3)
+    // and the form services (types 1, 2, 4), then SetThisWorkbook; returns
+    // its result. Carry + RaiseOpen does this inside the Open event.
     int32_t Attach(EmbeddedWorkbook& workbook);
     // The last call: TearDown. Events still reach the library, which ignores them.
     void Detach();
+    // True from a successful Attach until Detach.
+    bool Attached() const { return attached_; }
 
     // Runs a procedure by name; the status of entry/registry.h.
     int32_t Invoke(std::string_view name, host::Form* form, std::vector<rt::Variant>& args,
@@ -55,10 +80,16 @@ public:
     void WorkbookEvent(host::Workbook& workbook, std::string_view event, std::vector<rt::Variant>& args) override;
     void RunMacro(std::string_view name) override;
 
-
 private:
-    EmbeddedHost& host_;
+    // The host ended before the stub: tear down, forget the host.
+    void HostEnded();
+
+    EmbeddedHost* host_;
     KalvoApi api_;
+    EmbeddedWorkbook* carried_ = nullptr;
+    std::string carriedFile_;
+    bool attached_ = false;
+    int endListener_ = 0;
 };
 
 // A shared library of the boundary loaded with dlopen; its table filled by
