@@ -15,8 +15,7 @@ host::Worksheet* StoreSheet(Library& lib) {
 }
 
 host::Form* SlotForm(Library& lib, std::string_view formName) {
-    host::Form** slot = lib.state.forms.Slot(formName);
-    return slot == nullptr ? nullptr : *slot;
+    return lib.state.forms.Get(formName, lib.LoadedForms());
 }
 
 host::Form* LoadedFormNamed(Library& lib, std::string_view formName) {

@@ -19,7 +19,8 @@ inline constexpr std::string_view kStoreSheet = "FormData";
 // The program's own FormData, nullptr when the workbook has none (the store
 // then copies nothing).
 host::Worksheet* StoreSheet(Library& lib);
-// The form in the form's slot, nullptr when it was never created.
+// The form in the form's slot, nullptr when it was never created or is no
+// longer loaded.
 host::Form* SlotForm(Library& lib, std::string_view formName);
 // The first loaded form of that exact name, nullptr when none is.
 host::Form* LoadedFormNamed(Library& lib, std::string_view formName);

@@ -279,7 +279,7 @@ TEST(StoreBlockMap, EveryRegisteredBlockFitsTheMap) {
     std::set<std::pair<int32_t, int32_t>> taken;
     size_t forms = 0;
     for (int i = 0; i < FormInstances::kCount; ++i) {
-        const std::string_view name = FormInstances::NameAt(i);
+        const std::string_view name = host::kFormClasses[static_cast<size_t>(i)].name;
         for (const StoreBlock& block : FindFormBlocks(lib, name)) {
             ++forms;
             EXPECT_EQ(block.form, name);

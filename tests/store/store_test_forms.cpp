@@ -33,9 +33,9 @@ const std::vector<e::TableField> kChePlaFields = {
 };
 
 std::string Text(Library& lib, const char* form, const char* control) {
-    host::Form** slot = lib.state.forms.Slot(form);
-    if (slot == nullptr || *slot == nullptr) return "?";
-    return rt::CStr((*slot)->Controls(control).Value());
+    host::Form* held = lib.state.forms.Held(form);
+    if (held == nullptr) return "?";
+    return rt::CStr(held->Controls(control).Value());
 }
 
 void RecordProfile(Library& lib, std::string& formName) {

@@ -98,7 +98,7 @@ inline StoreFixture::StoreFixture(std::string folder)
 
 inline StoreFixture::~StoreFixture() {
     TheLibrary().storeBlocks.clear();
-    for (int i = 0; i < FormInstances::kCount; ++i) TheLibrary().state.forms.At(i) = nullptr;
+    TheLibrary().state.forms.ReleaseAll();
     stub.Detach();
 }
 
@@ -112,7 +112,7 @@ inline void StoreFixture::Run(std::string_view name, std::vector<rt::Variant> ar
 
 inline embedded::EmbeddedForm& StoreFixture::Create(std::string_view className) {
     host::Form& form = host.Forms().Add(className);
-    if (host::Form** slot = TheLibrary().state.forms.Slot(className)) *slot = &form;
+    TheLibrary().state.forms.Set(className, &form);
     return host.Forms().Embedded(form);
 }
 
