@@ -93,11 +93,13 @@ RolledBlockSpec ParseManifestLine(const std::vector<std::string>& fields, size_t
         spec.sources.push_back(fields[3].substr(start, stop - start));
         start = stop + 1;
     }
+    const bool anyEmptySource = std::find(spec.sources.begin(), spec.sources.end(), "") != spec.sources.end();
     const bool known = IsRolledCatalogueSheet(spec.sheet) && !spec.catalogue.empty() && !spec.profile.empty() &&
+                       !anyEmptySource &&
                        (spec.order == "source" || spec.order == "reverse" || spec.order == "size" ||
                         spec.order == "mass") &&
                        (spec.method == "copy" || spec.method == "half");
-    if (!known) Fail(where, "unknown sheet, order or method, or an empty name");
+    if (!known) Fail(where, "unknown sheet, order or method, or an empty name or source");
     return spec;
 }
 
@@ -142,7 +144,14 @@ std::map<std::string, Grid, std::less<>> BuildAllGrids() {
 }  // namespace
 
 std::vector<RolledBlockSpec> LoadRolledBlockManifest() {
-    const auto records = ReadRecords(kManifest);
+    const auto text = DataFile(kManifest);
+    if (!text) throw DataFileError("no embedded data file " + std::string(kManifest));
+    return ParseRolledBlockManifest(*text);
+}
+
+std::vector<RolledBlockSpec> ParseRolledBlockManifest(std::string_view text) {
+    const auto records = ParseCsvRecords(text, kManifest);
+    if (records.empty() || records[0].empty() || records[0][0] != "sheet") Fail(kManifest, "no header line");
     std::vector<RolledBlockSpec> specs;
     for (size_t i = 1; i < records.size(); ++i) specs.push_back(ParseManifestLine(records[i], i + 1));
     return specs;

@@ -24,8 +24,11 @@ struct RolledBlockSpec {
     std::string prefix;                // put before each designation, with a space
 };
 
-// The manifest's blocks in file order; DataFileError for a malformed line.
+// The manifest's blocks in file order; DataFileError for a malformed line
+// (a field count other than 8, an unknown sheet, order or method, an empty
+// catalogue, profile or source).
 std::vector<RolledBlockSpec> LoadRolledBlockManifest();
+std::vector<RolledBlockSpec> ParseRolledBlockManifest(std::string_view text);
 
 // The ten sheets in workbook order (the eight rolled ones first).
 const std::vector<std::string>& CatalogueSheetNames();

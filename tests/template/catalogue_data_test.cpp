@@ -220,6 +220,22 @@ TEST(CatalogueDataTest, CatalogueSheetsAreWrittenInOneBlockFromA1) {
     EXPECT_THROW(CatalogueGrid("FormData"), DataFileError);
 }
 
+TEST(CatalogueDataTest, AMalformedManifestLineThrows) {
+    const std::string header = "sheet,catalogue,profile,source,basis,order,method,prefix\n";
+    const auto specs = ParseRolledBlockManifest(header + "WeiTee,British,T,British/UB.csv;British/UC.csv,b,mass,half,T from\n");
+    ASSERT_EQ(specs.size(), 1u);
+    EXPECT_EQ(specs[0].sources, (std::vector<std::string>{"British/UB.csv", "British/UC.csv"}));
+    EXPECT_EQ(specs[0].prefix, "T from");
+    for (const char* line : {"WeiTee,British,T,British/UB.csv,b,mass,half\n",     // 7 fields
+                             "WeiTees,British,T,British/UB.csv,b,mass,half,\n",   // no such sheet
+                             "WeiTee,British,T,British/UB.csv,b,largest,half,\n", // unknown order
+                             "WeiTee,British,T,British/UB.csv,b,mass,third,\n",   // unknown method
+                             "WeiTee,,T,British/UB.csv,b,mass,half,\n",           // no catalogue
+                             "WeiTee,British,T,British/UB.csv;,b,mass,half,\n"})  // empty source
+        EXPECT_THROW(ParseRolledBlockManifest(header + line), DataFileError) << line;
+    EXPECT_THROW(ParseRolledBlockManifest("WeiTee,British,T,British/UB.csv,b,mass,half,\n"), DataFileError);
+}
+
 // WeiNonRolSec and WeiTri: headings in rows 1-2, unique items from row 3.
 TEST(CatalogueDataTest, NonRolledBlocksHoldUniqueItemsWithRoundedWeights) {
     for (const auto& [sheet, blockCount] : {std::pair<std::string, int>{"WeiNonRolSec", 10}, {"WeiTri", 8}}) {
