@@ -1,0 +1,28 @@
+#include "workbook/messages.h"
+
+#include "entry/library.h"
+#include "host/application.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/msgbox.h"
+
+namespace kalvo {
+
+void InitMessageConstants(Library& lib) {
+    lib.App().SetScreenUpdating(false);
+    lib.state.strMsgTitle = "Wendlor Technologies";
+}
+
+void ShowMessageClear(Library& lib, rt::Variant& prompt, rt::Variant& style, int16_t& flag) {
+    lib.App().SetScreenUpdating(false);
+    rt::Step([&] { InitMessageConstants(lib); });
+    lib.state.lngMsgAnswer = 0;
+    rt::Step([&] {
+        const std::string text = rt::CStr(prompt);
+        const int32_t code = rt::CLng(style);
+        lib.state.lngMsgAnswer = lib.App().UserInterface().MsgBox(text, code, std::string_view(lib.state.strMsgTitle));
+    });
+    if (lib.state.lngMsgAnswer == rt::vbOK) flag = 0;
+}
+
+}  // namespace kalvo
