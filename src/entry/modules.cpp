@@ -1,6 +1,8 @@
 #include "entry/modules.h"
 
+#include "rowdata/readers.h"
 #include "store/store_contract.h"
+#include "weights/weight_entries.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -12,6 +14,8 @@ std::span<const ModuleRegistrar> AllModules() {
     static constexpr ModuleRegistrar kModules[] = {
         &RegisterTableIndexEntries,
         &RegisterStoreEntries,
+        &RegisterRowReaderEntries,
+        &RegisterWeightEntries,
     };
     return kModules;
 }

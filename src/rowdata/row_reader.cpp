@@ -1,0 +1,84 @@
+#include "rowdata/row_reader.h"
+
+#include <stdexcept>
+
+#include "entry/library.h"
+#include "host/application.h"
+#include "host/forms.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "workbook/form_registry.h"
+
+namespace kalvo {
+
+namespace {
+
+// Stores the field's blank value (its text for a String, else 0).
+void StoreBlank(const FieldSpec& field, const Output& out) {
+    std::visit(
+        [&](auto* target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                *target = field.blank;
+            } else {
+                *target = T{};
+            }
+        },
+        out);
+}
+
+// Converts the control's property into the output; raises when it does not convert.
+void StoreConverted(const FieldSpec& field, host::Control& control, const Output& out) {
+    const rt::Variant raw = field.via == Via::Text ? rt::Variant(control.Text()) : control.Value();
+    switch (field.as) {
+        case As::S: *std::get<std::string*>(out) = field.via == Via::Text ? control.Text() : rt::CStr(raw); break;
+        case As::D: *std::get<double*>(out) = rt::CDbl(raw); break;
+        case As::I: *std::get<int16_t*>(out) = rt::CInt(raw); break;
+        case As::L: *std::get<int32_t*>(out) = rt::CLng(raw); break;
+        case As::B: *std::get<bool*>(out) = rt::CBool(raw); break;
+    }
+}
+
+void ReadOne(host::Form* form, const std::string& name, const FieldSpec& field, const Output& out) {
+    host::Control* control = nullptr;
+    rt::Step([&] {
+        if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
+        control = &form->Controls(name);
+    });
+    if (field.blank != nullptr) {
+        const bool blank = rt::TestOrMet([&] {
+            if (control == nullptr) throw rt::Error(rt::errObjectNotSet);
+            return control->Text().empty();
+        });
+        if (blank) {
+            StoreBlank(field, out);
+            return;
+        }
+    }
+    if (control == nullptr) return;
+    rt::Step([&] { StoreConverted(field, *control, out); });
+}
+
+void ReadFields(Library& lib, const ReaderSpec& spec, const std::string& suffix,
+                std::initializer_list<Output> outputs) {
+    if (outputs.size() != spec.fields.size()) throw std::logic_error("reader outputs do not match its fields");
+    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    host::Form* form = nullptr;
+    rt::Step([&] { form = FindLoadedForm(lib, spec.form); });
+    const Output* out = outputs.begin();
+    for (const FieldSpec& field : spec.fields) {
+        ReadOne(form, std::string(field.control) + suffix, field, *out++);
+    }
+}
+
+}  // namespace
+
+void ReadRowFields(Library& lib, const ReaderSpec& spec, int16_t row, std::initializer_list<Output> outputs) {
+    ReadFields(lib, spec, std::to_string(row), outputs);
+}
+
+void ReadFormFields(Library& lib, const ReaderSpec& spec, std::initializer_list<Output> outputs) {
+    ReadFields(lib, spec, std::string(), outputs);
+}
+
+}  // namespace kalvo

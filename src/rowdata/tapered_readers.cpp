@@ -1,0 +1,65 @@
+// The tapered member readers: the row, then its flange and web weights.
+#include "entry/library.h"
+#include "host/application.h"
+#include "rowdata/readers.h"
+#include "rowdata/row_reader.h"
+#include "runtime/error.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr FieldSpec kTaperedColumnFields[] = {
+    D("txtIColFlaWid"), D("txtIColFlaThi"), D("txtIColWebDepSta"), D("txtIColWebDepEnd"), D("txtIColWebThi"),
+    D("txtIColLen"),    D("txtIColNum"),    D("txtIColExt"),       D("txtIColWei"),       I("cmbIColSST"),
+};
+constexpr FieldSpec kTaperedBeamFields[] = {
+    D("txtIRafFlaWid"), D("txtIRafFlaThi"), D("txtIRafWebDepSta"), D("txtIRafWebDepEnd"), D("txtIRafWebThi"),
+    D("txtIRafLen"),    D("txtIRafNum"),    D("txtIRafExt"),       D("txtIRafWei"),       I("cmbIRafSST"),
+};
+
+void ComputeTaperedWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta, double& webDepEnd,
+                           double& webThi, double& len, double& num, double& ext, double& flangeWeight,
+                           double& webWeight) {
+    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    const double flangeArea = (2.0 * flaWid) * (flaThi / 1000.0);
+    flangeWeight = 7850.0 * flangeArea * len * num * (1.0 + ext / 100.0);
+    const double webArea = (webThi / 1000.0) * 0.5 * (webDepSta + webDepEnd);
+    webWeight = 7850.0 * webArea * len * num * (1.0 + ext / 100.0);
+}
+
+}  // namespace
+
+void ReadTaperedColumnRow(Library& lib, int16_t& row, double& flaWid, double& flaThi, double& webDepSta,
+                          double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,
+                          int16_t& sst, double& flangeWeight, double& webWeight) {
+    ReadRowFields(lib, {"fmTapICol", kTaperedColumnFields}, row,
+                  {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
+    ComputeTaperedColumnWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
+                                webWeight);
+}
+
+void ReadTaperedBeamRow(Library& lib, int16_t& row, double& flaWid, double& flaThi, double& webDepSta,
+                        double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,
+                        int16_t& sst, double& flangeWeight, double& webWeight) {
+    ReadRowFields(lib, {"fmTapIBea", kTaperedBeamFields}, row,
+                  {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
+    ComputeTaperedBeamWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
+                              webWeight);
+}
+
+void ComputeTaperedColumnWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta,
+                                 double& webDepEnd, double& webThi, double& len, double& num, double& ext,
+                                 double& flangeWeight, double& webWeight) {
+    ComputeTaperedWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
+                          webWeight);
+}
+
+void ComputeTaperedBeamWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta, double& webDepEnd,
+                               double& webThi, double& len, double& num, double& ext, double& flangeWeight,
+                               double& webWeight) {
+    ComputeTaperedWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
+                          webWeight);
+}
+
+}  // namespace kalvo

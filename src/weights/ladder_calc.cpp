@@ -1,0 +1,140 @@
+#include <string>
+#include <variant>
+
+#include "catalogue/lookup.h"
+#include "entry/library.h"
+#include "host/forms.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "weights/assembly_calc.h"
+#include "weights/components.h"
+#include "weights/weight_support.h"
+#include "workbook/form_registry.h"
+#include "workbook/table_index.h"
+
+namespace kalvo {
+
+namespace {
+
+using S = ProgramState;
+using Target = std::variant<double S::*, bool S::*, std::string S::*>;
+
+// The form-wide inputs in reading order: boxes by their numeric value,
+// option buttons as Booleans, combo boxes as text.
+const std::pair<const char*, Target> kCommonInputs[] = {
+    {"txtCagLadEndHooWid", &S::dblCagLadEndHooWid}, {"txtCagLadEndHooThi", &S::dblCagLadEndHooThi},
+    {"txtCagLadVerWid", &S::dblCagLadVerWid},       {"txtCagLadVerThi", &S::dblCagLadVerThi},
+    {"optCagLadVerNum5", &S::blnCagLadVerNum5},     {"optCagLadVerNum7", &S::blnCagLadVerNum7},
+    {"optCagLadVerNum9", &S::blnCagLadVerNum9},     {"txtCagLadInnHooWid", &S::dblCagLadInnHooWid},
+    {"txtCagLadInnHooThi", &S::dblCagLadInnHooThi}, {"txtCagLadHooSpa", &S::dblCagLadHooSpa},
+    {"txtCagLadRunDia", &S::dblCagLadRunDia},       {"txtCagLadRunSpa", &S::dblCagLadRunSpa},
+    {"optStrBar", &S::blnCagLadStrBar},             {"txtCagLadStrBarWid", &S::dblCagLadStrBarWid},
+    {"txtCagLadStrBarThi", &S::dblCagLadStrBarThi}, {"optStrRol", &S::blnCagLadStrRol},
+    {"cmbStringerProTyp", &S::strCagLadStrProTyp},  {"cmbStringerSec", &S::strCagLadStrSec},
+    {"txtCagLadBasHei", &S::dblCagLadBasHei},       {"optCagLadHooTypCon", &S::blnCagLadHooTypCon},
+    {"optCagLadHooTypPar", &S::blnCagLadHooTypPar}, {"txtCagLadHooConRad", &S::dblCagLadHooConRad},
+    {"txtCagLadHooConRun", &S::dblCagLadHooConRun}, {"txtCagLadHooParRad", &S::dblCagLadHooParRad},
+    {"txtCagLadHooParRun", &S::dblCagLadHooParRun},
+};
+
+void ReadCommonInputs(Library& lib, host::Form& form) {
+    for (const auto& [name, target] : kCommonInputs) {
+        rt::Step([&] {
+            const rt::Variant value = form.Controls(name).Value();
+            std::visit(
+                [&](auto member) {
+                    auto& field = lib.state.*member;
+                    using T = std::remove_reference_t<decltype(field)>;
+                    if constexpr (std::is_same_v<T, double>) {
+                        field = rt::Val(value);
+                    } else if constexpr (std::is_same_v<T, bool>) {
+                        field = rt::CBool(value);
+                    } else {
+                        field = rt::CStr(value);
+                    }
+                },
+                target);
+        });
+    }
+}
+
+// Rolled-section stringers: the catalogue and sheet of their profile type.
+double StringerUnitWeight(Library& lib) {
+    const S& s = lib.state;
+    double unitWeight = 0.0;
+    if (!s.blnCagLadStrRol || s.strCagLadStrProTyp.empty() || s.strCagLadStrSec.empty()) return unitWeight;
+    int32_t cell = 0;
+    const char* sheet = "";
+    if (s.strCagLadStrProTyp == "CHANNEL") {
+        cell = 4, sheet = "WeiChaHR";
+    } else if (s.strCagLadStrProTyp == "EQUAL ANGLE") {
+        cell = 3, sheet = "WeiEquAngHR";
+    } else if (s.strCagLadStrProTyp == "UNEQUAL ANGLE") {
+        cell = 3, sheet = "WeiUneAngHR";
+    }
+    if (cell == 0) return unitWeight;
+    rt::Step([&] { LookupRolledUnitWeight(lib, CatalogueChoice(lib, cell), s.strCagLadStrSec, sheet, unitWeight); });
+    return unitWeight;
+}
+
+double LadderWeight(Library& lib, double height, double stringerUnitWeight) {
+    S& s = lib.state;
+    double stringers = 0.0;
+    double hoops = 0.0;
+    double verticals = 0.0;
+    double rungs = 0.0;
+    double brackets = 0.0;
+    if (s.blnCagLadStrBar) {
+        // Two flat bars of the full height.
+        rt::Step([&] { stringers = Finite(15700.0 * height * s.dblCagLadStrBarWid * s.dblCagLadStrBarThi / 1e6); });
+    } else if (s.blnCagLadStrRol) {
+        CalcCagedLadderStringerWeight(lib, height, stringerUnitWeight, stringers);
+    }
+    CalcCagedLadderHoopWeight(lib, height, s.dblCagLadBasHei, s.blnCagLadHooTypCon, s.blnCagLadHooTypPar,
+                              s.dblCagLadHooConRad, s.dblCagLadHooParRad, s.dblCagLadInnHooWid,
+                              s.dblCagLadInnHooThi, s.dblCagLadHooSpa, s.dblCagLadEndHooWid, s.dblCagLadEndHooThi,
+                              hoops);
+    CalcCagedLadderVerticalWeight(lib, height, s.dblCagLadBasHei, s.blnCagLadVerNum5, s.blnCagLadVerNum7,
+                                  s.blnCagLadVerNum9, s.dblCagLadVerWid, s.dblCagLadVerThi, verticals);
+    CalcCagedLadderRungWeight(lib, height, s.dblCagLadRunDia, s.dblCagLadRunSpa, s.blnCagLadHooTypCon,
+                              s.blnCagLadHooTypPar, s.dblCagLadHooConRun, s.dblCagLadHooParRun, rungs);
+    CalcCagedLadderBracketWeight(lib, height, brackets);
+    return stringers + hoops + verticals + rungs + brackets;
+}
+
+}  // namespace
+
+void RecalcCagedLadderRow(Library& lib, int16_t& row) {
+    S& s = lib.state;
+    if (s.blnLoading || !s.blnEventsOn) return;
+    ScreenUpdatingOff(lib);
+    InitGlobals(lib);
+    host::Form* form = nullptr;
+    rt::Step([&] { form = FindLoadedForm(lib, "fmCagLad"); });
+    if (form == nullptr) return;
+    ReadCommonInputs(lib, *form);
+    const double stringerUnitWeight = StringerUnitWeight(lib);
+    rt::Step([&] { WriteNumberOrBlank(form->Controls("txtStringerSecUniWei"), stringerUnitWeight); });
+
+    const std::string suffix = std::to_string(row);
+    const std::pair<const char*, PublicArray<double>*> inputs[] = {
+        {"txtCagLadHei", &s.arrDblCagLadHei}, {"txtCagLadNum", &s.arrDblCagLadNum}, {"txtCagLadExt", &s.arrDblCagLadExt}};
+    for (const auto& [name, array] : inputs) {
+        rt::Step([&] { (*array)[row] = rt::Val(form->Controls(name + suffix).Value()); });
+    }
+    double weight = 0.0;
+    rt::Step([&] {
+        const double height = s.arrDblCagLadHei[row];
+        weight = Finite(LadderWeight(lib, height, stringerUnitWeight) * s.arrDblCagLadNum[row] *
+                        (1.0 + s.arrDblCagLadExt[row] / 100.0));
+    });
+    host::Control* weightBox = nullptr;
+    rt::Step([&] { weightBox = &form->Controls("txtCagLadWei" + suffix); });
+    if (weightBox != nullptr) {
+        rt::Step([&] { ShowWeight(*weightBox, weight); });
+        rt::Step([&] { s.arrDblCagLadWei[row] = rt::Val(weightBox->Value()); });
+    }
+    ScreenUpdatingOn(lib);
+}
+
+}  // namespace kalvo

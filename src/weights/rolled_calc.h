@@ -1,0 +1,64 @@
+// The rolled-section row calculation: one routine, one descriptor per
+// table. A row without a section is blanked; otherwise its unit weight
+// comes from the catalogue chosen for the family and its weight is shown
+// rounded up to 0.01.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rowdata/public_array.h"
+
+namespace kalvo::host {
+class Form;
+}
+
+namespace kalvo {
+
+class Library;
+
+// The working arrays of a rolled table, indexed by row. typ and ext are
+// null where the table has no such field.
+struct RolledArrays {
+    PublicArray<std::string>* sec = nullptr;
+    PublicArray<std::string>* typ = nullptr;
+    PublicArray<double>* uniWei = nullptr;
+    PublicArray<double>* len = nullptr;
+    PublicArray<double>* num = nullptr;
+    PublicArray<double>* ext = nullptr;
+    PublicArray<double>* wei = nullptr;
+    PublicArray<int16_t>* sst = nullptr;
+};
+
+// How the weight is formed from unit weight u, length l, number n, extra x.
+enum class RolledFormula {
+    Plain,      // u x l x n
+    WithExtra,  // ((u x l) x n) x (1 + x / 100)
+    Angle,      // type "SINGLE": u x l x n; "DOUBLE": 2 x u x l x n; else 0
+};
+
+struct RolledTable {
+    std::string_view form;  // "fmIRol"
+    std::string_view stem;  // "IRol": boxes are cmb/txt + stem + field + row
+    // The row's fields in the order a blank row is cleared ("Sec SST UniWei ...").
+    std::string_view clearOrder;
+    int32_t formDataRow;     // FormData B<row> names the catalogue
+    std::string_view sheet;  // the catalogue sheet
+    RolledFormula formula;
+    bool returnsWhileLoading;
+    // The arrays of the form's table (the program's, or the form's own).
+    RolledArrays (*arrays)(Library& lib, host::Form& form);
+};
+
+void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row);
+
+void RecalcRolledIRow(Library& lib, int16_t& row);
+void RecalcTeeRow(Library& lib, int16_t& row);
+void RecalcEqualAngleHrRow(Library& lib, int16_t& row);
+void RecalcUnequalAngleHrRow(Library& lib, int16_t& row);
+void RecalcShsRow(Library& lib, int16_t& row);
+void RecalcRhsRow(Library& lib, int16_t& row);
+void RecalcCircularHollowRow(Library& lib, int16_t& row);
+
+}  // namespace kalvo

@@ -1,0 +1,52 @@
+// What the row calculations share: showing a weight, writing a number back
+// into a box, the catalogue choice of a section family, and arithmetic that
+// refuses to produce infinities or NaN.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kalvo::host {
+class Control;
+}
+
+namespace kalvo {
+
+class Library;
+
+// Screen updating off, the failing step skipped (no application yet).
+void ScreenUpdatingOff(Library& lib);
+// Screen updating on, likewise.
+void ScreenUpdatingOn(Library& lib);
+
+// How a zero weight shows: an empty box, or the number itself ("0").
+enum class ZeroWeight { Blank, Shown };
+
+// Writes Ceiling(weight, 0.01) into the box's Value. A zero weight shows as
+// `zero` says. A weight that is not finite (an overflow upstream) blanks the
+// box: no stale figure stays shown and counted.
+void ShowWeight(host::Control& box, double weight, ZeroWeight zero = ZeroWeight::Blank);
+
+// Writes a number into the box's Value, or "" when it is 0.
+void WriteNumberOrBlank(host::Control& box, double number);
+
+// Writes the number used back into a box (empty for 0), unless the box
+// already says it: a plain decimal equal to the number ("22.", "0.50",
+// "0"), or a sign or point alone while the user is still typing ("-", ".",
+// "-."). A box holding anything else ("abc", "1,5") shows the number.
+void WriteBackNumber(host::Control& box, double number);
+// True when the trimmed text is kept by WriteBackNumber for that number.
+bool KeepsTypedText(const std::string& text, double number);
+
+// The catalogue (country or manufacturer) chosen for a section family:
+// FormData B<row> of the program's own workbook, as text, untrimmed.
+std::string CatalogueChoice(Library& lib, int32_t row);
+
+// Division and square root as the runtime does them: a zero divisor raises
+// 11 (6 for 0 / 0), a negative root 5, and a result that is not finite 6.
+double Divide(double numerator, double divisor);
+double Sqr(double x);
+// Raises 6 when x is not finite (the runtime's overflow).
+double Finite(double x);
+
+}  // namespace kalvo

@@ -1,0 +1,188 @@
+#include "support/row_stand_ins.h"
+
+#include <string>
+
+namespace kalvo::testing {
+
+namespace {
+
+namespace d = embedded;
+using host::ControlKind;
+
+constexpr ControlKind kTxt = ControlKind::TextBox;
+constexpr ControlKind kCmb = ControlKind::ComboBox;
+
+void Append(std::vector<d::ControlDesign>& to, std::vector<d::ControlDesign> more) {
+    for (d::ControlDesign& c : more) to.push_back(std::move(c));
+}
+
+// A table whose fields are all text boxes but the named combo boxes.
+std::vector<d::ControlDesign> Rows(std::string_view stem, std::initializer_list<const char*> fields, int32_t rows,
+                                   std::initializer_list<const char*> combos) {
+    std::vector<d::TableField> columns;
+    for (const char* field : fields) {
+        bool combo = false;
+        for (const char* c : combos) combo = combo || std::string_view(c) == field;
+        columns.push_back({combo ? kCmb : kTxt, field});
+    }
+    return d::Table(stem, columns, rows);
+}
+
+std::vector<d::ControlDesign> Boxes(std::initializer_list<const char*> names) {
+    std::vector<d::ControlDesign> boxes;
+    for (const char* name : names) {
+        const std::string_view n(name);
+        if (n.starts_with("cmb")) {
+            boxes.push_back(d::ComboBox(name));
+        } else if (n.starts_with("chk")) {
+            boxes.push_back(d::CheckBox(name));
+        } else {
+            boxes.push_back(d::TextBox(name));
+        }
+    }
+    return boxes;
+}
+
+std::vector<d::ControlDesign> Handrail() {
+    std::vector<d::ControlDesign> c = Boxes({"cmbHanRaiPro", "cmbHanRaiHSec", "txtHanRaiHUniWei", "cmbHanRaiPSec",
+                                             "txtHanRaiPUniWei", "txtHanRaiHei", "txtHanRaiVerSid", "txtHanRaiTPWid",
+                                             "txtHanRaiTPThi", "txtHanRaiEndDisL", "txtHanRaiEndDisR",
+                                             "txtHanRaiMidDis", "txtHanRaiCleGap"});
+    Append(c, Rows("HanRai", {"Len", "BT", "Ext", "Wei", "SST", "Rem"}, 15, {"BT", "SST"}));
+    return c;
+}
+
+std::vector<d::ControlDesign> CagedLadder() {
+    std::vector<d::ControlDesign> c = Boxes({"txtCagLadEndHooWid", "txtCagLadEndHooThi", "txtCagLadVerWid",
+                                             "txtCagLadVerThi"});
+    for (const char* n : {"optCagLadVerNum5", "optCagLadVerNum7", "optCagLadVerNum9"}) {
+        c.push_back(d::OptionButton(n, n, "VerNum"));
+    }
+    Append(c, Boxes({"txtCagLadInnHooWid", "txtCagLadInnHooThi", "txtCagLadHooSpa", "txtCagLadEndHooWid1",
+                     "txtCagLadEndHooThi1", "txtCagLadRunDia", "txtCagLadRunSpa"}));
+    c.push_back(d::OptionButton("optStrBar", "Flat bar", "Str"));
+    c.push_back(d::OptionButton("optStrRol", "Rolled", "Str"));
+    Append(c, Boxes({"txtCagLadStrBarWid", "txtCagLadStrBarThi", "cmbStringerProTyp", "cmbStringerPro",
+                     "cmbStringerSec", "txtStringerSecUniWei", "txtCagLadBasHei"}));
+    c.push_back(d::OptionButton("optCagLadHooTypCon", "Connected", "HooTyp"));
+    c.push_back(d::OptionButton("optCagLadHooTypPar", "Parallel", "HooTyp"));
+    Append(c, Boxes({"txtCagLadHooConRad", "txtCagLadHooConRun", "txtCagLadHooParRad", "txtCagLadHooParRun"}));
+    Append(c, Rows("CagLad", {"Hei", "Num", "Ext", "Wei", "SST", "Rem"}, 15, {"SST"}));
+    return c;
+}
+
+std::vector<d::ControlDesign> Staircase() {
+    std::vector<d::ControlDesign> c = Boxes({"cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec",
+                                             "txtStringerSecUniWei"});
+    c.push_back(d::OptionButton("optBraYes", "Yes", "Bra"));
+    c.push_back(d::OptionButton("optBraNo", "No", "Bra"));
+    Append(c, Boxes({"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", "txtBracingSecUniWei", "txtStaCasWidOve",
+                     "txtStaCasWidFli", "txtStaCasTreWid", "txtStaCasTreNsg", "TxtStaCasFlaPlaWid",
+                     "TxtStaCasFlaPlaThi"}));
+    Append(c, Rows("StaCas", {"ID", "FliID", "A", "B", "C", "H", "RisNum", "FloTyp", "GraSiz", "CheThi", "FliNum",
+                              "Ext", "Wei", "SST", "Rem"},
+                   20, {"ID", "FliID", "FloTyp", "GraSiz", "CheThi", "SST"}));
+    return c;
+}
+
+std::vector<d::ControlDesign> ProjectInformation() {
+    std::vector<d::ControlDesign> c = Boxes({"chkSki", "txtCliNam", "txtProNum", "txtDocNum", "txtProTit",
+                                             "txtStrNam", "txtStrTyp", "txtStrMem", "txtLocGri", "txtMemDes"});
+    for (const char* n : {"1", "2", "3"}) {
+        const std::string k(n);
+        c.push_back(d::CheckBox("chkYesNo" + k));
+        for (const char* f : {"txtRevNum", "txtPreBy", "txtPreDat", "txtCheBy", "txtCheDat"}) {
+            c.push_back(d::TextBox(f + k));
+        }
+    }
+    return c;
+}
+
+const char* const kTrims[] = {"TriEavGut", "TriValGut", "TriEavTri", "TriRakTri",
+                              "TriRidCap", "TriPeaPan", "TriMasTri", "TriDow"};
+
+}  // namespace
+
+std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
+    std::vector<d::ControlDesign> c;
+    const auto rolled = [&](const char* stem, int32_t rows, bool profile, bool type, bool extra) {
+        std::vector<const char*> fields;
+        if (profile) fields.push_back("Pro");
+        fields.insert(fields.end(), {"Sec", "UniWei"});
+        if (type) fields.push_back("Typ");
+        fields.insert(fields.end(), {"Len", "Num"});
+        if (extra) fields.push_back("Ext");
+        fields.insert(fields.end(), {"Wei", "SST", "Rem"});
+        std::vector<d::TableField> columns;
+        for (const char* field : fields) {
+            const std::string_view v(field);
+            columns.push_back({v == "Pro" || v == "Sec" || v == "Typ" || v == "SST" ? kCmb : kTxt, field});
+        }
+        Append(c, d::Table(stem, columns, rows));
+    };
+    const auto plates = [&](const char* stem, int32_t rows) {
+        Append(c, Rows(stem, {"Sha", "Thi", "Wid", "Len", "Dia", "Are", "Num", "Ext", "Wei", "SST", "Rem"}, rows,
+                       {"Sha", "SST"}));
+    };
+    const auto bolts = [&](const char* stem, int32_t rows) {
+        Append(c, Rows(stem, {"Dia", "UniWei", "Num", "Wei", "SST", "Rem"}, rows, {"Dia", "SST"}));
+    };
+    const auto sheets = [&](const char* stem, const char* key) {
+        Append(c, Rows(stem, {key, "UniWei", "Len", "Wid", "Are", "Num", "Ext", "Wei", "SST", "Rem"},
+                       std::string_view(stem) == "Gra" || std::string_view(stem) == "ChePla" ? 15 : 10, {key, "SST"}));
+    };
+    const auto purlins = [&](const char* stem) {
+        Append(c, Rows(stem, {"Sec", "UniWei", "Mod", "Len", "Num", "Bay", "Ext", "Wei", "SST", "Rem"}, 10,
+                       {"Sec", "Mod", "SST"}));
+    };
+    const auto tapered = [&](const char* stem, int32_t rows) {
+        Append(c, Rows(stem, {"FlaWid", "FlaThi", "WebDepSta", "WebDepEnd", "WebThi", "Len", "Num", "Ext", "Wei", "SST",
+                              "Rem"},
+                       rows, {"SST"}));
+    };
+    if (f == "fmIRol") rolled("IRol", 30, true, false, true);
+    if (f == "fmTRol") rolled("Tee", 15, true, false, false);
+    if (f == "fmAngHR") rolled("AngEquAngHR", 15, true, true, false), rolled("AngUneAngHR", 10, true, true, false);
+    if (f == "fmAngCF") rolled("AngEquAngCF", 10, false, true, false);
+    if (f == "fmCRol") rolled("CSecChaHR", 10, true, true, false), rolled("CSecChaCF", 5, false, true, false);
+    if (f == "fmTubSec") rolled("TubSecSHS", 15, true, false, false), rolled("TubSecRHS", 15, true, false, false);
+    if (f == "fmCirSec") {
+        Append(c, Rows("CirSecRod", {"Dia", "Len", "Num", "Wei", "SST", "Rem"}, 5, {"SST"}));
+        rolled("CirSecCHS", 15, true, false, false);
+    }
+    if (f == "fmBasPla") plates("BasPla", 15);
+    if (f == "fmAncBol") bolts("AncBol", 10);
+    if (f == "fmCon") plates("ConPla", 30), bolts("ConBol", 30);
+    if (f == "fmGra") sheets("Gra", "Siz");
+    if (f == "fmChePla") sheets("ChePla", "Thi");
+    if (f == "fmPur") purlins("Pur");
+    if (f == "fmGir") purlins("Gir");
+    if (f == "fmEavStr") Append(c, Rows("EavStr", {"Sec", "UniWei", "Len", "Num", "Wei", "SST", "Rem"}, 10, {"Sec", "SST"}));
+    if (f == "fmSagRod") {
+        Append(c, Rows("SagRod", {"Dia", "Len", "LinPerBay", "Bay", "PerLin", "Wei", "SST", "Rem"}, 10,
+                       {"LinPerBay", "SST"}));
+    }
+    if (f == "fmTriAndFla") {
+        for (const char* stem : kTrims) Append(c, Rows(stem, {"Typ", "UniWei", "Len", "Num", "Wei", "SST", "Rem"}, 3, {"Typ", "SST"}));
+    }
+    if (f == "fmShe") sheets("SheRoo", "Thi"), sheets("SheSid", "Thi");
+    if (f == "fmDecShe") sheets("DecShe", "Thi");
+    if (f == "fmTapICol") tapered("ICol", 15);
+    if (f == "fmTapIBea") tapered("IRaf", 20);
+    if (f == "fmHanRai") c = Handrail();
+    if (f == "fmCagLad") c = CagedLadder();
+    if (f == "fmStaCas") c = Staircase();
+    if (f == "fmProInf") c = ProjectInformation();
+    return c;
+}
+
+const std::vector<std::string_view>& RowStandInForms() {
+    static const std::vector<std::string_view> kForms = {
+        "fmProInf", "fmBasPla", "fmAncBol", "fmIRol",   "fmTapICol", "fmTapIBea", "fmTRol",   "fmAngHR",
+        "fmAngCF",  "fmCRol",   "fmTubSec", "fmCirSec", "fmHanRai",  "fmCagLad",  "fmStaCas", "fmCon",
+        "fmPur",    "fmGir",    "fmEavStr", "fmSagRod", "fmTriAndFla", "fmShe",   "fmDecShe", "fmGra",
+        "fmChePla"};
+    return kForms;
+}
+
+}  // namespace kalvo::testing

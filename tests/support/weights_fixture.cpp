@@ -1,0 +1,115 @@
+#include "support/weights_fixture.h"
+
+#include "embedded/forms_runtime.h"
+#include "entry/entry_args.h"
+#include "rowdata/program_state.h"
+#include "support/row_stand_ins.h"
+#include "weights/assembly_calc.h"
+#include "weights/rolled_calc.h"
+#include "weights/row_alone.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+// The row handlers the member forms bind to their calculators.
+constexpr RowHandlerDecl kRowHandlers[] = {
+    RowHandler<&RowAlone<&RecalcRolledIRow>>("fmIRol", "cmbIRolSec", "Change", 30),
+    RowHandler<&RowAlone<&RecalcRolledIRow>>("fmIRol", "txtIRolLen", "Change", 30),
+    RowHandler<&RowAlone<&RecalcRolledIRow>>("fmIRol", "txtIRolNum", "Change", 30),
+    RowHandler<&RowAlone<&RecalcRolledIRow>>("fmIRol", "txtIRolExt", "Change", 30),
+    RowHandler<&RowAlone<&RecalcTeeRow>>("fmTRol", "cmbTeeSec", "Change", 15),
+    RowHandler<&RowAlone<&RecalcTeeRow>>("fmTRol", "txtTeeLen", "Change", 15),
+    RowHandler<&RowAlone<&RecalcTeeRow>>("fmTRol", "txtTeeNum", "Change", 15),
+    RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "cmbAngEquAngHRSec", "Change", 15),
+    RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "cmbAngEquAngHRTyp", "Change", 15),
+    RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "txtAngEquAngHRLen", "Change", 15),
+    RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "txtAngEquAngHRNum", "Change", 15),
+    RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "cmbAngUneAngHRSec", "Change", 10),
+    RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "cmbAngUneAngHRTyp", "Change", 10),
+    RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "txtAngUneAngHRLen", "Change", 10),
+    RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "txtAngUneAngHRNum", "Change", 10),
+    RowHandler<&RowAlone<&RecalcShsRow>>("fmTubSec", "cmbTubSecSHSSec", "Change", 15),
+    RowHandler<&RowAlone<&RecalcShsRow>>("fmTubSec", "txtTubSecSHSLen", "Change", 15),
+    RowHandler<&RowAlone<&RecalcShsRow>>("fmTubSec", "txtTubSecSHSNum", "Change", 15),
+    RowHandler<&RowAlone<&RecalcRhsRow>>("fmTubSec", "cmbTubSecRHSSec", "Change", 15),
+    RowHandler<&RowAlone<&RecalcRhsRow>>("fmTubSec", "txtTubSecRHSLen", "Change", 15),
+    RowHandler<&RowAlone<&RecalcRhsRow>>("fmTubSec", "txtTubSecRHSNum", "Change", 15),
+    RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "cmbCirSecCHSSec", "Change", 15),
+    RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "txtCirSecCHSLen", "Change", 15),
+    RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "txtCirSecCHSNum", "Change", 15),
+    RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "txtHanRaiLen", "Change", 15),
+    RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "cmbHanRaiBT", "Change", 15),
+    RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "txtHanRaiExt", "Change", 15),
+    RowHandler<&RowAlone<&RecalcCagedLadderRow>>("fmCagLad", "txtCagLadHei", "Change", 15),
+    RowHandler<&RowAlone<&RecalcCagedLadderRow>>("fmCagLad", "txtCagLadNum", "Change", 15),
+    RowHandler<&RowAlone<&RecalcCagedLadderRow>>("fmCagLad", "txtCagLadExt", "Change", 15),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasID", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasFliID", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasA", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasB", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasC", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasH", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasRisNum", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasFloTyp", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasGraSiz", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasCheThi", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasFliNum", "Change", 20),
+    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasExt", "Change", 20),
+};
+
+const char* const kSheets[] = {"FormData", "WeiIRol", "WeiTee", "WeiEquAngHR", "WeiUneAngHR", "WeiChaHR",
+                               "WeiSHS",   "WeiRHS",  "WeiCHS", "WeiNonRolSec", "WeiTri"};
+
+embedded::EmbeddedWorkbook& ProgramWorkbook(embedded::EmbeddedHost& host) {
+    auto& workbook = dynamic_cast<embedded::EmbeddedWorkbook&>(host.Workbooks().Add(std::nullopt));
+    for (const char* name : kSheets) workbook.AddSheet(name, host::xlSheetHidden);
+    return workbook;
+}
+
+}  // namespace
+
+WeightsFixture::WeightsFixture()
+    : workbook(ProgramWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
+    for (std::string_view form : RowStandInForms()) {
+        embedded::FormDesign design{std::string(form), std::string(form), 800, 600, RowStandInControls(form)};
+        host.Forms().RegisterDesign(std::move(design));
+    }
+    Lib().registry.Add(kRowHandlers);
+    EXPECT_EQ(stub.Attach(workbook), 1);
+    // The catalogue named for every section family.
+    for (int32_t row = 1; row <= 7; ++row) Cell("FormData", row, 2, "EU");
+    State().blnEventsOn = true;
+}
+
+WeightsFixture::~WeightsFixture() { stub.Detach(); }
+
+host::Form& WeightsFixture::Open(std::string_view formName) {
+    host::Form& form = host.Forms().Add(formName);
+    form.Show(0);
+    return form;
+}
+
+void WeightsFixture::Cell(std::string_view sheet, int32_t row, int32_t column, const rt::Variant& value) {
+    workbook.Sheet(sheet).Cells(row, column).SetValue(value);
+}
+
+void WeightsFixture::RolledBlock(std::string_view sheet, int32_t column, const char* catalogue,
+                                 const std::vector<CatalogueRow>& rows) {
+    Cell(sheet, 1, column, catalogue);
+    int32_t row = 4;
+    for (const CatalogueRow& r : rows) {
+        Cell(sheet, row, column, r.name);
+        Cell(sheet, row++, column + 1, r.weight);
+    }
+}
+
+void WeightsFixture::Items(int32_t column, const std::vector<CatalogueRow>& rows) {
+    int32_t row = 3;
+    for (const CatalogueRow& r : rows) {
+        Cell("WeiNonRolSec", row, column, r.name);
+        Cell("WeiNonRolSec", row++, column + 1, r.weight);
+    }
+}
+
+}  // namespace kalvo::testing

@@ -1,0 +1,56 @@
+// The library bound through the stub to a workbook holding FormData and the
+// catalogue sheets, with the stand-in designs of the member forms and the
+// row handlers that the forms bind (typing into a row recalculates it).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "embedded/host.h"
+#include "embedded/scripted_user.h"
+#include "embedded/stub/stub.h"
+#include "embedded/workbook.h"
+#include "entry/library.h"
+#include "host/forms.h"
+#include "runtime/variant.h"
+
+namespace kalvo::testing {
+
+struct CatalogueRow {
+    const char* name;
+    rt::Variant weight;
+};
+
+class WeightsFixture : public ::testing::Test {
+protected:
+    WeightsFixture();
+    ~WeightsFixture() override;
+
+    Library& Lib() { return TheLibrary(); }
+    ProgramState& State() { return Lib().state; }
+    // Loads the form and shows it (the scripted user needs it visible).
+    host::Form& Open(std::string_view formName);
+    std::string Text(host::Form& form, const std::string& control) { return form.Controls(control).Text(); }
+    void Set(host::Form& form, const std::string& control, std::string_view text) {
+        form.Controls(control).SetText(text);
+    }
+    // A block of a rolled catalogue sheet: row 1 the catalogue, sections from row 4.
+    void RolledBlock(std::string_view sheet, int32_t column, const char* catalogue,
+                     const std::vector<CatalogueRow>& rows);
+    // Items of a WeiNonRolSec column from row 3.
+    void Items(int32_t column, const std::vector<CatalogueRow>& rows);
+    void Cell(std::string_view sheet, int32_t row, int32_t column, const rt::Variant& value);
+    // Runs a procedure through the stub; the status.
+    int32_t Run(std::string_view name, std::vector<rt::Variant>& args) { return stub.Invoke(name, nullptr, args); }
+
+    embedded::EmbeddedHost host;
+    embedded::EmbeddedWorkbook& workbook;
+    embedded::WorkbookStub stub;
+    embedded::ScriptedUser user;
+};
+
+}  // namespace kalvo::testing
