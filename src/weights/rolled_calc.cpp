@@ -131,8 +131,12 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row) {
 
     double unitWeight = 0.0;
     rt::Step([&] {
-        LookupRolledUnitWeight(lib, CatalogueChoice(lib, table.formDataRow), section, std::string(table.sheet),
-                               unitWeight);
+        const std::string sheet(table.sheet);
+        if (table.formDataRow == 0) {
+            LookupUnitWeightInColumn(lib, section, sheet, table.itemColumn, unitWeight);
+        } else {
+            LookupRolledUnitWeight(lib, CatalogueChoice(lib, table.formDataRow), section, sheet, unitWeight);
+        }
     });
     boxes.With("UniWei", [&](host::Control& box) { WriteNumberOrBlank(box, unitWeight); });
     Store(arrays.uniWei, row, unitWeight);

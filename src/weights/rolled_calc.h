@@ -43,12 +43,15 @@ struct RolledTable {
     std::string_view stem;  // "IRol": boxes are cmb/txt + stem + field + row
     // The row's fields in the order a blank row is cleared ("Sec SST UniWei ...").
     std::string_view clearOrder;
-    int32_t formDataRow;     // FormData B<row> names the catalogue
-    std::string_view sheet;  // the catalogue sheet
+    // The lookup: a rolled sheet under the catalogue that FormData B<row>
+    // names, or, with formDataRow 0, an item column of a fixed sheet.
+    int32_t formDataRow;
+    std::string_view sheet;
     RolledFormula formula;
     bool returnsWhileLoading;
     // The arrays of the form's table (the program's, or the form's own).
     RolledArrays (*arrays)(Library& lib, host::Form& form);
+    int16_t itemColumn = 0;
 };
 
 void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row);

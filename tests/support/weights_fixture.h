@@ -17,6 +17,7 @@
 #include "entry/library.h"
 #include "host/forms.h"
 #include "runtime/variant.h"
+#include "support/escape_guard.h"
 
 namespace kalvo::testing {
 
@@ -51,6 +52,8 @@ protected:
     embedded::EmbeddedWorkbook& workbook;
     embedded::WorkbookStub stub;
     embedded::ScriptedUser user;
+    // Fails the test for any error that escapes an entry point.
+    EscapedErrorGuard escapes{TheLibrary()};
 };
 
 }  // namespace kalvo::testing

@@ -2,12 +2,14 @@
 // catalogue, weight rounded up to 0.01, blank rows, and the guards.
 #include "weights/rolled_calc.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/bound_handlers.h"
 #include "support/weights_fixture.h"
 
 namespace kalvo {
@@ -197,6 +199,48 @@ TEST_F(RolledCalcTest, CatalogueChoiceIsReadAtEveryCall) {
         EXPECT_EQ(Text(form, "txtIRolUniWei1"), "");
         EXPECT_EQ(Text(form, "txtIRolWei1"), "");
         user.Type(form, "txtIRolNum1", "2");
+    }
+}
+
+// A form that keeps its own arrays and weighs from an item column.
+struct OwnArrays {
+    PublicArray<std::string> sec, typ;
+    PublicArray<double> uniWei, len, num, wei;
+    PublicArray<int16_t> sst;
+};
+OwnArrays& Own() {
+    static OwnArrays arrays;
+    return arrays;
+}
+RolledArrays OwnRolledArrays(Library&, host::Form&) {
+    OwnArrays& a = Own();
+    return {&a.sec, &a.typ, &a.uniWei, &a.len, &a.num, nullptr, &a.wei, &a.sst};
+}
+
+TEST_F(RolledCalcTest, AFormWithItsOwnArraysAndAnItemColumn) {
+    OwnArrays& a = Own();
+    for (auto* d : {&a.uniWei, &a.len, &a.num, &a.wei}) d->Allocate(0, 31);
+    a.sec.Allocate(0, 31), a.typ.Allocate(0, 31), a.sst.Allocate(0, 31);
+    const RolledTable coldFormed{"fmAngCF", "AngEquAngCF", "Sec Typ SST UniWei Len Num Wei Rem", 0, "WeiNonRolSec",
+                                 RolledFormula::Angle, true, &OwnRolledArrays, 10};
+    Items(10, {{"CF 50", 2.5}});
+    host::Form& form = Open("fmAngCF");
+    for (const auto& [box, text] : std::vector<std::pair<std::string, std::string>>{
+             {"cmbAngEquAngCFSec2", "CF 50"}, {"cmbAngEquAngCFTyp2", "DOUBLE"}, {"txtAngEquAngCFLen2", "2"},
+             {"txtAngEquAngCFNum2", "1"}}) {
+        Set(form, box, text);
+    }
+    RecalcRolledRow(Lib(), coldFormed, 2);
+    EXPECT_EQ(Text(form, "txtAngEquAngCFUniWei2"), "2.5");
+    EXPECT_EQ(Text(form, "txtAngEquAngCFWei2"), "10");
+    EXPECT_EQ(a.wei[2], 10.0);
+    EXPECT_EQ(a.typ[2], "DOUBLE");
+    EXPECT_EQ(State().arrDblAngEquAngHRWei[2], 0.0);
+}
+
+TEST_F(RolledCalcTest, EveryBoundRowHandlerNamesARealControl) {
+    for (const char* form : {"fmIRol", "fmTRol", "fmAngHR", "fmTubSec", "fmCirSec", "fmHanRai", "fmCagLad", "fmStaCas"}) {
+        EXPECT_THAT(testing::UnboundHandlers(Lib().registry, host.Forms(), form), ::testing::IsEmpty()) << form;
     }
 }
 
