@@ -6,151 +6,151 @@ namespace kalvo {
 
 namespace {
 
-constexpr FieldSpec kRolledIRowFields[] = {
+constexpr ReaderField kRolledIRowFields[] = {
     S("cmbIRolPro"), S("cmbIRolSec"), D("txtIRolUniWei"), D("txtIRolLen"), D("txtIRolNum"), D("txtIRolExt"),
     D("txtIRolWei"), I("cmbIRolSST"),
 };
-constexpr FieldSpec kTeeRowFields[] = {
+constexpr ReaderField kTeeRowFields[] = {
     S("cmbTeePro"), S("cmbTeeSec"), D("txtTeeUniWei"), D("txtTeeLen"), D("txtTeeNum"), D("txtTeeWei"),
     I("cmbTeeSST"),
 };
-constexpr FieldSpec kEqualAngleHrRowFields[] = {
+constexpr ReaderField kEqualAngleHrRowFields[] = {
     S("cmbAngEquAngHRPro"), S("cmbAngEquAngHRSec"), D("txtAngEquAngHRUniWei"), S("cmbAngEquAngHRTyp"),
     D("txtAngEquAngHRLen"), D("txtAngEquAngHRNum"), D("txtAngEquAngHRWei"), I("cmbAngEquAngHRSST"),
 };
-constexpr FieldSpec kUnequalAngleHrRowFields[] = {
+constexpr ReaderField kUnequalAngleHrRowFields[] = {
     S("cmbAngUneAngHRPro"), S("cmbAngUneAngHRSec"), D("txtAngUneAngHRUniWei"), S("cmbAngUneAngHRTyp"),
     D("txtAngUneAngHRLen"), D("txtAngUneAngHRNum"), D("txtAngUneAngHRWei"), I("cmbAngUneAngHRSST"),
 };
-constexpr FieldSpec kEqualAngleCfRowFields[] = {
+constexpr ReaderField kEqualAngleCfRowFields[] = {
     S("cmbAngEquAngCFSec"), D("txtAngEquAngCFUniWei"), S("cmbAngEquAngCFTyp"), D("txtAngEquAngCFLen"),
     D("txtAngEquAngCFNum"), D("txtAngEquAngCFWei"), I("cmbAngEquAngCFSST"),
 };
-constexpr FieldSpec kChannelHrRowFields[] = {
+constexpr ReaderField kChannelHrRowFields[] = {
     S("cmbCSecChaHRPro"), S("cmbCSecChaHRSec"), D("txtCSecChaHRUniWei"), S("cmbCSecChaHRTyp"), D("txtCSecChaHRLen"),
     D("txtCSecChaHRNum"), D("txtCSecChaHRWei"), I("cmbCSecChaHRSST"),
 };
-constexpr FieldSpec kChannelCfRowFields[] = {
+constexpr ReaderField kChannelCfRowFields[] = {
     S("cmbCSecChaCFSec"), D("txtCSecChaCFUniWei"), S("cmbCSecChaCFTyp"), D("txtCSecChaCFLen"), D("txtCSecChaCFNum"),
     D("txtCSecChaCFWei"), I("cmbCSecChaCFSST"),
 };
-constexpr FieldSpec kShsRowFields[] = {
+constexpr ReaderField kShsRowFields[] = {
     S("cmbTubSecSHSPro"), S("cmbTubSecSHSSec"), D("txtTubSecSHSUniWei"), D("txtTubSecSHSLen"), D("txtTubSecSHSNum"),
     D("txtTubSecSHSWei"), I("cmbTubSecSHSSST"),
 };
-constexpr FieldSpec kRhsRowFields[] = {
+constexpr ReaderField kRhsRowFields[] = {
     S("cmbTubSecRHSPro"), S("cmbTubSecRHSSec"), D("txtTubSecRHSUniWei"), D("txtTubSecRHSLen"), D("txtTubSecRHSNum"),
     D("txtTubSecRHSWei"), I("cmbTubSecRHSSST"),
 };
-constexpr FieldSpec kCircularRodRowFields[] = {
+constexpr ReaderField kCircularRodRowFields[] = {
     D("txtCirSecRodDia"), D("txtCirSecRodLen"), D("txtCirSecRodNum"), D("txtCirSecRodWei"), I("cmbCirSecRodSST"),
 };
-constexpr FieldSpec kCircularHollowRowFields[] = {
+constexpr ReaderField kCircularHollowRowFields[] = {
     S("cmbCirSecCHSPro"), S("cmbCirSecCHSSec"), D("txtCirSecCHSUniWei"), D("txtCirSecCHSLen"), D("txtCirSecCHSNum"),
     D("txtCirSecCHSWei"), I("cmbCirSecCHSSST"),
 };
-constexpr FieldSpec kBasePlateRowFields[] = {
+constexpr ReaderField kBasePlateRowFields[] = {
     S("cmbBasPlaSha"), D("txtBasPlaThi"), D("txtBasPlaWid"), D("txtBasPlaLen"), D("txtBasPlaDia"),
     D("txtBasPlaAre"), D("txtBasPlaNum"), D("txtBasPlaExt"), D("txtBasPlaWei"), I("cmbBasPlaSST"),
 };
-constexpr FieldSpec kAnchorBoltRowFields[] = {
+constexpr ReaderField kAnchorBoltRowFields[] = {
     S("cmbAncBolDia"), D("txtAncBolUniWei"), D("txtAncBolNum"), D("txtAncBolWei"), I("cmbAncBolSST"),
 };
-constexpr FieldSpec kConnectionPlateRowFields[] = {
+constexpr ReaderField kConnectionPlateRowFields[] = {
     S("cmbConPlaSha"), D("txtConPlaThi"), D("txtConPlaWid"), D("txtConPlaLen"), D("txtConPlaDia"),
     D("txtConPlaAre"), D("txtConPlaNum"), D("txtConPlaExt"), D("txtConPlaWei"), I("cmbConPlaSST"),
 };
-constexpr FieldSpec kConnectionBoltRowFields[] = {
+constexpr ReaderField kConnectionBoltRowFields[] = {
     S("cmbConBolDia"), D("txtConBolUniWei"), D("txtConBolNum"), D("txtConBolWei"), I("cmbConBolSST"),
 };
-constexpr FieldSpec kGratingRowFields[] = {
+constexpr ReaderField kGratingRowFields[] = {
     S("cmbGraSiz"), D("txtGraUniWei"), D("txtGraLen"), D("txtGraWid"), D("txtGraAre"), D("txtGraNum"),
     D("txtGraExt"), D("txtGraWei"), I("cmbGraSST"),
 };
-constexpr FieldSpec kChequeredPlateRowFields[] = {
+constexpr ReaderField kChequeredPlateRowFields[] = {
     S("cmbChePlaThi"), D("txtChePlaUniWei"), D("txtChePlaLen"), D("txtChePlaWid"), D("txtChePlaAre"),
     D("txtChePlaNum"), D("txtChePlaExt"), D("txtChePlaWei"), I("cmbChePlaSST"),
 };
-constexpr FieldSpec kPurlinRowFields[] = {
+constexpr ReaderField kPurlinRowFields[] = {
     S("cmbPurSec"), D("txtPurUniWei"), S("cmbPurMod"), D("txtPurLen"), D("txtPurNum"), D("txtPurBay"),
     D("txtPurExt"), D("txtPurWei"), I("cmbPurSST"),
 };
-constexpr FieldSpec kGirtRowFields[] = {
+constexpr ReaderField kGirtRowFields[] = {
     S("cmbGirSec"), D("txtGirUniWei"), S("cmbGirMod"), D("txtGirLen"), D("txtGirNum"), D("txtGirBay"),
     D("txtGirExt"), D("txtGirWei"), I("cmbGirSST"),
 };
-constexpr FieldSpec kEaveStrutRowFields[] = {
+constexpr ReaderField kEaveStrutRowFields[] = {
     S("cmbEavStrSec"), D("txtEavStrUniWei"), D("txtEavStrLen"), D("txtEavStrNum"), D("txtEavStrWei"),
     I("cmbEavStrSST"),
 };
-constexpr FieldSpec kSagRodRowFields[] = {
+constexpr ReaderField kSagRodRowFields[] = {
     D("txtSagRodDia"), D("txtSagRodLen"), D("cmbSagRodLinPerBay"), D("txtSagRodBay"), D("txtSagRodPerLin"),
     D("txtSagRodWei"), I("cmbSagRodSST"),
 };
-constexpr FieldSpec kEaveGutterRowFields[] = {
+constexpr ReaderField kEaveGutterRowFields[] = {
     S("cmbTriEavGutTyp"), D("txtTriEavGutUniWei"), D("txtTriEavGutLen"), D("txtTriEavGutNum"), D("txtTriEavGutWei"),
     I("cmbTriEavGutSST"),
 };
-constexpr FieldSpec kValleyGutterRowFields[] = {
+constexpr ReaderField kValleyGutterRowFields[] = {
     S("cmbTriValGutTyp"), D("txtTriValGutUniWei"), D("txtTriValGutLen"), D("txtTriValGutNum"), D("txtTriValGutWei"),
     I("cmbTriValGutSST"),
 };
-constexpr FieldSpec kEaveTrimRowFields[] = {
+constexpr ReaderField kEaveTrimRowFields[] = {
     S("cmbTriEavTriTyp"), D("txtTriEavTriUniWei"), D("txtTriEavTriLen"), D("txtTriEavTriNum"), D("txtTriEavTriWei"),
     I("cmbTriEavTriSST"),
 };
-constexpr FieldSpec kRakeTrimRowFields[] = {
+constexpr ReaderField kRakeTrimRowFields[] = {
     S("cmbTriRakTriTyp"), D("txtTriRakTriUniWei"), D("txtTriRakTriLen"), D("txtTriRakTriNum"), D("txtTriRakTriWei"),
     I("cmbTriRakTriSST"),
 };
-constexpr FieldSpec kRidgeCapRowFields[] = {
+constexpr ReaderField kRidgeCapRowFields[] = {
     S("cmbTriRidCapTyp"), D("txtTriRidCapUniWei"), D("txtTriRidCapLen"), D("txtTriRidCapNum"), D("txtTriRidCapWei"),
     I("cmbTriRidCapSST"),
 };
-constexpr FieldSpec kPeakPanelRowFields[] = {
+constexpr ReaderField kPeakPanelRowFields[] = {
     S("cmbTriPeaPanTyp"), D("txtTriPeaPanUniWei"), D("txtTriPeaPanLen"), D("txtTriPeaPanNum"), D("txtTriPeaPanWei"),
     I("cmbTriPeaPanSST"),
 };
-constexpr FieldSpec kMasonryTrimRowFields[] = {
+constexpr ReaderField kMasonryTrimRowFields[] = {
     S("cmbTriMasTriTyp"), D("txtTriMasTriUniWei"), D("txtTriMasTriLen"), D("txtTriMasTriNum"), D("txtTriMasTriWei"),
     I("cmbTriMasTriSST"),
 };
-constexpr FieldSpec kDownspoutRowFields[] = {
+constexpr ReaderField kDownspoutRowFields[] = {
     S("cmbTriDowTyp"), D("txtTriDowUniWei"), D("txtTriDowLen"), D("txtTriDowNum"), D("txtTriDowWei"),
     I("cmbTriDowSST"),
 };
-constexpr FieldSpec kRoofSheetRowFields[] = {
+constexpr ReaderField kRoofSheetRowFields[] = {
     S("cmbSheRooThi"), D("txtSheRooUniWei"), D("txtSheRooLen"), D("txtSheRooWid"), D("txtSheRooAre"),
     D("txtSheRooNum"), D("txtSheRooExt"), D("txtSheRooWei"), I("cmbSheRooSST"),
 };
-constexpr FieldSpec kSideSheetRowFields[] = {
+constexpr ReaderField kSideSheetRowFields[] = {
     S("cmbSheSidThi"), D("txtSheSidUniWei"), D("txtSheSidLen"), D("txtSheSidWid"), D("txtSheSidAre"),
     D("txtSheSidNum"), D("txtSheSidExt"), D("txtSheSidWei"), I("cmbSheSidSST"),
 };
-constexpr FieldSpec kDeckSheetRowFields[] = {
+constexpr ReaderField kDeckSheetRowFields[] = {
     S("cmbDecSheThi"), D("txtDecSheUniWei"), D("txtDecSheLen"), D("txtDecSheWid"), D("txtDecSheAre"),
     D("txtDecSheNum"), D("txtDecSheExt"), D("txtDecSheWei"), I("cmbDecSheSST"),
 };
-constexpr FieldSpec kHandrailRowFields[] = {
+constexpr ReaderField kHandrailRowFields[] = {
     DBlank("txtHanRaiLen"), S("cmbHanRaiBT"), DBlank("txtHanRaiExt"), DBlank("txtHanRaiWei"), I("cmbHanRaiSST"),
 };
-constexpr FieldSpec kCagedLadderRowFields[] = {
+constexpr ReaderField kCagedLadderRowFields[] = {
     DBlank("txtCagLadHei"), DBlank("txtCagLadNum"), DBlank("txtCagLadExt"), DBlank("txtCagLadWei"),
     I("cmbCagLadSST"),
 };
-constexpr FieldSpec kStaircaseRowFields[] = {
+constexpr ReaderField kStaircaseRowFields[] = {
     SBlank("cmbStaCasID"), SBlank("cmbStaCasFliID"), DBlank("txtStaCasA"), DBlank("txtStaCasB"),
     DBlank("txtStaCasC"), DBlank("txtStaCasH"), LBlank("txtStaCasRisNum"), SBlank("cmbStaCasFloTyp"),
     SBlank("cmbStaCasGraSiz"), SBlank("cmbStaCasCheThi"), LBlank("txtStaCasFliNum"), DBlank("txtStaCasExt"),
     DBlank("txtStaCasWei"), L("cmbStaCasSST"),
 };
-constexpr FieldSpec kHandrailCommonInputsFields[] = {
+constexpr ReaderField kHandrailCommonInputsFields[] = {
     S("cmbHanRaiPro"), S("cmbHanRaiHSec"), DBlank("txtHanRaiHUniWei"), S("cmbHanRaiPSec"),
     DBlank("txtHanRaiPUniWei"), DBlank("txtHanRaiHei"), DBlank("txtHanRaiVerSid"), DBlank("txtHanRaiTPWid"),
     DBlank("txtHanRaiTPThi"), DBlank("txtHanRaiEndDisL"), DBlank("txtHanRaiEndDisL"), DBlank("txtHanRaiMidDis"),
     DBlank("txtHanRaiCleGap"),
 };
-constexpr FieldSpec kCagedLadderCommonInputsFields[] = {
+constexpr ReaderField kCagedLadderCommonInputsFields[] = {
     DBlank("txtCagLadEndHooWid"), DBlank("txtCagLadEndHooThi"), DBlank("txtCagLadVerWid"),
     DBlank("txtCagLadVerThi"), BValue("optCagLadVerNum5"), BValue("optCagLadVerNum7"), BValue("optCagLadVerNum9"),
     DBlank("txtCagLadInnHooWid"), DBlank("txtCagLadInnHooThi"), DBlank("txtCagLadHooSpa"),
@@ -161,14 +161,14 @@ constexpr FieldSpec kCagedLadderCommonInputsFields[] = {
     BValue("optCagLadHooTypPar"), DBlank("txtCagLadHooConRad"), DBlank("txtCagLadHooConRun"),
     DBlank("txtCagLadHooParRad"), DBlank("txtCagLadHooParRun"),
 };
-constexpr FieldSpec kStaircaseCommonInputsFields[] = {
+constexpr ReaderField kStaircaseCommonInputsFields[] = {
     SValue("cmbStringerProTyp"), SValue("cmbStringerPro"), SValue("cmbStringerSec"), DBlank("txtStringerSecUniWei"),
     BValue("optBraYes"), BValue("optBraNo"), SValue("cmbBracingProTyp"), SValue("cmbBracingPro"),
     SValue("cmbBracingSec"), DBlank("txtBracingSecUniWei"), DBlank("txtStaCasWidOve"), DBlank("txtStaCasWidFli"),
     DBlank("txtStaCasTreWid"), DBlank("txtStaCasTreNsg"), DBlank("TxtStaCasFlaPlaWid"),
     DBlank("TxtStaCasFlaPlaThi"),
 };
-constexpr FieldSpec kProjectInformationFields[] = {
+constexpr ReaderField kProjectInformationFields[] = {
     BValue("chkSki"), S("txtCliNam"), S("txtProNum"), S("txtDocNum"), S("txtProTit"), S("txtStrNam"),
     S("txtStrTyp"), S("txtStrMem"), S("txtLocGri"), SZemt("txtMemDes"), BValue("chkYesNo1"), IValue("txtRevNum1"),
     S("txtPreBy1"), S("txtPreDat1"), S("txtCheBy1"), S("txtCheDat1"), BValue("chkYesNo2"), IValue("txtRevNum2"),

@@ -14,7 +14,7 @@ namespace kalvo {
 namespace {
 
 // Stores the field's blank value (its text for a String, else 0).
-void StoreBlank(const FieldSpec& field, const Output& out) {
+void StoreBlank(const ReaderField& field, const Output& out) {
     std::visit(
         [&](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
@@ -28,7 +28,7 @@ void StoreBlank(const FieldSpec& field, const Output& out) {
 }
 
 // Converts the control's property into the output; raises when it does not convert.
-void StoreConverted(const FieldSpec& field, host::Control& control, const Output& out) {
+void StoreConverted(const ReaderField& field, host::Control& control, const Output& out) {
     const rt::Variant raw = field.via == Via::Text ? rt::Variant(control.Text()) : control.Value();
     switch (field.as) {
         case As::S: *std::get<std::string*>(out) = field.via == Via::Text ? control.Text() : rt::CStr(raw); break;
@@ -39,7 +39,7 @@ void StoreConverted(const FieldSpec& field, host::Control& control, const Output
     }
 }
 
-void ReadOne(host::Form* form, const std::string& name, const FieldSpec& field, const Output& out) {
+void ReadOne(host::Form* form, const std::string& name, const ReaderField& field, const Output& out) {
     host::Control* control = nullptr;
     rt::Step([&] {
         if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
@@ -59,26 +59,26 @@ void ReadOne(host::Form* form, const std::string& name, const FieldSpec& field, 
     rt::Step([&] { StoreConverted(field, *control, out); });
 }
 
-void ReadFields(Library& lib, const ReaderSpec& spec, const std::string& suffix,
+void ReadFields(Library& lib, const ReaderDecl& reader, const std::string& suffix,
                 std::initializer_list<Output> outputs) {
-    if (outputs.size() != spec.fields.size()) throw std::logic_error("reader outputs do not match its fields");
+    if (outputs.size() != reader.fields.size()) throw std::logic_error("reader outputs do not match its fields");
     rt::Step([&] { lib.App().SetScreenUpdating(false); });
     host::Form* form = nullptr;
-    rt::Step([&] { form = FindLoadedForm(lib, spec.form); });
+    rt::Step([&] { form = FindLoadedForm(lib, reader.form); });
     const Output* out = outputs.begin();
-    for (const FieldSpec& field : spec.fields) {
+    for (const ReaderField& field : reader.fields) {
         ReadOne(form, std::string(field.control) + suffix, field, *out++);
     }
 }
 
 }  // namespace
 
-void ReadRowFields(Library& lib, const ReaderSpec& spec, int16_t row, std::initializer_list<Output> outputs) {
-    ReadFields(lib, spec, std::to_string(row), outputs);
+void ReadRowFields(Library& lib, const ReaderDecl& reader, int16_t row, std::initializer_list<Output> outputs) {
+    ReadFields(lib, reader, std::to_string(row), outputs);
 }
 
-void ReadFormFields(Library& lib, const ReaderSpec& spec, std::initializer_list<Output> outputs) {
-    ReadFields(lib, spec, std::string(), outputs);
+void ReadFormFields(Library& lib, const ReaderDecl& reader, std::initializer_list<Output> outputs) {
+    ReadFields(lib, reader, std::string(), outputs);
 }
 
 }  // namespace kalvo

@@ -29,7 +29,7 @@ enum class As { S, D, I, L, B };
 // controls that a reader takes by Value).
 enum class Via { Text, Value };
 
-struct FieldSpec {
+struct ReaderField {
     std::string_view control;  // the name, or its stem for a row reader
     As as;
     Via via = Via::Text;
@@ -37,33 +37,33 @@ struct FieldSpec {
     const char* blank = nullptr;
 };
 
-struct ReaderSpec {
+struct ReaderDecl {
     std::string_view form;
-    std::span<const FieldSpec> fields;
+    std::span<const ReaderField> fields;
 };
 
 using Output = std::variant<std::string*, double*, int16_t*, int32_t*, bool*>;
 
 // A row reader: control names are the stem followed by the row number.
-void ReadRowFields(Library& lib, const ReaderSpec& spec, int16_t row, std::initializer_list<Output> outputs);
+void ReadRowFields(Library& lib, const ReaderDecl& reader, int16_t row, std::initializer_list<Output> outputs);
 // A form-wide reader: control names as they stand.
-void ReadFormFields(Library& lib, const ReaderSpec& spec, std::initializer_list<Output> outputs);
+void ReadFormFields(Library& lib, const ReaderDecl& reader, std::initializer_list<Output> outputs);
 
 // The field constructors the descriptor tables use.
-constexpr FieldSpec S(std::string_view c) { return {c, As::S}; }
-constexpr FieldSpec D(std::string_view c) { return {c, As::D}; }
-constexpr FieldSpec I(std::string_view c) { return {c, As::I}; }
-constexpr FieldSpec L(std::string_view c) { return {c, As::L}; }
+constexpr ReaderField S(std::string_view c) { return {c, As::S}; }
+constexpr ReaderField D(std::string_view c) { return {c, As::D}; }
+constexpr ReaderField I(std::string_view c) { return {c, As::I}; }
+constexpr ReaderField L(std::string_view c) { return {c, As::L}; }
 // Read through Value: tick boxes and option buttons, and combo boxes and
 // boxes that a reader takes by Value.
-constexpr FieldSpec BValue(std::string_view c) { return {c, As::B, Via::Value}; }
-constexpr FieldSpec SValue(std::string_view c) { return {c, As::S, Via::Value}; }
-constexpr FieldSpec IValue(std::string_view c) { return {c, As::I, Via::Value}; }
+constexpr ReaderField BValue(std::string_view c) { return {c, As::B, Via::Value}; }
+constexpr ReaderField SValue(std::string_view c) { return {c, As::S, Via::Value}; }
+constexpr ReaderField IValue(std::string_view c) { return {c, As::I, Via::Value}; }
 // The same with the blank test: empty text gives "" or 0.
-constexpr FieldSpec SBlank(std::string_view c) { return {c, As::S, Via::Text, ""}; }
-constexpr FieldSpec DBlank(std::string_view c) { return {c, As::D, Via::Text, ""}; }
-constexpr FieldSpec LBlank(std::string_view c) { return {c, As::L, Via::Text, ""}; }
+constexpr ReaderField SBlank(std::string_view c) { return {c, As::S, Via::Text, ""}; }
+constexpr ReaderField DBlank(std::string_view c) { return {c, As::D, Via::Text, ""}; }
+constexpr ReaderField LBlank(std::string_view c) { return {c, As::L, Via::Text, ""}; }
 // The member designation: an empty box gives "Zemt".
-constexpr FieldSpec SZemt(std::string_view c) { return {c, As::S, Via::Text, "Zemt"}; }
+constexpr ReaderField SZemt(std::string_view c) { return {c, As::S, Via::Text, "Zemt"}; }
 
 }  // namespace kalvo

@@ -9,11 +9,11 @@ namespace kalvo {
 
 namespace {
 
-constexpr FieldSpec kTaperedColumnFields[] = {
+constexpr ReaderField kTaperedColumnFields[] = {
     D("txtIColFlaWid"), D("txtIColFlaThi"), D("txtIColWebDepSta"), D("txtIColWebDepEnd"), D("txtIColWebThi"),
     D("txtIColLen"),    D("txtIColNum"),    D("txtIColExt"),       D("txtIColWei"),       I("cmbIColSST"),
 };
-constexpr FieldSpec kTaperedBeamFields[] = {
+constexpr ReaderField kTaperedBeamFields[] = {
     D("txtIRafFlaWid"), D("txtIRafFlaThi"), D("txtIRafWebDepSta"), D("txtIRafWebDepEnd"), D("txtIRafWebThi"),
     D("txtIRafLen"),    D("txtIRafNum"),    D("txtIRafExt"),       D("txtIRafWei"),       I("cmbIRafSST"),
 };

@@ -97,11 +97,11 @@ struct Control {
 
 std::vector<Control> ControlsOf(const ReaderCase& c, int16_t row) {
     std::vector<Control> controls;
-    for (std::string spec : c.controls) {
-        const char type = spec.back();
-        spec.resize(spec.size() - 2);
-        if (!spec.empty() && spec.back() == '#') spec = spec.substr(0, spec.size() - 1) + std::to_string(row);
-        controls.push_back({spec, type});
+    for (std::string text : c.controls) {
+        const char type = text.back();
+        text.resize(text.size() - 2);
+        if (!text.empty() && text.back() == '#') text = text.substr(0, text.size() - 1) + std::to_string(row);
+        controls.push_back({text, type});
     }
     return controls;
 }
