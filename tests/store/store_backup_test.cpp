@@ -176,7 +176,7 @@ TEST_F(BackupTest, TheProgramsOwnFileIsNeitherSourceNorTarget) {
 
 class NeverSavedTest : public StoreFixture {
 protected:
-    NeverSavedTest() : StoreFixture("") {}
+    NeverSavedTest() : StoreFixture("") { testing::RegisterStoreTestDesigns(host.Forms()); }
     embedded::InMemoryPersistence& Files() { return dynamic_cast<embedded::InMemoryPersistence&>(host.Persistence()); }
 };
 

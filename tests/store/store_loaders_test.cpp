@@ -99,6 +99,7 @@ TEST_F(RolledLoaderTest, OwnEntryEndsClearedUnderTheDispatcherTheFlagHolds) {
 }
 
 TEST_F(RolledLoaderTest, AFormNotLoadedRaisesThroughItsEntry) {
+    escapes.Expect(rt::errObjectNotSet);
     EXPECT_EQ(Status("KalvoTestLoadIRol"), kEntryFailed);
     EXPECT_EQ(FillerLog().size(), 1u);  // the profile filler ran, then the first write failed
     Run("LoadFormData", {"fmIRol"});  // the dispatcher skips it

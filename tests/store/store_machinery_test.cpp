@@ -54,6 +54,7 @@ TEST_F(StoreMachineryTest, CellsFollowTheBlockMapAndComeBack) {
     Run("LoadFormData", {"fmAncBol"});
     EXPECT_EQ(Value(form, "txtAncBolRem10"), rt::Variant("Rem10"));
     EXPECT_EQ(Value(form, "txtAncBolWei7"), rt::Variant("Wei7"));
+    EXPECT_EQ(testing::StoredControlValues(Lib(), form), typed);
     EXPECT_FALSE(State().blnLoading);
     EXPECT_FALSE(Lib().lastEscapedError.has_value());
 }
@@ -208,6 +209,36 @@ TEST_F(FixedCellsTest, TickedRowWithDisabledBoxesAndSkipWithTexts) {
     EXPECT_FALSE(form.Controls("txtRevNum1").Enabled());
     EXPECT_FALSE(form.Controls("txtCheDat1").Enabled());
     EXPECT_FALSE(Lib().lastEscapedError.has_value());
+}
+
+TEST_F(FixedCellsTest, AFreshStoreLoadsEmptyValues) {
+    host::Form& form = Create("fmProInf");
+    form.Controls("chkYesNo2").SetValue(true);
+    form.Controls("txtCliNam").SetValue("Client");
+    form.Controls("txtCheDat3").SetEnabled(true);
+    Store().Range("A1:AN500").SetValue(rt::Variant());  // a fresh start: "" leaves empty cells
+    SetCell("A1", false);
+    Run("LoadFormData", {"fmProInf"});
+    EXPECT_EQ(Value(form, "txtCliNam"), rt::Variant(""));
+    EXPECT_EQ(Value(form, "chkYesNo2"), rt::Variant(false));
+    EXPECT_FALSE(form.Controls("txtCheDat3").Enabled());
+    EXPECT_FALSE(form.Controls("txtRevNum1").Enabled());
+}
+
+TEST_F(FixedCellsTest, WrongKindsInARetrievedStore) {
+    host::Form& form = Create("fmProInf");
+    form.Controls("chkSki").SetValue(false);
+    SetCell("A1", "abc");                       // refused by the tick box: skipped
+    SetCell("A2", 22.4);                        // a number shows its text
+    SetCell("A3", rt::ErrorValue{rt::xlErrNA});  // an error value loads as ""
+    SetCell("A4", "kept going");
+    SetCell("A22", "True");                     // converts
+    Run("LoadFormData", {"fmProInf"});
+    EXPECT_EQ(Value(form, "chkSki"), rt::Variant(false));
+    EXPECT_EQ(Value(form, "txtCliNam"), rt::Variant("22.4"));
+    EXPECT_EQ(Value(form, "txtProNum"), rt::Variant(""));
+    EXPECT_EQ(Value(form, "txtDocNum"), rt::Variant("kept going"));
+    EXPECT_EQ(Value(form, "chkYesNo2"), rt::Variant(true));
 }
 
 TEST_F(FixedCellsTest, SectionProfileSwitchAndCatalogues) {

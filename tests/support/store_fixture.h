@@ -22,6 +22,8 @@
 #include "entry/registry.h"
 #include "store/block.h"
 #include "store/store_contract.h"
+#include "support/bound_handlers.h"
+#include "support/escape_guard.h"
 
 namespace kalvo::rt {
 // Variants in test failures as their values.
@@ -62,6 +64,8 @@ protected:
     embedded::EmbeddedWorkbook& program;
     embedded::WorkbookStub stub{host, LinkedKalvoApi()};
     embedded::ScriptedUser user{host.Forms()};
+    // Every escape through an entry point fails the test unless expected.
+    EscapedErrorGuard escapes{TheLibrary()};
 };
 
 // The values of every control a form's blocks keep (Value, or Enabled for
@@ -97,6 +101,8 @@ inline StoreFixture::StoreFixture(std::string folder)
 }
 
 inline StoreFixture::~StoreFixture() {
+    escapes.Verify();
+    EXPECT_TRUE(UnboundHandlers(TheLibrary().registry, host.Forms(), "fm").empty());
     TheLibrary().storeBlocks.clear();
     TheLibrary().state.forms.ReleaseAll();
     stub.Detach();
