@@ -13,7 +13,7 @@ std::span<const ModuleRegistrar> AllModules() {
     // be dropped by the linker wherever nothing else referred to it.
     static constexpr ModuleRegistrar kModules[] = {
         &RegisterTableIndexEntries,
-        &RegisterStoreEntries,
+        &RegisterStoreContractEntries,
         &RegisterRowReaderEntries,
         &RegisterWeightEntries,
     };

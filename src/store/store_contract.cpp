@@ -129,7 +129,7 @@ void LoadFormData(Library& lib, std::string& formName) {
     lib.state.blnLoading = false;
 }
 
-void RegisterStoreEntries(Registry& registry) {
+void RegisterStoreContractEntries(Registry& registry) {
     static constexpr EntryDecl kEntries[] = {
         StandardProcedure<&SaveFormData>("SaveFormData"),
         StandardProcedure<&LoadFormData>("LoadFormData"),

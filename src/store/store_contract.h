@@ -33,6 +33,6 @@ const StoreBlock& ProjectInformationBlock();
 const StoreBlock& SectionProfileBlock();
 
 // SaveFormData, LoadFormData and the fixed blocks' four routines.
-void RegisterStoreEntries(Registry& registry);
+void RegisterStoreContractEntries(Registry& registry);
 
 }  // namespace kalvo
