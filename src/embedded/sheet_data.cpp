@@ -134,6 +134,7 @@ const rt::Variant& SheetData::Get(int32_t row, int32_t column) const {
 
 void SheetData::Set(int32_t row, int32_t column, const rt::Variant& value) {
     if (value.IsObject() || value.IsArray()) throw rt::Error(rt::errTypeMismatch);
+    stamp_.Touch();
     if (value.IsEmpty()) {
         const auto col = columns_.find(column);
         if (col == columns_.end()) return;
@@ -208,6 +209,7 @@ rt::Variant SheetData::GetBlock(const host::CellArea& area) const {
 }
 
 void SheetData::ClearBlock(const host::CellArea& area) {
+    stamp_.Touch();
     for (auto col = columns_.lower_bound(area.left); col != columns_.end() && col->first <= area.right;) {
         auto& rows = col->second;
         rows.erase(rows.lower_bound(area.top), rows.upper_bound(area.bottom));

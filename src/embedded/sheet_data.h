@@ -148,8 +148,28 @@ private:
     std::string printArea_;
 };
 
+// The sheet's content stamp: a fresh value on every write, and on every
+// copy or move, so a copied or reopened sheet never shares one.
+class ContentStampValue {
+public:
+    ContentStampValue() = default;
+    ContentStampValue(const ContentStampValue&) : value_(host::NextContentStamp()) {}
+    ContentStampValue& operator=(const ContentStampValue&) {
+        value_ = host::NextContentStamp();
+        return *this;
+    }
+    uint64_t Value() const { return value_; }
+    void Touch() { value_ = host::NextContentStamp(); }
+
+private:
+    uint64_t value_ = host::NextContentStamp();
+};
+
 class SheetData {
 public:
+    // Changes on every cell write or clear (see host::Worksheet::ContentStamp).
+    uint64_t Stamp() const { return stamp_.Value(); }
+
     // Cells hold the Variant assigned, as it is; Empty erases the value.
     const rt::Variant& Get(int32_t row, int32_t column) const;
     void Set(int32_t row, int32_t column, const rt::Variant& value);
@@ -195,6 +215,7 @@ private:
     void ClearBlock(const host::CellArea& area);
 
     std::map<int32_t, std::map<int32_t, rt::Variant>> columns_;
+    ContentStampValue stamp_;
     std::map<std::pair<int32_t, int32_t>, CellFormat> formats_;  // (row, column)
     std::map<int32_t, double> columnWidths_;
     std::map<int32_t, double> rowHeights_;  // points

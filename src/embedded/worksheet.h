@@ -25,6 +25,7 @@ public:
     bool Delete() override;
     host::Worksheet& Copy(host::Worksheet& after) override;
     host::Workbook& Parent() override;
+    uint64_t ContentStamp() const override { return data_.Stamp(); }
 
     host::Range Range(std::string_view address) override;
     using host::Worksheet::Range;

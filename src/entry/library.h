@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,8 @@ class Workbook;
 }  // namespace kalvo::host
 
 namespace kalvo {
+
+class CatalogueIndexCache;
 
 // Host object kinds (RegisterHostObject). Kind 3 is the program's own
 // workbook; the other stored kinds are kept for the host and unused.
@@ -65,6 +68,9 @@ public:
     ProgramState state;
     // The input store's blocks of each form table added at run time, by form name.
     std::map<std::string, std::span<const StoreBlock>, std::less<>> storeBlocks;
+    // The catalogue lookups' index over the catalogue sheets (built on first
+    // use, dropped at teardown).
+    std::shared_ptr<CatalogueIndexCache> catalogueIndex;
     // The last error that escaped a procedure through its entry point.
     std::optional<rt::Error> lastEscapedError;
     // Told of every error that escapes through an entry point, with the

@@ -20,6 +20,7 @@ void InitializeModules(Library& lib) {
 void TerminateModules(Library& lib) {
     lib.runtime.RunCleanupHooks();
     ResetPublicVariables(lib.state);
+    lib.catalogueIndex.reset();
     lib.strings = StringConstants{};
 }
 

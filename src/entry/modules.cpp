@@ -1,5 +1,6 @@
 #include "entry/modules.h"
 
+#include "catalogue/catalogue_entries.h"
 #include "rowdata/readers.h"
 #include "store/store_contract.h"
 #include "weights/weight_entries.h"
@@ -16,6 +17,7 @@ std::span<const ModuleRegistrar> AllModules() {
         &RegisterStoreContractEntries,
         &RegisterRowReaderEntries,
         &RegisterWeightEntries,
+        &RegisterCatalogueEntries,
     };
     return kModules;
 }

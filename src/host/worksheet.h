@@ -9,6 +9,7 @@
 // was deleted or whose workbook was closed (a reference the caller kept).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,13 @@ inline constexpr int32_t xlLandscape = 2;
 inline constexpr int32_t xlPaperA4 = 9;
 inline constexpr int32_t xlTypePDF = 0;
 inline constexpr int32_t xlQualityStandard = 0;
+
+// Content stamps come from one counter for the whole process, so two sheets
+// (or two states of one sheet) never share a stamp.
+inline uint64_t NextContentStamp() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 // A block of cells with its corners ordered (top <= bottom, left <= right).
 struct CellArea {
@@ -202,6 +210,13 @@ public:
     virtual Worksheet& Copy(Worksheet& after) = 0;
 
     virtual Workbook& Parent() = 0;
+
+    // A value that changes whenever a cell of the sheet is written or
+    // cleared (and when the sheet is opened or copied), so a reader may keep
+    // an index over the cells while the stamp stays the same. A host that
+    // cannot tell returns a new value on every call, which only disables
+    // such caching.
+    virtual uint64_t ContentStamp() const { return NextContentStamp(); }
 
     // Cells(row, column); 1004 outside the sheet.
     host::Range Cells(int32_t row, int32_t column) {

@@ -1,0 +1,10 @@
+// The catalogue module's entry points: lookups, SST check and list fillers.
+#pragma once
+
+#include "entry/registry.h"
+
+namespace kalvo {
+
+void RegisterCatalogueEntries(Registry& registry);
+
+}  // namespace kalvo

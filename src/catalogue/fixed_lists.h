@@ -1,0 +1,47 @@
+// Lists whose items the program fixes itself: plate shapes, SINGLE/DOUBLE,
+// sag-rod lines, handrail base types, the stringer and bracing types and
+// the staircase rows' identifiers and floor types.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "entry/registry.h"
+#include "rowdata/program_state.h"
+
+namespace kalvo {
+
+class Library;
+
+// The items of a fixed list: the texts, or numbers counted from 1 (with a
+// letter before each: "F1" .. "F99"; without: the numbers themselves).
+struct FixedItems {
+    const char* const* texts;  // nullptr-terminated; nullptr for a counted list
+    const char* letter;        // counted lists: "S", "F", or nullptr for numbers
+    int16_t count;
+};
+
+struct FixedListFamily {
+    const char* box;              // a row stem ("cmbBasPlaSha" + row) or one box's name
+    int16_t ProgramState::*rows;  // nullptr: the single box `box`
+    FixedItems items;
+    const FixedListFamily* next;  // a second single box the same filler fills
+};
+
+// Clears each box of the family and appends its items; failing steps are
+// passed over. Row families take their row count after InitGlobals.
+void FillFixedFamily(Library& lib, const FixedListFamily* family, std::string& formName);
+
+void FillPlateShapeListsFor(Library& lib, std::string& formName);
+void FillTypeListsFor(Library& lib, std::string& formName);
+void FillHandrailListsFor(Library& lib, std::string& formName);
+void FillCagedLadderListsFor(Library& lib, std::string& formName);
+// Also registered as FillStaircaseLists.
+void FillStaircaseListsFor(Library& lib, std::string& formName);
+
+void FillCagedLadderStringerTypeList(Library& lib, std::string& formName);
+void FillStringerBracingTypeLists(Library& lib, std::string& formName);
+
+void RegisterFixedListEntries(Registry& registry);
+
+}  // namespace kalvo

@@ -1,0 +1,141 @@
+#include "catalogue/profile_change.h"
+
+#include <vector>
+
+#include "catalogue/catalogue_cells.h"
+#include "catalogue/events_hold.h"
+#include "catalogue/section_lists.h"
+#include "catalogue/stringer_lists.h"
+#include "entry/entry_args.h"
+#include "entry/library.h"
+#include "host/application.h"
+#include "host/forms.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/strings.h"
+
+namespace kalvo {
+
+constexpr ProfileRowFamily kRolledIProfileRow{
+    "fmIRol",
+    {"cmbIRolPro", "cmbIRolSec", "txtIRolUniWei", "txtIRolLen", "txtIRolNum", "txtIRolExt", "txtIRolWei",
+     "cmbIRolSST", "txtIRolRem"},
+    &kRolledISections};
+constexpr ProfileRowFamily kTeeProfileRow{
+    "fmTRol",
+    {"cmbTeePro", "cmbTeeSec", "txtTeeUniWei", "txtTeeLen", "txtTeeNum", "txtTeeWei", "cmbTeeSST", "txtTeeRem"},
+    &kTeeSections};
+constexpr ProfileRowFamily kEqualAngleHrProfileRow{
+    "fmAngHR",
+    {"cmbAngEquAngHRPro", "cmbAngEquAngHRSec", "txtAngEquAngHRUniWei", "cmbAngEquAngHRTyp", "txtAngEquAngHRLen",
+     "txtAngEquAngHRNum", "txtAngEquAngHRWei", "cmbAngEquAngHRSST", "txtAngEquAngHRRem"},
+    &kEqualAngleHrSections};
+constexpr ProfileRowFamily kUnequalAngleHrProfileRow{
+    "fmAngHR",
+    {"cmbAngUneAngHRPro", "cmbAngUneAngHRSec", "txtAngUneAngHRUniWei", "cmbAngUneAngHRTyp", "txtAngUneAngHRLen",
+     "txtAngUneAngHRNum", "txtAngUneAngHRWei", "cmbAngUneAngHRSST", "txtAngUneAngHRRem"},
+    &kUnequalAngleHrSections};
+constexpr ProfileRowFamily kChannelHrProfileRow{
+    "fmCRol",
+    {"cmbCSecChaHRPro", "cmbCSecChaHRSec", "txtCSecChaHRUniWei", "cmbCSecChaHRTyp", "txtCSecChaHRLen",
+     "txtCSecChaHRNum", "txtCSecChaHRWei", "cmbCSecChaHRSST", "txtCSecChaHRRem"},
+    &kChannelHrSections};
+constexpr ProfileRowFamily kShsProfileRow{
+    "fmTubSec",
+    {"cmbTubSecSHSPro", "cmbTubSecSHSSec", "txtTubSecSHSUniWei", "txtTubSecSHSLen", "txtTubSecSHSNum",
+     "txtTubSecSHSWei", "cmbTubSecSHSSST", "txtTubSecSHSRem"},
+    &kShsSections};
+constexpr ProfileRowFamily kRhsProfileRow{
+    "fmTubSec",
+    {"cmbTubSecRHSPro", "cmbTubSecRHSSec", "txtTubSecRHSUniWei", "txtTubSecRHSLen", "txtTubSecRHSNum",
+     "txtTubSecRHSWei", "cmbTubSecRHSSST", "txtTubSecRHSRem"},
+    &kRhsSections};
+constexpr ProfileRowFamily kCircularHollowProfileRow{
+    "fmCirSec",
+    {"cmbCirSecCHSPro", "cmbCirSecCHSSec", "txtCirSecCHSUniWei", "txtCirSecCHSLen", "txtCirSecCHSNum",
+     "txtCirSecCHSWei", "cmbCirSecCHSSST", "txtCirSecCHSRem"},
+    &kCircularHollowSections};
+
+namespace {
+
+void SetScreenUpdating(Library& lib, bool on) {
+    if (on) {
+        rt::Step([&] { lib.App().SetScreenUpdating(true); });
+    } else {
+        ScreenUpdatingOff(lib);
+    }
+}
+
+bool IsZeroOrEmptyTrimmed(host::Control& profile) {
+    // Two fresh reads, as the row's own handlers may have run in between.
+    return rt::Trim(rt::CStr(profile.Value())) == "0" || rt::Trim(rt::CStr(profile.Value())).empty();
+}
+
+}  // namespace
+
+void OnProfileRowChange(Library& lib, const ProfileRowFamily* family, int16_t& row, bool blank) {
+    if (lib.state.blnLoading) return;
+    SetScreenUpdating(lib, false);
+    host::Form* form = LoadedForm(lib, family->form);
+    if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
+    const std::string number = std::to_string(row);
+    std::vector<host::Control*> fields;
+    for (const char* const* field = family->fields; *field != nullptr; ++field)
+        fields.push_back(&form->Controls(*field + number));
+    if (IsZeroOrEmptyTrimmed(*fields[0])) {
+        for (host::Control* field : fields) Blank(*field);
+        return;
+    }
+    std::string formName = family->form;
+    int16_t filled = row;
+    FillRowSectionList(lib, family->sections, formName, filled);
+    if (blank) Blank(*fields[1]);
+    for (size_t i = 2; i < fields.size(); ++i) Blank(*fields[i]);
+    SetScreenUpdating(lib, true);
+}
+
+void OnHandrailProfileChange(Library& lib, bool blank) {
+    if (lib.state.blnLoading) return;
+    SetScreenUpdating(lib, false);
+    host::Form* form = LoadedForm(lib, "fmHanRai");
+    if (form == nullptr) return;
+    std::string formName = "fmHanRai";
+    FillHandrailSectionLists(lib, formName);
+    if (blank) {
+        Blank(form->Controls("cmbHanRaiHSec"));
+        Blank(form->Controls("cmbHanRaiPSec"));
+    }
+    SetScreenUpdating(lib, true);
+}
+
+void OnStaircaseStringerProfileTypeChange(Library& lib, std::string formName, bool blank) {
+    if (lib.state.blnLoading) return;
+    const EventsHold hold(lib);  // puts blnEventsOn back and screen updating on, whatever happens
+    rt::Step([&] {
+        host::Form* form = LoadedForm(lib, formName);
+        if (form == nullptr) return;
+        FillStaircaseStringerProfileList(lib, formName);
+        if (blank) {
+            for (const char* name : {"cmbStringerPro", "cmbStringerSec", "txtStringerSecUniWei"})
+                Blank(form->Controls(name));
+        }
+    });
+}
+
+void RegisterProfileChangeEntries(Registry& registry) {
+    static constexpr EntryDecl kEntries[] = {
+        StandardProcedure<&OnProfileRowChange, &kRolledIProfileRow>("OnRolledIProfileChange"),
+        StandardProcedure<&OnProfileRowChange, &kTeeProfileRow>("OnTeeProfileChange"),
+        StandardProcedure<&OnProfileRowChange, &kEqualAngleHrProfileRow>("OnEqualAngleHrProfileChange"),
+        StandardProcedure<&OnProfileRowChange, &kUnequalAngleHrProfileRow>("OnUnequalAngleHrProfileChange"),
+        StandardProcedure<&OnProfileRowChange, &kChannelHrProfileRow>("OnChannelHrProfileChange"),
+        StandardProcedure<&OnProfileRowChange, &kShsProfileRow>("OnShsProfileChange"),
+        StandardProcedure<&OnProfileRowChange, &kRhsProfileRow>("OnRhsProfileChange"),
+        StandardProcedure<&OnProfileRowChange, &kCircularHollowProfileRow>("OnCircularHollowProfileChange"),
+        StandardProcedure<&OnHandrailProfileChange>("OnHandrailProfileChange"),
+        StandardProcedure<&OnStaircaseStringerProfileTypeChange>("OnStaircaseStringerProfileTypeChange"),
+    };
+    registry.Add(kEntries);
+}
+
+}  // namespace kalvo
