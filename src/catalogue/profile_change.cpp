@@ -88,8 +88,15 @@ void OnProfileRowChange(Library& lib, const ProfileRowFamily* family, int16_t& r
     }
     std::string formName = family->form;
     int16_t filled = row;
+    // The filler leaves the section box empty; without blank the row keeps
+    // its section, as the caller asked.
+    const rt::Variant section = fields[1]->Value();
     FillRowSectionList(lib, family->sections, formName, filled);
-    if (blank) Blank(*fields[1]);
+    if (blank) {
+        Blank(*fields[1]);
+    } else {
+        fields[1]->SetValue(section);
+    }
     for (size_t i = 2; i < fields.size(); ++i) Blank(*fields[i]);
     SetScreenUpdating(lib, true);
 }

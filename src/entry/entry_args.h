@@ -7,6 +7,8 @@
 //   rt::Variant&, const rt::Variant&               the argument itself
 //   PublicArray<T>&                                from a 1-D array, written back
 //   H& / H* for a host object type H               the object (H* also takes Nothing)
+// A Function may return H* for a host object type H: an Object Variant, or
+// Nothing for nullptr.
 // A missing argument raises 449, a surplus one 450. Bound values come right
 // after the library and the own form; so does the row number of a row
 // handler (RowHandler), converted to the routine's integer type.
@@ -99,6 +101,14 @@ H* ObjectFrom(const rt::Variant& v) {
     if (typed == nullptr) throw rt::Error(rt::errTypeMismatch);
     return typed;
 }
+
+// A host object a Function returns becomes an Object Variant; nullptr is
+// Nothing.
+template <class H>
+    requires HostObject<H>
+struct Convert<H*> {
+    static rt::Variant To(H* object) { return rt::Variant(static_cast<rt::Object*>(object)); }
+};
 
 // Arg<P> holds one argument converted for a parameter of type P: get() is
 // what the procedure receives, Commit() writes a by-reference value back.

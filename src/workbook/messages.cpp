@@ -13,6 +13,16 @@ void InitMessageConstants(Library& lib) {
     lib.state.strMsgTitle = "Wendlor Technologies";
 }
 
+void ShowMessage(Library& lib, rt::Object*, rt::Variant& prompt, rt::Variant& style) {
+    lib.App().SetScreenUpdating(false);
+    rt::Step([&] { InitMessageConstants(lib); });
+    lib.state.lngMsgAnswer = 0;
+    rt::Step([&] {
+        lib.state.lngMsgAnswer = lib.App().UserInterface().MsgBox(rt::CStr(prompt), rt::CLng(style),
+                                                                 std::string_view(lib.state.strMsgTitle));
+    });
+}
+
 void ShowMessageClear(Library& lib, rt::Variant& prompt, rt::Variant& style, int16_t& flag) {
     lib.App().SetScreenUpdating(false);
     rt::Step([&] { InitMessageConstants(lib); });
