@@ -11,6 +11,14 @@ namespace kalvo {
 void InitMessageConstants(Library& lib) {
     lib.App().SetScreenUpdating(false);
     lib.state.strMsgTitle = "Wendlor Technologies";
+    lib.state.varMsgInfo = int32_t{64};
+    lib.state.varMsgExcl = int32_t{48};
+    lib.state.varMsgCrit = int32_t{16};
+    lib.state.varMsgOkCancelInfo = int32_t{65};
+    lib.state.varMsgOkCancelExcl = int32_t{49};
+    lib.state.varMsgOkCancelCrit = int32_t{17};
+    lib.state.varMsgYesNoCancelQuest = int32_t{35};
+    lib.state.varMsgYesNoQuest = int32_t{36};
 }
 
 void ShowMessage(Library& lib, rt::Object*, rt::Variant& prompt, rt::Variant& style) {
