@@ -36,10 +36,8 @@ bool InsideSheet(int32_t row, int32_t column) {
 }
 
 // The platform reads the first bytes of a picture file to know its kind.
-bool LooksLikePicture(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::array<unsigned char, 4> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+bool LooksLikePicture(const std::vector<unsigned char>& head) {
+    if (head.size() < 4) return false;
     const bool png = head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G';
     const bool jpeg = head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
     const bool gif = head[0] == 'G' && head[1] == 'I' && head[2] == 'F';
@@ -62,9 +60,20 @@ bool IsFalseOrPositive(const rt::Variant& value) {
 void EmbeddedFill::UserPicture(std::string_view pictureFile) {
     const std::filesystem::path path{std::string(pictureFile)};
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || !LooksLikePicture(path))
-        throw rt::Error(rt::errHostRefused, "The picture file cannot be read.");
-    pictureFile_ = std::string(pictureFile);
+    std::vector<unsigned char> bytes;
+    constexpr uintmax_t kMaxPictureBytes = uintmax_t{64} << 20;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) <= kMaxPictureBytes) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) bytes.clear();
+    }
+    if (!LooksLikePicture(bytes)) throw rt::Error(rt::errHostRefused, "The picture file cannot be read.");
+    SetPicture(std::string(pictureFile), std::move(bytes));
+}
+
+void EmbeddedFill::SetPicture(std::string pictureFile, std::vector<unsigned char> bytes) {
+    pictureFile_ = std::move(pictureFile);
+    pictureBytes_ = std::move(bytes);
 }
 
 EmbeddedOleObject::EmbeddedOleObject(std::string name, Kind kind)

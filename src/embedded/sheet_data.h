@@ -46,11 +46,16 @@ struct CellFormat {
 class EmbeddedFill : public host::FillFormat {
 public:
     void UserPicture(std::string_view pictureFile) override;
-    // The picture file last placed into the fill; "" when none.
+    // The picture file last placed into the fill ("" when none) and its
+    // bytes, which travel with the workbook into its file.
     const std::string& PictureFile() const { return pictureFile_; }
+    const std::vector<unsigned char>& PictureBytes() const { return pictureBytes_; }
+    // A picture read from a workbook file.
+    void SetPicture(std::string pictureFile, std::vector<unsigned char> bytes);
 
 private:
     std::string pictureFile_;
+    std::vector<unsigned char> pictureBytes_;
 };
 
 // A drawing shape (the logo's picture frame), in points.
@@ -186,6 +191,9 @@ public:
     const CellFormat& FormatAt(int32_t row, int32_t column) const;
     void SetFormat(const host::CellArea& area, const CellFormat& format);
     std::optional<double> ColumnWidth(int32_t column) const;
+    const std::map<int32_t, double>& ColumnWidths() const { return columnWidths_; }
+    // Every cell given a format, by (row, column).
+    const std::map<std::pair<int32_t, int32_t>, CellFormat>& Formats() const { return formats_; }
     void SetColumnWidth(int32_t column, double width) { columnWidths_[column] = width; }
     std::optional<double> RowHeight(int32_t row) const;
     void SetRowHeight(int32_t row, double points) { rowHeights_[row] = points; }

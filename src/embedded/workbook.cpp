@@ -102,7 +102,10 @@ std::vector<std::string> EmbeddedWorkbook::SheetNames() const {
 }
 
 void EmbeddedWorkbook::CheckNewName(std::string_view name, const EmbeddedWorksheet* renamed) const {
-    if (name.empty() || name.size() > kMaxSheetName || name.find_first_of(":\\/?*[]") != std::string_view::npos)
+    // A name may not start or end with an apostrophe: formulas quote sheet
+    // names with it.
+    if (name.empty() || name.size() > kMaxSheetName || name.find_first_of(":\\/?*[]") != std::string_view::npos ||
+        name.front() == '\'' || name.back() == '\'')
         Refuse("That sheet name is not allowed.");
     for (const auto& sheet : sheets_.list)
         if (sheet.get() != renamed && SameName(sheet->Name(), name)) Refuse("That name is already taken.");
@@ -246,6 +249,7 @@ EmbeddedWorksheet& EmbeddedWorkbook::CopySheet(const EmbeddedWorksheet& source, 
     sheets_.list.insert(sheets_.list.begin() + static_cast<std::ptrdiff_t>(at),
                         std::make_unique<EmbeddedWorksheet>(*this, name, source.Visible(), source.Data()));
     EmbeddedWorksheet& copy = *sheets_.list[at];
+    copy.SetOrigin(source.Origin().empty() ? source.Name() : source.Origin());
     // A visible copy becomes the active sheet; a copy of a hidden sheet is
     // hidden too and cannot be active.
     if (copy.Visible() == host::xlSheetVisible) {
@@ -275,7 +279,8 @@ void EmbeddedWorkbook::Export(EmbeddedWorksheet& sheet, const host::FixedFormatE
 WorkbookImage EmbeddedWorkbook::Image() const {
     WorkbookImage image;
     image.fileFormat = fileFormat_;
-    for (const auto& sheet : sheets_.list) image.sheets.push_back({sheet->Name(), sheet->Visible(), sheet->Data()});
+    for (const auto& sheet : sheets_.list)
+        image.sheets.push_back({sheet->Name(), sheet->Visible(), sheet->Data(), sheet->Origin()});
     return image;
 }
 
@@ -290,6 +295,7 @@ void EmbeddedWorkbook::LoadImage(const WorkbookImage& image, std::string_view fu
     selection_.clear();
     for (const auto& sheet : image.sheets) {
         sheets_.list.push_back(std::make_unique<EmbeddedWorksheet>(*this, sheet.name, sheet.visible, sheet.data));
+        sheets_.list.back()->SetOrigin(sheet.origin);
         if (!active_ && sheet.visible == host::xlSheetVisible) {
             active_ = sheets_.list.back().get();
             selection_ = {active_};
@@ -318,6 +324,13 @@ void EmbeddedWorkbook::SaveAs(std::string_view fileName, std::optional<int32_t> 
     if ((fileFormat == host::xlOpenXMLWorkbook && ext != ".xlsx") ||
         (fileFormat == host::xlOpenXMLWorkbookMacroEnabled && ext != ".xlsm"))
         Refuse("The file format does not match the extension.");
+    // The platform holds one workbook of a file name at a time.
+    const std::string newName = SplitPath(fileName).second;
+    for (int32_t i = 1; i <= host_->Workbooks().Count(); ++i) {
+        const auto& other = static_cast<EmbeddedWorkbook&>(host_->Workbooks().Item(i));
+        if (&other != this && SameName(other.Name(), newName))
+            Refuse("You cannot save this workbook with the same name as another open workbook.");
+    }
     if (host_->Application().DisplayAlerts() && host_->Persistence().Exists(fileName)) {
         const int32_t answer = host_->Ui().MsgBox("A file named '" + std::string(fileName) +
                                                       "' already exists in this location. Do you want to replace it?",

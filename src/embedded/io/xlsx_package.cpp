@@ -1,0 +1,132 @@
+#include "embedded/io/xlsx_package.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "embedded/names.h"
+
+namespace kalvo::embedded::xlsx {
+
+namespace {
+
+bool HasDoctype(std::string_view text) {
+    constexpr std::string_view kDoctype = "<!doctype";
+    const auto it = std::search(text.begin(), text.end(), kDoctype.begin(), kDoctype.end(),
+                                [](char a, char b) { return LowerAscii(a) == b; });
+    return it != text.end();
+}
+
+// Joins a relative target onto a folder, resolving "." and ".."; Damaged
+// when it leaves the package or is absolute.
+std::string ResolveTarget(std::string_view folder, std::string_view target) {
+    if (target.empty() || target.front() == '/' || target.find('\\') != std::string_view::npos ||
+        target.find(':') != std::string_view::npos)
+        Fail("the relationship target '" + std::string(target) + "' points outside the package");
+    std::vector<std::string> segments;
+    const auto add = [&](std::string_view path) {
+        for (size_t at = 0; at <= path.size();) {
+            const size_t end = std::min(path.find('/', at), path.size());
+            const std::string_view segment = path.substr(at, end - at);
+            if (segment == "..") {
+                if (segments.empty())
+                    Fail("the relationship target '" + std::string(target) + "' points outside the package");
+                segments.pop_back();
+            } else if (!segment.empty() && segment != ".") {
+                segments.emplace_back(segment);
+            }
+            at = end + 1;
+        }
+    };
+    add(folder);
+    add(target);
+    std::string joined;
+    for (const auto& segment : segments) joined += (joined.empty() ? "" : "/") + segment;
+    return joined;
+}
+
+}  // namespace
+
+std::string_view LocalName(const pugi::xml_node& node) {
+    const std::string_view name = node.name();
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && LocalName(child) == localName) return child;
+    return {};
+}
+
+pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view localName) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        std::string_view name = a.name();
+        const size_t colon = name.find(':');
+        if (colon != std::string_view::npos) name = name.substr(colon + 1);
+        if (name == localName) return a;
+    }
+    return {};
+}
+
+double NumberAttribute(const pugi::xml_attribute& attribute, double fallback) {
+    std::string_view text = attribute.value();
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!attribute || ec != std::errc() || !std::isfinite(value)) return fallback;
+    (void)end;
+    return value;
+}
+
+const std::string* Package::Find(std::string_view name) const {
+    if (const auto it = parts_.find(name); it != parts_.end()) return &it->second;
+    for (const auto& [partName, data] : parts_)
+        if (SameName(partName, name)) return &data;
+    return nullptr;
+}
+
+pugi::xml_document Package::Xml(std::string_view name) const {
+    const std::string* data = Find(name);
+    if (!data) Fail("the part '" + std::string(name) + "' is missing");
+    if (HasDoctype(*data)) Fail("the part '" + std::string(name) + "' has a DOCTYPE");
+    pugi::xml_document doc;
+    const auto result = doc.load_buffer(data->data(), data->size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!result) Fail("the part '" + std::string(name) + "' is not well-formed XML");
+    return doc;
+}
+
+std::vector<Relationship> Package::Relationships(std::string_view sourcePart) const {
+    const size_t slash = sourcePart.find_last_of('/');
+    const std::string folder = slash == std::string_view::npos ? "" : std::string(sourcePart.substr(0, slash));
+    const std::string fileName(slash == std::string_view::npos ? sourcePart : sourcePart.substr(slash + 1));
+    const std::string relsName = (folder.empty() ? "" : folder + "/") + "_rels/" + fileName + ".rels";
+    std::vector<Relationship> list;
+    if (!Find(relsName)) return list;
+    const pugi::xml_document doc = Xml(relsName);
+    for (pugi::xml_node rel : Child(doc, "Relationships").children()) {
+        if (LocalName(rel) != "Relationship") continue;
+        std::string_view type = rel.attribute("Type").value();
+        if (const size_t cut = type.find_last_of('/'); cut != std::string_view::npos) type = type.substr(cut + 1);
+        Relationship entry{rel.attribute("Id").value(), std::string(type), ""};
+        if (std::string_view(rel.attribute("TargetMode").value()) != "External")
+            entry.target = ResolveTarget(folder, rel.attribute("Target").value());
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+const Relationship* FindRelationship(const std::vector<Relationship>& list, std::string_view type) {
+    for (const auto& rel : list)
+        if (rel.type == type && !rel.target.empty()) return &rel;
+    return nullptr;
+}
+
+const Relationship* FindRelationshipById(const std::vector<Relationship>& list, std::string_view id) {
+    for (const auto& rel : list)
+        if (rel.id == id) return &rel;
+    return nullptr;
+}
+
+}  // namespace kalvo::embedded::xlsx

@@ -1,0 +1,56 @@
+// The reader's view of an .xlsx package: parts, their XML and the
+// relationships between them. Internal to the reader.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "embedded/io/xlsx_zip.h"
+
+namespace kalvo::embedded::xlsx {
+
+[[noreturn]] inline void Fail(std::string reason) { throw Damaged{std::move(reason)}; }
+
+// An element name without its namespace prefix ("xdr:pic" -> "pic").
+std::string_view LocalName(const pugi::xml_node& node);
+// The first child element with that local name (null node when none).
+pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName);
+// An attribute by local name ("r:id" and "id" alike for "id" when prefixed).
+pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view localName);
+
+// A number attribute read without the process locale (pugixml's as_double
+// follows LC_NUMERIC); the fallback when absent or not a number.
+double NumberAttribute(const pugi::xml_attribute& attribute, double fallback);
+
+struct Relationship {
+    std::string id;
+    std::string type;    // the last segment of the type URI: "worksheet", "styles" ...
+    std::string target;  // the part name it resolves to ("" when external)
+};
+
+class Package {
+public:
+    explicit Package(std::map<std::string, std::string, std::less<>> parts) : parts_(std::move(parts)) {}
+
+    // A part by name (letter case ignored as a fallback), or nullptr.
+    const std::string* Find(std::string_view name) const;
+    // The parsed XML of a part; Damaged when missing, malformed or carrying a DOCTYPE.
+    pugi::xml_document Xml(std::string_view name) const;
+    // The relationships of a part (none when it has no relationship part).
+    // Targets resolve against the part's folder and must stay inside the
+    // package; external targets are never followed.
+    std::vector<Relationship> Relationships(std::string_view sourcePart) const;
+
+private:
+    std::map<std::string, std::string, std::less<>> parts_;
+};
+
+// The relationship of that type, or nullptr.
+const Relationship* FindRelationship(const std::vector<Relationship>& list, std::string_view type);
+const Relationship* FindRelationshipById(const std::vector<Relationship>& list, std::string_view id);
+
+}  // namespace kalvo::embedded::xlsx

@@ -1,0 +1,35 @@
+// Workbooks saved to and opened from real .xlsx files.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "embedded/persistence.h"
+
+namespace kalvo::embedded {
+
+class XlsxPersistence : public WorkbookPersistence {
+public:
+    // Rebuilds what a file cannot hold (embedded controls, sheet buttons,
+    // empty picture frames) on a freshly read image, before any workbook
+    // sees it. Each sheet's template is its own name or, for a copy, its
+    // SheetImage::origin.
+    using Restorer = std::function<void(WorkbookImage&)>;
+
+    explicit XlsxPersistence(Restorer restorer = {}) : restorer_(std::move(restorer)) {}
+
+    bool Exists(std::string_view fullPath) const override;
+    // Validates the whole image first (1004 naming sheet!cell), then writes a
+    // temporary file beside the target and renames it over the target. On
+    // any failure the temporary file is removed and the old target is left
+    // as it was.
+    void Write(std::string_view fullPath, const WorkbookImage& image) override;
+    // 1004 "'<file>' is damaged: <reason>" for anything it cannot read.
+    WorkbookImage Read(std::string_view fullPath) const override;
+
+private:
+    Restorer restorer_;
+};
+
+}  // namespace kalvo::embedded

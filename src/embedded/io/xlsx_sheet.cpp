@@ -1,0 +1,221 @@
+#include "embedded/io/xlsx_sheet.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "embedded/cell_address.h"
+#include "embedded/io/xlsx_text.h"
+#include "runtime/error.h"
+
+namespace kalvo::embedded::xlsx {
+
+namespace {
+
+constexpr double kEmuPerPoint = 12700;
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool ParseIndex(std::string_view text, uint64_t& out) {
+    text = Trimmed(text);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Plain text of a string item: its <t>, or the <t> of each rich-text run.
+std::string ItemText(const pugi::xml_node& item) {
+    if (pugi::xml_node t = Child(item, "t")) return UnescapeText(t.text().get());
+    std::string text;
+    for (pugi::xml_node run : item.children())
+        if (LocalName(run) == "r") text += Child(run, "t").text().get();
+    return UnescapeText(text);
+}
+
+struct CellPlace {
+    int32_t row;
+    int32_t column;
+};
+
+CellPlace PlaceOf(const pugi::xml_node& cell, int32_t row, int32_t previousColumn) {
+    const pugi::xml_attribute ref = cell.attribute("r");
+    if (!ref) {
+        if (previousColumn >= host::kSheetColumns) Fail("a cell lies past the sheet's last column");
+        return {row, previousColumn + 1};
+    }
+    const auto place = ParseCellRef(ref.value());
+    if (!place) Fail("the cell reference '" + std::string(ref.value()) + "' lies outside the sheet");
+    return {place->row, place->column};
+}
+
+rt::Variant CellValue(const pugi::xml_node& cell, const CellStyle& style, const SheetContext& context) {
+    if (const auto error = ErrorFromFormula(Child(cell, "f").text().get()); error && Child(cell, "f"))
+        return rt::ErrorValue{*error};
+    const std::string_view type = cell.attribute("t").value();
+    if (type == "inlineStr") return rt::Variant(ItemText(Child(cell, "is")));
+    const pugi::xml_node v = Child(cell, "v");
+    if (!v) return {};
+    const std::string_view text = v.text().get();
+    if (type == "s") {
+        uint64_t index = 0;
+        if (!ParseIndex(text, index) || index >= context.sharedStrings.size())
+            Fail("the shared string index '" + std::string(Trimmed(text)) + "' is out of range");
+        return rt::Variant(context.sharedStrings[index]);
+    }
+    if (type == "str") return rt::Variant(UnescapeText(text));
+    if (type == "b") return rt::Variant(Trimmed(text) == "1" || Trimmed(text) == "true");
+    if (type == "e") {
+        const auto error = ErrorFromText(text);
+        return error ? rt::Variant(rt::ErrorValue{*error}) : rt::Variant();
+    }
+    const std::string_view number = Trimmed(text);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+        Fail("a cell holds '" + std::string(number.substr(0, 40)) + "' as a number");
+    if (style.isDate && value >= 0 && value < 2958466) return rt::Date{value};
+    return value;
+}
+
+void ReadCells(const pugi::xml_node& sheetData, SheetData& data, SheetContext& context) {
+    int32_t row = 0;
+    for (pugi::xml_node rowNode : sheetData.children()) {
+        if (LocalName(rowNode) != "row") continue;
+        uint64_t number = static_cast<uint64_t>(row) + 1;
+        if (rowNode.attribute("r") && !ParseIndex(rowNode.attribute("r").value(), number)) number = 0;
+        if (number < 1 || number > static_cast<uint64_t>(host::kSheetRows))
+            Fail("a row number lies outside 1 to 1,048,576");
+        row = static_cast<int32_t>(number);
+        int32_t column = 0;
+        for (pugi::xml_node cell : rowNode.children()) {
+            if (LocalName(cell) != "c") continue;
+            if (++context.cellCount > context.limits.maxCells) Fail("the workbook has more than 2,000,000 cells");
+            const CellPlace place = PlaceOf(cell, row, column);
+            column = place.column;
+            uint64_t styleIndex = 0;
+            if (cell.attribute("s") && !ParseIndex(cell.attribute("s").value(), styleIndex)) styleIndex = UINT64_MAX;
+            if (styleIndex >= context.styles.size()) Fail("a cell style index is out of range");
+            const CellStyle& style = context.styles[styleIndex];
+            rt::Variant value = CellValue(cell, style, context);
+            if (value.IsString() && value.AsString().empty()) value = rt::Variant();
+            CellFormat format = style.format;
+            // A date in a General cell was saved with the date format.
+            if (value.Type() == rt::VarType::Date && format.numberFormat == kDateFormat) format.numberFormat = "General";
+            if (!value.IsEmpty()) data.Set(place.row, place.column, value);
+            if (!(format == CellFormat{})) data.SetFormat({place.row, place.column, place.row, place.column}, format);
+        }
+    }
+}
+
+void ReadColumns(const pugi::xml_node& cols, SheetData& data) {
+    size_t entries = 0;
+    for (pugi::xml_node col : cols.children()) {
+        if (LocalName(col) != "col" || !col.attribute("width")) continue;
+        if (++entries > static_cast<size_t>(host::kSheetColumns)) Fail("too many column entries");
+        const uint32_t first = col.attribute("min").as_uint(0);
+        const uint32_t last = col.attribute("max").as_uint(0);
+        if (first < 1 || last < first || last > static_cast<uint32_t>(host::kSheetColumns))
+            Fail("a column range lies outside the sheet");
+        const double width = StoredWidthToCharacters(NumberAttribute(col.attribute("width"), 0));
+        for (uint32_t c = first; c <= last; ++c) data.SetColumnWidth(static_cast<int32_t>(c), width);
+    }
+}
+
+void ReadMerges(const pugi::xml_node& merges, SheetData& data, const ReadLimits& limits) {
+    size_t count = 0;
+    for (pugi::xml_node merge : merges.children()) {
+        if (LocalName(merge) != "mergeCell") continue;
+        if (++count > limits.maxMergedAreas) Fail("a sheet has too many merged areas");
+        const auto area = ParseAddress(merge.attribute("ref").value());
+        if (!area) Fail("a merged area lies outside the sheet");
+        data.Merge(*area);
+    }
+}
+
+// Page set-up values the host would refuse are left at its defaults.
+template <class F>
+void Try(F&& apply) {
+    try {
+        apply();
+    } catch (const rt::Error&) {
+    }
+}
+
+void ReadPageSetup(const pugi::xml_node& sheet, const std::string& printArea, EmbeddedPageSetup& setup) {
+    if (pugi::xml_node margins = Child(sheet, "pageMargins")) {
+        Try([&] { setup.SetLeftMargin(NumberAttribute(margins.attribute("left"), setup.LeftMargin() / 72) * 72); });
+        Try([&] { setup.SetRightMargin(NumberAttribute(margins.attribute("right"), setup.RightMargin() / 72) * 72); });
+        Try([&] { setup.SetTopMargin(NumberAttribute(margins.attribute("top"), setup.TopMargin() / 72) * 72); });
+        Try([&] { setup.SetBottomMargin(NumberAttribute(margins.attribute("bottom"), setup.BottomMargin() / 72) * 72); });
+    }
+    const pugi::xml_node options = Child(sheet, "printOptions");
+    setup.SetCenterHorizontally(options.attribute("horizontalCentered").as_bool(false));
+    setup.SetCenterVertically(options.attribute("verticalCentered").as_bool(false));
+    setup.SetPrintGridlines(options.attribute("gridLines").as_bool(false));
+    const pugi::xml_node page = Child(sheet, "pageSetup");
+    if (page.attribute("paperSize")) setup.SetPaperSize(page.attribute("paperSize").as_int(host::xlPaperA4));
+    if (std::string_view(page.attribute("orientation").value()) == "landscape") setup.SetOrientation(host::xlLandscape);
+    const bool fit = Child(Child(sheet, "sheetPr"), "pageSetUpPr").attribute("fitToPage").as_bool(false);
+    const auto pages = [](const pugi::xml_attribute& a) {
+        const int32_t n = a.as_int(1);
+        return n <= 0 ? rt::Variant(false) : rt::Variant(n);
+    };
+    if (fit) {
+        Try([&] { setup.SetZoom(false); });
+        Try([&] { setup.SetFitToPagesWide(pages(page.attribute("fitToWidth"))); });
+        Try([&] { setup.SetFitToPagesTall(pages(page.attribute("fitToHeight"))); });
+    } else {
+        Try([&] { setup.SetZoom(page.attribute("scale").as_int(100)); });
+    }
+    if (!printArea.empty()) Try([&] { setup.SetPrintArea(printArea); });
+}
+
+void ReadPicture(const pugi::xml_node& pic, const std::vector<Relationship>& rels, const Package& package,
+                 SheetData& data) {
+    const pugi::xml_node props = Child(Child(pic, "nvPicPr"), "cNvPr");
+    std::string name = props.attribute("descr").value();
+    if (name.empty()) name = props.attribute("name").value();
+    const Relationship* rel =
+        FindRelationshipById(rels, Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
+    if (!rel || rel->target.empty()) return;  // a linked picture is not followed
+    const std::string* bytes = package.Find(rel->target);
+    if (!bytes) Fail("the relationship target '" + rel->target + "' is missing");
+    const pugi::xml_node xfrm = Child(Child(pic, "spPr"), "xfrm");
+    const double left = NumberAttribute(Child(xfrm, "off").attribute("x"), 0) / kEmuPerPoint;
+    const double top = NumberAttribute(Child(xfrm, "off").attribute("y"), 0) / kEmuPerPoint;
+    const double width = NumberAttribute(Child(xfrm, "ext").attribute("cx"), 0) / kEmuPerPoint;
+    const double height = NumberAttribute(Child(xfrm, "ext").attribute("cy"), 0) / kEmuPerPoint;
+    EmbeddedShape& shape = data.Shapes().emplace_back(name, left, top, width, height);
+    static_cast<EmbeddedFill&>(shape.Fill()).SetPicture("", std::vector<unsigned char>(bytes->begin(), bytes->end()));
+}
+
+void ReadDrawing(const std::string& drawingPart, const Package& package, SheetData& data) {
+    const pugi::xml_document doc = package.Xml(drawingPart);
+    const std::vector<Relationship> rels = package.Relationships(drawingPart);
+    for (pugi::xml_node anchor : Child(doc, "wsDr").children())
+        if (pugi::xml_node pic = Child(anchor, "pic")) ReadPicture(pic, rels, package, data);
+}
+
+}  // namespace
+
+SheetData ReadSheet(const std::string& partName, const std::string& printArea, SheetContext& context) {
+    const pugi::xml_document doc = context.package.Xml(partName);
+    const pugi::xml_node sheet = Child(doc, "worksheet");
+    if (!sheet) Fail("the part '" + partName + "' is not a worksheet");
+    SheetData data;
+    ReadCells(Child(sheet, "sheetData"), data, context);
+    ReadColumns(Child(sheet, "cols"), data);
+    ReadMerges(Child(sheet, "mergeCells"), data, context.limits);
+    ReadPageSetup(sheet, printArea, data.PageSetup());
+    const std::vector<Relationship> rels = context.package.Relationships(partName);
+    if (pugi::xml_node drawing = Child(sheet, "drawing")) {
+        const Relationship* rel = FindRelationshipById(rels, Attribute(drawing, "id").value());
+        if (!rel) Fail("the drawing of '" + partName + "' has no relationship");
+        if (!rel->target.empty()) ReadDrawing(rel->target, context.package, data);
+    }
+    return data;
+}
+
+}  // namespace kalvo::embedded::xlsx

@@ -1,0 +1,50 @@
+// Text rules the .xlsx format imposes, shared by the writer and the reader:
+// the "_xHHHH_" escapes, UTF-8 checks, error values written as formulas,
+// number formats and cell references.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalvo::embedded::xlsx {
+
+// The longest text a cell holds, in characters.
+inline constexpr size_t kMaxCellText = 32767;
+
+bool IsValidUtf8(std::string_view text);
+size_t CodePointCount(std::string_view utf8);
+
+// A text as the file stores it: a literal "_xHHHH_" becomes "_x005F_xHHHH_",
+// and characters XML cannot carry (controls other than tab and line feed,
+// U+FFFE, U+FFFF) become "_xHHHH_".
+std::string EscapeText(std::string_view utf8);
+// The reverse, for every text read from a file.
+std::string UnescapeText(std::string_view stored);
+
+// The formula a cell with an error value is saved as (without "="), and the
+// error value a saved formula or cached error text stands for.
+std::optional<std::string_view> ErrorFormula(int32_t code);
+std::optional<int32_t> ErrorFromFormula(std::string_view formula);
+std::optional<int32_t> ErrorFromText(std::string_view text);
+
+// The format code of a built-in number format id ("" when unknown).
+std::string_view BuiltinNumberFormat(int32_t id);
+// True when a number format shows a date or a time.
+bool IsDateFormat(std::string_view format);
+// What a Date in a General cell is saved with.
+inline constexpr std::string_view kDateFormat = "yyyy-mm-dd hh:mm:ss";
+
+// "B8" -> row 8, column 2; nullopt unless both lie inside the sheet.
+struct CellRef {
+    int32_t row;
+    int32_t column;
+};
+std::optional<CellRef> ParseCellRef(std::string_view ref);
+std::string CellName(int32_t row, int32_t column);
+
+// Column widths: the file keeps whole pixels of a 7-pixel digit.
+double StoredWidthToCharacters(double stored);
+
+}  // namespace kalvo::embedded::xlsx

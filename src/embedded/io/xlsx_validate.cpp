@@ -1,0 +1,129 @@
+// What the format cannot hold is refused before anything is written.
+#include <cmath>
+#include <set>
+
+#include "embedded/cell_address.h"
+#include "embedded/io/xlsx_picture.h"
+#include "embedded/io/xlsx_text.h"
+#include "embedded/io/xlsx_writer.h"
+#include "embedded/names.h"
+#include "runtime/error.h"
+
+namespace kalvo::embedded::xlsx {
+
+namespace {
+
+// The largest number whose 16-digit form still reads back as a number.
+constexpr double kLargest = 1.797693134862315e308;
+// 9999-12-31 23:59:59 is the last date a file can show.
+constexpr double kLastDate = 2958466.0;
+
+[[noreturn]] void Refuse(const std::string& where, const std::string& reason) {
+    throw rt::Error(rt::errHostRefused, "Cannot save " + where + ": " + reason + ".");
+}
+
+std::string Where(const std::string& sheet, int32_t row, int32_t column) {
+    return sheet + "!" + CellName(row, column);
+}
+
+// Why a value cannot be saved, or "" when it can.
+std::string ValueProblem(const rt::Variant& value) {
+    switch (value.Type()) {
+        case rt::VarType::Double: {
+            const double d = value.AsDouble();
+            if (std::isnan(d)) return "the number is not a number (NaN)";
+            if (std::isinf(d) || std::fabs(d) > kLargest) return "the number is too large for a file";
+            return "";
+        }
+        case rt::VarType::Date: {
+            const double serial = value.AsDate().serial;
+            if (!(serial >= 0 && serial < kLastDate)) return "the date lies outside the years 1899 to 9999";
+            return "";
+        }
+        case rt::VarType::String: {
+            const std::string& text = value.AsString();
+            if (!IsValidUtf8(text)) return "the text is not valid UTF-8";
+            if (CodePointCount(text) > kMaxCellText) return "the text is longer than 32,767 characters";
+            if (CodePointCount(EscapeText(text)) > kMaxCellText)
+                return "the text is longer than 32,767 characters once its escapes are added";
+            return "";
+        }
+        case rt::VarType::Error:
+            return ErrorFormula(value.AsError().code) ? "" : "error code " + std::to_string(value.AsError().code) +
+                                                                  " has no form in a file";
+        case rt::VarType::Object:
+        case rt::VarType::Array: return "a cell cannot hold an object or an array";
+        default: return "";
+    }
+}
+
+std::string FormatProblem(const CellFormat& format) {
+    if (!(format.fontSize >= 1 && format.fontSize <= 409)) return "the font size lies outside 1 to 409";
+    if (format.fillColor && (*format.fillColor < 0 || *format.fillColor > 0xFFFFFF)) return "the fill colour is not RGB";
+    if (format.numberFormat.empty() || format.numberFormat.size() > 255 || !IsValidUtf8(format.numberFormat))
+        return "the number format cannot be saved";
+    return "";
+}
+
+void CheckSheetName(const SheetImage& sheet, std::set<std::string>& taken) {
+    const std::string& name = sheet.name;
+    const bool bad = name.empty() || !IsValidUtf8(name) || CodePointCount(name) > 31 ||
+                     name.find_first_of(":\\/?*[]") != std::string::npos || name.front() == '\'' ||
+                     name.back() == '\'' || EscapeText(name) != name;
+    if (bad) Refuse("sheet '" + name + "'", "the name is not allowed in a file");
+    if (!taken.insert(LowerKey(name)).second) Refuse("sheet '" + name + "'", "another sheet has that name");
+    if (!sheet.origin.empty() && !IsValidUtf8(sheet.origin)) Refuse("sheet '" + name + "'", "its origin is not UTF-8");
+}
+
+void CheckMerges(const SheetImage& sheet) {
+    const auto& areas = sheet.data.MergedAreas();
+    for (size_t i = 0; i < areas.size(); ++i) {
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+            const auto& a = areas[i];
+            const auto& b = areas[j];
+            const bool overlap = a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+            const bool single = a.RowCount() * int64_t{a.ColumnCount()} == 1 || b.RowCount() * int64_t{b.ColumnCount()} == 1;
+            if (overlap && !single)
+                Refuse(sheet.name + "!" + FormatAddress(b), "it overlaps the merged area " + FormatAddress(a));
+        }
+    }
+}
+
+void CheckLayout(const SheetImage& sheet) {
+    for (const auto& [column, width] : sheet.data.ColumnWidths())
+        if (!(width >= 0 && width <= 255)) Refuse(sheet.name + " column " + ColumnLetters(column), "the width lies outside 0 to 255");
+    const auto& setup = sheet.data.PageSetup();
+    if (setup.PaperSize() < 0 || setup.PaperSize() > 255) Refuse("sheet '" + sheet.name + "'", "unknown paper size");
+    for (const auto& shape : sheet.data.Shapes()) {
+        const auto& bytes = shape.FillState().PictureBytes();
+        if (bytes.empty()) continue;
+        if (!ReadPictureInfo(bytes)) Refuse("picture '" + shape.Name() + "' on " + sheet.name, "its format is not known");
+        if (!IsValidUtf8(shape.Name())) Refuse("a picture on " + sheet.name, "its name is not UTF-8");
+        if (!(shape.Width() > 0 && shape.Height() > 0 && shape.Left() >= 0 && shape.Top() >= 0))
+            Refuse("picture '" + shape.Name() + "' on " + sheet.name, "its position or size is out of range");
+    }
+}
+
+}  // namespace
+
+void ValidateImage(const WorkbookImage& image) {
+    if (image.sheets.empty()) Refuse("the workbook", "it has no sheets");
+    std::set<std::string> taken;
+    bool anyVisible = false;
+    for (const auto& sheet : image.sheets) {
+        CheckSheetName(sheet, taken);
+        anyVisible = anyVisible || sheet.visible == host::xlSheetVisible;
+        for (const auto& [column, rows] : sheet.data.Columns())
+            for (const auto& [row, value] : rows)
+                if (const std::string problem = ValueProblem(value); !problem.empty())
+                    Refuse(Where(sheet.name, row, column), problem);
+        for (const auto& [cell, format] : sheet.data.Formats())
+            if (const std::string problem = FormatProblem(format); !problem.empty())
+                Refuse(Where(sheet.name, cell.first, cell.second), problem);
+        CheckMerges(sheet);
+        CheckLayout(sheet);
+    }
+    if (!anyVisible) Refuse("the workbook", "it has no visible sheet");
+}
+
+}  // namespace kalvo::embedded::xlsx

@@ -1,0 +1,251 @@
+#include "embedded/io/xlsx_writer.h"
+
+#include <locale.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "embedded/cell_address.h"
+#include "embedded/io/xlsx_picture.h"
+#include "embedded/io/xlsx_text.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+
+namespace kalvo::embedded::xlsx {
+
+namespace {
+
+// libxlsxwriter prints numbers with the C library, which follows LC_NUMERIC.
+// The writing thread uses the C locale for the while; the process locale is
+// never touched.
+class CLocaleScope {
+public:
+    CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
+        if (c_) previous_ = uselocale(c_);
+    }
+    ~CLocaleScope() {
+        if (!c_) return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
+
+void Check(lxw_error result, const std::string& what) {
+    if (result != LXW_NO_ERROR)
+        throw rt::Error(rt::errHostRefused, "The file could not be written (" + what + "): " + lxw_strerror(result) + ".");
+}
+
+lxw_color_t LxwColor(int32_t rgb) {
+    // The host packs red in the low byte; libxlsxwriter wants 0xRRGGBB and
+    // reserves 0 for "no colour".
+    const lxw_color_t color = static_cast<lxw_color_t>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    return color == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : color;
+}
+
+uint8_t LxwAlignment(int32_t alignment) {
+    switch (alignment) {
+        case xlLeft: return LXW_ALIGN_LEFT;
+        case xlCenter: return LXW_ALIGN_CENTER;
+        case xlRight: return LXW_ALIGN_RIGHT;
+        default: return LXW_ALIGN_NONE;
+    }
+}
+
+std::string FormatKey(const CellFormat& f) {
+    return std::to_string(f.bold) + '|' + std::to_string(f.fontSize) + '|' +
+           (f.fillColor ? std::to_string(*f.fillColor) : "-") + '|' + std::to_string(f.borders) + '|' +
+           std::to_string(f.horizontalAlignment) + '|' + f.numberFormat;
+}
+
+// Pixels of a column as libxlsxwriter lays it out (a 7-pixel digit, 5 of padding).
+double ColumnPixels(const SheetData& data, int32_t column) {
+    const auto width = data.ColumnWidth(column);
+    if (!width) return 64;
+    if (*width < 1) return std::floor(*width * 12 + 0.5);
+    return std::floor(*width * 7 + 0.5) + 5;
+}
+
+class Writer {
+public:
+    explicit Writer(const std::string& path) {
+        lxw_workbook_options options{};
+        book_ = workbook_new_opt(path.c_str(), &options);
+        if (!book_) throw rt::Error(rt::errHostRefused, "The file could not be created.");
+    }
+    ~Writer() {
+        if (book_) lxw_workbook_free(book_);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Write(const WorkbookImage& image) {
+        bool activated = false;
+        for (const auto& sheet : image.sheets) {
+            lxw_worksheet* ws = workbook_add_worksheet(book_, sheet.name.c_str());
+            if (!ws) throw rt::Error(rt::errHostRefused, "The file could not be written: sheet '" + sheet.name + "'.");
+            if (sheet.visible != host::xlSheetVisible) {
+                worksheet_hide(ws);  // a very hidden sheet is saved as hidden
+            } else if (!activated) {
+                worksheet_activate(ws);
+                activated = true;
+            }
+            WriteSheet(ws, sheet);
+            if (!sheet.origin.empty())
+                Check(workbook_set_custom_property_string(book_, (std::string(kOriginProperty) + sheet.name).c_str(),
+                                                          sheet.origin.c_str()),
+                      "origin of " + sheet.name);
+        }
+        lxw_workbook* book = book_;
+        book_ = nullptr;  // workbook_close frees it, whatever the outcome
+        Check(workbook_close(book), "closing");
+    }
+
+private:
+    lxw_format* Format(const CellFormat& f) {
+        if (f == CellFormat{}) return nullptr;
+        auto [it, added] = formats_.try_emplace(FormatKey(f), nullptr);
+        if (!added) return it->second;
+        lxw_format* format = workbook_add_format(book_);
+        if (f.bold) format_set_bold(format);
+        if (f.fontSize != 11.0) format_set_font_size(format, f.fontSize);
+        if (f.fillColor) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, LxwColor(*f.fillColor));
+        }
+        if (f.borders & kBorderLeft) format_set_left(format, LXW_BORDER_THIN);
+        if (f.borders & kBorderTop) format_set_top(format, LXW_BORDER_THIN);
+        if (f.borders & kBorderRight) format_set_right(format, LXW_BORDER_THIN);
+        if (f.borders & kBorderBottom) format_set_bottom(format, LXW_BORDER_THIN);
+        if (const uint8_t align = LxwAlignment(f.horizontalAlignment)) format_set_align(format, align);
+        if (f.numberFormat != "General") format_set_num_format(format, f.numberFormat.c_str());
+        it->second = format;
+        return format;
+    }
+
+    void WriteCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const rt::Variant& value, CellFormat look) {
+        const std::string where = CellName(static_cast<int32_t>(row + 1), col + 1);
+        switch (value.Type()) {
+            case rt::VarType::String:
+                if (value.AsString().empty()) break;
+                Check(worksheet_write_string(ws, row, col, EscapeText(value.AsString()).c_str(), Format(look)), where);
+                return;
+            case rt::VarType::Boolean:
+                Check(worksheet_write_boolean(ws, row, col, value.AsBool() ? 1 : 0, Format(look)), where);
+                return;
+            case rt::VarType::Integer:
+            case rt::VarType::Long:
+            case rt::VarType::Double:
+                Check(worksheet_write_number(ws, row, col, rt::CDbl(value), Format(look)), where);
+                return;
+            case rt::VarType::Date:
+                if (look.numberFormat == "General") look.numberFormat = std::string(kDateFormat);
+                Check(worksheet_write_number(ws, row, col, value.AsDate().serial, Format(look)), where);
+                return;
+            case rt::VarType::Error: {
+                const std::string formula = "=" + std::string(*ErrorFormula(value.AsError().code));
+                Check(worksheet_write_formula_num(ws, row, col, formula.c_str(), Format(look), 0), where);
+                return;
+            }
+            default: break;
+        }
+        if (lxw_format* format = Format(look)) Check(worksheet_write_blank(ws, row, col, format), where);
+    }
+
+    void WriteCells(lxw_worksheet* ws, const SheetData& data) {
+        for (const auto& area : data.MergedAreas()) {
+            if (area.RowCount() == 1 && area.ColumnCount() == 1) continue;
+            Check(worksheet_merge_range(ws, area.top - 1, static_cast<lxw_col_t>(area.left - 1), area.bottom - 1,
+                                        static_cast<lxw_col_t>(area.right - 1), "", nullptr),
+                  FormatAddress(area));
+        }
+        for (const auto& [column, rows] : data.Columns())
+            for (const auto& [row, value] : rows)
+                WriteCell(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), value,
+                          data.FormatAt(row, column));
+        // Formatted cells without a value.
+        for (const auto& [cell, format] : data.Formats())
+            if (data.Get(cell.first, cell.second).IsEmpty())
+                WriteCell(ws, static_cast<lxw_row_t>(cell.first - 1), static_cast<lxw_col_t>(cell.second - 1),
+                          rt::Variant(), format);
+    }
+
+    void WritePageSetup(lxw_worksheet* ws, const EmbeddedPageSetup& setup) {
+        if (setup.Orientation() == host::xlLandscape) worksheet_set_landscape(ws);
+        worksheet_set_paper(ws, static_cast<uint8_t>(setup.PaperSize()));
+        worksheet_set_margins(ws, setup.LeftMargin() / 72, setup.RightMargin() / 72, setup.TopMargin() / 72,
+                              setup.BottomMargin() / 72);
+        if (setup.CenterHorizontally()) worksheet_center_horizontally(ws);
+        if (setup.CenterVertically()) worksheet_center_vertically(ws);
+        if (setup.PrintGridlines()) worksheet_gridlines(ws, LXW_SHOW_ALL_GRIDLINES);
+        const auto pages = [](const rt::Variant& v) -> uint16_t {
+            if (v.Type() == rt::VarType::Boolean) return 0;  // False: as many as needed
+            return static_cast<uint16_t>(std::clamp(std::lround(rt::CDbl(v)), 0L, 32767L));
+        };
+        const rt::Variant zoom = setup.Zoom();
+        if (zoom.Type() == rt::VarType::Boolean) {
+            worksheet_fit_to_pages(ws, pages(setup.FitToPagesWide()), pages(setup.FitToPagesTall()));
+        } else {
+            worksheet_set_print_scale(ws, static_cast<uint16_t>(std::clamp(std::lround(rt::CDbl(zoom)), 10L, 400L)));
+        }
+        if (const auto area = ParseAddress(setup.PrintArea()))
+            Check(worksheet_print_area(ws, area->top - 1, static_cast<lxw_col_t>(area->left - 1), area->bottom - 1,
+                                       static_cast<lxw_col_t>(area->right - 1)),
+                  "print area");
+    }
+
+    void WritePicture(lxw_worksheet* ws, const SheetData& data, const EmbeddedShape& shape) {
+        const auto& bytes = shape.FillState().PictureBytes();
+        const PictureInfo info = *ReadPictureInfo(bytes);
+        // The shape's corner as a cell plus pixels; rows keep their 20 pixels.
+        double x = shape.Left() * 4 / 3;
+        double y = shape.Top() * 4 / 3;
+        lxw_col_t col = 0;
+        while (col + 1 < host::kSheetColumns && x >= ColumnPixels(data, col + 1)) x -= ColumnPixels(data, ++col);
+        const auto row = static_cast<lxw_row_t>(std::min<double>(std::floor(y / 20), host::kSheetRows - 1));
+        y -= row * 20.0;
+        lxw_image_options options{};
+        options.x_offset = static_cast<int32_t>(std::lround(x));
+        options.y_offset = static_cast<int32_t>(std::lround(y));
+        options.x_scale = shape.Width() * 4 / 3 / (info.width * 96 / info.xDpi);
+        options.y_scale = shape.Height() * 4 / 3 / (info.height * 96 / info.yDpi);
+        std::string name = shape.Name();
+        options.description = name.data();
+        Check(worksheet_insert_image_buffer_opt(ws, row, col, bytes.data(), bytes.size(), &options),
+              "picture " + shape.Name());
+    }
+
+    void WriteSheet(lxw_worksheet* ws, const SheetImage& sheet) {
+        const SheetData& data = sheet.data;
+        for (const auto& [column, width] : data.ColumnWidths()) {
+            const auto col = static_cast<lxw_col_t>(column - 1);
+            Check(worksheet_set_column(ws, col, col, width, nullptr), "column width");
+        }
+        WriteCells(ws, data);
+        WritePageSetup(ws, data.PageSetup());
+        for (const auto& shape : data.Shapes())
+            if (!shape.FillState().PictureBytes().empty()) WritePicture(ws, data, shape);
+    }
+
+    lxw_workbook* book_ = nullptr;
+    std::map<std::string, lxw_format*> formats_;
+};
+
+}  // namespace
+
+void WriteWorkbook(const std::string& path, const WorkbookImage& image) {
+    CLocaleScope locale;
+    Writer writer(path);
+    writer.Write(image);
+}
+
+}  // namespace kalvo::embedded::xlsx

@@ -1,0 +1,297 @@
+// What survives a save and an open: values, formats, layout, page set-up,
+// pictures, sheet order and visibility, copy origins and the restorer.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstring>
+
+#include "embedded/host.h"
+#include "embedded/io/xlsx_persistence.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "xlsx_test_files.h"
+
+namespace kalvo::embedded {
+namespace {
+
+using rt::Variant;
+using testing::TempFolder;
+
+int32_t Rgb(int r, int g, int b) { return r + g * 256 + b * 65536; }
+
+uint64_t Bits(double d) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+
+WorkbookImage OneSheet(SheetData data, std::string name = "Data") {
+    WorkbookImage image;
+    image.sheets.push_back({std::move(name), host::xlSheetVisible, std::move(data), ""});
+    return image;
+}
+
+WorkbookImage RoundTrip(const WorkbookImage& image, XlsxPersistence::Restorer restorer = {}) {
+    TempFolder folder;
+    XlsxPersistence files(std::move(restorer));
+    files.Write(folder.File("book.xlsx"), image);
+    return files.Read(folder.File("book.xlsx"));
+}
+
+// Each value comes back with the same kind and value, except where the
+// expected value differs (Integer and Long come back as Double).
+TEST(XlsxRoundTrip, ValuesComeBackExactly) {
+    const std::string longText(32767, 'x');
+    const std::vector<std::pair<Variant, Variant>> cases = {
+        {Variant(" a "), Variant(" a ")},
+        {Variant("a\r\nb"), Variant("a\r\nb")},
+        {Variant("_x0041_"), Variant("_x0041_")},
+        {Variant("a_x005F_b_x00e9_"), Variant("a_x005F_b_x00e9_")},
+        {Variant("\xC3\xA9\xE2\x80\x93\xF0\x9F\x98\x80"), Variant("\xC3\xA9\xE2\x80\x93\xF0\x9F\x98\x80")},
+        {Variant("tab\there\x01\x1F"), Variant("tab\there\x01\x1F")},
+        {Variant("1/2"), Variant("1/2")},
+        {Variant(longText), Variant(longText)},
+        {Variant(22.4), Variant(22.4)},
+        {Variant(268.8), Variant(268.8)},
+        {Variant(1E+15), Variant(1E+15)},
+        {Variant(5e-324), Variant(5e-324)},
+        {Variant(-1.797693134862315e308), Variant(-1.797693134862315e308)},
+        {Variant(int16_t{5}), Variant(5.0)},
+        {Variant(int32_t{70000}), Variant(70000.0)},
+        {Variant(true), Variant(true)},
+        {Variant(false), Variant(false)},
+        {Variant(rt::Date{45291.75}), Variant(rt::Date{45291.75})},
+    };
+    SheetData data;
+    for (size_t i = 0; i < cases.size(); ++i) data.Set(static_cast<int32_t>(i + 1), 1, cases[i].first);
+    const int32_t errors[] = {2000, 2007, 2015, 2023, 2029, 2036, 2042};
+    for (int i = 0; i < 7; ++i) data.Set(i + 1, 2, rt::ErrorValue{errors[i]});
+    const WorkbookImage back = RoundTrip(OneSheet(data));
+    const SheetData& got = back.sheets.at(0).data;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Variant& value = got.Get(static_cast<int32_t>(i + 1), 1);
+        EXPECT_EQ(value, cases[i].second) << "row " << i + 1 << ": " << rt::DebugString(value);
+        if (value.Type() == rt::VarType::Double) {
+            EXPECT_EQ(Bits(value.AsDouble()), Bits(cases[i].second.AsDouble())) << "row " << i + 1;
+        }
+    }
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(got.Get(i + 1, 2), Variant(rt::ErrorValue{errors[i]})) << errors[i];
+    // A date in a General cell keeps its General format.
+    EXPECT_EQ(got.FormatAt(static_cast<int32_t>(cases.size()), 1).numberFormat, "General");
+}
+
+TEST(XlsxRoundTrip, ComputedNumbersComeBackToFifteenDigits) {
+    SheetData data;
+    const double computed[] = {0.1 + 0.2, 1.0 / 3, 2.0 / 3 * 1e-200, 9.8 * 4.5 * 3};
+    for (int i = 0; i < 4; ++i) data.Set(i + 1, 1, computed[i]);
+    const WorkbookImage back = RoundTrip(OneSheet(data));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rt::CStr(back.sheets[0].data.Get(i + 1, 1)), rt::CStr(computed[i]));
+}
+
+TEST(XlsxRoundTrip, EmptyTextAndNullLeaveTheCellEmpty) {
+    SheetData data;
+    data.Set(1, 1, Variant(""));
+    data.Set(2, 1, Variant(rt::Null));
+    const WorkbookImage back = RoundTrip(OneSheet(data));
+    EXPECT_EQ(back.sheets[0].data.CellCount(), 0u);
+}
+
+TEST(XlsxRoundTrip, FormatsWidthsAndMerges) {
+    SheetData data;
+    CellFormat filled;
+    filled.fillColor = Rgb(255, 242, 204);
+    filled.bold = true;
+    filled.fontSize = 10.5;
+    filled.numberFormat = "#,##0.000";
+    filled.horizontalAlignment = xlRight;
+    data.SetFormat({1, 1, 1, 1}, filled);
+    data.Set(1, 1, 1234.5678);
+    for (uint8_t edges = 0; edges < 16; ++edges) {
+        CellFormat bordered;
+        bordered.borders = edges;
+        bordered.horizontalAlignment = edges % 2 ? xlCenter : xlLeft;
+        data.SetFormat({2, edges + 1, 2, edges + 1}, bordered);
+    }
+    CellFormat percent;
+    percent.numberFormat = "0%";
+    data.SetFormat({3, 1, 3, 1}, percent);
+    data.Set(3, 1, 0.25);
+    CellFormat text;
+    text.numberFormat = "@";
+    data.SetFormat({3, 2, 3, 2}, text);
+    CellFormat black;
+    black.fillColor = 0;
+    data.SetFormat({3, 3, 3, 3}, black);
+    const std::pair<double, double> widths[] = {{8.43, 8.43}, {12.71, 12.71}, {20, 20}, {10.5, 10.57}, {0.5, 0.5}};
+    for (int i = 0; i < 5; ++i) data.SetColumnWidth(i + 1, widths[i].first);
+    data.Merge({5, 1, 5, 3});
+    data.Merge({6, 2, 9, 2});
+
+    const WorkbookImage back = RoundTrip(OneSheet(data));
+    const SheetData& got = back.sheets[0].data;
+    EXPECT_EQ(got.FormatAt(1, 1), filled);
+    for (uint8_t edges = 0; edges < 16; ++edges) {
+        EXPECT_EQ(got.FormatAt(2, edges + 1).borders, edges);
+        EXPECT_EQ(got.FormatAt(2, edges + 1).horizontalAlignment, edges % 2 ? xlCenter : xlLeft);
+    }
+    EXPECT_EQ(got.FormatAt(3, 1), percent);
+    EXPECT_EQ(got.FormatAt(3, 2), text);
+    EXPECT_EQ(got.FormatAt(3, 3), black);
+    EXPECT_EQ(got.Get(1, 1), Variant(1234.5678));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(got.ColumnWidth(i + 1), widths[i].second) << "column " << i + 1;
+    EXPECT_FALSE(got.ColumnWidth(6));
+    EXPECT_EQ(got.MergedAreas(), (std::vector<host::CellArea>{{5, 1, 5, 3}, {6, 2, 9, 2}}));
+}
+
+TEST(XlsxRoundTrip, PageSetups) {
+    WorkbookImage image;
+    SheetData fit;
+    fit.PageSetup().SetZoom(false);
+    fit.PageSetup().SetFitToPagesWide(int32_t{1});
+    fit.PageSetup().SetFitToPagesTall(false);
+    SheetData zoomed;
+    zoomed.PageSetup().SetZoom(int32_t{85});
+    zoomed.PageSetup().SetFitToPagesWide(int32_t{2});  // not kept while Zoom is a number
+    zoomed.PageSetup().SetOrientation(host::xlLandscape);
+    zoomed.PageSetup().SetPaperSize(host::xlPaperA4);
+    for (auto setter : {&EmbeddedPageSetup::SetLeftMargin, &EmbeddedPageSetup::SetRightMargin,
+                        &EmbeddedPageSetup::SetTopMargin, &EmbeddedPageSetup::SetBottomMargin})
+        (zoomed.PageSetup().*setter)(36);
+    zoomed.PageSetup().SetPrintArea("A1:E40");
+    zoomed.PageSetup().SetCenterHorizontally(true);
+    zoomed.PageSetup().SetPrintGridlines(true);
+    SheetData odd;
+    odd.PageSetup().SetLeftMargin(51.123456789);
+    image.sheets = {{"Fit", -1, fit, ""}, {"Zoomed", -1, zoomed, ""}, {"Odd", -1, odd, ""}};
+
+    const WorkbookImage back = RoundTrip(image);
+    const EmbeddedPageSetup& a = back.sheets[0].data.PageSetup();
+    EXPECT_EQ(a.Zoom(), Variant(false));
+    EXPECT_EQ(a.FitToPagesWide(), Variant(int32_t{1}));
+    EXPECT_EQ(a.FitToPagesTall(), Variant(false));
+    EXPECT_EQ(a.Orientation(), host::xlPortrait);
+    const EmbeddedPageSetup& b = back.sheets[1].data.PageSetup();
+    EXPECT_EQ(b.Zoom(), Variant(int32_t{85}));
+    EXPECT_EQ(b.FitToPagesWide(), Variant(int32_t{1}));
+    EXPECT_EQ(b.Orientation(), host::xlLandscape);
+    EXPECT_EQ(b.PaperSize(), host::xlPaperA4);
+    for (double margin : {b.LeftMargin(), b.RightMargin(), b.TopMargin(), b.BottomMargin()})
+        EXPECT_NEAR(margin, 36, 1e-6);
+    EXPECT_EQ(b.PrintArea(), "A1:E40");
+    EXPECT_TRUE(b.CenterHorizontally());
+    EXPECT_FALSE(b.CenterVertically());
+    EXPECT_TRUE(b.PrintGridlines());
+    const EmbeddedPageSetup& c = back.sheets[2].data.PageSetup();
+    EXPECT_NEAR(c.LeftMargin(), 51.123456789, 1e-6);
+    EXPECT_NEAR(c.TopMargin(), 54, 1e-6);
+    EXPECT_EQ(c.PrintArea(), "");
+}
+
+TEST(XlsxRoundTrip, PicturesKeepBytesNameAndPlace) {
+    TempFolder folder;
+    const auto png = testing::MakePng(40, 20);
+    testing::WriteBytes(folder.File("logo.png"), std::string(png.begin(), png.end()));
+    SheetData data;
+    data.SetColumnWidth(1, 20);
+    EmbeddedShape& logo = data.Shapes().emplace_back("Logo", 150, 30, 90, 45);
+    logo.Fill().UserPicture(folder.File("logo.png"));
+    data.Shapes().emplace_back("EmptyFrame", 0, 0, 10, 10);  // no picture: the restorer's matter
+    const WorkbookImage back = RoundTrip(OneSheet(data));
+    const SheetData& got = back.sheets[0].data;
+    ASSERT_EQ(got.Shapes().size(), 1u);
+    const EmbeddedShape& shape = got.Shapes().front();
+    EXPECT_EQ(shape.Name(), "Logo");
+    EXPECT_EQ(shape.FillState().PictureBytes(), png);
+    EXPECT_NEAR(shape.Left(), 150, 0.75);
+    EXPECT_NEAR(shape.Top(), 30, 0.75);
+    EXPECT_NEAR(shape.Width(), 90, 0.75);
+    EXPECT_NEAR(shape.Height(), 45, 0.75);
+}
+
+TEST(XlsxRoundTrip, SheetOrderVisibilityAndOrigins) {
+    WorkbookImage image;
+    image.sheets = {{"Hidden first", host::xlSheetHidden, {}, ""},
+                    {"Kalvo", host::xlSheetVisible, {}, ""},
+                    {"Very hidden", host::xlSheetVeryHidden, {}, ""},
+                    {"Out_Sheet2", host::xlSheetVisible, {}, "Master3"},
+                    {"It's & <odd>", host::xlSheetVisible, {}, "Master2"}};
+    const WorkbookImage back = RoundTrip(image);
+    ASSERT_EQ(back.sheets.size(), 5u);
+    const int32_t visibility[] = {host::xlSheetHidden, host::xlSheetVisible, host::xlSheetHidden,
+                                  host::xlSheetVisible, host::xlSheetVisible};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(back.sheets[i].name, image.sheets[i].name);
+        EXPECT_EQ(back.sheets[i].visible, visibility[i]) << image.sheets[i].name;
+        EXPECT_EQ(back.sheets[i].origin, image.sheets[i].origin) << image.sheets[i].name;
+    }
+    EXPECT_EQ(back.fileFormat, host::xlOpenXMLWorkbook);
+}
+
+// A small stand-in for the template's per-sheet builders: every sheet made
+// from Master2 or Master3 gets its project box and logo frame back.
+void RestoreProjectBoxes(WorkbookImage& image) {
+    for (auto& sheet : image.sheets) {
+        const std::string& from = sheet.origin.empty() ? sheet.name : sheet.origin;
+        if (from != "Master2" && from != "Master3") continue;
+        sheet.data.Controls().emplace_back("txtProject", EmbeddedOleObject::Kind::TextBox);
+        bool hasLogo = false;
+        for (const auto& shape : sheet.data.Shapes()) hasLogo = hasLogo || shape.Name() == "Logo";
+        if (!hasLogo) sheet.data.Shapes().emplace_back("Logo", 0, 0, 100, 50);
+    }
+}
+
+TEST(XlsxRoundTrip, TheRestorerRebuildsControlsFromEachSheetsTemplate) {
+    TempFolder folder;
+    EmbeddedHost host;
+    host.SetPersistence(std::make_unique<XlsxPersistence>(RestoreProjectBoxes));
+    host.Application().SetDisplayAlerts(false);
+    EmbeddedWorkbook& book = host.Workbooks().Create("Kalvo.xlsx");
+    book.AddSheet("Kalvo");
+    EmbeddedWorksheet& master = book.AddSheet("Master2", host::xlSheetHidden);
+    master.AddTextBox("txtProject");
+    EmbeddedWorksheet& copy = book.CopySheet(master, master);
+    copy.SetVisible(host::xlSheetVisible);
+    copy.SetName("Out_Sheet2");
+    copy.Data().Set(1, 1, Variant("kept"));
+    book.SaveAs(folder.File("Kalvo.xlsx"), host::xlOpenXMLWorkbook);
+    ASSERT_TRUE(book.Close(false));
+
+    auto& reopened = static_cast<EmbeddedWorkbook&>(host.Workbooks().Open(folder.File("Kalvo.xlsx"), false));
+    EXPECT_EQ(reopened.SheetNames(), (std::vector<std::string>{"Kalvo", "Master2", "Out_Sheet2"}));
+    EmbeddedWorksheet& out = reopened.Sheet("Out_Sheet2");
+    EXPECT_EQ(out.Origin(), "Master2");
+    EXPECT_EQ(out.OLEObjects("txtProject").Text(), "");
+    EXPECT_EQ(out.Shapes("Logo").Name(), "Logo");
+    EXPECT_EQ(out.Data().Get(1, 1), Variant("kept"));
+    EXPECT_EQ(reopened.Sheet("Master2").OLEObjects("txtProject").TypeName(), "TextBox");
+    EXPECT_THROW(reopened.Sheet("Kalvo").OLEObjects("txtProject"), rt::Error);
+}
+
+// libxlsxwriter prints numbers with the C library; a comma-decimal process
+// locale must not reach the file.
+TEST(XlsxRoundTrip, ACommaLocaleDoesNotReachTheFile) {
+    const char* chosen = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "de_DE"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            chosen = name;
+            break;
+        }
+    if (!chosen) GTEST_SKIP() << "no comma-decimal locale is installed";
+    struct Restore {
+        ~Restore() { std::setlocale(LC_NUMERIC, "C"); }
+    } restore;
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    SheetData data;
+    data.Set(1, 1, 22.4);
+    data.SetColumnWidth(1, 12.71);
+    data.PageSetup().SetLeftMargin(36);
+    const WorkbookImage back = RoundTrip(OneSheet(data));
+    const SheetData& got = back.sheets[0].data;
+    EXPECT_EQ(got.Get(1, 1), Variant(22.4));
+    EXPECT_EQ(got.ColumnWidth(1), 12.71);
+    EXPECT_NEAR(got.PageSetup().LeftMargin(), 36, 1e-6);
+}
+
+}  // namespace
+}  // namespace kalvo::embedded
