@@ -20,7 +20,7 @@ struct SheetImage {
     SheetData data;
     // The template sheet a copy came from ("" for a sheet that is no copy):
     // what a file cannot hold is rebuilt from it.
-    std::string origin;
+    std::string origin{};
 };
 
 struct WorkbookImage {

@@ -191,6 +191,12 @@ std::optional<std::string_view> ErrorFormula(int32_t code) {
     return std::nullopt;
 }
 
+std::optional<std::string_view> ErrorText(int32_t code) {
+    for (const auto& form : kErrorForms)
+        if (form.code == code) return form.text;
+    return std::nullopt;
+}
+
 std::optional<int32_t> ErrorFromFormula(std::string_view formula) {
     formula = TrimSpaces(formula);
     if (!formula.empty() && formula.front() == '=') formula = TrimSpaces(formula.substr(1));
@@ -217,7 +223,7 @@ std::string_view BuiltinNumberFormat(int32_t id) {
         case 10: return "0.00%";
         case 11: return "0.00E+00";
         case 12: return "# ?/?";
-        case 13: return "# ??/??";
+        case 13: return "# ?" "?/?" "?";
         case 14: return "m/d/yyyy";
         case 15: return "d-mmm-yy";
         case 16: return "d-mmm";

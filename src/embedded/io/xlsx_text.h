@@ -26,6 +26,7 @@ std::string UnescapeText(std::string_view stored);
 // The formula a cell with an error value is saved as (without "="), and the
 // error value a saved formula or cached error text stands for.
 std::optional<std::string_view> ErrorFormula(int32_t code);
+std::optional<std::string_view> ErrorText(int32_t code);  // "#N/A"
 std::optional<int32_t> ErrorFromFormula(std::string_view formula);
 std::optional<int32_t> ErrorFromText(std::string_view text);
 

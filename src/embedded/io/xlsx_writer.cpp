@@ -152,8 +152,13 @@ private:
                 Check(worksheet_write_number(ws, row, col, value.AsDate().serial, Format(look)), where);
                 return;
             case rt::VarType::Error: {
-                const std::string formula = "=" + std::string(*ErrorFormula(value.AsError().code));
-                Check(worksheet_write_formula_num(ws, row, col, formula.c_str(), Format(look), 0), where);
+                // The formula yields the error wherever it is calculated; a
+                // reader that shows cached results shows the error's text.
+                const int32_t code = value.AsError().code;
+                const std::string formula = "=" + std::string(*ErrorFormula(code));
+                Check(worksheet_write_formula_str(ws, row, col, formula.c_str(), Format(look),
+                                                  std::string(*ErrorText(code)).c_str()),
+                      where);
                 return;
             }
             default: break;

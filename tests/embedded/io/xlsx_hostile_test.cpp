@@ -1,0 +1,267 @@
+// Damaged and hostile files: each is generated here, each gets 1004 with
+// its reason, and nothing is opened or changed, the file included.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "embedded/host.h"
+#include "embedded/io/xlsx_persistence.h"
+#include "embedded/io/xlsx_reader.h"
+#include "runtime/error.h"
+#include "xlsx_test_files.h"
+
+namespace kalvo::embedded {
+namespace {
+
+using testing::MakeZip;
+using testing::MinimalWorkbookParts;
+using testing::SetPart;
+using testing::TempFolder;
+using testing::ZipPart;
+
+std::string Flip(std::string bytes, const std::string& find, char to) {
+    const size_t at = bytes.find(find);
+    if (at == std::string::npos) throw std::runtime_error("marker not found");
+    bytes[at + find.size() - 1] = to;
+    return bytes;
+}
+
+// Sets the "encrypted" flag of every entry, in the local and central headers.
+std::string Encrypted(std::string bytes) {
+    for (const auto& [signature, flagAt] : {std::pair{std::string("PK\x03\x04"), size_t{6}},
+                                            std::pair{std::string("PK\x01\x02"), size_t{8}}})
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+            bytes[at + flagAt] = static_cast<char>(bytes[at + flagAt] | 1);
+    return bytes;
+}
+
+std::string WithParts(const std::function<void(std::vector<ZipPart>&)>& change) {
+    auto parts = MinimalWorkbookParts();
+    change(parts);
+    return MakeZip(parts);
+}
+
+std::string WithSheet(const std::string& sheetData, const std::string& sst = "", const std::string& styles = "") {
+    return MakeZip(MinimalWorkbookParts(sheetData, sst, styles));
+}
+
+std::string WithWorkbookTarget(const std::string& target) {
+    return WithParts([&](auto& parts) {
+        std::string rels = parts[3].data;
+        rels.replace(rels.find("worksheets/sheet1.xml"), 21, target);
+        parts[3].data = rels;
+    });
+}
+
+struct Hostile {
+    const char* name;
+    std::function<std::string()> make;
+    const char* reason;
+};
+
+const std::vector<Hostile>& HostileCases() {
+    static const std::vector<Hostile> cases = {
+        {"not a zip", [] { return std::string("just some text, no zip at all"); }, "not a zip file"},
+        {"truncated", [] { const auto z = WithSheet("<row r=\"1\"/>"); return z.substr(0, z.size() / 2); },
+         "cut short"},
+        {"CRC error",
+         [] {
+             auto parts = MinimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>12345</v></c></row>");
+             for (auto& p : parts) p.deflate = false;
+             return Flip(MakeZip(parts), "<v>12345", '9');
+         },
+         "fails its CRC check"},
+        {"encrypted", [] { return Encrypted(WithSheet("")); }, "is encrypted"},
+        {"bomb: 80 MB of zeros",
+         [] { return WithParts([](auto& parts) { parts.push_back({"xl/media/zeros.bin", std::string(80 << 20, '\0')}); }); },
+         "inflates past its limit"},
+        {"DOCTYPE",
+         [] {
+             return WithParts([](auto& parts) {
+                 parts[4].data.insert(parts[4].data.find("<worksheet"),
+                                      "<!DOCTYPE lol [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>");
+             });
+         },
+         "has a DOCTYPE"},
+        {"row past the sheet", [] { return WithSheet("<row r=\"1048577\"><c><v>1</v></c></row>"); }, "row number"},
+        {"row number overflowing", [] { return WithSheet("<row r=\"99999999999999999999\"/>"); }, "row number"},
+        {"column past the sheet", [] { return WithSheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"); },
+         "outside the sheet"},
+        {"missing content types", [] { return WithParts([](auto& p) { SetPart(p, "[Content_Types].xml", nullptr); }); },
+         "content types part is missing"},
+        {"no workbook relationship", [] { return WithParts([](auto& p) { SetPart(p, "_rels/.rels", nullptr); }); },
+         "no workbook part"},
+        {"missing workbook part", [] { return WithParts([](auto& p) { SetPart(p, "xl/workbook.xml", nullptr); }); },
+         "'xl/workbook.xml' is missing"},
+        {"missing sheet part",
+         [] { return WithParts([](auto& p) { SetPart(p, "xl/worksheets/sheet1.xml", nullptr); }); },
+         "'xl/worksheets/sheet1.xml' is missing"},
+        {"shared string out of range",
+         [] { return WithSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", "<si><t>only</t></si>"); },
+         "shared string index"},
+        {"style out of range",
+         [] {
+             return WithSheet("<row r=\"1\"><c r=\"A1\" s=\"3\"><v>1</v></c></row>", "",
+                              "<cellXfs count=\"1\"><xf numFmtId=\"0\"/></cellXfs>");
+         },
+         "style index is out of range"},
+        {"style refers to a missing font",
+         [] { return WithSheet("", "", "<fonts><font/></fonts><cellXfs><xf fontId=\"4\"/></cellXfs>"); },
+         "missing font"},
+        {"part name with ..", [] { return WithParts([](auto& p) { p.push_back({"xl/../../evil.xml", "x"}); }); },
+         "outside the package"},
+        {"absolute part name", [] { return WithParts([](auto& p) { p.push_back({"/tmp/evil.xml", "x"}); }); },
+         "outside the package"},
+        {"part name with a backslash", [] { return WithParts([](auto& p) { p.push_back({"xl\\evil.xml", "x"}); }); },
+         "outside the package"},
+        {"target climbing out", [] { return WithWorkbookTarget("../../etc/passwd"); }, "outside the package"},
+        {"absolute target", [] { return WithWorkbookTarget("/xl/worksheets/sheet1.xml"); }, "outside the package"},
+        {"target with a backslash", [] { return WithWorkbookTarget("worksheets\\sheet1.xml"); }, "outside the package"},
+        {"malformed XML", [] { return WithSheet("<row r=\"1\">"); }, "not well-formed XML"},
+    };
+    return cases;
+}
+
+struct FileState {
+    std::string bytes;
+    int64_t mtime;
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
+FileState StateOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return {testing::ReadBytes(path), static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+TEST(XlsxHostile, EveryCaseIsRefusedWithItsReasonAndChangesNothing) {
+    TempFolder folder;
+    EmbeddedHost host;
+    host.SetPersistence(std::make_unique<XlsxPersistence>());
+    EmbeddedWorkbook& own = host.Workbooks().Create("Kalvo.xlsm", folder.Path().string());
+    own.AddSheet("Kalvo");
+    for (const auto& c : HostileCases()) {
+        const std::string path = folder.File("hostile.xlsx");
+        testing::WriteBytes(path, c.make());
+        const FileState before = StateOf(path);
+        try {
+            host.Workbooks().Open(path, true);
+            ADD_FAILURE() << c.name << " was opened";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), rt::errHostRefused) << c.name;
+            EXPECT_EQ(e.Description().rfind("'hostile.xlsx' is damaged: ", 0), 0u) << c.name << ": " << e.Description();
+            EXPECT_NE(e.Description().find(c.reason), std::string::npos) << c.name << ": " << e.Description();
+        }
+        EXPECT_EQ(host.Workbooks().Count(), 1) << c.name;
+        EXPECT_EQ(host.Workbooks().Active(), &own) << c.name;
+        EXPECT_TRUE(StateOf(path) == before) << c.name;
+    }
+}
+
+TEST(XlsxHostile, TheMinimalWorkbookItselfIsSound) {
+    const std::string dimension = "<row r=\"3\"><c r=\"B3\"><v>2.5</v></c><c><v>7</v></c></row>";
+    auto parts = MinimalWorkbookParts(dimension);
+    // A dimension or count that claims the whole sheet allocates nothing.
+    parts[4].data.insert(parts[4].data.find("<sheetData>"), "<dimension ref=\"A1:XFD1048576\"/>");
+    const WorkbookImage image = xlsx::ReadWorkbookBytes(MakeZip(parts), "sound.xlsx");
+    ASSERT_EQ(image.sheets.size(), 1u);
+    EXPECT_EQ(image.sheets[0].name, "Data");
+    EXPECT_EQ(image.sheets[0].data.Get(3, 2), rt::Variant(2.5));
+    EXPECT_EQ(image.sheets[0].data.Get(3, 3), rt::Variant(7.0));  // a cell without a reference follows the last
+}
+
+// The limits, tried small so the test stays quick; the bomb above meets the real ones.
+TEST(XlsxHostile, LimitsOnPartsCellsAndSizes) {
+    const std::string cells = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c><c r=\"C1\"><v>3</v></c></row>";
+    const std::string zip = WithSheet(cells);
+    const auto reason = [&](const xlsx::ReadLimits& limits) {
+        try {
+            xlsx::ReadWorkbookBytes(zip, "small.xlsx", limits);
+        } catch (const rt::Error& e) {
+            return e.Description();
+        }
+        return std::string("read");
+    };
+    xlsx::ReadLimits cellLimit;
+    cellLimit.maxCells = 2;
+    EXPECT_NE(reason(cellLimit).find("more than 2,000,000 cells"), std::string::npos);
+    xlsx::ReadLimits partLimit;
+    partLimit.maxParts = 3;
+    EXPECT_NE(reason(partLimit).find("more than 3 parts"), std::string::npos);
+    xlsx::ReadLimits sizeLimit;
+    sizeLimit.maxPartBytes = 100;
+    EXPECT_NE(reason(sizeLimit).find("inflates past its limit"), std::string::npos);
+    xlsx::ReadLimits totalLimit;
+    totalLimit.maxTotalBytes = 500;
+    EXPECT_NE(reason(totalLimit).find("inflates past its limit"), std::string::npos);
+    xlsx::ReadLimits fileLimit;
+    fileLimit.maxFileBytes = 100;
+    EXPECT_NE(reason(fileLimit).find("larger than 64 MB"), std::string::npos);
+    EXPECT_EQ(reason({}), "read");
+}
+
+TEST(XlsxHostile, AFileThatIsNotThereIsNotFound) {
+    TempFolder folder;
+    XlsxPersistence files;
+    EXPECT_FALSE(files.Exists(folder.File("none.xlsx")));
+    try {
+        files.Read(folder.File("none.xlsx"));
+        ADD_FAILURE();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.Number(), rt::errHostRefused);
+        EXPECT_NE(e.Description().find("could not be found"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace kalvo::embedded
+
+namespace kalvo::embedded {
+namespace {
+
+// The fuzzer's seed corpus: every hostile case and some writer outputs,
+// written only when KALVO_FUZZ_SEEDS names a folder (as CI does).
+TEST(XlsxFuzzSeeds, WrittenWhenAsked) {
+    const char* folder = std::getenv("KALVO_FUZZ_SEEDS");
+    if (!folder || !*folder) GTEST_SKIP() << "KALVO_FUZZ_SEEDS is not set";
+    std::filesystem::create_directories(folder);
+    int n = 0;
+    for (const auto& c : HostileCases()) {
+        if (std::string_view(c.name).find("bomb") != std::string_view::npos) continue;  // too big to mutate usefully
+        testing::WriteBytes(std::string(folder) + "/hostile-" + std::to_string(++n) + ".xlsx", c.make());
+    }
+    WorkbookImage image;
+    image.sheets.push_back({"FormData", host::xlSheetVisible, {}, "Master2"});
+    image.sheets.push_back({"Hidden", host::xlSheetHidden, {}, ""});
+    SheetData& data = image.sheets[0].data;
+    data.Set(1, 1, rt::Variant("text _x0041_ \r\n"));
+    data.Set(2, 1, 22.4);
+    data.Set(3, 1, true);
+    data.Set(4, 1, rt::ErrorValue{2042});
+    data.Set(5, 1, rt::Date{45000.25});
+    CellFormat look;
+    look.bold = true;
+    look.fillColor = 0x00CCF2FF;
+    look.borders = kBorderAll;
+    look.numberFormat = "#,##0.000";
+    data.SetFormat({2, 1, 3, 2}, look);
+    data.SetColumnWidth(2, 12.71);
+    data.Merge({6, 1, 7, 3});
+    data.PageSetup().SetZoom(false);
+    data.PageSetup().SetPrintArea("A1:E40");
+    const auto png = testing::MakePng(8, 8);
+    data.Shapes().emplace_back("Logo", 10, 10, 30, 30);
+    static_cast<EmbeddedFill&>(data.Shapes().back().Fill()).SetPicture("", png);
+    XlsxPersistence files;
+    files.Write(std::string(folder) + "/written-1.xlsx", image);
+    image.sheets.resize(1);
+    files.Write(std::string(folder) + "/written-2.xlsx", image);
+    EXPECT_TRUE(files.Exists(std::string(folder) + "/written-2.xlsx"));
+}
+
+}  // namespace
+}  // namespace kalvo::embedded
