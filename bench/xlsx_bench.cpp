@@ -58,6 +58,7 @@ void FillTemplate(SheetData& data) {
     data.PageSetup().SetPrintArea("A1:L60");
 }
 
+#if !KALVO_BENCH_CATALOGUES
 // Stand-in catalogue sheets where the template's data is not built in:
 // a few thousand cells each, designations and masses.
 void FillCatalogue(SheetData& data, int seed) {
@@ -68,6 +69,7 @@ void FillCatalogue(SheetData& data, int seed) {
             else data.Set(row, column, 4.8 + row * 0.35 + seed);
         }
 }
+#endif
 
 WorkbookImage DefaultSizedWorkbook() {
     EmbeddedHost host;
