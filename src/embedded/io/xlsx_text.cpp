@@ -138,6 +138,18 @@ size_t CodePointCount(std::string_view utf8) {
     return count;
 }
 
+bool NeedsEscape(std::string_view utf8) {
+    for (size_t at = 0; at < utf8.size(); ++at) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        if ((c < 0x20 && c != '\t' && c != '\n') || (c == '_' && EscapeAt(utf8, at))) return true;
+        // U+FFFE and U+FFFF: EF BF BE, EF BF BF
+        if (c == 0xEF && at + 2 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) == 0xBF &&
+            static_cast<unsigned char>(utf8[at + 2]) >= 0xBE)
+            return true;
+    }
+    return false;
+}
+
 std::string EscapeText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

@@ -20,6 +20,8 @@ size_t CodePointCount(std::string_view utf8);
 // and characters XML cannot carry (controls other than tab and line feed,
 // U+FFFE, U+FFFF) become "_xHHHH_".
 std::string EscapeText(std::string_view utf8);
+// False when EscapeText would return the text unchanged (the common case).
+bool NeedsEscape(std::string_view utf8);
 // The reverse, for every text read from a file.
 std::string UnescapeText(std::string_view stored);
 

@@ -44,7 +44,7 @@ std::string ValueProblem(const rt::Variant& value) {
             const std::string& text = value.AsString();
             if (!IsValidUtf8(text)) return "the text is not valid UTF-8";
             if (CodePointCount(text) > kMaxCellText) return "the text is longer than 32,767 characters";
-            if (CodePointCount(EscapeText(text)) > kMaxCellText)
+            if (NeedsEscape(text) && CodePointCount(EscapeText(text)) > kMaxCellText)
                 return "the text is longer than 32,767 characters once its escapes are added";
             return "";
         }

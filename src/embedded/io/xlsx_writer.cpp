@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "embedded/cell_address.h"
 #include "embedded/io/xlsx_picture.h"
@@ -61,11 +62,13 @@ uint8_t LxwAlignment(int32_t alignment) {
     }
 }
 
-std::string FormatKey(const CellFormat& f) {
-    return std::to_string(f.bold) + '|' + std::to_string(f.fontSize) + '|' +
-           (f.fillColor ? std::to_string(*f.fillColor) : "-") + '|' + std::to_string(f.borders) + '|' +
-           std::to_string(f.horizontalAlignment) + '|' + f.numberFormat;
-}
+// Orders formats, so that each distinct one becomes one libxlsxwriter format.
+struct FormatOrder {
+    bool operator()(const CellFormat& a, const CellFormat& b) const {
+        return std::tie(a.bold, a.fontSize, a.fillColor, a.borders, a.horizontalAlignment, a.numberFormat) <
+               std::tie(b.bold, b.fontSize, b.fillColor, b.borders, b.horizontalAlignment, b.numberFormat);
+    }
+};
 
 // Pixels of a column as libxlsxwriter lays it out (a 7-pixel digit, 5 of padding).
 double ColumnPixels(const SheetData& data, int32_t column) {
@@ -112,8 +115,9 @@ public:
 
 private:
     lxw_format* Format(const CellFormat& f) {
-        if (f == CellFormat{}) return nullptr;
-        auto [it, added] = formats_.try_emplace(FormatKey(f), nullptr);
+        static const CellFormat kDefault;
+        if (f == kDefault) return nullptr;
+        auto [it, added] = formats_.try_emplace(f, nullptr);
         if (!added) return it->second;
         lxw_format* format = workbook_add_format(book_);
         if (f.bold) format_set_bold(format);
@@ -133,37 +137,43 @@ private:
     }
 
     void WriteCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const rt::Variant& value, CellFormat look) {
-        const std::string where = CellName(static_cast<int32_t>(row + 1), col + 1);
+        const auto where = [&](lxw_error result) {
+            if (result != LXW_NO_ERROR) Check(result, CellName(static_cast<int32_t>(row + 1), col + 1));
+        };
         switch (value.Type()) {
-            case rt::VarType::String:
-                if (value.AsString().empty()) break;
-                Check(worksheet_write_string(ws, row, col, EscapeText(value.AsString()).c_str(), Format(look)), where);
+            case rt::VarType::String: {
+                const std::string& text = value.AsString();
+                if (text.empty()) break;
+                const char* stored = text.c_str();
+                std::string escaped;
+                if (NeedsEscape(text)) stored = (escaped = EscapeText(text)).c_str();
+                where(worksheet_write_string(ws, row, col, stored, Format(look)));
                 return;
+            }
             case rt::VarType::Boolean:
-                Check(worksheet_write_boolean(ws, row, col, value.AsBool() ? 1 : 0, Format(look)), where);
+                where(worksheet_write_boolean(ws, row, col, value.AsBool() ? 1 : 0, Format(look)));
                 return;
             case rt::VarType::Integer:
             case rt::VarType::Long:
             case rt::VarType::Double:
-                Check(worksheet_write_number(ws, row, col, rt::CDbl(value), Format(look)), where);
+                where(worksheet_write_number(ws, row, col, rt::CDbl(value), Format(look)));
                 return;
             case rt::VarType::Date:
                 if (look.numberFormat == "General") look.numberFormat = std::string(kDateFormat);
-                Check(worksheet_write_number(ws, row, col, value.AsDate().serial, Format(look)), where);
+                where(worksheet_write_number(ws, row, col, value.AsDate().serial, Format(look)));
                 return;
             case rt::VarType::Error: {
                 // The formula yields the error wherever it is calculated; a
                 // reader that shows cached results shows the error's text.
                 const int32_t code = value.AsError().code;
                 const std::string formula = "=" + std::string(*ErrorFormula(code));
-                Check(worksheet_write_formula_str(ws, row, col, formula.c_str(), Format(look),
-                                                  std::string(*ErrorText(code)).c_str()),
-                      where);
+                where(worksheet_write_formula_str(ws, row, col, formula.c_str(), Format(look),
+                                                  std::string(*ErrorText(code)).c_str()));
                 return;
             }
             default: break;
         }
-        if (lxw_format* format = Format(look)) Check(worksheet_write_blank(ws, row, col, format), where);
+        if (lxw_format* format = Format(look)) where(worksheet_write_blank(ws, row, col, format));
     }
 
     void WriteCells(lxw_worksheet* ws, const SheetData& data) {
@@ -242,7 +252,7 @@ private:
     }
 
     lxw_workbook* book_ = nullptr;
-    std::map<std::string, lxw_format*> formats_;
+    std::map<CellFormat, lxw_format*, FormatOrder> formats_;
 };
 
 }  // namespace
