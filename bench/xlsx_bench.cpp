@@ -92,7 +92,7 @@ WorkbookImage DefaultSizedWorkbook() {
 
 WorkbookImage BackupWorkbook() {
     WorkbookImage image;
-    image.sheets.push_back({"FormData", host::xlSheetVisible, {}, ""});
+    image.sheets.push_back({"FormData", host::xlSheetVisible, {}});
     FillStore(image.sheets[0].data);
     return image;
 }
@@ -100,7 +100,7 @@ WorkbookImage BackupWorkbook() {
 // The restorer's work on open: controls and frames on the template sheets.
 void Restore(WorkbookImage& image) {
     for (auto& sheet : image.sheets) {
-        const std::string& from = sheet.origin.empty() ? sheet.name : sheet.origin;
+        const std::string& from = sheet.data.TemplateOrigin().empty() ? sheet.name : sheet.data.TemplateOrigin();
         if (from.rfind("Master", 0) != 0) continue;
         for (int i = 1; i <= 12; ++i)
             sheet.data.Controls().emplace_back("txtBox" + std::to_string(i), EmbeddedOleObject::Kind::TextBox);

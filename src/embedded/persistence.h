@@ -18,9 +18,6 @@ struct SheetImage {
     std::string name;
     int32_t visible = -1;
     SheetData data;
-    // The template sheet a copy came from ("" for a sheet that is no copy):
-    // what a file cannot hold is rebuilt from it.
-    std::string origin{};
 };
 
 struct WorkbookImage {

@@ -196,6 +196,7 @@ public:
     const std::map<std::pair<int32_t, int32_t>, CellFormat>& Formats() const { return formats_; }
     void SetColumnWidth(int32_t column, double width) { columnWidths_[column] = width; }
     std::optional<double> RowHeight(int32_t row) const;
+    const std::map<int32_t, double>& RowHeights() const { return rowHeights_; }
     void SetRowHeight(int32_t row, double points) { rowHeights_[row] = points; }
     void Merge(const host::CellArea& area) { merged_.push_back(area); }
     const std::vector<host::CellArea>& MergedAreas() const { return merged_; }

@@ -249,7 +249,6 @@ EmbeddedWorksheet& EmbeddedWorkbook::CopySheet(const EmbeddedWorksheet& source, 
     sheets_.list.insert(sheets_.list.begin() + static_cast<std::ptrdiff_t>(at),
                         std::make_unique<EmbeddedWorksheet>(*this, name, source.Visible(), source.Data()));
     EmbeddedWorksheet& copy = *sheets_.list[at];
-    copy.SetOrigin(source.Origin().empty() ? source.Name() : source.Origin());
     // A visible copy becomes the active sheet; a copy of a hidden sheet is
     // hidden too and cannot be active.
     if (copy.Visible() == host::xlSheetVisible) {
@@ -279,8 +278,7 @@ void EmbeddedWorkbook::Export(EmbeddedWorksheet& sheet, const host::FixedFormatE
 WorkbookImage EmbeddedWorkbook::Image() const {
     WorkbookImage image;
     image.fileFormat = fileFormat_;
-    for (const auto& sheet : sheets_.list)
-        image.sheets.push_back({sheet->Name(), sheet->Visible(), sheet->Data(), sheet->Origin()});
+    for (const auto& sheet : sheets_.list) image.sheets.push_back({sheet->Name(), sheet->Visible(), sheet->Data()});
     return image;
 }
 
@@ -295,7 +293,6 @@ void EmbeddedWorkbook::LoadImage(const WorkbookImage& image, std::string_view fu
     selection_.clear();
     for (const auto& sheet : image.sheets) {
         sheets_.list.push_back(std::make_unique<EmbeddedWorksheet>(*this, sheet.name, sheet.visible, sheet.data));
-        sheets_.list.back()->SetOrigin(sheet.origin);
         if (!active_ && sheet.visible == host::xlSheetVisible) {
             active_ = sheets_.list.back().get();
             selection_ = {active_};

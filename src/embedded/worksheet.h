@@ -50,9 +50,6 @@ public:
     EmbeddedOleObject& AddTextBox(std::string name);
     EmbeddedOleObject& AddCheckBox(std::string name);
     const host::CellArea& ActiveCell() const { return activeCell_; }
-    // The template sheet this one was copied from, "" when it is no copy.
-    const std::string& Origin() const { return origin_; }
-    void SetOrigin(std::string origin) { origin_ = std::move(origin); }
     bool Deleted() const { return deleted_; }
 
     // For the workbook, which checks the rules first.
@@ -69,7 +66,6 @@ private:
     int32_t visible_;
     SheetData data_;
     host::CellArea activeCell_;
-    std::string origin_;
     bool deleted_ = false;
 };
 

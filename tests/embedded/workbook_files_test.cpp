@@ -1,6 +1,5 @@
 // The host rules that files bring in: names a file cannot hold, one open
-// workbook per file name, copies remembering their template, pictures
-// keeping their bytes.
+// workbook per file name, pictures keeping their bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,19 +53,6 @@ TEST_F(WorkbookFilesTest, SaveAsOntoAnotherOpenWorkbooksNameIsRefused) {
     // Its own name is no conflict.
     book.SaveAs("/work/Kalvo.xlsm", std::nullopt);
     EXPECT_EQ(book.FullName(), "/work/Kalvo.xlsm");
-}
-
-TEST_F(WorkbookFilesTest, CopiesRememberTheirTemplate) {
-    EmbeddedWorksheet& master = book.Sheet("Master2");
-    EXPECT_EQ(master.Origin(), "");
-    EmbeddedWorksheet& copy = book.CopySheet(master, book.Sheet("Kalvo"));
-    copy.SetName("Out_Sheet2");
-    EXPECT_EQ(copy.Origin(), "Master2");
-    EmbeddedWorksheet& copyOfCopy = book.CopySheet(copy, copy);
-    EXPECT_EQ(copyOfCopy.Origin(), "Master2");
-    const WorkbookImage image = book.Image();
-    EXPECT_EQ(image.sheets[1].origin, "Master2");
-    EXPECT_EQ(image.sheets[3].origin, "");
 }
 
 TEST_F(WorkbookFilesTest, APictureKeepsItsBytes) {

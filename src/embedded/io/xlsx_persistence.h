@@ -13,8 +13,8 @@ class XlsxPersistence : public WorkbookPersistence {
 public:
     // Rebuilds what a file cannot hold (embedded controls, sheet buttons,
     // empty picture frames) on a freshly read image, before any workbook
-    // sees it. Each sheet's template is its own name or, for a copy, its
-    // SheetImage::origin.
+    // sees it. Each sheet's template is its SheetData::TemplateOrigin, read
+    // from the file's "KalvoOrigin:<sheet>" properties, or else its own name.
     using Restorer = std::function<void(WorkbookImage&)>;
 
     explicit XlsxPersistence(Restorer restorer = {}) : restorer_(std::move(restorer)) {}

@@ -100,8 +100,9 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
         if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
         const auto area = printAreas.find(index);
         SheetImage item{name, Visibility(sheet.attribute("state").value()),
-                        ReadSheet(rel->target, area == printAreas.end() ? "" : area->second, context), ""};
-        if (const auto origin = origins.find(LowerKey(name)); origin != origins.end()) item.origin = origin->second;
+                        ReadSheet(rel->target, area == printAreas.end() ? "" : area->second, context)};
+        if (const auto origin = origins.find(LowerKey(name)); origin != origins.end())
+            item.data.SetTemplateOrigin(origin->second);
         image.sheets.push_back(std::move(item));
     }
     if (image.sheets.empty()) Fail("the workbook has no worksheet");

@@ -88,6 +88,10 @@ void ReadCells(const pugi::xml_node& sheetData, SheetData& data, SheetContext& c
         if (number < 1 || number > static_cast<uint64_t>(host::kSheetRows))
             Fail("a row number lies outside 1 to 1,048,576");
         row = static_cast<int32_t>(number);
+        if (rowNode.attribute("customHeight").as_bool(false)) {
+            const double height = NumberAttribute(rowNode.attribute("ht"), -1);
+            if (height >= 0 && height <= 409) data.SetRowHeight(row, height);
+        }
         int32_t column = 0;
         for (pugi::xml_node cell : rowNode.children()) {
             if (LocalName(cell) != "c") continue;

@@ -14,6 +14,7 @@ namespace {
 struct Font {
     bool bold = false;
     double size = 11.0;
+    std::string name;
 };
 
 bool FlagOn(const pugi::xml_node& node) {
@@ -39,6 +40,7 @@ std::vector<Font> ReadFonts(const pugi::xml_node& fonts) {
         f.bold = FlagOn(Child(font, "b"));
         if (pugi::xml_node sz = Child(font, "sz")) f.size = NumberAttribute(sz.attribute("val"), 11.0);
         if (!(f.size >= 1 && f.size <= 409)) f.size = 11.0;
+        f.name = Child(font, "name").attribute("val").value();
         list.push_back(f);
     }
     return list;
@@ -110,6 +112,8 @@ std::vector<CellStyle> ReadStyles(const pugi::xml_node& styleSheet) {
         const Font font = Pick(fonts, xf.attribute("fontId").as_uint(0), Font{}, "font");
         style.format.bold = font.bold;
         style.format.fontSize = font.size;
+        // The first font is the workbook's standard one: "" in the host.
+        if (!fonts.empty() && font.name != fonts.front().name) style.format.fontName = font.name;
         style.format.fillColor = Pick(fills, xf.attribute("fillId").as_uint(0), std::optional<int32_t>{}, "fill");
         style.format.borders = Pick(borders, xf.attribute("borderId").as_uint(0), uint8_t{0}, "border");
         style.format.horizontalAlignment = Alignment(Child(xf, "alignment").attribute("horizontal").value());

@@ -60,6 +60,7 @@ std::string ValueProblem(const rt::Variant& value) {
 std::string FormatProblem(const CellFormat& format) {
     if (!(format.fontSize >= 1 && format.fontSize <= 409)) return "the font size lies outside 1 to 409";
     if (format.fillColor && (*format.fillColor < 0 || *format.fillColor > 0xFFFFFF)) return "the fill colour is not RGB";
+    if (format.fontName.size() > 31 || !IsValidUtf8(format.fontName)) return "the font name cannot be saved";
     if (format.numberFormat.empty() || format.numberFormat.size() > 255 || !IsValidUtf8(format.numberFormat))
         return "the number format cannot be saved";
     return "";
@@ -72,7 +73,7 @@ void CheckSheetName(const SheetImage& sheet, std::set<std::string>& taken) {
                      name.back() == '\'' || EscapeText(name) != name;
     if (bad) Refuse("sheet '" + name + "'", "the name is not allowed in a file");
     if (!taken.insert(LowerKey(name)).second) Refuse("sheet '" + name + "'", "another sheet has that name");
-    if (!sheet.origin.empty() && !IsValidUtf8(sheet.origin)) Refuse("sheet '" + name + "'", "its origin is not UTF-8");
+    if (!IsValidUtf8(sheet.data.TemplateOrigin())) Refuse("sheet '" + name + "'", "its origin is not UTF-8");
 }
 
 void CheckMerges(const SheetImage& sheet) {
@@ -92,6 +93,8 @@ void CheckMerges(const SheetImage& sheet) {
 void CheckLayout(const SheetImage& sheet) {
     for (const auto& [column, width] : sheet.data.ColumnWidths())
         if (!(width >= 0 && width <= 255)) Refuse(sheet.name + " column " + ColumnLetters(column), "the width lies outside 0 to 255");
+    for (const auto& [row, height] : sheet.data.RowHeights())
+        if (!(height >= 0 && height <= 409)) Refuse(sheet.name + " row " + std::to_string(row), "the height lies outside 0 to 409");
     const auto& setup = sheet.data.PageSetup();
     if (setup.PaperSize() < 0 || setup.PaperSize() > 255) Refuse("sheet '" + sheet.name + "'", "unknown paper size");
     for (const auto& shape : sheet.data.Shapes()) {

@@ -65,18 +65,10 @@ uint8_t LxwAlignment(int32_t alignment) {
 // Orders formats, so that each distinct one becomes one libxlsxwriter format.
 struct FormatOrder {
     bool operator()(const CellFormat& a, const CellFormat& b) const {
-        return std::tie(a.bold, a.fontSize, a.fillColor, a.borders, a.horizontalAlignment, a.numberFormat) <
-               std::tie(b.bold, b.fontSize, b.fillColor, b.borders, b.horizontalAlignment, b.numberFormat);
+        return std::tie(a.bold, a.fontSize, a.fontName, a.fillColor, a.borders, a.horizontalAlignment, a.numberFormat) <
+               std::tie(b.bold, b.fontSize, b.fontName, b.fillColor, b.borders, b.horizontalAlignment, b.numberFormat);
     }
 };
-
-// Pixels of a column as libxlsxwriter lays it out (a 7-pixel digit, 5 of padding).
-double ColumnPixels(const SheetData& data, int32_t column) {
-    const auto width = data.ColumnWidth(column);
-    if (!width) return 64;
-    if (*width < 1) return std::floor(*width * 12 + 0.5);
-    return std::floor(*width * 7 + 0.5) + 5;
-}
 
 class Writer {
 public:
@@ -103,9 +95,10 @@ public:
                 activated = true;
             }
             WriteSheet(ws, sheet);
-            if (!sheet.origin.empty())
+            const std::string& origin = sheet.data.TemplateOrigin();
+            if (!origin.empty())
                 Check(workbook_set_custom_property_string(book_, (std::string(kOriginProperty) + sheet.name).c_str(),
-                                                          sheet.origin.c_str()),
+                                                          origin.c_str()),
                       "origin of " + sheet.name);
         }
         lxw_workbook* book = book_;
@@ -122,6 +115,7 @@ private:
         lxw_format* format = workbook_add_format(book_);
         if (f.bold) format_set_bold(format);
         if (f.fontSize != 11.0) format_set_font_size(format, f.fontSize);
+        if (!f.fontName.empty()) format_set_font_name(format, f.fontName.c_str());
         if (f.fillColor) {
             format_set_pattern(format, LXW_PATTERN_SOLID);
             format_set_bg_color(format, LxwColor(*f.fillColor));
@@ -218,24 +212,19 @@ private:
                   "print area");
     }
 
-    void WritePicture(lxw_worksheet* ws, const SheetData& data, const EmbeddedShape& shape) {
+    void WritePicture(lxw_worksheet* ws, const EmbeddedShape& shape) {
         const auto& bytes = shape.FillState().PictureBytes();
         const PictureInfo info = *ReadPictureInfo(bytes);
-        // The shape's corner as a cell plus pixels; rows keep their 20 pixels.
-        double x = shape.Left() * 4 / 3;
-        double y = shape.Top() * 4 / 3;
-        lxw_col_t col = 0;
-        while (col + 1 < host::kSheetColumns && x >= ColumnPixels(data, col + 1)) x -= ColumnPixels(data, ++col);
-        const auto row = static_cast<lxw_row_t>(std::min<double>(std::floor(y / 20), host::kSheetRows - 1));
-        y -= row * 20.0;
+        // From A1 by the shape's position in pixels: libxlsxwriter finds the
+        // cell under the corner from the widths and heights it was given.
         lxw_image_options options{};
-        options.x_offset = static_cast<int32_t>(std::lround(x));
-        options.y_offset = static_cast<int32_t>(std::lround(y));
+        options.x_offset = static_cast<int32_t>(std::lround(shape.Left() * 4 / 3));
+        options.y_offset = static_cast<int32_t>(std::lround(shape.Top() * 4 / 3));
         options.x_scale = shape.Width() * 4 / 3 / (info.width * 96 / info.xDpi);
         options.y_scale = shape.Height() * 4 / 3 / (info.height * 96 / info.yDpi);
         std::string name = shape.Name();
         options.description = name.data();
-        Check(worksheet_insert_image_buffer_opt(ws, row, col, bytes.data(), bytes.size(), &options),
+        Check(worksheet_insert_image_buffer_opt(ws, 0, 0, bytes.data(), bytes.size(), &options),
               "picture " + shape.Name());
     }
 
@@ -245,10 +234,12 @@ private:
             const auto col = static_cast<lxw_col_t>(column - 1);
             Check(worksheet_set_column(ws, col, col, width, nullptr), "column width");
         }
+        for (const auto& [row, height] : data.RowHeights())
+            Check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr), "row height");
         WriteCells(ws, data);
         WritePageSetup(ws, data.PageSetup());
         for (const auto& shape : data.Shapes())
-            if (!shape.FillState().PictureBytes().empty()) WritePicture(ws, data, shape);
+            if (!shape.FillState().PictureBytes().empty()) WritePicture(ws, shape);
     }
 
     lxw_workbook* book_ = nullptr;

@@ -17,7 +17,9 @@ void ValidateImage(const WorkbookImage& image);
 // owns (a half-written file is the caller's to remove). 1004 on failure.
 void WriteWorkbook(const std::string& path, const WorkbookImage& image);
 
-// The custom document property that records a copied sheet's template.
+// The custom document property that records the template a sheet was built
+// from (SheetData::TemplateOrigin), so that a reader can rebuild what the
+// file cannot hold.
 inline constexpr std::string_view kOriginProperty = "KalvoOrigin:";
 
 }  // namespace kalvo::embedded::xlsx

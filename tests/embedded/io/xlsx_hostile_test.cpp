@@ -235,8 +235,9 @@ TEST(XlsxFuzzSeeds, WrittenWhenAsked) {
         testing::WriteBytes(std::string(folder) + "/hostile-" + std::to_string(++n) + ".xlsx", c.make());
     }
     WorkbookImage image;
-    image.sheets.push_back({"FormData", host::xlSheetVisible, {}, "Master2"});
-    image.sheets.push_back({"Hidden", host::xlSheetHidden, {}, ""});
+    image.sheets.push_back({"FormData", host::xlSheetVisible, {}});
+    image.sheets[0].data.SetTemplateOrigin("Master2");
+    image.sheets.push_back({"Hidden", host::xlSheetHidden, {}});
     SheetData& data = image.sheets[0].data;
     data.Set(1, 1, rt::Variant("text _x0041_ \r\n"));
     data.Set(2, 1, 22.4);

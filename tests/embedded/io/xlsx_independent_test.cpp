@@ -39,9 +39,9 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 // The sample every reader gets: three visibilities, every kind of value.
 WorkbookImage Sample() {
     WorkbookImage image;
-    image.sheets = {{"Hidden first", host::xlSheetHidden, {}, ""},
-                    {"Values", host::xlSheetVisible, {}, ""},
-                    {"Very hidden", host::xlSheetVeryHidden, {}, ""}};
+    image.sheets = {{"Hidden first", host::xlSheetHidden, {}},
+                    {"Values", host::xlSheetVisible, {}},
+                    {"Very hidden", host::xlSheetVeryHidden, {}}};
     image.sheets[0].data.Set(1, 1, Variant("hidden"));
     SheetData& data = image.sheets[1].data;
     const Variant values[] = {Variant(" a "), Variant("a\r\nb"), Variant("_x0041_"),

@@ -37,7 +37,7 @@ TEST(XlsxRefusals, ValuesAFileCannotHoldAreRefusedNamingTheCell) {
     const std::string target = folder.File("book.xlsx");
     XlsxPersistence files;
     WorkbookImage image;
-    image.sheets.push_back({"FormData", host::xlSheetVisible, {}, ""});
+    image.sheets.push_back({"FormData", host::xlSheetVisible, {}});
     image.sheets[0].data.Set(1, 1, Variant("earlier"));
     files.Write(target, image);
     const std::string before = testing::ReadBytes(target);
@@ -65,16 +65,16 @@ TEST(XlsxRefusals, WorkbooksAFileCannotHoldAreRefused) {
     };
     refused(WorkbookImage{}, "no sheets");
     WorkbookImage hidden;
-    hidden.sheets.push_back({"Only", host::xlSheetHidden, {}, ""});
+    hidden.sheets.push_back({"Only", host::xlSheetHidden, {}});
     refused(hidden, "no visible sheet");
     WorkbookImage twins;
-    twins.sheets = {{"Data", -1, {}, ""}, {"DATA", -1, {}, ""}};
+    twins.sheets = {{"Data", -1, {}}, {"DATA", -1, {}}};
     refused(twins, "two sheets of one name");
     WorkbookImage quoted;
-    quoted.sheets.push_back({"'Data", -1, {}, ""});
+    quoted.sheets.push_back({"'Data", -1, {}});
     refused(quoted, "a leading apostrophe");
     WorkbookImage overlapping;
-    overlapping.sheets.push_back({"Data", -1, {}, ""});
+    overlapping.sheets.push_back({"Data", -1, {}});
     overlapping.sheets[0].data.Merge({1, 1, 2, 2});
     overlapping.sheets[0].data.Merge({2, 2, 3, 3});
     refused(overlapping, "overlapping merged areas");
@@ -85,7 +85,7 @@ TEST(XlsxRefusals, AMissingFolderLeavesNoFile) {
     TempFolder folder;
     XlsxPersistence files;
     WorkbookImage image;
-    image.sheets.push_back({"Data", -1, {}, ""});
+    image.sheets.push_back({"Data", -1, {}});
     try {
         files.Write(folder.File("missing/b.xlsx"), image);
         ADD_FAILURE() << "saved into a missing folder";
@@ -102,7 +102,7 @@ TEST(XlsxRefusals, ASaveOverAnExistingFileReplacesIt) {
     const std::string target = folder.File("b.xlsx");
     testing::WriteBytes(target, "old contents");
     WorkbookImage image;
-    image.sheets.push_back({"FormData", -1, {}, ""});
+    image.sheets.push_back({"FormData", -1, {}});
     image.sheets[0].data.Set(1, 1, Variant("new"));
     files.Write(target, image);
     EXPECT_EQ(files.Read(target).sheets[0].data.Get(1, 1), Variant("new"));

@@ -28,7 +28,7 @@ uint64_t Bits(double d) {
 
 WorkbookImage OneSheet(SheetData data, std::string name = "Data") {
     WorkbookImage image;
-    image.sheets.push_back({std::move(name), host::xlSheetVisible, std::move(data), ""});
+    image.sheets.push_back({std::move(name), host::xlSheetVisible, std::move(data)});
     return image;
 }
 
@@ -105,6 +105,7 @@ TEST(XlsxRoundTrip, FormatsWidthsAndMerges) {
     filled.fontSize = 10.5;
     filled.numberFormat = "#,##0.000";
     filled.horizontalAlignment = xlRight;
+    filled.fontName = "Arial";
     data.SetFormat({1, 1, 1, 1}, filled);
     data.Set(1, 1, 1234.5678);
     for (uint8_t edges = 0; edges < 16; ++edges) {
@@ -125,6 +126,8 @@ TEST(XlsxRoundTrip, FormatsWidthsAndMerges) {
     data.SetFormat({3, 3, 3, 3}, black);
     const std::pair<double, double> widths[] = {{8.43, 8.43}, {12.71, 12.71}, {20, 20}, {10.5, 10.57}, {0.5, 0.5}};
     for (int i = 0; i < 5; ++i) data.SetColumnWidth(i + 1, widths[i].first);
+    data.SetRowHeight(2, 30);
+    data.SetRowHeight(7, 12.75);
     data.Merge({5, 1, 5, 3});
     data.Merge({6, 2, 9, 2});
 
@@ -141,6 +144,9 @@ TEST(XlsxRoundTrip, FormatsWidthsAndMerges) {
     EXPECT_EQ(got.Get(1, 1), Variant(1234.5678));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(got.ColumnWidth(i + 1), widths[i].second) << "column " << i + 1;
     EXPECT_FALSE(got.ColumnWidth(6));
+    EXPECT_EQ(got.RowHeight(2), 30);
+    EXPECT_EQ(got.RowHeight(7), 12.75);
+    EXPECT_FALSE(got.RowHeight(1));
     EXPECT_EQ(got.MergedAreas(), (std::vector<host::CellArea>{{5, 1, 5, 3}, {6, 2, 9, 2}}));
 }
 
@@ -163,7 +169,7 @@ TEST(XlsxRoundTrip, PageSetups) {
     zoomed.PageSetup().SetPrintGridlines(true);
     SheetData odd;
     odd.PageSetup().SetLeftMargin(51.123456789);
-    image.sheets = {{"Fit", -1, fit, ""}, {"Zoomed", -1, zoomed, ""}, {"Odd", -1, odd, ""}};
+    image.sheets = {{"Fit", -1, fit}, {"Zoomed", -1, zoomed}, {"Odd", -1, odd}};
 
     const WorkbookImage back = RoundTrip(image);
     const EmbeddedPageSetup& a = back.sheets[0].data.PageSetup();
@@ -194,6 +200,7 @@ TEST(XlsxRoundTrip, PicturesKeepBytesNameAndPlace) {
     testing::WriteBytes(folder.File("logo.png"), std::string(png.begin(), png.end()));
     SheetData data;
     data.SetColumnWidth(1, 20);
+    data.SetRowHeight(1, 24);
     EmbeddedShape& logo = data.Shapes().emplace_back("Logo", 150, 30, 90, 45);
     logo.Fill().UserPicture(folder.File("logo.png"));
     data.Shapes().emplace_back("EmptyFrame", 0, 0, 10, 10);  // no picture: the restorer's matter
@@ -211,11 +218,13 @@ TEST(XlsxRoundTrip, PicturesKeepBytesNameAndPlace) {
 
 TEST(XlsxRoundTrip, SheetOrderVisibilityAndOrigins) {
     WorkbookImage image;
-    image.sheets = {{"Hidden first", host::xlSheetHidden, {}, ""},
-                    {"Kalvo", host::xlSheetVisible, {}, ""},
-                    {"Very hidden", host::xlSheetVeryHidden, {}, ""},
-                    {"Out_Sheet2", host::xlSheetVisible, {}, "Master3"},
-                    {"It's & <odd>", host::xlSheetVisible, {}, "Master2"}};
+    image.sheets = {{"Hidden first", host::xlSheetHidden, {}},
+                    {"Kalvo", host::xlSheetVisible, {}},
+                    {"Very hidden", host::xlSheetVeryHidden, {}},
+                    {"Out_Sheet2", host::xlSheetVisible, {}},
+                    {"It's & <odd>", host::xlSheetVisible, {}}};
+    image.sheets[3].data.SetTemplateOrigin("Master3");
+    image.sheets[4].data.SetTemplateOrigin("Master2");
     const WorkbookImage back = RoundTrip(image);
     ASSERT_EQ(back.sheets.size(), 5u);
     const int32_t visibility[] = {host::xlSheetHidden, host::xlSheetVisible, host::xlSheetHidden,
@@ -223,7 +232,7 @@ TEST(XlsxRoundTrip, SheetOrderVisibilityAndOrigins) {
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(back.sheets[i].name, image.sheets[i].name);
         EXPECT_EQ(back.sheets[i].visible, visibility[i]) << image.sheets[i].name;
-        EXPECT_EQ(back.sheets[i].origin, image.sheets[i].origin) << image.sheets[i].name;
+        EXPECT_EQ(back.sheets[i].data.TemplateOrigin(), image.sheets[i].data.TemplateOrigin()) << image.sheets[i].name;
     }
     EXPECT_EQ(back.fileFormat, host::xlOpenXMLWorkbook);
 }
@@ -232,7 +241,8 @@ TEST(XlsxRoundTrip, SheetOrderVisibilityAndOrigins) {
 // from Master2 or Master3 gets its project box and logo frame back.
 void RestoreProjectBoxes(WorkbookImage& image) {
     for (auto& sheet : image.sheets) {
-        const std::string& from = sheet.origin.empty() ? sheet.name : sheet.origin;
+        const std::string& origin = sheet.data.TemplateOrigin();
+        const std::string& from = origin.empty() ? sheet.name : origin;
         if (from != "Master2" && from != "Master3") continue;
         sheet.data.Controls().emplace_back("txtProject", EmbeddedOleObject::Kind::TextBox);
         bool hasLogo = false;
@@ -249,6 +259,7 @@ TEST(XlsxRoundTrip, TheRestorerRebuildsControlsFromEachSheetsTemplate) {
     EmbeddedWorkbook& book = host.Workbooks().Create("Kalvo.xlsx");
     book.AddSheet("Kalvo");
     EmbeddedWorksheet& master = book.AddSheet("Master2", host::xlSheetHidden);
+    master.Data().SetTemplateOrigin("Master2");
     master.AddTextBox("txtProject");
     EmbeddedWorksheet& copy = book.CopySheet(master, master);
     copy.SetVisible(host::xlSheetVisible);
@@ -260,7 +271,7 @@ TEST(XlsxRoundTrip, TheRestorerRebuildsControlsFromEachSheetsTemplate) {
     auto& reopened = static_cast<EmbeddedWorkbook&>(host.Workbooks().Open(folder.File("Kalvo.xlsx"), false));
     EXPECT_EQ(reopened.SheetNames(), (std::vector<std::string>{"Kalvo", "Master2", "Out_Sheet2"}));
     EmbeddedWorksheet& out = reopened.Sheet("Out_Sheet2");
-    EXPECT_EQ(out.Origin(), "Master2");
+    EXPECT_EQ(out.Data().TemplateOrigin(), "Master2");
     EXPECT_EQ(out.OLEObjects("txtProject").Text(), "");
     EXPECT_EQ(out.Shapes("Logo").Name(), "Logo");
     EXPECT_EQ(out.Data().Get(1, 1), Variant("kept"));
