@@ -67,18 +67,18 @@ void MarkRepeatedDesignations(std::vector<Section>& sections) {
     }
 }
 
-std::vector<Section> BlockSections(const RolledBlockSpec& spec) {
+std::vector<Section> BlockSections(const RolledBlockSpec& entry) {
     std::vector<Section> sections;
-    for (const auto& source : spec.sources) {
+    for (const auto& source : entry.sources) {
         auto part = ReadSectionFile(source);
-        if (spec.order == "reverse") std::reverse(part.begin(), part.end());
-        if (spec.order == "size") SortBy(part, true);
+        if (entry.order == "reverse") std::reverse(part.begin(), part.end());
+        if (entry.order == "size") SortBy(part, true);
         sections.insert(sections.end(), part.begin(), part.end());
     }
-    if (spec.order == "mass") SortBy(sections, false);
+    if (entry.order == "mass") SortBy(sections, false);
     for (auto& s : sections) {
-        if (spec.method == "half") s.mass /= 2;
-        if (!spec.prefix.empty()) s.designation = spec.prefix + " " + rt::CStr(s.designation);
+        if (entry.method == "half") s.mass /= 2;
+        if (!entry.prefix.empty()) s.designation = entry.prefix + " " + rt::CStr(s.designation);
     }
     MarkRepeatedDesignations(sections);
     return sections;
@@ -87,41 +87,41 @@ std::vector<Section> BlockSections(const RolledBlockSpec& spec) {
 RolledBlockSpec ParseManifestLine(const std::vector<std::string>& fields, size_t line) {
     const std::string where = std::string(kManifest) + ", line " + std::to_string(line);
     if (fields.size() != 8) Fail(where, "expected 8 fields");
-    RolledBlockSpec spec{fields[0], fields[1], fields[2], {}, fields[4], fields[5], fields[6], fields[7]};
+    RolledBlockSpec entry{fields[0], fields[1], fields[2], {}, fields[4], fields[5], fields[6], fields[7]};
     for (size_t start = 0; start <= fields[3].size();) {
         const size_t stop = std::min(fields[3].find(';', start), fields[3].size());
-        spec.sources.push_back(fields[3].substr(start, stop - start));
+        entry.sources.push_back(fields[3].substr(start, stop - start));
         start = stop + 1;
     }
-    const bool anyEmptySource = std::find(spec.sources.begin(), spec.sources.end(), "") != spec.sources.end();
-    const bool known = IsRolledCatalogueSheet(spec.sheet) && !spec.catalogue.empty() && !spec.profile.empty() &&
+    const bool anyEmptySource = std::find(entry.sources.begin(), entry.sources.end(), "") != entry.sources.end();
+    const bool known = IsRolledCatalogueSheet(entry.sheet) && !entry.catalogue.empty() && !entry.profile.empty() &&
                        !anyEmptySource &&
-                       (spec.order == "source" || spec.order == "reverse" || spec.order == "size" ||
-                        spec.order == "mass") &&
-                       (spec.method == "copy" || spec.method == "half");
+                       (entry.order == "source" || entry.order == "reverse" || entry.order == "size" ||
+                        entry.order == "mass") &&
+                       (entry.method == "copy" || entry.method == "half");
     if (!known) Fail(where, "unknown sheet, order or method, or an empty name or source");
-    return spec;
+    return entry;
 }
 
 Grid BuildRolledGrid(const std::string& sheetName, const std::vector<RolledBlockSpec>& manifest) {
-    std::vector<const RolledBlockSpec*> specs;
+    std::vector<const RolledBlockSpec*> entries;
     std::vector<std::vector<Section>> blocks;
     size_t rows = kFirstSectionRow - 1;
-    for (const auto& spec : manifest) {
-        if (spec.sheet != sheetName) continue;
-        specs.push_back(&spec);
-        blocks.push_back(BlockSections(spec));
+    for (const auto& entry : manifest) {
+        if (entry.sheet != sheetName) continue;
+        entries.push_back(&entry);
+        blocks.push_back(BlockSections(entry));
         rows = std::max(rows, kFirstSectionRow - 1 + blocks.back().size());
     }
     // Sized once: growing cell by cell would copy the grid on every row.
-    Grid grid(static_cast<int32_t>(rows), static_cast<int32_t>(3 * specs.size()));
-    for (size_t i = 0; i < specs.size(); ++i) {
+    Grid grid(static_cast<int32_t>(rows), static_cast<int32_t>(3 * entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
         const int32_t column = static_cast<int32_t>(3 * i + 1);
-        grid.Set(1, column, specs[i]->catalogue);
-        grid.Set(2, column, specs[i]->profile);
+        grid.Set(1, column, entries[i]->catalogue);
+        grid.Set(2, column, entries[i]->profile);
         grid.Set(3, column, "Section");
         grid.Set(3, column + 1, "kg/m");
-        grid.Set(3, column + 2, specs[i]->basis);
+        grid.Set(3, column + 2, entries[i]->basis);
         auto row = static_cast<int32_t>(kFirstSectionRow);
         for (auto& section : blocks[i]) {
             grid.Set(row, column, std::move(section.designation));
@@ -152,9 +152,9 @@ std::vector<RolledBlockSpec> LoadRolledBlockManifest() {
 std::vector<RolledBlockSpec> ParseRolledBlockManifest(std::string_view text) {
     const auto records = ParseCsvRecords(text, kManifest);
     if (records.empty() || records[0].empty() || records[0][0] != "sheet") Fail(kManifest, "no header line");
-    std::vector<RolledBlockSpec> specs;
-    for (size_t i = 1; i < records.size(); ++i) specs.push_back(ParseManifestLine(records[i], i + 1));
-    return specs;
+    std::vector<RolledBlockSpec> entries;
+    for (size_t i = 1; i < records.size(); ++i) entries.push_back(ParseManifestLine(records[i], i + 1));
+    return entries;
 }
 
 const std::vector<std::string>& CatalogueSheetNames() {

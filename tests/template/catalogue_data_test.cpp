@@ -198,8 +198,8 @@ TEST(CatalogueDataTest, Row14OfEachFirstBlockIsALightSection) {
 TEST(CatalogueDataTest, BasisOfEveryBlockIsInTheReadme) {
     const auto readme = DataFile("README.md");
     ASSERT_TRUE(readme.has_value());
-    for (const auto& spec : LoadRolledBlockManifest()) {
-        const std::string line = "| " + spec.sheet + " | " + spec.catalogue + " | " + spec.profile + " | ";
+    for (const auto& entry : LoadRolledBlockManifest()) {
+        const std::string line = "| " + entry.sheet + " | " + entry.catalogue + " | " + entry.profile + " | ";
         EXPECT_NE(readme->find(line), std::string_view::npos) << line;
     }
 }
@@ -222,10 +222,10 @@ TEST(CatalogueDataTest, CatalogueSheetsAreWrittenInOneBlockFromA1) {
 
 TEST(CatalogueDataTest, AMalformedManifestLineThrows) {
     const std::string header = "sheet,catalogue,profile,source,basis,order,method,prefix\n";
-    const auto specs = ParseRolledBlockManifest(header + "WeiTee,British,T,British/UB.csv;British/UC.csv,b,mass,half,T from\n");
-    ASSERT_EQ(specs.size(), 1u);
-    EXPECT_EQ(specs[0].sources, (std::vector<std::string>{"British/UB.csv", "British/UC.csv"}));
-    EXPECT_EQ(specs[0].prefix, "T from");
+    const auto entries = ParseRolledBlockManifest(header + "WeiTee,British,T,British/UB.csv;British/UC.csv,b,mass,half,T from\n");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].sources, (std::vector<std::string>{"British/UB.csv", "British/UC.csv"}));
+    EXPECT_EQ(entries[0].prefix, "T from");
     for (const char* line : {"WeiTee,British,T,British/UB.csv,b,mass,half\n",     // 7 fields
                              "WeiTees,British,T,British/UB.csv,b,mass,half,\n",   // no such sheet
                              "WeiTee,British,T,British/UB.csv,b,largest,half,\n", // unknown order
