@@ -1,0 +1,34 @@
+#include "template/default_workbook.h"
+
+#include <vector>
+
+#include "embedded/forms_runtime.h"
+#include "embedded/host.h"
+#include "embedded/stub/stub.h"
+#include "embedded/workbook.h"
+#include "embedded/workbooks.h"
+#include "template/catalogue_sheets.h"
+#include "template/template_layout.h"
+#include "template/template_sheets.h"
+
+namespace kalvo::tmpl {
+
+embedded::EmbeddedWorkbook& BuildDefaultWorkbook(embedded::EmbeddedHost& host, std::string name) {
+    embedded::EmbeddedWorkbook& book = host.Workbooks().Create(std::move(name));
+    for (const SheetSlot& slot : kDefaultSheets) {
+        embedded::EmbeddedWorksheet& sheet =
+            book.AddSheet(slot.name, slot.visible ? host::xlSheetVisible : host::xlSheetHidden);
+        if (!BuildTemplateSheet(sheet)) WriteCatalogueSheet(sheet, slot.name);
+    }
+    return book;
+}
+
+embedded::EmbeddedWorkbook& OpenProgramWorkbook(embedded::EmbeddedHost& host, embedded::WorkbookStub& stub) {
+    embedded::EmbeddedWorkbook& book = BuildDefaultWorkbook(host);
+    stub.Attach(book);
+    std::vector<rt::Variant> none;
+    host.RaiseWorkbookEvent(book, "Open", none);
+    return book;
+}
+
+}  // namespace kalvo::tmpl

@@ -1,0 +1,32 @@
+// What a workbook file cannot hold: the embedded controls and the logo shape
+// of the two summary templates and the main sheet's button. The template
+// builder adds them; a file reader gives them back to the sheets it read
+// (the templates and every copy of them).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace kalvo::embedded {
+class SheetData;
+struct WorkbookImage;
+}  // namespace kalvo::embedded
+
+namespace kalvo::tmpl {
+
+// Adds the objects of the template `templateName` ("Kalvo", "Master1",
+// "Master2") that the sheet lacks (by name); any other name adds nothing.
+// Returns the number of objects added.
+int AddTemplateObjects(std::string_view templateName, embedded::SheetData& data);
+
+// The template a sheet comes from: its recorded origin, else its own name.
+std::string_view TemplateOriginOf(std::string_view sheetName, const embedded::SheetData& data);
+
+// Gives every sheet of a read workbook the objects of its template and
+// records that origin on a template read without one.
+void RestoreTemplateObjects(embedded::WorkbookImage& image);
+
+// RestoreTemplateObjects as the callback the .xlsx reader takes.
+std::function<void(embedded::WorkbookImage&)> TemplateObjectRestorer();
+
+}  // namespace kalvo::tmpl
