@@ -1,7 +1,5 @@
 #include "template/default_workbook.h"
 
-#include <vector>
-
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
@@ -25,9 +23,9 @@ embedded::EmbeddedWorkbook& BuildDefaultWorkbook(embedded::EmbeddedHost& host, s
 
 embedded::EmbeddedWorkbook& OpenProgramWorkbook(embedded::EmbeddedHost& host, embedded::WorkbookStub& stub) {
     embedded::EmbeddedWorkbook& book = BuildDefaultWorkbook(host);
-    stub.Attach(book);
-    std::vector<rt::Variant> none;
-    host.RaiseWorkbookEvent(book, "Open", none);
+    // The stub binds the library inside the Open event, then forwards it.
+    stub.Carry(book);
+    host.Workbooks().RaiseOpen(book);
     return book;
 }
 

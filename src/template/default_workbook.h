@@ -21,8 +21,9 @@ inline constexpr const char* kDefaultWorkbookName = "Kalvo.xlsm";
 embedded::EmbeddedWorkbook& BuildDefaultWorkbook(embedded::EmbeddedHost& host,
                                                  std::string name = kDefaultWorkbookName);
 
-// Builds the default workbook, attaches the workbook's stub to it and raises
-// its Open event, as the platform does when the user opens the program.
+// Builds the default workbook, gives it the workbook's stub and raises its
+// Open event, as the platform does when the user opens the program: the stub
+// binds the library inside Open, then forwards Workbook_Open.
 embedded::EmbeddedWorkbook& OpenProgramWorkbook(embedded::EmbeddedHost& host, embedded::WorkbookStub& stub);
 
 }  // namespace kalvo::tmpl

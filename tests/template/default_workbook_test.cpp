@@ -154,16 +154,18 @@ TEST_F(DefaultWorkbookTest, CatalogueSheetsAreHiddenAndFilledFromTheCatalogueDat
     }
 }
 
-TEST(OpenProgramWorkbook, AttachesTheStubThenRaisesOpen) {
+TEST(OpenProgramWorkbook, TheStubBindsInOpenThenForwardsOpenAndActivate) {
     embedded::EmbeddedHost host;
     embedded::WorkbookStub stub(host, LinkedKalvoApi());
     std::vector<std::string> invoked;
     stub.onInvoke = [&](std::string_view name, int32_t) { invoked.emplace_back(name); };
     embedded::EmbeddedWorkbook& book = tmpl::OpenProgramWorkbook(host, stub);
+    EXPECT_TRUE(stub.Attached());
     EXPECT_EQ(host.ThisWorkbook(), &book);
     EXPECT_EQ(host.Workbooks().Active(), &book);
-    ASSERT_FALSE(invoked.empty());
-    EXPECT_EQ(invoked.front(), WorkbookEventName("Open"));
+    ASSERT_GE(invoked.size(), 2u);
+    EXPECT_EQ(invoked[0], WorkbookEventName("Open"));
+    EXPECT_EQ(invoked[1], WorkbookEventName("Activate"));
     stub.Detach();
 }
 
