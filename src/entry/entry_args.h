@@ -157,7 +157,7 @@ struct Arg<H&> {
 template <HostObject H>
 struct Arg<H*> {
     explicit Arg(rt::Variant& v) : object(ObjectFrom<std::remove_cv_t<H>>(v)) {}
-    H* get() { return object; }
+    H*& get() { return object; }
     void Commit() {}
     H* object;
 };

@@ -6,6 +6,7 @@
 
 #include "entry/exports.h"
 #include "entry/modules.h"
+#include "forms/form_module.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"
@@ -39,6 +40,7 @@ bool IsHostObjectKind(uint32_t kind) {
 
 Library::Library() {
     for (ModuleRegistrar registrar : AllModules()) registrar(registry);
+    InstallAllFormModules(*this);
 }
 
 host::Application& Library::App() const {

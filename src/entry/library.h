@@ -3,6 +3,7 @@
 // instance (TheLibrary()); tests may build their own.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@ class Workbook;
 namespace kalvo {
 
 class CatalogueIndexCache;
+struct FormModule;
 
 // Host object kinds (RegisterHostObject). Kind 3 is the program's own
 // workbook; the other stored kinds are kept for the host and unused.
@@ -71,6 +73,10 @@ public:
     // The catalogue lookups' index over the catalogue sheets (built on first
     // use, dropped at teardown).
     std::shared_ptr<CatalogueIndexCache> catalogueIndex;
+    // The installed form modules by form name (forms/form_module.h).
+    std::map<std::string, const FormModule*, std::less<>> formModules;
+    // Each loaded form's private variables, by instance (StateOf).
+    std::map<const host::Form*, std::any> formStates;
     // The last error that escaped a procedure through its entry point.
     std::optional<rt::Error> lastEscapedError;
     // Told of every error that escapes through an entry point, with the

@@ -4,6 +4,13 @@
 #include "rowdata/readers.h"
 #include "store/store_contract.h"
 #include "weights/weight_entries.h"
+#include "catalogue/catalogue_names.h"
+#include "forms/form_module.h"
+#include "workbook/clearing.h"
+#include "workbook/fit_form.h"
+#include "workbook/form_registry.h"
+#include "workbook/messages.h"
+#include "workbook/navigation.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -18,6 +25,14 @@ std::span<const ModuleRegistrar> AllModules() {
         &RegisterRowReaderEntries,
         &RegisterWeightEntries,
         &RegisterCatalogueEntries,
+        &RegisterStoreEntries,
+        &RegisterFormRegistryEntries,
+        &RegisterMessageEntries,
+        &RegisterFitFormEntries,
+        &RegisterClearingEntries,
+        &RegisterNavigationEntries,
+        &RegisterFormFrameworkEntries,
+        &RegisterCatalogueNameEntries,
     };
     return kModules;
 }

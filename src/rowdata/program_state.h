@@ -202,7 +202,11 @@ struct ProgramState {
     rt::Variant varMsg;
     int32_t lngMsgAnswer = 0;
     std::string strRefocusCtl;
-    host::Form* objRefocusForm = nullptr;
+    // The Parent of the control to refocus: its form, frame or page.
+    rt::Object* objRefocusForm = nullptr;
+    // The form that container belongs to: the refocus touches the container
+    // only while that form is still loaded.
+    host::Form* objRefocusOwner = nullptr;
 
     // Common inputs of the caged ladder calculation.
     double dblCagLadEndHooWid = 0.0;

@@ -1,46 +1,113 @@
 #include "workbook/messages.h"
 
+#include "entry/entry_args.h"
 #include "entry/library.h"
 #include "host/application.h"
+#include "host/forms.h"
 #include "runtime/convert.h"
+#include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
+#include "workbook/form_registry.h"
 
 namespace kalvo {
 
+namespace {
+
+constexpr const char* kProgramTitle = "Wendlor Technologies";
+constexpr const char* kRefocusMacro = "RefocusAnyControl";
+
+// One box with the program title (empty before InitMessageConstants). The
+// answer is reset first, so a box that cannot be shown leaves 0.
+void ShowProgramBox(Library& lib, const rt::Variant& prompt, const rt::Variant& style) {
+    ProgramState& state = lib.state;
+    state.lngMsgAnswer = 0;
+    rt::Step([&] {
+        const std::string text = rt::CStr(prompt);
+        const int32_t code = rt::CLng(style);
+        state.lngMsgAnswer = lib.App().UserInterface().MsgBox(text, code, std::string_view(state.strMsgTitle));
+    });
+}
+
+// The form a container belongs to (the container itself when it is a form).
+host::Form* OwningForm(rt::Object* container) {
+    for (int depth = 0; container != nullptr && depth < 64; ++depth) {
+        if (auto* form = dynamic_cast<host::Form*>(container)) return form;
+        auto* control = dynamic_cast<host::Control*>(container);
+        if (control == nullptr) return nullptr;
+        container = &control->Parent();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void InitMessageConstants(Library& lib) {
     lib.App().SetScreenUpdating(false);
-    lib.state.strMsgTitle = "Wendlor Technologies";
-    lib.state.varMsgInfo = int32_t{64};
-    lib.state.varMsgExcl = int32_t{48};
-    lib.state.varMsgCrit = int32_t{16};
-    lib.state.varMsgOkCancelInfo = int32_t{65};
-    lib.state.varMsgOkCancelExcl = int32_t{49};
-    lib.state.varMsgOkCancelCrit = int32_t{17};
-    lib.state.varMsgYesNoCancelQuest = int32_t{35};
-    lib.state.varMsgYesNoQuest = int32_t{36};
+    ProgramState& state = lib.state;
+    state.varMsgInfo = int32_t{rt::kStyleInfo};
+    state.varMsgExcl = int32_t{rt::kStyleExcl};
+    state.varMsgCrit = int32_t{rt::kStyleCrit};
+    state.varMsgOkCancelInfo = int32_t{rt::kStyleOkCancelInfo};
+    state.varMsgOkCancelExcl = int32_t{rt::kStyleOkCancelExcl};
+    state.varMsgOkCancelCrit = int32_t{rt::kStyleOkCancelCrit};
+    state.varMsgYesNoCancelQuest = int32_t{rt::kStyleYesNoCancelQuest};
+    state.varMsgYesNoQuest = int32_t{rt::kStyleYesNoQuest};
+    state.strMsgTitle = kProgramTitle;
 }
 
 void ShowMessage(Library& lib, rt::Object*, rt::Variant& prompt, rt::Variant& style) {
     lib.App().SetScreenUpdating(false);
-    rt::Step([&] { InitMessageConstants(lib); });
-    lib.state.lngMsgAnswer = 0;
-    rt::Step([&] {
-        lib.state.lngMsgAnswer = lib.App().UserInterface().MsgBox(rt::CStr(prompt), rt::CLng(style),
-                                                                 std::string_view(lib.state.strMsgTitle));
-    });
+    ShowProgramBox(lib, prompt, style);
 }
 
 void ShowMessageClear(Library& lib, rt::Variant& prompt, rt::Variant& style, int16_t& flag) {
     lib.App().SetScreenUpdating(false);
     rt::Step([&] { InitMessageConstants(lib); });
-    lib.state.lngMsgAnswer = 0;
-    rt::Step([&] {
-        const std::string text = rt::CStr(prompt);
-        const int32_t code = rt::CLng(style);
-        lib.state.lngMsgAnswer = lib.App().UserInterface().MsgBox(text, code, std::string_view(lib.state.strMsgTitle));
-    });
+    ShowProgramBox(lib, prompt, style);
     if (lib.state.lngMsgAnswer == rt::vbOK) flag = 0;
+}
+
+void ShowMessageAndRefocus(Library& lib, rt::Variant& prompt, rt::Variant& style, host::Control* control) {
+    lib.App().SetScreenUpdating(false);
+    ShowProgramBox(lib, prompt, style);
+    ProgramState& state = lib.state;
+    rt::Step([&] {
+        if (control == nullptr) throw rt::Error(rt::errObjectNotSet);
+        rt::Object& parent = control->Parent();
+        state.objRefocusForm = &parent;
+        state.objRefocusOwner = OwningForm(&parent);
+    });
+    if (state.lngMsgAnswer != rt::vbOK) return;
+    rt::Step([&] {
+        if (control == nullptr) throw rt::Error(rt::errObjectNotSet);
+        state.strRefocusCtl = control->Name();
+    });
+    rt::Step([&] { lib.App().OnTime(rt::Now() + rt::TimeValue("00:00:01"), kRefocusMacro); });
+}
+
+void RefocusAnyControl(Library& lib) {
+    ProgramState& state = lib.state;
+    rt::Step([&] {
+        if (state.objRefocusForm == nullptr) return;
+        // A container of a form the host has unloaded since is not touched:
+        // its controls may be gone.
+        if (!IsFormLoaded(lib, state.objRefocusOwner)) throw rt::Error(rt::errObjectNotSet);
+        host::ControlContainer* container = host::AsContainer(state.objRefocusForm);
+        if (container == nullptr) throw rt::Error(rt::errNoMember);
+        container->Controls(state.strRefocusCtl).SetFocus();
+    });
+}
+
+void RegisterMessageEntries(Registry& registry) {
+    static constexpr EntryDecl kEntries[] = {
+        StandardProcedure<&InitMessageConstants>("InitMessageConstants"),
+        StandardProcedure<&ShowMessage>("ShowMessage"),
+        StandardProcedure<&ShowMessageClear>("ShowMessageClear"),
+        StandardProcedure<&ShowMessageAndRefocus>("ShowMessageAndRefocus"),
+        StandardProcedure<&RefocusAnyControl>("RefocusAnyControl"),
+    };
+    registry.Add(kEntries);
 }
 
 }  // namespace kalvo

@@ -63,6 +63,13 @@ enum TableIndex : int32_t {
 };
 inline constexpr int32_t kTableCount = 37;
 
+// The input rows of each member table, the one source of every row count
+// (designs, row handler tables, InitGlobals).
+constexpr int16_t RowCountOf(TableIndex index) {
+    constexpr int16_t kRows[kTableCount] = {15, 10, 30, 15, 20, 15, 15, 10, 10, 10, 5, 15, 15, 5, 15, 15, 15, 20, 30, 30, 10, 10, 10, 10, 3, 3, 3, 3, 3, 3, 3, 3, 10, 10, 10, 15, 15};
+    return kRows[index - 1];
+}
+
 // What hangs on a table index.
 struct MemberTable {
     TableIndex index;

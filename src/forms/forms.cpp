@@ -1,0 +1,80 @@
+#include "forms/form_module.h"
+
+#include <array>
+#include <string>
+
+#include "entry/entry_args.h"
+#include "entry/entry_names.h"
+#include "host/forms.h"
+#include "store/store_contract.h"
+#include "workbook/fit_form.h"
+#include "workbook/form_registry.h"
+#include "workbook/navigation.h"
+
+namespace kalvo {
+
+namespace {
+
+// The size above which a form always gets scroll bars.
+constexpr int32_t kFitHeightLimit = 400;
+constexpr int32_t kFitWidthLimit = 600;
+
+}  // namespace
+
+std::span<const FormModule* const> AllForms() {
+    // One line per form file, as the form families land.
+    static constexpr std::array<const FormModule*, 0> kForms{};
+    return kForms;
+}
+
+const FormModule* FindFormModule(const Library& lib, std::string_view name) {
+    auto it = lib.formModules.find(name);
+    return it == lib.formModules.end() ? nullptr : it->second;
+}
+
+void InstallFormModule(Library& lib, const FormModule& module) {
+    lib.formModules[std::string(module.name)] = &module;
+    lib.registry.Add(module.entries);
+    lib.registry.Add(module.rowHandlers);
+    if (!module.blocks.empty()) AddFormBlocks(lib, module.blocks);
+}
+
+void InstallAllFormModules(Library& lib) {
+    for (const FormModule* module : AllForms()) InstallFormModule(lib, *module);
+}
+
+void UserFormInitialize(Library& lib, host::Form& form) {
+    const FormModule* module = FindFormModule(lib, form.TypeName());
+    lib.formStates[&form] = module != nullptr && module->makeState != nullptr ? module->makeState() : std::any{};
+    if (module != nullptr && module->initialize != nullptr) module->initialize(lib, form);
+    int32_t heightLimit = kFitHeightLimit;
+    int32_t widthLimit = kFitWidthLimit;
+    FitFormToScreen(lib, form, heightLimit, widthLimit);
+}
+
+void UserFormTerminate(Library& lib, host::Form& form) {
+    const std::string className = form.TypeName();
+    const FormModule* module = FindFormModule(lib, className);
+    // The state and the slot go even when the module's body fails.
+    struct Cleanup {
+        Library& lib;
+        const host::Form& form;
+        const std::string& className;
+        ~Cleanup() {
+            lib.formStates.erase(&form);
+            ClearFormSlotIfHolds(lib, className, form);
+        }
+    } cleanup{lib, form, className};
+    if (module != nullptr && module->terminate != nullptr) module->terminate(lib, form);
+}
+
+void RegisterFormFrameworkEntries(Registry& registry) {
+    for (const FormTitle& entry : FormTitles()) {
+        registry.Add(FormEventName(entry.name, "", "Initialize"), EntryKind::FormEvent,
+                     FormHandler<&UserFormInitialize>("").thunk);
+        registry.Add(FormEventName(entry.name, "", "Terminate"), EntryKind::FormEvent,
+                     FormHandler<&UserFormTerminate>("").thunk);
+    }
+}
+
+}  // namespace kalvo
