@@ -11,6 +11,11 @@
 #include "workbook/form_registry.h"
 #include "workbook/messages.h"
 #include "workbook/navigation.h"
+#include "workbook/output_sheets.h"
+#include "workbook/sheets.h"
+#include "workbook/show_forms.h"
+#include "workbook/workbook_events.h"
+#include "workbook/workbook_open.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -25,12 +30,16 @@ std::span<const ModuleRegistrar> AllModules() {
         &RegisterRowReaderEntries,
         &RegisterWeightEntries,
         &RegisterCatalogueEntries,
-        &RegisterStoreEntries,
         &RegisterFormRegistryEntries,
         &RegisterMessageEntries,
         &RegisterFitFormEntries,
         &RegisterClearingEntries,
         &RegisterNavigationEntries,
+        &RegisterShowFormEntries,
+        &RegisterSheetEntries,
+        &RegisterWorkbookOpenEntries,
+        &RegisterWorkbookEventEntries,
+        &RegisterOutputSheetEntries,
         &RegisterFormFrameworkEntries,
         &RegisterCatalogueNameEntries,
     };

@@ -1,0 +1,98 @@
+#include "workbook/output_sheets.h"
+
+#include <array>
+#include <utility>
+
+#include "entry/entry_args.h"
+#include "entry/library.h"
+#include "host/application.h"
+#include "host/workbook.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/worksheet.h"
+
+namespace kalvo {
+
+namespace {
+
+host::Worksheet& OwnSheet(Library& lib, const std::string& name) {
+    return lib.ThisWorkbook().Worksheets().Item(name);
+}
+
+std::string OutputSheetName(int32_t n) { return "Out_Sheet" + std::to_string(n); }
+
+// One embedded control written: a text box's Text for a String, else Value.
+void WriteControl(Library& lib, const std::string& sheet, const char* control, const rt::Variant& value) {
+    rt::Step([&] {
+        host::OleObject& object = OwnSheet(lib, sheet).OLEObjects(control);
+        if (value.IsString()) object.SetText(value.AsString());
+        else object.SetValue(value);
+    });
+}
+
+void WriteNumbers(Library& lib, int32_t sheet, const char* number, const char* total) {
+    WriteControl(lib, OutputSheetName(sheet), "txtSheNum", number);
+    WriteControl(lib, OutputSheetName(sheet), "txtTotSheNum", total);
+}
+
+bool SplitUpSwitch(const rt::Variant& b8) {
+    bool on = false;
+    rt::Step([&] { on = rt::CBool(b8); });
+    return on;
+}
+
+}  // namespace
+
+void WriteProjectInfoToOutputSheet(
+    Library& lib, int16_t& n, std::string& txtCliNam, std::string& txtProNum, std::string& txtDocNum,
+    std::string& txtProTit, std::string& txtStrNam, std::string& txtStrTyp, std::string& txtStrMem,
+    std::string& txtLocGri, std::string& txtMemDes, bool& chkYesNo1, int16_t& txtRevNum1, std::string& txtPreBy1,
+    std::string& txtPreDat1, std::string& txtCheBy1, std::string& txtCheDat1, bool& chkYesNo2, int16_t& txtRevNum2,
+    std::string& txtPreBy2, std::string& txtPreDat2, std::string& txtCheBy2, std::string& txtCheDat2,
+    bool& chkYesNo3, int16_t& txtRevNum3, std::string& txtPreBy3, std::string& txtPreDat3, std::string& txtCheBy3,
+    std::string& txtCheDat3) {
+    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    const std::string sheet = OutputSheetName(n);
+    const std::array<std::pair<const char*, rt::Variant>, 27> writes{{
+        {"txtCliNam", txtCliNam},   {"txtProNum", txtProNum},   {"txtDocNum", txtDocNum},
+        {"txtProTit", txtProTit},   {"txtStrNam", txtStrNam},   {"txtStrTyp", txtStrTyp},
+        {"txtStrMem", txtStrMem},   {"txtLocGri", txtLocGri},   {"txtMemDes", txtMemDes},
+        {"chkYesNo1", chkYesNo1},   {"txtRevNum1", txtRevNum1}, {"txtPreBy1", txtPreBy1},
+        {"txtPreDat1", txtPreDat1}, {"txtCheBy1", txtCheBy1},   {"txtCheDat1", txtCheDat1},
+        {"chkYesNo2", chkYesNo2},   {"txtRevNum2", txtRevNum2}, {"txtPreBy2", txtPreBy2},
+        {"txtPreDat2", txtPreDat2}, {"txtCheBy2", txtCheBy2},   {"txtCheDat2", txtCheDat2},
+        {"chkYesNo3", chkYesNo3},   {"txtRevNum3", txtRevNum3}, {"txtPreBy3", txtPreBy3},
+        {"txtPreDat3", txtPreDat3}, {"txtCheBy3", txtCheBy3},   {"txtCheDat3", txtCheDat3},
+    }};
+    for (const auto& [control, value] : writes) WriteControl(lib, sheet, control, value);
+}
+
+void NumberOutputSheets(Library& lib) {
+    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    rt::Variant b8;
+    rt::Step([&] { b8 = OwnSheet(lib, "FormData").Cells(8, 2).Value(); });
+    lib.state.blnSplitUp = SplitUpSwitch(b8);
+    if (lib.state.blnSplitUp) {
+        WriteNumbers(lib, 1, "1", "2");
+        WriteNumbers(lib, 2, "2", "2");
+    } else {
+        WriteNumbers(lib, 1, "1", "1");
+    }
+}
+
+rt::Variant FormatFixed(Library&, double value, double& decimals) {
+    rt::Variant result;
+    rt::Step([&] { result = rt::wsf::Fixed(value, decimals); });
+    return result;
+}
+
+void RegisterOutputSheetEntries(Registry& registry) {
+    static constexpr EntryDecl kEntries[] = {
+        StandardProcedure<&WriteProjectInfoToOutputSheet>("WriteProjectInfoToOutputSheet"),
+        StandardProcedure<&NumberOutputSheets>("NumberOutputSheets"),
+        StandardFunction<&FormatFixed>("FormatFixed"),
+    };
+    registry.Add(kEntries);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,29 @@
+// Showing and preparing input forms: hide the others, create on first use,
+// fill every list, put the saved inputs back, show modeless over the main
+// sheet.
+#pragma once
+
+#include <string>
+
+namespace kalvo {
+
+class Library;
+class Registry;
+
+// The form exists, is filled and holds its saved inputs; not shown. keep:
+// a form to leave visible ("" for none).
+void PrepareInputForm(Library& lib, std::string formName, std::string keep);
+// As PrepareInputForm, then shown modeless.
+void ShowInputForm(Library& lib, std::string formName, std::string keep);
+// Shows a held form unchanged; creates and fills it only when needed.
+void ShowFormWithRetry(Library& lib, std::string formName);
+void ReloadChequeredPlateForm(Library& lib);
+// The main sheet's button: shows fmChePla on "Kalvo", hides it elsewhere.
+void ShowChequeredPlateForm(Library& lib);
+void HideAllForms(Library& lib);
+void ShowOnlyForm(Library& lib, std::string formName);
+void HideFormByName(Library& lib, std::string formName);
+
+void RegisterShowFormEntries(Registry& registry);
+
+}  // namespace kalvo
