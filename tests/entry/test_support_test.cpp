@@ -14,6 +14,7 @@
 #include "support/bound_handlers.h"
 #include "support/escape_guard.h"
 #include "support/forms_test_design.h"
+#include "support/program_designs.h"
 
 namespace kalvo {
 namespace {
@@ -24,7 +25,9 @@ void Failing(Library&, int32_t number) { throw rt::Error(number); }
 
 class HandlerCheckTest : public ::testing::Test {
 protected:
-    HandlerCheckTest() { testing::RegisterFormsTestDesigns(forms); }
+    // The input forms' designs too: the framework binds every form's
+    // Initialize and Terminate.
+    HandlerCheckTest() { testing::RegisterProgramDesigns(forms); }
     std::vector<std::string> Faults() { return testing::UnboundHandlers(lib.registry, forms, "fm"); }
 
     Library lib;

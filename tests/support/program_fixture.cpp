@@ -3,7 +3,10 @@
 #include "embedded/forms_runtime.h"
 #include "entry/exports.h"
 #include "host/application.h"
+#include "support/bound_handlers.h"
 #include "support/program_designs.h"
+
+#include <gmock/gmock.h>
 #include "workbook/form_registry.h"
 
 namespace kalvo::testing {
@@ -55,8 +58,7 @@ ProgramFixture::ProgramFixture()
 }
 
 ProgramFixture::~ProgramFixture() {
-    EXPECT_FALSE(Lib().lastEscapedError.has_value())
-        << "escaped: " << (Lib().lastEscapedError ? Lib().lastEscapedError->what() : "");
+    EXPECT_THAT(UnboundHandlers(Lib().registry, host.Forms()), ::testing::IsEmpty());
     stub.Detach();
     ReleaseAllForms(Lib());
     Lib().formStates.clear();

@@ -17,7 +17,9 @@
 #include "embedded/workbook.h"
 #include "entry/library.h"
 #include "host/forms.h"
+#include "runtime/convert.h"
 #include "runtime/variant.h"
+#include "support/escape_guard.h"
 
 namespace kalvo::testing {
 
@@ -50,6 +52,8 @@ protected:
     embedded::EmbeddedWorkbook& workbook;
     embedded::WorkbookStub stub;
     embedded::ScriptedUser user;
+    // Every error that escapes an entry point fails the test unless expected.
+    EscapedErrorGuard escapes{TheLibrary()};
 };
 
 }  // namespace kalvo::testing

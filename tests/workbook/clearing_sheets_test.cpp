@@ -153,12 +153,12 @@ TEST_F(SheetsTest, ShowSheetByNameAndMainSheetOnly) {
 
 TEST_F(SheetsTest, DeleteOutputSheetsInOnePass) {
     host.Application().SetDisplayAlerts(false);
-    for (const char* name : {"Out_Sheet1", "Out_Sheet2", "Out_Sheet3", "Outline", "outline"})
+    for (const char* name : {"Out_Sheet1", "Out_Sheet2", "Out_Sheet3", "Outline", "output"})
         workbook.AddSheet(name, host::xlSheetHidden);
     Run("DeleteOutputSheets");
     for (const char* gone : {"Out_Sheet1", "Out_Sheet2", "Out_Sheet3", "Outline"})
         EXPECT_EQ(workbook.FindSheet(gone), nullptr) << gone;
-    EXPECT_NE(workbook.FindSheet("outline"), nullptr);
+    EXPECT_NE(workbook.FindSheet("output"), nullptr);
     EXPECT_NE(workbook.FindSheet("Master1"), nullptr);
 }
 

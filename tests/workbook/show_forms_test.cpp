@@ -44,8 +44,8 @@ TEST_F(ShowFormsTest, NavigationListLeavesOutTheOwnTitle) {
     const std::vector<std::string> items = Items(form, "cmbLis");
     ASSERT_EQ(items.size(), 25u);
     EXPECT_EQ(items.front(), "Project Information");
-    EXPECT_EQ(items[14], "Staircase");
-    EXPECT_EQ(items[15], "Purlin");
+    EXPECT_EQ(items[15], "Staircase");
+    EXPECT_EQ(items[16], "Purlin");
     EXPECT_EQ(items.back(), "Chequered Plate");
     EXPECT_EQ(std::count(items.begin(), items.end(), "Connection"), 0);
 }

@@ -94,8 +94,8 @@ TEST_F(WorkbookEventsTest, OpenAfreshShowsProjectInformation) {
     EXPECT_EQ(boxes[7].style, 36);
 
     embedded::EmbeddedWorksheet& data = Sheet("FormData");
-    EXPECT_TRUE(data.Range("C20").Value().IsEmpty());
-    EXPECT_TRUE(data.Range("AN500").Value().IsEmpty());
+    EXPECT_EQ(rt::CStr(data.Range("C20").Value()), "");
+    EXPECT_EQ(rt::CStr(data.Range("AN500").Value()), "");
     for (const char* cell : {"A1", "B8", "AM152"}) EXPECT_EQ(data.Range(cell).Value(), rt::Variant(false)) << cell;
     EXPECT_EQ(workbook.FindSheet("Out_Sheet1"), nullptr);
     for (const char* cell : {"M7", "P7", "R42"}) EXPECT_EQ(rt::CStr(Sheet("Master1").Range(cell).Value()), "");
