@@ -20,29 +20,55 @@ bool CancelSet(const rt::Variant& cancel) {
 
 }  // namespace
 
-EmbeddedForm::EmbeddedForm(FormsRuntime& runtime, const FormDesign& design)
+EmbeddedForm::EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const FormDesign> design)
     : runtime_(runtime),
-      className_(design.className),
-      caption_(design.caption),
-      width_(design.width),
-      height_(design.height) {
-    for (const ControlDesign& d : design.controls) {
-        controls_.push_back(std::make_unique<EmbeddedControl>(*this, *this, d));
+      design_(std::move(design)),
+      className_(design_->className),
+      caption_(design_->caption),
+      width_(design_->width),
+      height_(design_->height) {
+    scrollWidth_ = InsideWidth();
+    scrollHeight_ = InsideHeight();
+}
+
+void EmbeddedForm::BuildControls() const {
+    if (built_ || released_) return;
+    built_ = true;
+    // The controls' back references are to the form as it is: only the
+    // containers are built here, not the form's own state.
+    auto& self = const_cast<EmbeddedForm&>(*this);
+    for (const ControlDesign& d : design_->controls) {
+        controls_.push_back(std::make_unique<EmbeddedControl>(self, self, d));
         EmbeddedControl& added = *controls_.back();
         walk_.push_back(&added);
         walk_.insert(walk_.end(), added.Walk().begin(), added.Walk().end());
     }
     for (EmbeddedControl* c : walk_) byName_.emplace(LowerKey(c->Name()), c);
-    scrollWidth_ = InsideWidth();
-    scrollHeight_ = InsideHeight();
+}
+
+const std::vector<EmbeddedControl*>& EmbeddedForm::Walk() const {
+    BuildControls();
+    return walk_;
+}
+
+void EmbeddedForm::ReleaseControls() {
+    if (released_) return;
+    released_ = true;
+    active_ = nullptr;
+    byName_.clear();
+    walk_.clear();
+    controls_.clear();
+    design_.reset();
 }
 
 host::Control& EmbeddedForm::ControlAt(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= walk_.size()) throw rt::Error(rt::errSubscript);
-    return *walk_[static_cast<size_t>(index)];
+    const std::vector<EmbeddedControl*>& walk = Walk();
+    if (index < 0 || static_cast<size_t>(index) >= walk.size()) throw rt::Error(rt::errSubscript);
+    return *walk[static_cast<size_t>(index)];
 }
 
 EmbeddedControl& EmbeddedForm::Find(std::string_view name) {
+    BuildControls();
     auto it = byName_.find(LowerKey(name));
     if (it == byName_.end()) throw rt::Error(rt::errSubscript);
     return *it->second;
@@ -124,7 +150,7 @@ bool EmbeddedForm::MoveFocus(EmbeddedControl& target) {
 std::vector<EmbeddedControl*> EmbeddedForm::OptionGroup(const EmbeddedControl& option) const {
     std::vector<EmbeddedControl*> group;
     const std::string name = option.GroupName();
-    for (EmbeddedControl* c : walk_) {
+    for (EmbeddedControl* c : Walk()) {
         if (c->Kind() != host::ControlKind::OptionButton) continue;
         const bool same = name.empty() ? (c->GroupName().empty() && c->ParentObject() == option.ParentObject()) : c->GroupName() == name;
         if (same) group.push_back(c);

@@ -24,13 +24,14 @@ inline constexpr double kFormBorderHeight = 24.0;
 
 class EmbeddedForm final : public host::Form {
 public:
-    EmbeddedForm(FormsRuntime& runtime, const FormDesign& design);
+    // The controls are built from the design when first reached.
+    EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const FormDesign> design);
     EmbeddedForm(const EmbeddedForm&) = delete;
     EmbeddedForm& operator=(const EmbeddedForm&) = delete;
 
     // host::ControlContainer
     host::Control& Controls(std::string_view name) override { return Find(name); }
-    int32_t ControlCount() const override { return static_cast<int32_t>(walk_.size()); }
+    int32_t ControlCount() const override { return static_cast<int32_t>(Walk().size()); }
     host::Control& ControlAt(int32_t index) override;
 
     // host::Form
@@ -70,8 +71,13 @@ public:
 
     // For the runtime, the controls and the scripted user.
     EmbeddedControl& Find(std::string_view name);  // error 9 when missing
-    const std::vector<EmbeddedControl*>& Walk() const { return walk_; }
+    const std::vector<EmbeddedControl*>& Walk() const;
     bool Loaded() const { return loaded_; }
+    // Whether the controls exist yet; an unloaded form's controls can be
+    // released, after which Controls raises 9 and the walk is empty.
+    bool ControlsBuilt() const { return built_; }
+    bool ControlsReleased() const { return released_; }
+    void ReleaseControls();
     // Raises an event of the form (control empty) or of one of its controls.
     // A form that has been unloaded raises nothing any more.
     void Raise(std::string_view control, std::string_view event, std::vector<rt::Variant>& args);
@@ -89,7 +95,11 @@ private:
     // Terminate, then the form is hidden and stops raising events.
     void Terminate();
 
+    // Builds the controls from the design on first use (never after release).
+    void BuildControls() const;
+
     FormsRuntime& runtime_;
+    std::shared_ptr<const FormDesign> design_;
     std::string className_;
     std::string caption_;
     bool visible_ = false;
@@ -105,9 +115,12 @@ private:
     double scrollLeft_ = 0.0;
     double scrollTop_ = 0.0;
     int32_t startUpPosition_ = 1;
-    std::vector<std::unique_ptr<EmbeddedControl>> controls_;  // top level, design order
-    std::vector<EmbeddedControl*> walk_;                      // every control, walk order
-    std::unordered_map<std::string, EmbeddedControl*> byName_;  // lower-case name
+    // Built on first use, hence mutable.
+    mutable bool built_ = false;
+    bool released_ = false;
+    mutable std::vector<std::unique_ptr<EmbeddedControl>> controls_;  // top level, design order
+    mutable std::vector<EmbeddedControl*> walk_;                      // every control, walk order
+    mutable std::unordered_map<std::string, EmbeddedControl*> byName_;  // lower-case name
     EmbeddedControl* active_ = nullptr;
 };
 

@@ -11,7 +11,7 @@ FormsRuntime::~FormsRuntime() = default;
 void FormsRuntime::RegisterDesign(FormDesign design) {
     Validate(design);
     std::string name = design.className;
-    designs_.insert_or_assign(std::move(name), std::move(design));
+    designs_.insert_or_assign(std::move(name), std::make_shared<const FormDesign>(std::move(design)));
 }
 
 bool FormsRuntime::HasDesign(std::string_view className) const {
@@ -20,7 +20,7 @@ bool FormsRuntime::HasDesign(std::string_view className) const {
 
 const FormDesign* FormsRuntime::Design(std::string_view className) const {
     auto it = designs_.find(className);
-    return it == designs_.end() ? nullptr : &it->second;
+    return it == designs_.end() ? nullptr : it->second.get();
 }
 
 host::Form& FormsRuntime::Item(int32_t index) {
@@ -36,6 +36,15 @@ host::Form& FormsRuntime::Add(std::string_view className) {
     // The form is in the collection while its Initialize runs, as on the platform.
     form.Raise("", "Initialize");
     return form;
+}
+
+void FormsRuntime::ReleaseUnloadedControls() {
+    for (const auto& form : unloaded_) form->ReleaseControls();
+}
+
+size_t FormsRuntime::UnreleasedUnloadedForms() const {
+    return static_cast<size_t>(std::count_if(unloaded_.begin(), unloaded_.end(),
+                                             [](const auto& form) { return !form->ControlsReleased(); }));
 }
 
 void FormsRuntime::Unload(host::Form& form) { UnloadWith(Embedded(form), vbFormCode); }

@@ -51,6 +51,13 @@ public:
     host::Form& Add(std::string_view className) override;
     void Unload(host::Form& form) override;
 
+    // Releases the controls of every unloaded form (the forms stay, inert;
+    // their Controls raise 9). The stub calls it when a call into the
+    // library returns, so a call never loses a control it still holds.
+    void ReleaseUnloadedControls();
+    // Forms unloaded so far whose controls are not released yet.
+    size_t UnreleasedUnloadedForms() const;
+
     // The close box: QueryClose with CloseMode 0; a Cancel keeps the form.
     // Returns true when the form was unloaded.
     bool CloseByUser(EmbeddedForm& form);
@@ -66,7 +73,8 @@ public:
 private:
     bool UnloadWith(EmbeddedForm& form, int16_t closeMode);
 
-    std::map<std::string, FormDesign, std::less<>> designs_;
+    // Shared with the forms made from them, which build their controls later.
+    std::map<std::string, std::shared_ptr<const FormDesign>, std::less<>> designs_;
     host::EventSink* sink_ = nullptr;
     std::vector<std::unique_ptr<EmbeddedForm>> loaded_;
     // Unloaded forms stay alive with the runtime: the library may still hold

@@ -1,5 +1,9 @@
 #include "embedded/scripted_user.h"
 
+#include "embedded/host.h"
+#include "embedded/names.h"
+#include "embedded/workbook.h"
+
 #include <algorithm>
 #include <string>
 
@@ -124,6 +128,26 @@ bool ScriptedUser::Close(host::Form& form) {
     const bool closed = forms_.CloseByUser(embedded);
     forms_.AfterUserAction();
     return closed;
+}
+
+void ScriptedUser::ClickSheetButton(EmbeddedWorksheet& sheet, std::string_view button) {
+    EmbeddedWorkbook& workbook = sheet.Workbook();
+    if (workbook.ActiveSheet() != &sheet || sheet.Visible() != host::xlSheetVisible)
+        throw UserActionError("sheet " + sheet.Name() + " is not on screen");
+    const EmbeddedSheetButton* found = nullptr;
+    for (const EmbeddedSheetButton& b : sheet.Data().Buttons()) {
+        if (SameName(b.name, button)) found = &b;
+    }
+    if (found == nullptr) throw UserActionError("no button " + std::string(button) + " on " + sheet.Name());
+    const std::string macro = found->macro;
+    if (host::EventSink* sink = workbook.Host().EventSink()) sink->RunMacro(macro);
+    forms_.AfterUserAction();
+}
+
+void ScriptedUser::ActivateSheet(EmbeddedWorksheet& sheet) {
+    if (sheet.Visible() != host::xlSheetVisible) throw UserActionError("sheet " + sheet.Name() + " has no tab");
+    sheet.Activate();
+    forms_.AfterUserAction();
 }
 
 }  // namespace kalvo::embedded

@@ -12,6 +12,7 @@
 
 #include "embedded/control.h"
 #include "embedded/forms_runtime.h"
+#include "embedded/worksheet.h"
 
 namespace kalvo::embedded {
 
@@ -49,6 +50,13 @@ public:
     // The form's close box: QueryClose with CloseMode 0; a Cancel keeps the
     // form. Returns true when the form was unloaded.
     bool Close(host::Form& form);
+
+    // Clicks a button on the active sheet (letter case of its name ignored):
+    // its macro runs by name through the host's event sink.
+    void ClickSheetButton(EmbeddedWorksheet& sheet, std::string_view button);
+    // Clicks a sheet's tab: the sheet becomes active (SheetActivate while
+    // events are enabled). A hidden sheet has no tab.
+    void ActivateSheet(EmbeddedWorksheet& sheet);
 
 private:
     EmbeddedControl& Reach(host::Form& form, std::string_view name,

@@ -131,3 +131,13 @@ EmbeddedOleObject& EmbeddedWorksheet::AddCheckBox(std::string name) {
 }
 
 }  // namespace kalvo::embedded
+
+namespace kalvo::embedded {
+
+EmbeddedSheetButton& EmbeddedWorksheet::AddButton(std::string name, std::string caption, std::string macro,
+                                                  host::CellArea anchor) {
+    return data_.Buttons().emplace_back(
+        EmbeddedSheetButton{std::move(name), std::move(caption), std::move(macro), anchor});
+}
+
+}  // namespace kalvo::embedded

@@ -49,6 +49,9 @@ public:
     EmbeddedShape& AddShape(std::string name, double left, double top, double width, double height);
     EmbeddedOleObject& AddTextBox(std::string name);
     EmbeddedOleObject& AddCheckBox(std::string name);
+    // A button on the cell anchor that runs macro by name when the user clicks it.
+    EmbeddedSheetButton& AddButton(std::string name, std::string caption, std::string macro,
+                                   host::CellArea anchor = {});
     const host::CellArea& ActiveCell() const { return activeCell_; }
     bool Deleted() const { return deleted_; }
 

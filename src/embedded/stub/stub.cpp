@@ -94,8 +94,12 @@ void WorkbookStub::Detach() {
 int32_t WorkbookStub::Invoke(std::string_view name, host::Form* form, std::vector<rt::Variant>& args,
                              rt::Variant* result) {
     const std::string cname(name);
+    ++depth_;
     const int32_t status = api_.KalvoInvoke(cname.c_str(), form == nullptr ? nullptr : AsArgument(form),
                                             args.data(), static_cast<int32_t>(args.size()), result);
+    // Once the outermost call has returned, nothing in the library can still
+    // be working with the controls of a form it unloaded.
+    if (--depth_ == 0 && host_ != nullptr) host_->Forms().ReleaseUnloadedControls();
     if (onInvoke) onInvoke(name, status);
     return status;
 }

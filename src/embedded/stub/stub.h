@@ -90,6 +90,7 @@ private:
     std::string carriedFile_;
     bool attached_ = false;
     int endListener_ = 0;
+    int depth_ = 0;  // calls into the library under way (events nest)
 };
 
 // A shared library of the boundary loaded with dlopen; its table filled by
