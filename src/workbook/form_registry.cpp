@@ -2,6 +2,7 @@
 
 #include "entry/entry_args.h"
 #include "entry/library.h"
+#include "host/form_classes.h"
 #include "host/forms.h"
 
 namespace kalvo {
@@ -25,32 +26,23 @@ bool IsFormLoaded(Library& lib, const host::Form* form) {
 }
 
 host::Form* GetFormInstance(Library& lib, std::string_view name) {
-    host::Form** slot = lib.state.forms.Slot(name);
-    if (slot == nullptr || *slot == nullptr) return nullptr;
+    if (host::FormIndex(name) < 0) return nullptr;
     // A form the host has unloaded since (its close box, the bill of
     // quantities) is gone for the registry too.
-    if (!IsFormLoaded(lib, *slot)) *slot = nullptr;
-    return *slot;
+    return lib.state.forms.Get(name, lib.LoadedForms());
 }
 
 host::Form* GetOrCreateFormInstance(Library& lib, std::string_view name) {
-    host::Form** slot = lib.state.forms.Slot(name);
-    if (slot == nullptr) return nullptr;
-    if (GetFormInstance(lib, name) == nullptr) {
-        host::Form& created = lib.LoadedForms().Add(name);
-        // The slot is looked up again: the form's Initialize ran in between.
-        *lib.state.forms.Slot(name) = &created;
-    }
-    return *lib.state.forms.Slot(name);
+    if (host::FormIndex(name) < 0) return nullptr;
+    if (host::Form* held = GetFormInstance(lib, name)) return held;
+    host::Form& created = lib.LoadedForms().Add(name);
+    lib.state.forms.Set(name, &created);
+    return &created;
 }
 
-void ReleaseForm(Library& lib, std::string_view name) {
-    if (host::Form** slot = lib.state.forms.Slot(name)) *slot = nullptr;
-}
+void ReleaseForm(Library& lib, std::string_view name) { lib.state.forms.Release(name); }
 
-void ReleaseAllForms(Library& lib) {
-    for (int i = 0; i < FormInstances::kCount; ++i) lib.state.forms.At(i) = nullptr;
-}
+void ReleaseAllForms(Library& lib) { lib.state.forms.ReleaseAll(); }
 
 bool AnyFormLoaded(Library& lib) { return lib.LoadedForms().Count() > 0; }
 
@@ -67,8 +59,7 @@ void UnloadFormIfLoaded(Library& lib, host::Form* form) {
 }
 
 void ClearFormSlotIfHolds(Library& lib, std::string_view name, const host::Form& form) {
-    host::Form** slot = lib.state.forms.Slot(name);
-    if (slot != nullptr && *slot == &form) *slot = nullptr;
+    lib.state.forms.ReleaseIf(name, &form);
 }
 
 namespace {

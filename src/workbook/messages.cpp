@@ -83,7 +83,7 @@ void ShowMessageAndRefocus(Library& lib, rt::Variant& prompt, rt::Variant& style
         if (control == nullptr) throw rt::Error(rt::errObjectNotSet);
         state.strRefocusCtl = control->Name();
     });
-    rt::Step([&] { lib.App().OnTime(rt::Now() + rt::TimeValue("00:00:01"), kRefocusMacro); });
+    rt::Step([&] { lib.App().OnTime(lib.App().Now() + rt::TimeValue("00:00:01"), kRefocusMacro); });
 }
 
 void RefocusAnyControl(Library& lib) {
