@@ -44,7 +44,10 @@ inline std::string Fault(std::string_view name, const embedded::FormsRuntime& fo
     const std::string_view control = name.substr(dot + 1, underscore - dot - 1);
     const std::string_view event = name.substr(underscore + 1);
     const embedded::FormDesign* design = forms.Design(form);
-    if (design == nullptr) return "no design of form " + std::string(form);
+    // The framework binds Initialize and Terminate for every program form,
+    // designed in this host or not; only a control handler needs a design.
+    if (design == nullptr)
+        return control == "UserForm" ? "" : "no design of form " + std::string(form);
     if (control == "UserForm")
         return Raises(embedded::FormRaisedEvents(), event) ? "" : "a form raises no " + std::string(event);
     const embedded::ControlDesign* c = FindControl(design->controls, control);
