@@ -18,11 +18,14 @@ void TimerQueue::Schedule(rt::Date when, std::string_view macro) {
 }
 
 int TimerQueue::RunDue(rt::Date now, const std::function<void(std::string_view)>& run) {
+    // Only timers scheduled before the pass began: a macro that schedules
+    // itself again for now runs once per pass, not forever inside one.
+    const uint64_t horizon = nextSequence_;
     int count = 0;
     for (;;) {
         auto due = pending_.end();
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-            if (it->when.serial > now.serial + kDueTolerance) continue;
+            if (it->sequence >= horizon || it->when.serial > now.serial + kDueTolerance) continue;
             if (due == pending_.end() || it->when.serial < due->when.serial ||
                 (it->when.serial == due->when.serial && it->sequence < due->sequence))
                 due = it;

@@ -32,8 +32,10 @@ public:
     };
 
     void Schedule(rt::Date when, std::string_view macro);
-    // Runs every timer due at `now` (earliest first; a timer runs once and
-    // leaves the queue before it runs). Returns how many ran.
+    // Runs every timer that is due at `now` and was scheduled before the
+    // pass began (earliest first; a timer runs once and leaves the queue
+    // before it runs); one scheduled by a macro of the pass waits for the
+    // next pass. Returns how many ran.
     int RunDue(rt::Date now, const std::function<void(std::string_view)>& run);
     const std::vector<Timer>& Pending() const { return pending_; }
     void Clear() { pending_.clear(); }

@@ -29,6 +29,12 @@ std::span<const std::string_view> RaisedEvents(ControlKind kind) {
     return {};
 }
 
+rt::Variant ChoiceValue(const rt::Variant& value) {
+    if (value.IsNull()) return rt::Null;
+    if (value.IsEmpty() || (value.IsString() && value.AsString().empty())) return false;
+    return rt::CBool(value);
+}
+
 std::span<const std::string_view> FormRaisedEvents() {
     static constexpr std::string_view kForm[] = {"Initialize", "Activate", "QueryClose", "Terminate"};
     return kForm;
@@ -127,7 +133,7 @@ void EmbeddedControl::SetValue(const rt::Variant& value) {
     if (HasText()) {
         WriteText(value.IsString() ? value.AsString() : rt::CStr(value));
     } else if (HasChoice()) {
-        WriteChoice(value.IsNull() ? rt::Variant(rt::Null) : rt::Variant(rt::CBool(value)));
+        WriteChoice(ChoiceValue(value));
     } else {
         Require(kind_ == ControlKind::MultiPage);
         WritePage(rt::CLng(value));

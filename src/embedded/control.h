@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "embedded/form_design.h"
+#include "host/errors.h"
 #include "host/forms.h"
 
 namespace kalvo::embedded {
@@ -22,10 +23,15 @@ class EmbeddedForm;
 std::span<const std::string_view> RaisedEvents(host::ControlKind kind);
 std::span<const std::string_view> FormRaisedEvents();
 
-// Platform error numbers of controls.
-inline constexpr int32_t errInvalidPropertyValue = 380;
-inline constexpr int32_t errInvalidPropertyIndex = 381;
-inline constexpr int32_t errCantMoveFocus = 2110;
+// What a tick box or option button (on a form or a sheet) holds after being
+// given a value: Null stays Null, Empty and "" become False, anything else
+// converts as CBool does (13 for text that is no Boolean or number).
+rt::Variant ChoiceValue(const rt::Variant& value);
+
+// The error numbers of controls (their home is host/errors.h).
+using host::errCantMoveFocus;
+using host::errInvalidPropertyIndex;
+using host::errInvalidPropertyValue;
 
 class EmbeddedControl final : public host::Control {
 public:

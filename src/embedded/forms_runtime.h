@@ -11,14 +11,15 @@
 
 #include "embedded/form.h"
 #include "embedded/form_design.h"
+#include "host/errors.h"
 #include "host/events.h"
 #include "host/forms.h"
 
 namespace kalvo::embedded {
 
-// CloseMode of QueryClose: the user's close box, or Unload by code.
-inline constexpr int16_t vbFormControlMenu = 0;
-inline constexpr int16_t vbFormCode = 1;
+// CloseMode of QueryClose (host/errors.h).
+using host::vbFormCode;
+using host::vbFormControlMenu;
 
 class FormsRuntime final : public host::UserForms {
 public:

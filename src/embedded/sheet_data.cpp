@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "embedded/cell_address.h"
+#include "embedded/control.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 
@@ -95,7 +96,7 @@ void EmbeddedOleObject::SetValue(const rt::Variant& value) {
     if (kind_ == Kind::TextBox) {
         value_ = rt::Variant(rt::CStr(value));
     } else {
-        value_ = value.IsNull() ? rt::Variant(rt::Null) : rt::Variant(rt::CBool(value));
+        value_ = ChoiceValue(value);
     }
 }
 
@@ -141,10 +142,20 @@ const rt::Variant& SheetData::Get(int32_t row, int32_t column) const {
     return cell == col->second.end() ? kEmpty : cell->second;
 }
 
-void SheetData::Set(int32_t row, int32_t column, const rt::Variant& value) {
+namespace {
+
+// What a cell can hold: any value but an object or an array.
+void CheckCellValue(const rt::Variant& value) {
     if (value.IsObject() || value.IsArray()) throw rt::Error(rt::errTypeMismatch);
+}
+
+}  // namespace
+
+void SheetData::Set(int32_t row, int32_t column, const rt::Variant& value) {
+    CheckCellValue(value);
     stamp_.Touch();
-    if (value.IsEmpty()) {
+    // Assigning "" empties the cell, as on the platform: it reads back Empty.
+    if (value.IsEmpty() || (value.IsString() && value.AsString().empty())) {
         const auto col = columns_.find(column);
         if (col == columns_.end()) return;
         col->second.erase(row);
@@ -243,16 +254,22 @@ void SheetData::SetBlock(const host::CellArea& area, const rt::Variant& value) {
     const int32_t colBase = source.LBound(oneRow ? 1 : 2);
     const int32_t rows = oneRow ? 1 : source.UBound(1) - rowBase + 1;
     const int32_t cols = source.UBound(oneRow ? 1 : 2) - colBase + 1;
-    for (int32_t i = 0; i < area.RowCount(); ++i) {
-        for (int32_t j = 0; j < area.ColumnCount(); ++j) {
-            const int32_t si = rows == 1 ? 0 : i;  // a single row or column repeats
-            const int32_t sj = cols == 1 ? 0 : j;
-            rt::Variant cell = rt::ErrorValue{rt::xlErrNA};
-            if (si < rows && sj < cols)
-                cell = oneRow ? source.At(colBase + sj) : source.At(rowBase + si, colBase + sj);
-            Set(area.top + i, area.left + j, cell);
+    const auto forEachCell = [&](const auto& visit) {
+        for (int32_t i = 0; i < area.RowCount(); ++i) {
+            for (int32_t j = 0; j < area.ColumnCount(); ++j) {
+                const int32_t si = rows == 1 ? 0 : i;  // a single row or column repeats
+                const int32_t sj = cols == 1 ? 0 : j;
+                static const rt::Variant kNotAvailable = rt::ErrorValue{rt::xlErrNA};
+                const bool inside = si < rows && sj < cols;
+                visit(area.top + i, area.left + j,
+                      !inside ? kNotAvailable : oneRow ? source.At(colBase + sj) : source.At(rowBase + si, colBase + sj));
+            }
         }
-    }
+    };
+    // The whole block is checked before a cell is written: a refused value
+    // leaves every cell as it was, not half of them written.
+    forEachCell([](int32_t, int32_t, const rt::Variant& cell) { CheckCellValue(cell); });
+    forEachCell([this](int32_t r, int32_t c, const rt::Variant& cell) { Set(r, c, cell); });
 }
 
 size_t SheetData::CellCount() const {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/errors.h"
 #include "host/worksheet.h"
 #include "runtime/variant.h"
 
@@ -26,7 +27,7 @@ inline constexpr int32_t xlRight = -4152;
 // A block read or filled in one piece may hold at most this many cells (four
 // full columns); a bigger one is refused with the platform's "Out of memory".
 inline constexpr int64_t kMaxBlockCells = int64_t{4} * host::kSheetRows;
-inline constexpr int32_t errOutOfMemory = 7;
+using host::errOutOfMemory;
 
 // Cell borders, as a bit set.
 enum BorderEdge : uint8_t { kBorderLeft = 1, kBorderTop = 2, kBorderRight = 4, kBorderBottom = 8, kBorderAll = 15 };
@@ -175,11 +176,13 @@ public:
     // Changes on every cell write or clear (see host::Worksheet::ContentStamp).
     uint64_t Stamp() const { return stamp_.Value(); }
 
-    // Cells hold the Variant assigned, as it is; Empty erases the value.
+    // Cells hold the Variant assigned, as it is; Empty and "" erase the value
+    // (a cell given "" reads back Empty, as on the platform); an object or
+    // an array raises 13.
     const rt::Variant& Get(int32_t row, int32_t column) const;
     void Set(int32_t row, int32_t column, const rt::Variant& value);
-    // A cell End passes over: never written, Empty, or the empty text (which
-    // is what assigning "" leaves on the platform).
+    // A cell End passes over: never written, Empty, or an empty text (which
+    // only a loaded file can leave).
     bool IsBlank(int32_t row, int32_t column) const;
     host::CellArea End(int32_t row, int32_t column, int32_t direction) const;
     // Block read (a 2-D 1-based Array, or the value of a single cell) and

@@ -13,6 +13,7 @@ struct Description {
 constexpr Description kDescriptions[] = {
     {errInvalidCall, "Invalid procedure call or argument"},
     {errOverflow, "Overflow"},
+    {errOutOfMemory, "Out of memory"},
     {errSubscript, "Subscript out of range"},
     {errDivByZero, "Division by zero"},
     {errTypeMismatch, "Type mismatch"},

@@ -11,6 +11,7 @@ namespace kalvo::rt {
 // Error numbers the runtime and the host raise.
 inline constexpr int32_t errInvalidCall = 5;
 inline constexpr int32_t errOverflow = 6;
+inline constexpr int32_t errOutOfMemory = 7;
 inline constexpr int32_t errSubscript = 9;
 inline constexpr int32_t errDivByZero = 11;
 inline constexpr int32_t errTypeMismatch = 13;

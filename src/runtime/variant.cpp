@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <new>
 
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -16,8 +17,19 @@ std::pair<int32_t, int32_t> CheckedBounds(int32_t lower, int32_t upper) {
     return {lower, upper};
 }
 
-size_t Extent(const std::pair<int32_t, int32_t>& b) {
-    return static_cast<size_t>(static_cast<int64_t>(b.second) - b.first + 1);
+uint64_t Extent(const std::pair<int32_t, int32_t>& b) {
+    return static_cast<uint64_t>(static_cast<int64_t>(b.second) - b.first + 1);
+}
+
+// Storage for an array of that many elements; error 7 (out of memory) when
+// it is more than the runtime holds, instead of a size that wrapped around.
+std::vector<Variant> Storage(uint64_t elements) {
+    if (elements > kMaxArrayElements) throw Error(errOutOfMemory);
+    try {
+        return std::vector<Variant>(static_cast<size_t>(elements));
+    } catch (const std::bad_alloc&) {
+        throw Error(errOutOfMemory);
+    }
 }
 
 size_t IndexIn(const std::pair<int32_t, int32_t>& b, int32_t i) {
@@ -76,13 +88,17 @@ std::string DebugArray(const Array& a) {
 
 Array::Array(int32_t lower, int32_t upper) {
     bounds_.push_back(CheckedBounds(lower, upper));
-    data_.resize(Extent(bounds_[0]));
+    data_ = Storage(Extent(bounds_[0]));
 }
 
 Array::Array(int32_t rowLower, int32_t rowUpper, int32_t colLower, int32_t colUpper) {
     bounds_.push_back(CheckedBounds(rowLower, rowUpper));
     bounds_.push_back(CheckedBounds(colLower, colUpper));
-    data_.resize(Extent(bounds_[0]) * Extent(bounds_[1]));
+    const uint64_t rows = Extent(bounds_[0]);
+    const uint64_t columns = Extent(bounds_[1]);
+    // Each extent is below 2^33, so a product that fits is checked by division.
+    if (columns != 0 && rows > kMaxArrayElements / columns) throw Error(errOutOfMemory);
+    data_ = Storage(rows * columns);
 }
 
 int32_t Array::LBound(int dimension) const {
@@ -99,7 +115,7 @@ size_t Array::Size() const { return data_.size(); }
 
 size_t Array::Offset(int32_t row, int32_t column) const {
     if (Dimensions() != 2) throw Error(errSubscript);
-    return IndexIn(bounds_[0], row) * Extent(bounds_[1]) + IndexIn(bounds_[1], column);
+    return IndexIn(bounds_[0], row) * static_cast<size_t>(Extent(bounds_[1])) + IndexIn(bounds_[1], column);
 }
 
 Variant& Array::At(int32_t index) {

@@ -62,8 +62,14 @@ inline constexpr NullT Null{};
 
 class Variant;
 
+// The most elements an array may have; a bigger one raises 7 (out of
+// memory). Far above what the program needs (a whole input store is 20,000
+// cells), far below what would exhaust the machine.
+inline constexpr uint64_t kMaxArrayElements = uint64_t{1} << 26;
+
 // A 1-D or 2-D array with its own bounds per dimension (a block read from a
-// range is 1-based rows x columns). Data are stored row-major.
+// range is 1-based rows x columns). Data are stored row-major. Bounds that
+// would need more than kMaxArrayElements raise 7.
 class Array {
 public:
     Array() = default;

@@ -86,6 +86,32 @@ TEST_F(AppTest, TimerRunsOnlyWhenDue) {
     EXPECT_EQ(sink.macros.size(), 1u);  // once only
 }
 
+// A macro that schedules itself again for now runs once per pass: a pass
+// runs only the timers due when it began.
+TEST_F(AppTest, ASelfReschedulingTimerRunsOncePerPass) {
+    int runs = 0;
+    host.SetEventSink(nullptr);
+    struct Rescheduler : testing::WorkbookRecordingSink {
+        std::function<void()> again;
+        void RunMacro(std::string_view name) override {
+            macros.emplace_back(name);
+            again();
+        }
+    } rescheduler;
+    rescheduler.again = [&] {
+        ++runs;
+        app.OnTime(app.Now(), "Again");
+    };
+    host.SetEventSink(&rescheduler);
+    app.OnTime(app.Now(), "Again");
+    EXPECT_EQ(host.RunDueTimers(), 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(host.RunDueTimers(), 1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(host.Timers().Pending().size(), 1u);
+    host.SetEventSink(&sink);
+}
+
 TEST_F(AppTest, DueTimersRunEarliestFirst) {
     const rt::Date now = host.Clock().Now();
     app.OnTime(rt::Date{now.serial + 2.0 / 86400}, "Second");

@@ -36,6 +36,10 @@ TEST_F(FormsControlsTest, ChangeFiresOnlyOnARealChange) {
         {"chkSki", true, true, true, 0},
         {"chkSki", false, rt::Null, rt::Null, 1},
         {"chkSki", true, "False", false, 1},
+        {"chkSki", true, "", false, 1},                // an emptied store cell: False
+        {"chkSki", true, Variant(), false, 1},
+        {"chkPageTwo", rt::Null, "", false, 1},
+        {"optLone", true, "", false, 1},
         {"mpgMain", int32_t{0}, int32_t{1}, int32_t{1}, 1},
     };
     embedded::EmbeddedForm& form = Load();

@@ -30,7 +30,7 @@ using kalvo::testing::ErrorNumberOf;
 
 TEST_F(CellsTest, CellsKeepTheVariantAsAssigned) {
     const Variant values[] = {Variant("12"), Variant("1/2/2025"), Variant("=A1"), Variant(12.5), Variant(true),
-                              Variant(int16_t{3}), Variant(rt::ErrorValue{rt::xlErrNA}), Variant("")};
+                              Variant(int16_t{3}), Variant(rt::ErrorValue{rt::xlErrNA})};
     int32_t row = 1;
     for (const Variant& value : values) {
         sheet.Cells(row, 2).SetValue(value);
@@ -40,6 +40,27 @@ TEST_F(CellsTest, CellsKeepTheVariantAsAssigned) {
     EXPECT_TRUE(sheet.Cells(100, 100).Value().IsEmpty());
     sheet.Cells(1, 2).SetValue(Variant());
     EXPECT_TRUE(sheet.Cells(1, 2).Value().IsEmpty());
+    // "" empties a cell, as on the platform, in one cell or a block.
+    sheet.Cells(2, 2).SetValue(Variant(""));
+    EXPECT_TRUE(sheet.Cells(2, 2).Value().IsEmpty());
+    sheet.Range("B3:B4").SetValue(Variant(""));
+    EXPECT_TRUE(sheet.Cells(3, 2).Value().IsEmpty());
+    EXPECT_TRUE(sheet.Cells(4, 2).Value().IsEmpty());
+}
+
+// A block write checks every value before it writes one: a refused value
+// leaves the whole block as it was.
+TEST_F(CellsTest, ARefusedBlockWriteWritesNothing) {
+    rt::Array block(1, 2, 1, 2);
+    block.At(1, 1) = Variant("new");
+    block.At(1, 2) = Variant("new");
+    block.At(2, 1) = Variant("new");
+    block.At(2, 2) = Variant(static_cast<rt::Object*>(&sheet));
+    sheet.Cells(1, 1).SetValue(Variant("old"));
+    EXPECT_EQ(ErrorNumberOf([&] { sheet.Range("A1:B2").SetValue(Variant(block)); }), rt::errTypeMismatch);
+    EXPECT_EQ(sheet.Cells(1, 1).Value(), Variant("old"));
+    EXPECT_TRUE(sheet.Cells(1, 2).Value().IsEmpty());
+    EXPECT_EQ(sheet.Data().CellCount(), 1u);
 }
 
 TEST_F(CellsTest, SheetSizeAndCellsOutsideIt) {
@@ -147,8 +168,8 @@ TEST_F(CellsTest, BlockCopyBetweenSheetsInOneAssignment) {
 }
 
 TEST_F(CellsTest, BlockWriteOfScalarSmallArrayAndSingleRow) {
-    sheet.Range("A1:B2").SetValue(Variant(""));
-    EXPECT_EQ(sheet.Cells(2, 2).Value(), Variant(""));
+    sheet.Range("A1:B2").SetValue(Variant("z"));
+    EXPECT_EQ(sheet.Cells(2, 2).Value(), Variant("z"));
 
     rt::Array small(1, 1, 1, 2);
     small.At(1, 1) = Variant("x");
@@ -220,7 +241,7 @@ TEST_F(CellsTest, MovesOffTheSheetAreRefusedEvenAtTheLimitsOfLong) {
 TEST_F(CellsTest, HugeBlocksAreRefusedButCanBeCleared) {
     sheet.Cells(1, 1).SetValue(Variant("a"));
     sheet.Cells(1048576, 16384).SetValue(Variant("z"));
-    sheet.Cells(7, 9).SetValue(Variant(""));
+    sheet.Cells(7, 9).SetValue(Variant(" "));
     const host::Range all = sheet.Range("A1:XFD1048576");
     EXPECT_EQ(ErrorNumberOf([&] { all.Value(); }), errOutOfMemory);
     EXPECT_EQ(ErrorNumberOf([&] { all.SetValue(Variant("x")); }), errOutOfMemory);

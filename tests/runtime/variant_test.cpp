@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
 #include "runtime/variant.h"
@@ -53,6 +55,20 @@ TEST(RtArray, BoundsAndSubscripts) {
     EXPECT_EQ(ErrorNumberOf([&] { block.At(1); }), errSubscript);
     EXPECT_EQ(ErrorNumberOf([] { Array(3, 1); }), errSubscript);
     EXPECT_EQ(Array(1, 0).Size(), 0u);
+}
+
+// Bounds whose size would overflow (or wrap on a 32-bit build) raise 7
+// instead of giving a short buffer that a later write runs past.
+TEST(RtArray, HostileSizesRaiseOutOfMemory) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(ErrorNumberOf([] { Array(0, kMax, 0, kMax); }), errOutOfMemory);  // 2^31 x 2^31
+    EXPECT_EQ(ErrorNumberOf([] { Array(kMin, kMax); }), errOutOfMemory);        // 2^32: 0 on 32 bits
+    EXPECT_EQ(ErrorNumberOf([] { Array(1, 65536, 1, 65536); }), errOutOfMemory);
+    EXPECT_EQ(ErrorNumberOf([] { Array(1, 0, 0, kMax); }), 0);  // no rows: nothing to hold
+    Array fine(1, 500, 1, 40);
+    fine.At(500, 40) = 1.0;
+    EXPECT_EQ(fine.Size(), 20000u);
 }
 
 TEST(RtArray, CopiesDeepInsideVariants) {
