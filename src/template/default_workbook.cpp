@@ -5,6 +5,7 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "embedded/workbooks.h"
+#include "forms/form_module.h"
 #include "template/catalogue_sheets.h"
 #include "template/template_layout.h"
 #include "template/template_sheets.h"
@@ -12,6 +13,8 @@
 namespace kalvo::tmpl {
 
 embedded::EmbeddedWorkbook& BuildDefaultWorkbook(embedded::EmbeddedHost& host, std::string name) {
+    // Every form file's design, so the program can create its forms.
+    for (const FormModule* module : AllForms()) host.Forms().RegisterDesign(module->design());
     embedded::EmbeddedWorkbook& book = host.Workbooks().Create(std::move(name));
     for (const SheetSlot& slot : kDefaultSheets) {
         embedded::EmbeddedWorksheet& sheet =
