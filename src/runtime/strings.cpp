@@ -39,23 +39,6 @@ std::u32string Decode(std::string_view s) {
     return out;
 }
 
-void Encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // ASCII and Latin-1 letters; other characters stay as they are.
 char32_t ToUpper(char32_t c) {
@@ -78,7 +61,7 @@ std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
         if (n == 1 && static_cast<unsigned char>(s[i]) >= 0x80) {
             out += s[i];  // a stray byte passes through untouched
         } else {
-            Encode(map(Decode(s.substr(i, n))[0]), out);
+            AppendUtf8(out, map(Decode(s.substr(i, n))[0]));
         }
         i += n;
     }
@@ -159,6 +142,24 @@ std::vector<LikeItem> ParseLike(const std::u32string& p) {
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 
 std::string LTrim(std::string_view s) {
     size_t b = s.find_first_not_of(' ');

@@ -23,6 +23,8 @@ std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 std::string Space(int64_t count);  // above the Long range raises 6
 std::string Replace(std::string_view s, std::string_view find, std::string_view with);
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t c);
 // Like with ? * # [list] [!list], case-sensitive (binary compare).
 bool Like(std::string_view s, std::string_view pattern);
 

@@ -6,6 +6,7 @@
 
 #include "embedded/cell_address.h"
 #include "host/worksheet.h"
+#include "runtime/strings.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -41,23 +42,6 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& out) {
     return length;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -192,7 +176,7 @@ std::string UnescapeText(std::string_view stored) {
             }
         }
         if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // a lone surrogate has no UTF-8 form
-        AppendUtf8(out, c);
+        rt::AppendUtf8(out, c);
     }
     return out;
 }
