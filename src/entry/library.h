@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "entry/lifecycle.h"
 #include "entry/registry.h"
 #include "entry/runtime_binding.h"
 #include "rowdata/program_state.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
 #include "store/block.h"
-#include "workbook/table_index.h"
 
 namespace kalvo::host {
 class Application;

@@ -7,6 +7,12 @@
 
 namespace kalvo {
 
+void InitModuleConstants(Library& lib) {
+    lib.constants.lngLogPixelsX = 88;
+    lib.constants.lngLogPixelsY = 90;
+    lib.constants.lngMonitorNearest = 2;
+}
+
 void InitializeModules(Library& lib) {
     lib.runtime.RegisterCloseEntry(WorkbookEventName("BeforeClose"));
     lib.strings = StringConstants{"", "\r\n"};

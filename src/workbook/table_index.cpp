@@ -68,12 +68,6 @@ const MemberTable* FindTable(int32_t index) {
 
 std::span<const MemberTable> MemberTables() { return kTables; }
 
-void InitModuleConstants(Library& lib) {
-    lib.constants.lngLogPixelsX = 88;
-    lib.constants.lngLogPixelsY = 90;
-    lib.constants.lngMonitorNearest = 2;
-}
-
 void InitGlobals(Library& lib) {
     ProgramState& state = lib.state;
     rt::Step([&] { lib.App().SetScreenUpdating(false); });

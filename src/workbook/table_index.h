@@ -83,18 +83,9 @@ struct MemberTable {
 // The 37 tables in index order.
 std::span<const MemberTable> MemberTables();
 
-// Constants of the form-fitting routine, set once by InitModuleConstants.
-struct ModuleConstants {
-    int32_t lngLogPixelsX = 0;      // device capability: horizontal pixels per inch
-    int32_t lngLogPixelsY = 0;      // the same vertically
-    int32_t lngMonitorNearest = 0;  // monitor look-up: the nearest monitor
-};
-
 // Errors of the two look-ups, in the object-defined range.
 inline constexpr int32_t kErrNoWeightPrefix = rt::vbObjectError + 1000;  // 0x800403E8
 inline constexpr int32_t kErrNoRowCount = rt::vbObjectError + 1001;      // 0x800403E9
-
-void InitModuleConstants(Library& lib);
 
 // The 37 row counts, intMaxSST and dblPi; screen updating off (and left off).
 // Every step is skipped when it fails.
