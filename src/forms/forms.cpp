@@ -5,6 +5,7 @@
 
 #include "entry/entry_args.h"
 #include "entry/entry_names.h"
+#include "forms/rolled/rolled.h"
 #include "host/forms.h"
 #include "store/store_contract.h"
 #include "workbook/fit_form.h"
@@ -22,8 +23,12 @@ constexpr int32_t kFitWidthLimit = 600;
 }  // namespace
 
 std::span<const FormModule* const> AllForms() {
-    // One line per form file, as the form families land.
-    static constexpr std::array<const FormModule*, 0> kForms{};
+    // One line per form file, in navigation order.
+    static const std::array kForms{
+        &RolledIModule(),
+        &TeeModule(),
+        &TubeSectionModule(),
+    };
     return kForms;
 }
 

@@ -14,18 +14,11 @@ namespace {
 
 using testing::Texts;
 
-// What the rolled forms bind to their profile boxes: the row's profile
-// routine with blank True.
-void IRolProfileChanged(Library& lib, host::Form&, int16_t row) { OnRolledIProfileChange(lib, row, true); }
-
+// The rolled forms bind their profile boxes to the row's profile routine
+// with blank True (their form files' handlers).
 class SectionListTest : public testing::CatalogueFormsFixture {
 protected:
     SectionListTest() {
-        static const bool bound = [] {
-            TheLibrary().registry.Add(RowHandler<&IRolProfileChanged>("fmIRol", "cmbIRolPro", "Change", 30));
-            return true;
-        }();
-        (void)bound;
         Fill("WeiCHS", {{1, 1, "Indian"}, {2, 1, "CHS"},   {4, 1, "21.3x2"}, {6, 1, "26.9x2.3"}, {7, 1, NA()},
                         {8, 1, 33.7},     {1, 4, "British"}, {2, 4, "CHS"},  {4, 4, "X1"},       {1, 7, "Indian"},
                         {2, 7, "Pipe"},   {3, 7, "Section"}, {2, 10, NA()},  {1, 13, "Indian"},  {2, 13, "#N/A"},
@@ -77,6 +70,8 @@ TEST_F(SectionListTest, TeeRowsTrimAndSkipBlanks) {
     host::Form& form = Load("fmTRol");
     std::string name = "fmTRol";
     int16_t row = 4;
+    // The form's own profile routine stays idle: only the filler is under test.
+    Lib().state.blnLoading = true;
     form.Controls("cmbTeePro4").SetValue(" T1 ");
     form.Controls("cmbTeeSec4").SetValue("kept");
     FillTeeSectionList(Lib(), name, row);
@@ -88,6 +83,7 @@ TEST_F(SectionListTest, TeeRowsTrimAndSkipBlanks) {
     EXPECT_EQ(Text(form, "cmbTeePro4"), "0");
     std::string other = "fmNone";
     FillTeeSectionList(Lib(), other, row);  // no such form: nothing at all
+    Lib().state.blnLoading = false;
 }
 
 TEST_F(SectionListTest, HandrailRailAndPostListsAreEqual) {

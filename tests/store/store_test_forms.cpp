@@ -3,6 +3,7 @@
 #include <array>
 
 #include "entry/library.h"
+#include "forms/form_module.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 
@@ -101,8 +102,15 @@ std::vector<std::string>& FillerLog() {
 }
 
 void RegisterStoreTestDesigns(e::FormsRuntime& forms) {
+    // The forms written so far, so their handlers have their controls.
+    for (const FormModule* module : AllForms()) forms.RegisterDesign(module->design());
     forms.RegisterDesign(Design("fmAncBol", AncBolControls()));
-    e::FormDesign irol = Design("fmIRol", e::Table("IRol", kIRolFields, 30));
+    // fmIRol's real controls when its form file exists (its handlers run on them).
+    const FormModule* real = nullptr;
+    for (const FormModule* module : AllForms()) {
+        if (module->name == "fmIRol") real = module;
+    }
+    e::FormDesign irol = real != nullptr ? real->design() : Design("fmIRol", e::Table("IRol", kIRolFields, 30));
     irol.Add(e::Table("ICol", kIColFields, 15));
     forms.RegisterDesign(std::move(irol));
     e::FormDesign cagLad = Design("fmCagLad", {e::OptionButton("optCagLadVerNum5", "5", "Ver"),

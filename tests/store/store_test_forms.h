@@ -15,7 +15,7 @@ namespace kalvo::testing {
 // fmAncBol: the anchor-bolt table (10 rows of cmbAncBolDia, txtAncBolUniWei,
 //   txtAncBolNum, txtAncBolWei, cmbAncBolSST, txtAncBolRem) without
 //   txtAncBolNum7. One generic block "KalvoTestSaveAncBol"/"KalvoTestLoadAncBol".
-// fmIRol: 30 rows of cmbIRolPro, cmbIRolSec, txtIRolLen, txtIRolWei, and 15
+// fmIRol: its real design (else 30 rows of cmbIRolPro, cmbIRolSec, txtIRolLen, txtIRolWei), and 15
 //   rows of txtIColLen; a rolled block (column E) then a generic one (F).
 // fmCagLad: optCagLadVerNum5/7/9, cmbStringerProTyp, cmbStringerPro,
 //   txtCagLadBasHei; 15 rows of txtCagLadHei, cmbCagLadSST (assembly, S).

@@ -140,12 +140,9 @@ std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
                               "Rem"},
                        rows, {"SST"}));
     };
-    if (f == "fmIRol") rolled("IRol", 30, true, false, true);
-    if (f == "fmTRol") rolled("Tee", 15, true, false, false);
     if (f == "fmAngHR") rolled("AngEquAngHR", 15, true, true, false), rolled("AngUneAngHR", 10, true, true, false);
     if (f == "fmAngCF") rolled("AngEquAngCF", 10, false, true, false);
     if (f == "fmCRol") rolled("CSecChaHR", 10, true, true, false), rolled("CSecChaCF", 5, false, true, false);
-    if (f == "fmTubSec") rolled("TubSecSHS", 15, true, false, false), rolled("TubSecRHS", 15, true, false, false);
     if (f == "fmCirSec") {
         Append(c, Rows("CirSecRod", {"Dia", "Len", "Num", "Wei", "SST", "Rem"}, 5, {"SST"}));
         rolled("CirSecCHS", 15, true, false, false);
@@ -178,8 +175,8 @@ std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
 
 const std::vector<std::string_view>& RowStandInForms() {
     static const std::vector<std::string_view> kForms = {
-        "fmProInf", "fmBasPla", "fmAncBol", "fmIRol",   "fmTapICol", "fmTapIBea", "fmTRol",   "fmAngHR",
-        "fmAngCF",  "fmCRol",   "fmTubSec", "fmCirSec", "fmHanRai",  "fmCagLad",  "fmStaCas", "fmCon",
+        "fmProInf", "fmBasPla", "fmAncBol", "fmTapICol", "fmTapIBea", "fmAngHR",
+        "fmAngCF",  "fmCRol",   "fmCirSec", "fmHanRai",  "fmCagLad",  "fmStaCas", "fmCon",
         "fmPur",    "fmGir",    "fmEavStr", "fmSagRod", "fmTriAndFla", "fmShe",   "fmDecShe", "fmGra",
         "fmChePla"};
     return kForms;

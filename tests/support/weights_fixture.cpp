@@ -2,6 +2,7 @@
 
 #include "embedded/forms_runtime.h"
 #include "entry/entry_args.h"
+#include "forms/form_module.h"
 #include "rowdata/program_state.h"
 #include "support/row_stand_ins.h"
 #include "weights/assembly_calc.h"
@@ -14,13 +15,6 @@ namespace {
 
 // The row handlers the member forms bind to their calculators.
 constexpr RowHandlerDecl kRowHandlers[] = {
-    RowHandler<&RowAlone<&RecalcRolledIRow>>("fmIRol", "cmbIRolSec", "Change", 30),
-    RowHandler<&RowAlone<&RecalcRolledIRow>>("fmIRol", "txtIRolLen", "Change", 30),
-    RowHandler<&RowAlone<&RecalcRolledIRow>>("fmIRol", "txtIRolNum", "Change", 30),
-    RowHandler<&RowAlone<&RecalcRolledIRow>>("fmIRol", "txtIRolExt", "Change", 30),
-    RowHandler<&RowAlone<&RecalcTeeRow>>("fmTRol", "cmbTeeSec", "Change", 15),
-    RowHandler<&RowAlone<&RecalcTeeRow>>("fmTRol", "txtTeeLen", "Change", 15),
-    RowHandler<&RowAlone<&RecalcTeeRow>>("fmTRol", "txtTeeNum", "Change", 15),
     RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "cmbAngEquAngHRSec", "Change", 15),
     RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "cmbAngEquAngHRTyp", "Change", 15),
     RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "txtAngEquAngHRLen", "Change", 15),
@@ -29,12 +23,6 @@ constexpr RowHandlerDecl kRowHandlers[] = {
     RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "cmbAngUneAngHRTyp", "Change", 10),
     RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "txtAngUneAngHRLen", "Change", 10),
     RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "txtAngUneAngHRNum", "Change", 10),
-    RowHandler<&RowAlone<&RecalcShsRow>>("fmTubSec", "cmbTubSecSHSSec", "Change", 15),
-    RowHandler<&RowAlone<&RecalcShsRow>>("fmTubSec", "txtTubSecSHSLen", "Change", 15),
-    RowHandler<&RowAlone<&RecalcShsRow>>("fmTubSec", "txtTubSecSHSNum", "Change", 15),
-    RowHandler<&RowAlone<&RecalcRhsRow>>("fmTubSec", "cmbTubSecRHSSec", "Change", 15),
-    RowHandler<&RowAlone<&RecalcRhsRow>>("fmTubSec", "txtTubSecRHSLen", "Change", 15),
-    RowHandler<&RowAlone<&RecalcRhsRow>>("fmTubSec", "txtTubSecRHSNum", "Change", 15),
     RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "cmbCirSecCHSSec", "Change", 15),
     RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "txtCirSecCHSLen", "Change", 15),
     RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "txtCirSecCHSNum", "Change", 15),
@@ -75,6 +63,8 @@ WeightsFixture::WeightsFixture()
         embedded::FormDesign design{std::string(form), std::string(form), 800, 600, RowStandInControls(form)};
         host.Forms().RegisterDesign(std::move(design));
     }
+    // The forms written so far bring their own designs and handlers.
+    for (const FormModule* module : AllForms()) host.Forms().RegisterDesign(module->design());
     Lib().registry.Add(kRowHandlers);
     EXPECT_EQ(stub.Attach(workbook), 1);
     // The catalogue named for every section family.

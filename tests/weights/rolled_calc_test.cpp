@@ -33,9 +33,14 @@ protected:
     void TypeRow(host::Form& form, const std::vector<std::pair<std::string, std::string>>& boxes) {
         for (const auto& [box, text] : boxes) user.Type(form, box, text);
     }
-    std::map<std::string, std::string> Texts(host::Form& form) {
+    // The text of every box, inside frames too.
+    std::map<std::string, std::string> Texts(host::ControlContainer& container) {
         std::map<std::string, std::string> texts;
-        for (int32_t i = 0; i < form.ControlCount(); ++i) texts[form.ControlAt(i).Name()] = form.ControlAt(i).Text();
+        for (int32_t i = 0; i < container.ControlCount(); ++i) {
+            host::Control& c = container.ControlAt(i);
+            if (c.Kind() == host::ControlKind::Frame) texts.merge(Texts(c));
+            if (c.Kind() == host::ControlKind::TextBox || c.Kind() == host::ControlKind::ComboBox) texts[c.Name()] = c.Text();
+        }
         return texts;
     }
 };

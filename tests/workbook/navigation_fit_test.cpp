@@ -110,13 +110,12 @@ TEST_F(NavigationTest, PixelsToPoints) {
     EXPECT_DOUBLE_EQ(rt::CDbl(Call("PixelsToPointsX", {1366})), 0.0);
 }
 
-TEST_F(NavigationTest, InitializeFitsAStandIn) {
-    host::FormDesign design;
+TEST_F(NavigationTest, InitializeFitsTheForm) {
     host.Display().SetPixelsPerInch(96, 96);
-    host::Form& form = Show("fmIRol");  // a 500 x 350 stand-in
-    EXPECT_DOUBLE_EQ(form.Left(), 470);
-    EXPECT_DOUBLE_EQ(form.Top(), 215);
-    EXPECT_EQ(form.ScrollBars(), 0);
+    host::Form& form = Show("fmIRol");  // 584 x 636: higher than 400
+    EXPECT_DOUBLE_EQ(form.Left(), 428);
+    EXPECT_DOUBLE_EQ(form.Top(), 72);
+    EXPECT_EQ(form.ScrollBars(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,273 @@
+// The frame every input form shares, written once: a form file describes its
+// form as data (one FormFrame) and gets its design, its registry entries and
+// its store blocks generated from it.
+//
+// How a form file uses it (fmIRol in full is src/forms/rolled/i_rol.cpp):
+//
+//   constexpr FrameField kFields[] = {
+//       ProfileField("Pro", ProfileRoutine<&OnRolledIProfileChange>()),
+//       ComboField("Sec", RowAloneRoutine<&RecalcRolledIRow>()),
+//       TextField("UniWei"),                                  // Locked (UniWei, Wei)
+//       TextField("Len", RowAloneRoutine<&RecalcRolledIRow>()),
+//       ...
+//       ComboField("SST"), TextField("Rem"),
+//   };
+//   constexpr FrameTable kTables[] = {{lngIdxIRol, "IRol", kFields, kRolledIBlock}};
+//   constexpr std::string_view kSheets[] = {"WeiIRol"};
+//   constexpr FormFrame kFrame{.name = "fmIRol", .previous = "fmAncBol", .next = "fmTapICol",
+//                              .sheets = kSheets, .tables = kTables};
+//   const FormModule& RolledIModule() { return FrameModule<kFrame>(); }
+//
+// and one line in AllForms() (src/forms/forms.cpp). FormFrame and its rows
+// must be constexpr objects with static storage: the generated entries carry
+// a pointer to them.
+//
+// What is generated from a FormFrame:
+// - Design (FrameDesign): caption = the form's navigation title; cmbLis and
+//   the standard buttons the frame asks for (N1 names and captions:
+//   cmdClear "Clear", cmdPrevious "Previous", cmdNext "Next", cmdGoTo "Click
+//   here to go to", cmdOpenDatabase "Open Section Database" when the sheet
+//   list is not empty); then the extra controls; then each table in a Frame
+//   "fra" + stem captioned with its bill-of-quantities label, filled row by
+//   row. Unit-weight and weight boxes and fields marked locked are Locked
+//   (N3). The size comes from the grid (N4, FrameGridSize). A form's
+//   `decorate` may change the design last (common inputs, sizes).
+// - Entries: "<form>.cmdClear_Click", "cmdPrevious_Click", "cmdNext_Click",
+//   "cmdGoTo_Click", "cmdOpenDatabase_Click" for the buttons present; the
+//   extra controls' handlers; the FormProcedures "<form>.SwitchToForm" and
+//   "<form>.ValidateFormSst"; the form's own `entries`; one row handler per
+//   field with a routine, "<form>.<kind prefix><stem><field><row>_<event>",
+//   the event being the field's, else the table's ("Change" by default).
+//   Initialize and Terminate stay the framework's (W1): the frame hands it
+//   `makeState`, `initialize` and `terminate`.
+// - Store blocks: one per table that has a `store` row, in table order, its
+//   cells the table's fields in field order (column = TableIndex + 2).
+//
+// Row routines. A field's routine is an EntryThunk bound to the row number:
+//   RowRoutine<&Fn>()          Fn(lib, form, row)            the form's own
+//   RowAloneRoutine<&Fn>()     Fn(lib, int16_t& row)         finds its form by name
+//   ProfileRoutine<&Fn>()      Fn(lib, int16_t& row, bool)   called with True
+//   FormRowRoutine<&Fn>()      Fn(lib, form, int16_t& row)   a public row routine
+// Button handlers are FormHandler<&Fn>("").thunk of Fn(lib, form).
+//
+// The frame's procedures below take the form and its FormFrame; the
+// registry binds the FormFrame at registration.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "entry/entry_args.h"
+#include "entry/registry.h"
+#include "forms/form_module.h"
+#include "host/form_design.h"
+#include "store/block.h"
+#include "workbook/table_index.h"
+
+namespace kalvo::host {
+class Form;
+}
+
+namespace kalvo {
+
+class Library;
+
+// One column of a table of rows.
+struct FrameField {
+    host::ControlKind kind;
+    std::string_view field;             // "Len": the control is prefix + stem + field + row
+    EntryThunk routine = nullptr;       // its row handler's routine; nullptr: no handler
+    std::string_view event = {};        // empty: the table's event
+    bool locked = false;                // Locked in the design besides UniWei and Wei (N3)
+};
+
+constexpr FrameField TextField(std::string_view field, EntryThunk routine = nullptr, std::string_view event = {}) {
+    return {host::ControlKind::TextBox, field, routine, event};
+}
+constexpr FrameField ComboField(std::string_view field, EntryThunk routine = nullptr, std::string_view event = {}) {
+    return {host::ControlKind::ComboBox, field, routine, event};
+}
+constexpr FrameField LockedField(std::string_view field) {
+    return {host::ControlKind::TextBox, field, nullptr, {}, true};
+}
+
+// How a table travels to the input store (store/block.h).
+struct FrameStore {
+    std::string_view saveName;  // "SaveRolledIData"
+    std::string_view loadName;  // "LoadRolledIData"
+    BlockKind kind = BlockKind::Generic;
+    FormFiller profileFiller = nullptr;  // rolled
+    RowFiller sectionFiller = nullptr;   // rolled
+    // Anything a block needs beyond the table's fields (common controls,
+    // hooks, states), applied to the generated block.
+    void (*adjust)(StoreBlock& block) = nullptr;
+};
+
+// One table of rows. Its row count, weight-box prefix and label come from
+// MemberTables(); its SST box prefix is "cmb" + stem + "SST".
+struct FrameTable {
+    TableIndex index;
+    std::string_view stem;               // "IRol"
+    std::span<const FrameField> fields;  // in store order
+    FrameStore store = {};               // empty saveName: no block
+    std::string_view event = "Change";   // the row handlers' event unless a field names its own
+};
+
+// A control beyond the standard ones (fmChePla's cmdFinish, chkPdf), with
+// the handler of its event (nullptr: none).
+struct FrameControl {
+    host::ControlKind kind;
+    std::string_view name;
+    std::string_view caption;
+    EntryThunk handler = nullptr;
+    std::string_view event = "Click";
+};
+
+// The standard buttons a form carries; cmdOpenDatabase follows the sheet list.
+enum FrameButton : uint32_t {
+    kButtonClear = 1,
+    kButtonPrevious = 2,
+    kButtonNext = 4,
+    kButtonGoTo = 8,
+};
+inline constexpr uint32_t kStandardButtons = kButtonClear | kButtonPrevious | kButtonNext | kButtonGoTo;
+
+struct FormFrame {
+    std::string_view name;      // "fmIRol"
+    std::string_view previous;  // the form of cmdPrevious
+    std::string_view next;      // the form of cmdNext
+    // Open Section Database shows these sheets, the first one active; empty:
+    // the form has no such button.
+    std::span<const std::string_view> sheets = {};
+    // In the order the SST check runs; every table is checked.
+    std::span<const FrameTable> tables = {};
+    uint32_t buttons = kStandardButtons;
+    std::span<const FrameControl> extras = {};
+    // Runs after Clear has emptied the boxes (each statement is skipped when it fails).
+    void (*afterClear)(Library& lib, host::Form& form) = nullptr;
+    // The form's procedures beyond the frame's (row routines, buttons' own).
+    std::span<const EntryDecl> entries = {};
+    // Private state per instance (N6), read through StateOf<T>(lib, form).
+    std::any (*makeState)() = nullptr;
+    void (*initialize)(Library& lib, host::Form& form) = nullptr;
+    void (*terminate)(Library& lib, host::Form& form) = nullptr;
+    // A last word on the generated design.
+    void (*decorate)(host::FormDesign& design) = nullptr;
+};
+
+// N4: column widths in points by field name (36 for a field not listed),
+// 4 points between columns. A table is 48 + 18 per row high; the form is 24
+// wider than its widest table and 48 higher than its tables together.
+double ColumnWidth(std::string_view field);
+struct GridSize {
+    double width;
+    double height;
+};
+GridSize TableGridSize(const FrameTable& table);
+GridSize FrameGridSize(const FormFrame& frame);
+
+// The generated design.
+host::FormDesign FrameDesign(const FormFrame& frame);
+// The names of a table's boxes in one row: prefix + stem + field.
+std::string FieldStem(const FrameTable& table, const FrameField& field);
+
+// The frame's procedures.
+void OnClearClick(Library& lib, host::Form& form, const FormFrame* frame);
+void OnPreviousClick(Library& lib, host::Form& form, const FormFrame* frame);
+void OnNextClick(Library& lib, host::Form& form, const FormFrame* frame);
+void OnGoToFormClick(Library& lib, host::Form& form, const FormFrame* frame);
+void OnOpenDatabaseClick(Library& lib, host::Form& form, const FormFrame* frame);
+void ValidateFormSst(Library& lib, host::Form& form, const FormFrame* frame);
+void SwitchToForm(Library& lib, host::Form& form, const FormFrame* frame, std::string& ownName,
+                  std::string& targetName);
+// Framework bodies of Initialize and Terminate: the form's own, if any.
+void FrameInitialize(Library& lib, host::Form& form, const FormFrame* frame);
+void FrameTerminate(Library& lib, host::Form& form, const FormFrame* frame);
+
+// Row routine adapters (see the top of this file).
+template <void (*Fn)(Library&, int16_t&, bool)>
+void RowWithTrue(Library& lib, host::Form&, int16_t row) {
+    int16_t rowNumber = row;
+    Fn(lib, rowNumber, true);
+}
+template <void (*Fn)(Library&, host::Form&, int16_t&)>
+void RowByReference(Library& lib, host::Form& form, int16_t row) {
+    int16_t rowNumber = row;
+    Fn(lib, form, rowNumber);
+}
+template <void (*Fn)(Library&, int16_t&)>
+void RowAloneAdapter(Library& lib, host::Form&, int16_t row) {
+    int16_t rowNumber = row;
+    Fn(lib, rowNumber);
+}
+
+template <auto Fn>
+constexpr EntryThunk RowRoutine() {
+    return RowHandler<Fn>({}, {}, {}, 0).thunk;
+}
+template <void (*Fn)(Library&, int16_t&)>
+constexpr EntryThunk RowAloneRoutine() {
+    return RowRoutine<&RowAloneAdapter<Fn>>();
+}
+template <void (*Fn)(Library&, int16_t&, bool)>
+constexpr EntryThunk ProfileRoutine() {
+    return RowRoutine<&RowWithTrue<Fn>>();
+}
+template <void (*Fn)(Library&, host::Form&, int16_t&)>
+constexpr EntryThunk FormRowRoutine() {
+    return RowRoutine<&RowByReference<Fn>>();
+}
+template <auto Fn>
+constexpr EntryThunk ButtonHandler() {
+    return FormHandler<Fn>({}).thunk;
+}
+
+// The thunks of the frame's procedures, bound to one FormFrame.
+struct FrameThunks {
+    EntryThunk clear, previous, next, goTo, openDatabase, switchTo, validate;
+};
+
+namespace frame_detail {
+
+// Builds and owns what the module's spans point at.
+const FormModule& BuildFrameModule(const FormFrame& frame, const FrameThunks& thunks,
+                                   host::FormDesign (*design)(), void (*initialize)(Library&, host::Form&),
+                                   void (*terminate)(Library&, host::Form&));
+
+template <const FormFrame& F>
+host::FormDesign Design() {
+    return FrameDesign(F);
+}
+template <const FormFrame& F>
+void Initialize(Library& lib, host::Form& form) {
+    FrameInitialize(lib, form, &F);
+}
+template <const FormFrame& F>
+void Terminate(Library& lib, host::Form& form) {
+    FrameTerminate(lib, form, &F);
+}
+
+}  // namespace frame_detail
+
+// The form module of a frame, built once.
+template <const FormFrame& F>
+const FormModule& FrameModule() {
+    static const FormModule& module = frame_detail::BuildFrameModule(
+        F,
+        FrameThunks{
+            FormHandler<&OnClearClick, &F>({}).thunk,
+            FormHandler<&OnPreviousClick, &F>({}).thunk,
+            FormHandler<&OnNextClick, &F>({}).thunk,
+            FormHandler<&OnGoToFormClick, &F>({}).thunk,
+            FormHandler<&OnOpenDatabaseClick, &F>({}).thunk,
+            FormProcedure<&SwitchToForm, &F>({}).thunk,
+            FormProcedure<&ValidateFormSst, &F>({}).thunk,
+        },
+        &frame_detail::Design<F>, &frame_detail::Initialize<F>, &frame_detail::Terminate<F>);
+    return module;
+}
+
+}  // namespace kalvo

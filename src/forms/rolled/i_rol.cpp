@@ -1,0 +1,42 @@
+// fmIRol: rolled I-sections, one table of 30 rows, the only rolled table
+// with an extra percentage.
+#include "catalogue/profile_change.h"
+#include "catalogue/profile_lists.h"
+#include "catalogue/section_lists.h"
+#include "forms/frame.h"
+#include "forms/rolled/rolled.h"
+#include "weights/rolled_calc.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr EntryThunk kRecalc = RowAloneRoutine<&RecalcRolledIRow>();
+
+constexpr FrameField kFields[] = {
+    ComboField("Pro", ProfileRoutine<&OnRolledIProfileChange>()),
+    ComboField("Sec", kRecalc),
+    TextField("UniWei"),
+    TextField("Len", kRecalc),
+    TextField("Num", kRecalc),
+    TextField("Ext", kRecalc),
+    TextField("Wei"),
+    ComboField("SST"),
+    TextField("Rem"),
+};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxIRol, "IRol", kFields,
+     {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists, &FillRolledISectionList}},
+};
+
+constexpr std::string_view kSheets[] = {"WeiIRol"};
+
+constexpr FormFrame kFrame{
+    .name = "fmIRol", .previous = "fmAncBol", .next = "fmTapICol", .sheets = kSheets, .tables = kTables};
+
+}  // namespace
+
+const FormModule& RolledIModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

@@ -1,0 +1,40 @@
+// fmTRol: rolled tees, one table of 15 rows.
+#include "catalogue/profile_change.h"
+#include "catalogue/profile_lists.h"
+#include "catalogue/section_lists.h"
+#include "forms/frame.h"
+#include "forms/rolled/rolled.h"
+#include "weights/rolled_calc.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr EntryThunk kRecalc = RowAloneRoutine<&RecalcTeeRow>();
+
+constexpr FrameField kFields[] = {
+    ComboField("Pro", ProfileRoutine<&OnTeeProfileChange>()),
+    ComboField("Sec", kRecalc),
+    TextField("UniWei"),
+    TextField("Len", kRecalc),
+    TextField("Num", kRecalc),
+    TextField("Wei"),
+    ComboField("SST"),
+    TextField("Rem"),
+};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxTee, "Tee", kFields,
+     {"SaveTeeData", "LoadTeeData", BlockKind::Rolled, &FillTeeProfileLists, &FillTeeSectionList}},
+};
+
+constexpr std::string_view kSheets[] = {"WeiTee"};
+
+constexpr FormFrame kFrame{
+    .name = "fmTRol", .previous = "fmTapIBea", .next = "fmAngHR", .sheets = kSheets, .tables = kTables};
+
+}  // namespace
+
+const FormModule& TeeModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

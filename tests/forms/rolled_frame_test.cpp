@@ -1,0 +1,341 @@
+// The frame of the rolled-section forms, on the default workbook: design,
+// registry, navigation with its save, the go-to list, the SST check, Clear,
+// Open Section Database and fitting.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "forms/form_module.h"
+#include "forms/frame.h"
+#include "host/form_design.h"
+#include "support/program_workbook_fixture.h"
+#include "workbook/navigation.h"
+
+namespace kalvo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct RolledForm {
+    const char* name;
+    const char* previous;
+    const char* next;
+    std::vector<std::string> sheets;
+    double width;
+    double height;
+    // The SST and weight prefixes of its tables, in check order.
+    std::vector<std::string> stems;
+};
+
+const std::vector<RolledForm>& RolledForms() {
+    static const std::vector<RolledForm> kForms = {
+        {"fmIRol", "fmAncBol", "fmTapICol", {"WeiIRol"}, 584, 636, {"IRol"}},
+        {"fmTRol", "fmTapIBea", "fmAngHR", {"WeiTee"}, 544, 366, {"Tee"}},
+        {"fmTubSec", "fmCRol", "fmCirSec", {"WeiSHS", "WeiRHS"}, 544, 684, {"TubSecSHS", "TubSecRHS"}},
+    };
+    return kForms;
+}
+
+const FormModule& ModuleOf(std::string_view name) {
+    for (const FormModule* m : AllForms()) {
+        if (m->name == name) return *m;
+    }
+    throw std::logic_error("no module " + std::string(name));
+}
+
+const host::ControlDesign* FindDesign(const std::vector<host::ControlDesign>& controls, std::string_view name) {
+    for (const host::ControlDesign& c : controls) {
+        if (c.name == name) return &c;
+        if (const host::ControlDesign* inner = FindDesign(c.children, name)) return inner;
+    }
+    return nullptr;
+}
+
+TEST(RolledFrameDesign, SizesCaptionsButtonsFramesAndLockedBoxes) {
+    for (const RolledForm& f : RolledForms()) {
+        SCOPED_TRACE(f.name);
+        const host::FormDesign d = ModuleOf(f.name).design();
+        EXPECT_EQ(d.className, f.name);
+        EXPECT_EQ(d.caption, TitleOf(f.name));
+        EXPECT_EQ(d.width, f.width);
+        EXPECT_EQ(d.height, f.height);
+        const std::pair<const char*, const char*> buttons[] = {
+            {"cmdClear", "Clear"}, {"cmdPrevious", "Previous"}, {"cmdNext", "Next"},
+            {"cmdGoTo", "Click here to go to"}, {"cmdOpenDatabase", "Open Section Database"}};
+        for (const auto& [name, caption] : buttons) {
+            const host::ControlDesign* b = FindDesign(d.controls, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->caption, caption);
+        }
+        ASSERT_NE(FindDesign(d.controls, "cmbLis"), nullptr);
+        for (const std::string& stem : f.stems) {
+            const host::ControlDesign* frame = FindDesign(d.controls, "fra" + stem);
+            ASSERT_NE(frame, nullptr) << stem;
+            EXPECT_FALSE(frame->caption.empty());
+            for (const char* field : {"txt%sUniWei1", "txt%sWei1"}) {
+                std::string name(field);
+                name.replace(name.find("%s"), 2, stem);
+                const host::ControlDesign* box = FindDesign(frame->children, name);
+                ASSERT_NE(box, nullptr) << name;
+                EXPECT_TRUE(box->locked) << name;
+                EXPECT_TRUE(box->enabled) << name;
+            }
+            EXPECT_FALSE(FindDesign(frame->children, "txt" + stem + "Len1")->locked);
+        }
+    }
+}
+
+TEST(RolledFrameDesign, GridWidthsAndHeights) {
+    EXPECT_EQ(ColumnWidth("Pro"), 84);
+    EXPECT_EQ(ColumnWidth("Rem"), 90);
+    EXPECT_EQ(ColumnWidth("Dia"), 42);
+    EXPECT_EQ(ColumnWidth("Unknown"), 36);
+}
+
+class RolledFrameTest : public testing::ProgramWorkbookFixture {
+protected:
+    RolledFrameTest() {
+        for (int32_t row : {1, 3, 4}) SetFormData(row, 2, "European");
+        for (int32_t row : {5, 6, 7}) SetFormData(row, 2, "British");
+    }
+    const std::vector<embedded::MessageRecord>& Messages() { return host.Ui().Messages(); }
+    // Row 1 of fmIRol: IPE-200, length 6, number 2, extra 5.
+    void FillIRolRow(host::Form& form, int32_t row) {
+        const std::string n = std::to_string(row);
+        user.Select(form, "cmbIRolPro" + n, "IPE");
+        user.Select(form, "cmbIRolSec" + n, "IPE-200");
+        user.Type(form, "txtIRolLen" + n, "6");
+        user.Type(form, "txtIRolNum" + n, "2");
+        user.Type(form, "txtIRolExt" + n, "5");
+    }
+};
+
+TEST_F(RolledFrameTest, RegistryHoldsTheFrameAndRowNamesOnly) {
+    const Registry& registry = Lib().registry;
+    EXPECT_THAT(registry.Rejected(), IsEmpty());
+    for (const RolledForm& f : RolledForms()) {
+        const std::string form(f.name);
+        for (const char* name : {".cmdClear_Click", ".cmdPrevious_Click", ".cmdNext_Click", ".cmdGoTo_Click",
+                                 ".cmdOpenDatabase_Click", ".SwitchToForm", ".ValidateFormSst",
+                                 ".UserForm_Initialize", ".UserForm_Terminate"}) {
+            EXPECT_NE(registry.Find(form + name), nullptr) << form + name;
+        }
+    }
+    EXPECT_NE(registry.Find("fmIRol.txtIRolLen30_Change"), nullptr);
+    EXPECT_NE(registry.Find("fmIRol.cmbIRolPro1_Change"), nullptr);
+    EXPECT_EQ(registry.Find("fmIRol.txtIRolLen31_Change"), nullptr);
+    for (const char* field : {"cmbIRolSST1", "txtIRolRem1", "txtIRolUniWei1", "txtIRolWei1"}) {
+        EXPECT_EQ(registry.Find(std::string("fmIRol.") + field + "_Change"), nullptr) << field;
+    }
+    // Per form: the rows' handlers and the frame's seven names.
+    const std::pair<const char*, size_t> counts[] = {{"fmIRol", 150}, {"fmTRol", 60}, {"fmTubSec", 120}};
+    for (const auto& [form, rows] : counts) {
+        size_t handlers = 0;
+        size_t frame = 0;
+        for (const auto& [name, entry] : registry.Entries()) {
+            if (!name.starts_with(std::string(form) + ".")) continue;
+            if (name.ends_with("_Change")) ++handlers;
+            else if (!name.ends_with("UserForm_Initialize") && !name.ends_with("UserForm_Terminate")) ++frame;
+        }
+        EXPECT_EQ(handlers, rows) << form;
+        EXPECT_EQ(frame, 7u) << form;
+    }
+}
+
+TEST_F(RolledFrameTest, FirstShowIsEmptyWithEnabledWeightBoxes) {
+    host::Form& form = Show("fmIRol");
+    for (int32_t row = 1; row <= 30; ++row) {
+        const std::string n = std::to_string(row);
+        for (const char* field : {"cmbIRolPro", "cmbIRolSec", "txtIRolUniWei", "txtIRolLen", "txtIRolWei",
+                                  "cmbIRolSST", "txtIRolRem"}) {
+            EXPECT_EQ(Text(form, field + n), "") << field << n;
+        }
+        EXPECT_TRUE(form.Controls("txtIRolWei" + n).Enabled()) << n;
+    }
+}
+
+TEST_F(RolledFrameTest, NavigationListHoldsTheOther25Titles) {
+    host::Form& form = Show("fmTubSec");
+    host::Control& list = form.Controls("cmbLis");
+    std::vector<std::string> expected;
+    for (const FormTitle& t : FormTitles()) {
+        if (t.name != "fmTubSec") expected.emplace_back(t.title);
+    }
+    std::vector<std::string> items;
+    for (int32_t i = 0; i < list.ListCount(); ++i) items.push_back(rt::CStr(list.List(i)));
+    EXPECT_EQ(items, expected);
+}
+
+TEST_F(RolledFrameTest, PreviousAndNextLeadAlongTheChain) {
+    for (const RolledForm& f : RolledForms()) {
+        for (const auto& [button, target] : {std::pair{"cmdPrevious", f.previous}, std::pair{"cmdNext", f.next}}) {
+            SCOPED_TRACE(std::string(f.name) + " " + button);
+            host::Form& form = Show(f.name);
+            user.Click(form, button);
+            EXPECT_THAT(VisibleForms(), ElementsAre(target));
+        }
+    }
+}
+
+TEST_F(RolledFrameTest, NextSavesTheRowsAndComingBackShowsThemUnchanged) {
+    SetFormData(8, 2, true);
+    host::Form& form = Show("fmIRol");
+    FillIRolRow(form, 1);
+    user.Select(form, "cmbIRolSST1", "4");
+    user.Type(form, "txtIRolRem1", "grid A");
+    user.Click(form, "cmdNext");
+    const std::vector<std::string> expected = {"IPE", "IPE-200", "22.4", "6", "2", "5", "282.24", "4", "grid A"};
+    for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(FormData(static_cast<int32_t>(k) + 1, 5), expected[k]) << k;
+    // A catalogue edit does not reach the stored row (nothing recalculated on a show).
+    for (int32_t r = 4; r <= 400; ++r) {
+        if (rt::CStr(Sheet("WeiIRol").Cells(r, 1).Value()) == "IPE-200") Sheet("WeiIRol").Cells(r, 2).SetValue(99.0);
+    }
+    host::Form& again = Show("fmIRol");
+    EXPECT_EQ(&again, &form);
+    EXPECT_EQ(Text(again, "txtIRolUniWei1"), "22.4");
+    EXPECT_EQ(Text(again, "txtIRolWei1"), "282.24");
+    EXPECT_EQ(Text(again, "cmbIRolSec1"), "IPE-200");
+    EXPECT_EQ(Text(again, "txtIRolRem1"), "grid A");
+}
+
+TEST_F(RolledFrameTest, GoToOpensTheTitledFormAndIgnoresOtherTexts) {
+    host::Form& form = Show("fmIRol");
+    for (const char* text : {"nonsense", ""}) {
+        form.Controls("cmbLis").SetText(text);
+        user.Click(form, "cmdGoTo");
+        EXPECT_THAT(VisibleForms(), ElementsAre("fmIRol")) << text;
+        EXPECT_EQ(FormData(1, 5), "") << text;
+    }
+    // Its own title saves and reloads it.
+    user.Type(form, "txtIRolRem2", "kept");
+    form.Controls("cmbLis").SetText("I-Section (Rolled)");
+    user.Click(form, "cmdGoTo");
+    EXPECT_THAT(VisibleForms(), ElementsAre("fmIRol"));
+    EXPECT_EQ(FormData(18, 5), "kept");
+    user.Select(form, "cmbLis", "Tube Section");
+    user.Click(form, "cmdGoTo");
+    EXPECT_THAT(VisibleForms(), ElementsAre("fmTubSec"));
+}
+
+TEST_F(RolledFrameTest, SstCheckStopsTheMoveOnAWeightedRow) {
+    SetFormData(8, 2, true);
+    for (const char* sst : {"", "0", "31", "2.5", "x"}) {
+        SCOPED_TRACE(sst);
+        host::Form& form = Show("fmIRol");
+        FillIRolRow(form, 7);
+        form.Controls("cmbIRolSST7").SetText(sst);
+        const size_t before = Messages().size();
+        user.Click(form, "cmdNext");
+        ASSERT_EQ(Messages().size(), before + 1);
+        const embedded::MessageRecord& m = Messages().back();
+        EXPECT_EQ(m.prompt, "Select a value for SST (1\u201330) for member in Row-7");
+        EXPECT_EQ(m.style, 16);
+        EXPECT_EQ(m.title, "Wendlor Technologies");
+        EXPECT_EQ(State().intCheckFailed, 1);
+        EXPECT_THAT(VisibleForms(), ElementsAre("fmIRol"));
+        EXPECT_EQ(FormData(55, 5), "");
+        ASSERT_NE(form.ActiveControl(), nullptr);
+        EXPECT_EQ(form.ActiveControl()->Name(), "cmbIRolSST7");
+    }
+}
+
+TEST_F(RolledFrameTest, SstCheckPassesGoodCategoriesAndUncheckedSwitches) {
+    struct Case {
+        rt::Variant b8;
+        const char* sst;
+        bool passes;
+    };
+    const Case cases[] = {{true, " 12 ", true}, {false, "x", true}, {"abc", "x", true},
+                          {rt::Variant(), "x", true}, {true, "x", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sst);
+        SetFormData(8, 2, c.b8);
+        host::Form& form = Show("fmIRol");
+        FillIRolRow(form, 3);
+        form.Controls("cmbIRolSST3").SetText(c.sst);
+        // A row without a weight is never checked.
+        form.Controls("cmbIRolSST4").SetText("x");
+        user.Click(form, "cmdNext");
+        EXPECT_EQ(VisibleForms() == std::vector<std::string>{"fmTapICol"}, c.passes);
+        if (!c.passes) user.Click(form, "cmdClear");
+    }
+}
+
+TEST_F(RolledFrameTest, TwoTablesGiveTwoMessagesAndTheFocusEndsOnTheLast) {
+    SetFormData(8, 2, true);
+    host::Form& form = Show("fmTubSec");
+    for (const auto& [stem, row, section] : {std::tuple{"TubSecSHS", "2", "60x60x6.3"},
+                                             std::tuple{"TubSecRHS", "5", "80x40x8.0"}}) {
+        const std::string s(stem);
+        user.Select(form, "cmb" + s + "Pro" + row, "HF");
+        user.Select(form, "cmb" + s + "Sec" + row, section);
+        user.Type(form, "txt" + s + "Len" + row, "1");
+        user.Type(form, "txt" + s + "Num" + row, "1");
+        form.Controls("cmb" + s + "SST" + row).SetText("0");
+    }
+    const size_t before = Messages().size();
+    user.Click(form, "cmdNext");
+    ASSERT_EQ(Messages().size(), before + 2);
+    EXPECT_EQ(Messages()[before].prompt, "Select a value for SST (1\u201330) for member in Row-2");
+    EXPECT_EQ(Messages()[before + 1].prompt, "Select a value for SST (1\u201330) for member in Row-5");
+    ASSERT_NE(form.ActiveControl(), nullptr);
+    EXPECT_EQ(form.ActiveControl()->Name(), "cmbTubSecRHSSST5");
+    EXPECT_THAT(VisibleForms(), ElementsAre("fmTubSec"));
+}
+
+TEST_F(RolledFrameTest, ClearEmptiesTheFramesAndLeavesFormDataAlone) {
+    host::Form& form = Show("fmIRol");
+    FillIRolRow(form, 1);
+    user.Click(form, "cmdNext");
+    host::Form& back = Show("fmIRol");
+    user.Click(back, "cmdClear");
+    for (const char* box : {"cmbIRolPro1", "cmbIRolSec1", "txtIRolUniWei1", "txtIRolLen1", "txtIRolWei1"}) {
+        EXPECT_EQ(Text(back, box), "") << box;
+    }
+    EXPECT_EQ(FormData(2, 5), "IPE-200");
+    user.Click(back, "cmdNext");
+    for (int32_t k = 1; k <= 270; ++k) EXPECT_EQ(FormData(k, 5), "") << k;
+}
+
+TEST_F(RolledFrameTest, OpenSectionDatabaseShowsTheSheetsAndKalvoBringsTheFormBack) {
+    for (const RolledForm& f : RolledForms()) {
+        SCOPED_TRACE(f.name);
+        host::Form& form = Show(f.name);
+        user.Type(form, "txt" + f.stems[0] + "Rem1", "note");
+        user.Click(form, "cmdOpenDatabase");
+        EXPECT_THAT(VisibleForms(), IsEmpty());
+        for (const std::string& sheet : f.sheets) EXPECT_EQ(Sheet(sheet).Visible(), host::xlSheetVisible) << sheet;
+        ASSERT_NE(book.ActiveSheet(), nullptr);
+        EXPECT_EQ(book.ActiveSheet()->Name(), f.sheets[0]);
+        user.ActivateSheet(Sheet("Kalvo"));
+        EXPECT_THAT(VisibleForms(), ElementsAre(f.name));
+        for (const std::string& sheet : f.sheets) EXPECT_EQ(Sheet(sheet).Visible(), host::xlSheetHidden) << sheet;
+        EXPECT_EQ(Text(form, "txt" + f.stems[0] + "Rem1"), "note");
+        user.Click(form, "cmdClear");
+    }
+}
+
+TEST_F(RolledFrameTest, FitsTheDefaultDisplayAndASmallWorkArea) {
+    host::Form& form = Show("fmIRol");
+    EXPECT_EQ(form.Width(), 584);
+    EXPECT_EQ(form.Height(), 636);
+    EXPECT_EQ(form.ScrollBars(), 2);
+    EXPECT_EQ(form.ScrollHeight(), 676);
+    EXPECT_EQ(form.Left(), 428);
+    EXPECT_EQ(form.Top(), 72);
+}
+
+TEST_F(RolledFrameTest, FitsASmallWorkArea) {
+    host.Display().SetWorkArea({0, 0, 1366, 768});
+    host::Form& form = Show("fmIRol");
+    EXPECT_EQ(form.Height(), 566);
+    EXPECT_EQ(form.Top(), 5);
+    EXPECT_EQ(form.Left(), 220.25);
+}
+
+}  // namespace
+}  // namespace kalvo

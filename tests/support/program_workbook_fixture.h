@@ -1,0 +1,96 @@
+// The program as the user meets it: the default workbook with every form
+// file's design (stand-ins for the forms not written yet), opened through
+// the workbook's stub (which binds the library inside Open), and a scripted
+// user. Header-only: a suite using it links
+// kalvo_template besides kalvo_test_support.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "embedded/host.h"
+#include "embedded/scripted_user.h"
+#include "embedded/stub/stub.h"
+#include "embedded/workbook.h"
+#include "entry/exports.h"
+#include "entry/library.h"
+#include "host/forms.h"
+#include "runtime/convert.h"
+#include "runtime/variant.h"
+#include "support/bound_handlers.h"
+#include "support/escape_guard.h"
+#include "support/program_designs.h"
+#include "template/default_workbook.h"
+#include "workbook/form_registry.h"
+
+namespace kalvo::testing {
+
+class ProgramWorkbookFixture : public ::testing::Test {
+protected:
+    ProgramWorkbookFixture() : book(Open(host, stub)), user(host.Forms()) {
+        // The forms not written yet, as stand-ins, so the chain can be walked.
+        RegisterProgramDesigns(host.Forms());
+        InstallStandInModules(Lib());
+    }
+    ~ProgramWorkbookFixture() override {
+        EXPECT_THAT(UnboundHandlers(Lib().registry, host.Forms()), ::testing::IsEmpty());
+        stub.Detach();
+        ReleaseAllForms(Lib());
+        Lib().formStates.clear();
+    }
+
+    Library& Lib() { return TheLibrary(); }
+    ProgramState& State() { return Lib().state; }
+    embedded::EmbeddedWorksheet& Sheet(std::string_view name) { return book.Sheet(name); }
+
+    // A cell of FormData as text, and written.
+    std::string FormData(int32_t row, int32_t column) { return rt::CStr(Sheet("FormData").Cells(row, column).Value()); }
+    void SetFormData(int32_t row, int32_t column, const rt::Variant& value) {
+        Sheet("FormData").Cells(row, column).SetValue(value);
+    }
+
+    // Runs a procedure through the stub; fails the test unless it completed.
+    void Run(std::string_view name, std::vector<rt::Variant> args = {}, host::Form* form = nullptr) {
+        EXPECT_EQ(stub.Invoke(name, form, args), kEntryCompleted) << name;
+    }
+    host::Form* Loaded(std::string_view name) { return host.Forms().FindLoaded(name); }
+    // ShowInputForm(name, "").
+    host::Form& Show(std::string_view name) {
+        Run("ShowInputForm", {std::string(name), std::string()});
+        host::Form* form = Loaded(name);
+        if (form == nullptr) throw std::logic_error("form not shown: " + std::string(name));
+        return *form;
+    }
+    std::vector<std::string> VisibleForms() {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < host.Forms().Count(); ++i) {
+            host::Form& form = host.Forms().Item(i);
+            if (form.Visible()) names.push_back(form.Name());
+        }
+        return names;
+    }
+    static std::string Text(host::Form& form, const std::string& control) { return form.Controls(control).Text(); }
+
+    embedded::EmbeddedHost host;
+    embedded::WorkbookStub stub{host, LinkedKalvoApi()};
+    embedded::EmbeddedWorkbook& book;
+    embedded::ScriptedUser user;
+    // Every error that escapes an entry point fails the test unless expected.
+    EscapedErrorGuard escapes{TheLibrary()};
+
+private:
+    static embedded::EmbeddedWorkbook& Open(embedded::EmbeddedHost& host, embedded::WorkbookStub& stub) {
+        // Slots and states of an earlier test's host mean nothing here.
+        ReleaseAllForms(TheLibrary());
+        TheLibrary().formStates.clear();
+        TheLibrary().lastEscapedError.reset();
+        return tmpl::OpenProgramWorkbook(host, stub);
+    }
+};
+
+}  // namespace kalvo::testing
