@@ -191,6 +191,49 @@ TEST_F(RolledRowsTest, ProfileAndSstLists) {
     }
 }
 
+TEST_F(RolledRowsTest, BadInputGivesBlankWeightsAndNoMessage) {
+    SetFormData(8, 2, true);
+    struct Case {
+        const char* section;
+        const char* len;
+        const char* num;
+        const char* ext;
+        const char* sst;
+        const char* unitWeight;
+        const char* weight;
+    };
+    const Case cases[] = {
+        {" IPE-200 ", "6", "2", "", "", "22.4", "268.8"},   // trimmed
+        {"IPE-200", "2,5", "1", "", "", "22.4", "44.8"},     // the leading number counts
+        {"IPE-200", "1E+300", "1E+10", "", "", "22.4", ""},  // an overflow leaves the weight blank
+        {"IPE-200", "1", "1", "", "40000", "22.4", "22.4"},  // only the SST step fails
+        {"IPE-200", "-1", "1", "", "", "22.4", "-22.4"},     // negative values weigh negative
+        {"NOT-LISTED", "1", "1", "", "", "", ""},
+    };
+    host::Form& form = Show("fmIRol");
+    const size_t messages = host.Ui().Messages().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        user.Type(form, "cmbIRolSec5", c.section);
+        form.Controls("cmbIRolSST5").SetText(c.sst);
+        user.Type(form, "txtIRolLen5", c.len);
+        user.Type(form, "txtIRolNum5", c.num);
+        user.Type(form, "txtIRolExt5", c.ext);
+        EXPECT_EQ(Text(form, "txtIRolUniWei5"), c.unitWeight);
+        EXPECT_EQ(Text(form, "txtIRolWei5"), c.weight);
+    }
+    EXPECT_EQ(host.Ui().Messages().size(), messages);
+    // "0" or blanks blank the row.
+    for (const char* blank : {"0", "   "}) {
+        user.Type(form, "txtIRolLen5", "3");
+        user.Type(form, "cmbIRolSec5", blank);
+        for (const char* box : {"cmbIRolSec5", "txtIRolUniWei5", "txtIRolLen5", "txtIRolWei5"}) {
+            EXPECT_EQ(Text(form, box), "") << blank << box;
+        }
+        user.Type(form, "cmbIRolSec5", "IPE-200");
+    }
+}
+
 TEST_F(RolledRowsTest, FreeTextIsKeptAndTouchesNoOtherRow) {
     const std::string texts[] = {std::string(10000, 'a'), "\"quoted\"", "=SUM(A1)", "line\nbreak"};
     host::Form& form = Show("fmTubSec");
