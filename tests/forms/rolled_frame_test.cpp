@@ -319,6 +319,17 @@ TEST_F(RolledFrameTest, OpenSectionDatabaseShowsTheSheetsAndKalvoBringsTheFormBa
     }
 }
 
+TEST_F(RolledFrameTest, OpenSectionDatabaseTakesTheProgramsSheetsWhateverWorkbookIsActive) {
+    host::Form& form = Show("fmTubSec");
+    auto& other = dynamic_cast<embedded::EmbeddedWorkbook&>(host.Workbooks().Add(std::nullopt));
+    other.AddSheet("WeiSHS");
+    host.Workbooks().Activate(other);
+    user.Click(form, "cmdOpenDatabase");
+    EXPECT_EQ(Sheet("WeiSHS").Visible(), host::xlSheetVisible);
+    EXPECT_EQ(Sheet("WeiRHS").Visible(), host::xlSheetVisible);
+    EXPECT_THAT(VisibleForms(), IsEmpty());
+}
+
 TEST_F(RolledFrameTest, FitsTheDefaultDisplayAndASmallWorkArea) {
     host::Form& form = Show("fmIRol");
     EXPECT_EQ(form.Width(), 584);
