@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The main job: build kalvo and run it on the embedded host.
+# The main job: build kalvo and take the shed example from its inputs to the
+# bill of quantities. kalvo plays examples/shed.kalvo on the default
+# workbook, prints every message box and the bill of quantities, and saves
+# out/shed.xlsx (and the PDF, in out/, when the script ticks its box).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
-for pkg in cmake ninja-build g++ libgtest-dev libgmock-dev; do
+for pkg in cmake ninja-build g++ libgtest-dev libgmock-dev libcli11-dev \
+           libxlsxwriter-dev libminizip-dev libpugixml-dev zlib1g-dev; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -12,4 +16,5 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/plain --target kalvo -j "$(nproc)"
-exec build/plain/src/cli/kalvo selfcheck "$@"
+mkdir -p out
+exec build/plain/src/cli/kalvo run examples/shed.kalvo --save out/shed.xlsx "$@"

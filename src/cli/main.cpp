@@ -1,22 +1,114 @@
-// kalvo: drives the library on the embedded host.
-#include <iostream>
-#include <string_view>
+// kalvo: runs the program on the embedded host from the command line.
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "cli/script.h"
 #include "cli/selfcheck.h"
+#include "cli/session.h"
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: kalvo selfcheck\n"
-                 "  selfcheck  check the runtime, the embedded host and the library boundary\n";
-    return 2;
+using namespace kalvo::cli;
+
+constexpr int kUsage = 2;
+
+std::string ScriptHelp() {
+    std::ostringstream text;
+    text << "\nA script holds one action a line; # starts a comment; strings are double-quoted\n"
+            "when they hold blanks or are empty (escapes \\\" \\\\ \\n). Answers and file names\n"
+            "before the first other action are taken by the workbook's opening.\n\nActions:\n";
+    for (const ActionSpec& action : ScriptActions()) {
+        std::string head = "  " + std::string(action.name) + " " + std::string(action.arguments);
+        head.resize(std::max<size_t>(head.size() + 1, 36), ' ');
+        text << head << action.help << "\n";
+    }
+    return text.str();
+}
+
+// --now: the clock's start, for runs that must repeat exactly.
+void AddClockOption(CLI::App& command, std::string& now) {
+    command.add_option("--now", now, "start the clock at this local time (YYYY-MM-DDTHH:MM), not now")
+        ->check([](const std::string& text) {
+            return ParseClock(text) ? std::string() : "not a time of the form 2026-12-13T14:05";
+        });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
-    const std::string_view command = argv[1];
-    if (command == "selfcheck") return kalvo::cli::RunSelfCheck(std::cout) == 0 ? 0 : 1;
-    return Usage();
+    CLI::App app{"kalvo: steel material take-off on the embedded spreadsheet host.\n"
+                 "Plays the person and the platform around the Kalvo library: opens the program's\n"
+                 "workbook, plays scripts of user actions, prints every message box, saves .xlsx\n"
+                 "workbooks and the bill of quantities' PDF.",
+                 "kalvo"};
+    app.require_subcommand(1);
+    app.footer("Exit status: 0 done, 1 the run failed, 2 a usage error.");
+
+    std::string newFile;
+    CLI::App* cmdNew = app.add_subcommand("new", "write the default workbook into FILE.xlsx");
+    cmdNew->add_option("FILE", newFile, "the .xlsx file to write")->required();
+
+    RunOptions run;
+    std::string runAnswers;
+    std::string runNow;
+    CLI::App* cmdRun = app.add_subcommand("run", "open the program's workbook, play a script, save");
+    cmdRun->add_option("SCRIPT", run.script, "the script of user actions")->required()->check(CLI::ExistingFile);
+    cmdRun->add_option("--workbook", run.workbook, "open this saved workbook instead of the default one")
+        ->check(CLI::ExistingFile);
+    cmdRun->add_option("--save", run.save, "save the workbook into this .xlsx file at the end");
+    cmdRun->add_option("--answers", runAnswers, "the answer to every message box that no script line answers")
+        ->check(CLI::IsMember({"yes", "no", "ok", "cancel"}));
+    cmdRun->add_option("--folder", run.folder,
+                       "the folder the default workbook is opened from, where its PDF goes\n"
+                       "(default: the folder of --save, else the current folder)")
+        ->check(CLI::ExistingDirectory);
+    AddClockOption(*cmdRun, runNow);
+    cmdRun->footer(ScriptHelp());
+
+    BoqOptions boq;
+    std::string boqNow;
+    CLI::App* cmdBoq = app.add_subcommand(
+        "boq", "bill of quantities of a backup: retrieve it into the default workbook, Finish, print the summary");
+    cmdBoq->add_option("BACKUP", boq.backup, "a backup workbook (Save Data Backup)")->required()->check(CLI::ExistingFile);
+    cmdBoq->add_option("--save", boq.save, "save the workbook with the output sheets into this .xlsx file");
+    cmdBoq->add_option("--pdf", boq.pdf, "tick the PDF box and write the output sheets into this PDF file");
+    AddClockOption(*cmdBoq, boqNow);
+
+    std::string showFile;
+    std::string showSheet;
+    CLI::App* cmdShow = app.add_subcommand("show", "print a sheet's used range as a table, or the list of sheets");
+    cmdShow->add_option("FILE", showFile, "an .xlsx workbook")->required()->check(CLI::ExistingFile);
+    cmdShow->add_option("SHEET", showSheet, "the sheet to print (default: the list of sheets)");
+
+    CLI::App* cmdSelfCheck =
+        app.add_subcommand("selfcheck", "check the runtime, the embedded host and the library boundary");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : kUsage;
+    }
+
+    CommandContext context;
+    context.out = &std::cout;
+    context.err = &std::cerr;
+    context.progress = isatty(STDERR_FILENO) != 0;
+    if (*cmdNew) return RunNew(context, newFile);
+    if (*cmdRun) {
+        if (!runAnswers.empty()) run.answers = AnswerCode(runAnswers);
+        if (!runNow.empty()) context.start = ParseClock(runNow);
+        return RunScript(context, run);
+    }
+    if (*cmdBoq) {
+        if (!boqNow.empty()) context.start = ParseClock(boqNow);
+        return RunBoq(context, boq);
+    }
+    if (*cmdShow) return RunShow(context, showFile, showSheet);
+    if (*cmdSelfCheck) return RunSelfCheck(std::cout) == 0 ? 0 : 1;
+    return kUsage;
 }

@@ -33,7 +33,7 @@ int32_t ScriptedUi::MsgBox(std::string_view prompt, int32_t style, std::optional
     MessageRecord record{std::string(prompt), style,
                          title ? std::optional<std::string>(std::string(*title)) : std::nullopt, 0, false};
     if (answers_.empty()) {
-        record.answer = rt::DefaultAnswer(style);
+        record.answer = fallback_ && IsButtonOf(*fallback_, style) ? *fallback_ : rt::DefaultAnswer(style);
         record.defaulted = true;
     } else {
         record.answer = answers_.front();
@@ -44,6 +44,7 @@ int32_t ScriptedUi::MsgBox(std::string_view prompt, int32_t style, std::optional
                                    record.prompt);
     }
     messages_.push_back(record);
+    if (onMessage) onMessage(messages_.back());
     return record.answer;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ public:
     // The next `count` message boxes fail to show: each raises rt::Error with
     // `errorNumber`, consumes no answer and is not logged.
     void FailNextMessageBoxes(int count, int32_t errorNumber = 1004);
+    // The answer a box takes when none is queued, where it is one of the
+    // box's buttons (else the default button's); still logged as defaulted.
+    void SetFallbackAnswer(std::optional<int32_t> answer) { fallback_ = answer; }
+    // Told of every box as it is answered, before the library sees the answer.
+    std::function<void(const MessageRecord&)> onMessage;
 
     const std::vector<MessageRecord>& Messages() const { return messages_; }
     const std::vector<host::FileRequest>& SaveAsRequests() const { return saveAsRequests_; }
@@ -49,6 +55,7 @@ private:
     std::deque<int32_t> answers_;
     std::deque<std::optional<std::string>> saveAsNames_;
     std::deque<std::optional<std::vector<std::string>>> picks_;
+    std::optional<int32_t> fallback_;
     int failuresLeft_ = 0;
     int32_t failureNumber_ = 1004;
     std::vector<MessageRecord> messages_;

@@ -12,10 +12,14 @@
 
 namespace kalvo::tmpl {
 
-embedded::EmbeddedWorkbook& BuildDefaultWorkbook(embedded::EmbeddedHost& host, std::string name) {
-    // Every form file's design, so the program can create its forms.
+void RegisterFormDesigns(embedded::EmbeddedHost& host) {
     for (const FormModule* module : AllForms()) host.Forms().RegisterDesign(module->design());
-    embedded::EmbeddedWorkbook& book = host.Workbooks().Create(std::move(name));
+}
+
+embedded::EmbeddedWorkbook& BuildDefaultWorkbook(embedded::EmbeddedHost& host, std::string name, std::string path) {
+    // Every form file's design, so the program can create its forms.
+    RegisterFormDesigns(host);
+    embedded::EmbeddedWorkbook& book = host.Workbooks().Create(std::move(name), std::move(path));
     for (const SheetSlot& slot : kDefaultSheets) {
         embedded::EmbeddedWorksheet& sheet =
             book.AddSheet(slot.name, slot.visible ? host::xlSheetVisible : host::xlSheetHidden);

@@ -1,0 +1,157 @@
+// `kalvo boq`: the round a person makes to get the bill of quantities of a
+// backup: open the program afresh, Retrieve Data Backup on the first form,
+// go to the last form with the main sheet's button, tick or untick the PDF
+// box, Finish.
+#include <filesystem>
+#include <ostream>
+
+#include "cli/command_support.h"
+#include "cli/commands.h"
+#include "cli/files.h"
+#include "cli/player.h"
+#include "cli/session.h"
+#include "cli/tables.h"
+#include "embedded/control.h"
+#include "embedded/form.h"
+#include "embedded/forms_runtime.h"
+#include "embedded/names.h"
+#include "embedded/persistence.h"
+#include "embedded/workbook.h"
+#include "template/template_layout.h"
+
+namespace kalvo::cli {
+
+using namespace detail;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kInformationPages = 7;
+constexpr std::string_view kRetrieveCaption = "Retrieve Data Backup . . .";
+constexpr std::string_view kFinishCaption = "Finish";
+constexpr std::string_view kRetrieved = "The saved Kalvo input data has been successfully retrieved.";
+constexpr std::string_view kDataSheet = "FormData";
+
+// A backup the program would refuse is refused before any work.
+void CheckBackup(const std::string& path) {
+    embedded::WorkbookImage image;
+    try {
+        image = MakeFilePersistence()->Read(AbsolutePath(path));
+    } catch (const rt::Error& e) {
+        throw Failure{path, Describe(e)};
+    }
+    for (const embedded::SheetImage& sheet : image.sheets)
+        if (sheet.name == kDataSheet) return;
+    throw Failure{path, "not a Kalvo backup: the workbook has no sheet named 'FormData'"};
+}
+
+class BoqRound {
+public:
+    BoqRound(Session& session, std::string backup) : session_(session), player_(session), backup_(std::move(backup)) {}
+
+    void Open(const std::string& folder) {
+        for (int i = 0; i < kInformationPages; ++i) Do("answer", {"ok"});
+        Do("answer", {"no"});
+        try {
+            session_.OpenDefault(folder);
+        } catch (const rt::Error& e) {
+            throw Failure{"default workbook", Describe(e)};
+        }
+    }
+
+    void Retrieve() {
+        Do("form", {"fmProInf"});
+        const size_t shown = session_.Messages().size();
+        Do("answer", {"yes"});
+        Do("pick", {backup_});
+        Do("click", {ButtonCaptioned("fmProInf", kRetrieveCaption)});
+        const auto& messages = session_.Messages();
+        for (size_t i = shown; i < messages.size(); ++i)
+            if (PromptText(messages[i].prompt) == kRetrieved) return;
+        throw Failure{backup_, "the program did not retrieve it" +
+                                   (messages.size() > shown ? ": " + PromptText(messages.back().prompt) : "")};
+    }
+
+    void ToLastForm() {
+        embedded::EmbeddedWorkbook& book = *session_.Program();
+        std::string button;
+        for (const auto& b : book.Sheet(tmpl::kMainSheet).Data().Buttons())
+            if (b.macro == tmpl::kMainButtonMacro) button = b.name;
+        Do("tab", {std::string(tmpl::kMainSheet)});
+        Do("sheet-button", {button});
+        Do("form", {"fmChePla"});
+    }
+
+    void Finish(bool pdf) {
+        embedded::EmbeddedForm& form = *session_.Host().Forms().FindLoaded("fmChePla");
+        if (ShownText(form.Find("chkPdf")) != (pdf ? "True" : "False")) Do(pdf ? "tick" : "untick", {"chkPdf"});
+        Do("click", {ButtonCaptioned("fmChePla", kFinishCaption)});
+        if (session_.Program()->FindSheet("Out_Sheet1") == nullptr)
+            throw Failure{backup_, "Finish wrote no bill of quantities"};
+    }
+
+private:
+    void Do(std::string action, std::vector<std::string> args) {
+        try {
+            player_.Do(ScriptLine{0, std::move(action), std::move(args)});
+        } catch (const ScriptError& e) {
+            throw Failure{backup_, e.what()};
+        }
+    }
+
+    std::string ButtonCaptioned(std::string_view formName, std::string_view caption) {
+        embedded::EmbeddedForm* form = session_.Host().Forms().FindLoaded(formName);
+        if (form != nullptr) {
+            for (embedded::EmbeddedControl* control : form->Walk())
+                if (control->Kind() == host::ControlKind::CommandButton && control->Caption() == caption)
+                    return control->Name();
+        }
+        throw Failure{backup_, std::string(formName) + " has no button \"" + std::string(caption) + "\""};
+    }
+
+    Session& session_;
+    Player player_;
+    std::string backup_;
+};
+
+// The export wrote its file into the workbook's folder under its own
+// name; the user asked for another.
+void MovePdf(Session& session, const std::string& pdf) {
+    const auto& exports = session.Host().Exports();
+    std::error_code ec;
+    if (exports.empty() || !fs::exists(exports.back().options.fileName, ec))
+        throw Failure{pdf, "no PDF was written"};
+    const std::string written = exports.back().options.fileName;
+    if (written != AbsolutePath(pdf)) fs::rename(written, AbsolutePath(pdf), ec);
+    if (ec) throw Failure{pdf, "cannot move " + written + " here: " + ec.message()};
+}
+
+}  // namespace
+
+int RunBoq(const CommandContext& context, const BoqOptions& options) {
+    try {
+        CheckFiles(options.backup);
+        CheckBackup(options.backup);
+        CheckWritable(options.save);
+        CheckWritable(options.pdf);
+        Session session(OptionsFor(context, std::nullopt));
+        BoqRound round(session, AbsolutePath(options.backup));
+        round.Open(!options.pdf.empty() ? FolderOf(options.pdf)
+                   : !options.save.empty() ? FolderOf(options.save)
+                                           : CurrentFolder());
+        round.Retrieve();
+        round.ToLastForm();
+        round.Finish(!options.pdf.empty());
+        if (!options.pdf.empty()) MovePdf(session, options.pdf);
+        auto rows = ReadBillOfQuantities(*session.Program());
+        *context.out << "\nBill of quantities of " << options.backup << "\n\n";
+        PrintBillOfQuantities(*context.out, *rows);
+        if (!options.pdf.empty()) *context.out << "PDF written: " << options.pdf << "\n";
+        Save(context, session, options.save);
+        return kDone;
+    } catch (const Failure& failure) {
+        return Report(context, failure);
+    }
+}
+
+}  // namespace kalvo::cli

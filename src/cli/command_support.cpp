@@ -1,0 +1,70 @@
+#include "cli/command_support.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "cli/files.h"
+#include "cli/tables.h"
+#include "embedded/workbook.h"
+
+namespace kalvo::cli::detail {
+
+namespace fs = std::filesystem;
+
+int Report(const CommandContext& context, const Failure& failure) {
+    *context.err << "kalvo: " << failure.file;
+    if (failure.line > 0) *context.err << ":" << failure.line;
+    *context.err << ": " << failure.what << "\n";
+    return kFailed;
+}
+
+std::string Describe(const rt::Error& e) { return e.Description().empty() ? "Error " + std::to_string(e.Number()) : e.Description(); }
+
+void CheckWritable(const std::string& path) {
+    if (path.empty()) return;
+    if (std::string why = WhyNotWritable(path); !why.empty()) throw Failure{path, "cannot write here: " + why};
+}
+
+void CheckFiles(const std::string& about) {
+    if (!HaveFiles()) throw Failure{about, "this kalvo was built without .xlsx files"};
+}
+
+std::string FolderOf(const std::string& path) { return fs::path(AbsolutePath(path)).parent_path().string(); }
+
+std::string CurrentFolder() { return fs::current_path().string(); }
+
+SessionOptions OptionsFor(const CommandContext& context, std::optional<int32_t> answers) {
+    SessionOptions options;
+    options.out = context.out;
+    options.err = context.err;
+    options.progress = context.progress;
+    options.fallbackAnswer = answers;
+    options.start = context.start;
+    options.prepareHost = context.prepareHost;
+    return options;
+}
+
+// Prints the summary when the run produced one; the PDF files it wrote.
+void PrintResults(const CommandContext& context, Session& session) {
+    if (session.Program() == nullptr) return;
+    if (auto rows = ReadBillOfQuantities(*session.Program())) {
+        *context.out << "\nBill of quantities\n\n";
+        PrintBillOfQuantities(*context.out, *rows);
+    }
+    for (const embedded::ExportRecord& record : session.Host().Exports()) {
+        std::error_code ec;
+        if (fs::exists(record.options.fileName, ec)) *context.out << "PDF written: " << record.options.fileName << "\n";
+    }
+}
+
+void Save(const CommandContext& context, Session& session, const std::string& path) {
+    if (path.empty()) return;
+    try {
+        session.SaveCopy(AbsolutePath(path));
+    } catch (const rt::Error& e) {
+        throw Failure{path, Describe(e)};
+    }
+    *context.out << "Workbook saved: " << path << "\n";
+}
+
+}  // namespace kalvo::cli::detail

@@ -1,0 +1,248 @@
+#include "cli/player.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "cli/files.h"
+#include "embedded/cell_address.h"
+#include "embedded/control.h"
+#include "embedded/form.h"
+#include "embedded/forms_runtime.h"
+#include "runtime/convert.h"
+
+namespace kalvo::cli {
+
+using embedded::EmbeddedControl;
+using embedded::EmbeddedForm;
+using host::ControlKind;
+
+namespace {
+
+bool IsQueueing(const ScriptLine& line) {
+    return line.action == "answer" || line.action == "pick" || line.action == "save-as" ||
+           line.action == "cancel-pick" || line.action == "cancel-save-as";
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Where a message text differs first, for the failure of an expectation.
+std::string Mismatch(std::string_view expected, std::string_view shown) {
+    return "expected " + QuoteWord(expected) + ", shown " + QuoteWord(shown);
+}
+
+}  // namespace
+
+std::string ShownText(EmbeddedControl& control) {
+    switch (control.Kind()) {
+        case ControlKind::TextBox:
+        case ControlKind::ComboBox: return control.Text();
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton: return rt::CStr(control.Value());
+        case ControlKind::MultiPage: return rt::CStr(control.Value());
+        default: return control.Caption();
+    }
+}
+
+const std::vector<Player::Binding>& Player::Bindings() {
+    static const std::vector<Binding> kBindings{
+        {"form", &Player::Form},
+        {"choose", &Player::Choose},
+        {"type", &Player::Type},
+        {"paste", &Player::Paste},
+        {"tick", &Player::Tick},
+        {"untick", &Player::Untick},
+        {"option", &Player::Option},
+        {"click", &Player::Click},
+        {"page", &Player::Page},
+        {"close", &Player::Close},
+        {"tab", &Player::Tab},
+        {"sheet-button", &Player::SheetButton},
+        {"answer", &Player::Answer},
+        {"pick", &Player::Pick},
+        {"cancel-pick", &Player::CancelPick},
+        {"save-as", &Player::SaveAs},
+        {"cancel-save-as", &Player::CancelSaveAs},
+        {"wait", &Player::Wait},
+        {"expect", &Player::Expect},
+        {"expect-cell", &Player::ExpectCell},
+        {"expect-message", &Player::ExpectMessage},
+    };
+    return kBindings;
+}
+
+size_t Player::QueueOpening(const std::vector<ScriptLine>& lines) {
+    size_t i = 0;
+    for (; i < lines.size() && IsQueueing(lines[i]); ++i) Do(lines[i]);
+    return i;
+}
+
+void Player::Play(const std::vector<ScriptLine>& lines, size_t from) {
+    for (size_t i = from; i < lines.size(); ++i) Do(lines[i]);
+}
+
+void Player::Do(const ScriptLine& line) {
+    const auto& bindings = Bindings();
+    auto binding = std::find_if(bindings.begin(), bindings.end(),
+                                [&](const Binding& b) { return b.action == line.action; });
+    if (binding == bindings.end()) throw ScriptError(line.line, "unknown action \"" + line.action + "\"");
+    // An error that escaped the program is the cause of whatever the line
+    // then ran into: it is reported first.
+    std::optional<ScriptError> failure;
+    try {
+        (this->*binding->handler)(line);
+    } catch (const ScriptError& e) {
+        failure = e;
+    } catch (const embedded::UserActionError& e) {
+        failure = ScriptError(line.line, e.what());
+    } catch (const rt::Error& e) {
+        failure = ScriptError(line.line, "Error " + std::to_string(e.Number()) + ": " + e.Description());
+    } catch (const std::exception& e) {
+        failure = ScriptError(line.line, e.what());
+    }
+    CheckEscaped(line.line);
+    if (failure) throw *failure;
+}
+
+void Player::CheckEscaped(int line) {
+    for (const EscapedError& escaped : session_.TakeEscapedErrors())
+        throw ScriptError(line, "the program failed in " + escaped.entry + ": Error " +
+                                    std::to_string(escaped.error.Number()) + ": " + escaped.error.Description());
+}
+
+size_t Player::UnusedAnswers() const { return session_.Host().Ui().QueuedAnswers(); }
+
+EmbeddedForm& Player::Current(const ScriptLine& line) {
+    if (form_.empty()) throw ScriptError(line.line, "no form yet: a `form NAME` line must come first");
+    EmbeddedForm* form = session_.Host().Forms().FindLoaded(form_);
+    if (form == nullptr || !form->Visible()) throw ScriptError(line.line, "form " + form_ + " is not on screen");
+    return *form;
+}
+
+EmbeddedControl& Player::ControlOf(const ScriptLine& line) {
+    if (form_.empty()) throw ScriptError(line.line, "no form yet: a `form NAME` line must come first");
+    EmbeddedForm* form = session_.Host().Forms().FindLoaded(form_);
+    if (form == nullptr) throw ScriptError(line.line, "form " + form_ + " is not loaded");
+    try {
+        return form->Find(line.args[0]);
+    } catch (const rt::Error&) {
+        throw ScriptError(line.line, "no control " + line.args[0] + " on " + form_);
+    }
+}
+
+void Player::Form(const ScriptLine& line) {
+    const std::string& name = line.args[0];
+    if (!session_.Host().Forms().HasDesign(name)) throw ScriptError(line.line, "unknown form " + name);
+    EmbeddedForm* form = session_.Host().Forms().FindLoaded(name);
+    if (form == nullptr || !form->Visible()) {
+        std::string shown;
+        auto& forms = session_.Host().Forms();
+        for (int32_t i = 0; i < forms.Count(); ++i)
+            if (forms.Item(i).Visible()) shown += (shown.empty() ? "" : ", ") + forms.Item(i).Name();
+        throw ScriptError(line.line, "form " + name + " is not on screen (on screen: " +
+                                         (shown.empty() ? "no form" : shown) + ")");
+    }
+    form_ = name;
+}
+
+void Player::Choose(const ScriptLine& line) { session_.User().Select(Current(line), line.args[0], line.args[1]); }
+void Player::Type(const ScriptLine& line) { session_.User().Type(Current(line), line.args[0], line.args[1]); }
+void Player::Paste(const ScriptLine& line) { session_.User().Paste(Current(line), line.args[0], line.args[1]); }
+void Player::Tick(const ScriptLine& line) { session_.User().Tick(Current(line), line.args[0], true); }
+void Player::Untick(const ScriptLine& line) { session_.User().Tick(Current(line), line.args[0], false); }
+void Player::Option(const ScriptLine& line) { session_.User().Choose(Current(line), line.args[0]); }
+
+void Player::Click(const ScriptLine& line) {
+    EmbeddedForm& form = Current(line);
+    EmbeddedControl& button = ControlOf(line);
+    const bool finish = button.Kind() == ControlKind::CommandButton && button.Caption() == "Finish";
+    session_.SetFinishing(finish);
+    struct Done {
+        Session& session;
+        bool finish;
+        ~Done() {
+            if (finish) session.SetFinishing(false);
+        }
+    } done{session_, finish};
+    session_.User().Click(form, line.args[0]);
+}
+
+void Player::Page(const ScriptLine& line) {
+    int32_t index = 0;
+    std::from_chars(line.args[1].data(), line.args[1].data() + line.args[1].size(), index);
+    session_.User().SelectPage(Current(line), line.args[0], index);
+}
+
+void Player::Close(const ScriptLine& line) { session_.User().Close(Current(line)); }
+
+void Player::Tab(const ScriptLine& line) {
+    embedded::EmbeddedWorkbook* book = session_.Program();
+    embedded::EmbeddedWorksheet* sheet = book != nullptr ? book->FindSheet(line.args[0]) : nullptr;
+    if (sheet == nullptr) throw ScriptError(line.line, "no sheet " + line.args[0]);
+    session_.User().ActivateSheet(*sheet);
+}
+
+void Player::SheetButton(const ScriptLine& line) {
+    embedded::EmbeddedWorkbook* book = session_.Program();
+    if (book == nullptr || book->ActiveSheet() == nullptr) throw ScriptError(line.line, "no sheet is active");
+    session_.User().ClickSheetButton(*book->ActiveSheet(), line.args[0]);
+}
+
+void Player::Answer(const ScriptLine& line) {
+    session_.Host().Ui().QueueAnswer(*AnswerCode(line.args[0]));
+}
+
+void Player::Pick(const ScriptLine& line) {
+    session_.Host().Ui().QueuePick(std::vector<std::string>{AbsolutePath(line.args[0])});
+}
+
+void Player::CancelPick(const ScriptLine&) { session_.Host().Ui().QueuePick(std::nullopt); }
+
+void Player::SaveAs(const ScriptLine& line) {
+    session_.Host().Ui().QueueSaveAsName(AbsolutePath(line.args[0]));
+}
+
+void Player::CancelSaveAs(const ScriptLine&) { session_.Host().Ui().QueueSaveAsName(std::nullopt); }
+
+void Player::Wait(const ScriptLine& line) {
+    double seconds = 0;
+    std::from_chars(line.args[0].data(), line.args[0].data() + line.args[0].size(), seconds);
+    session_.Host().Clock().AdvanceSeconds(seconds);
+    session_.Host().RunDueTimers();
+}
+
+void Player::Expect(const ScriptLine& line) {
+    const std::string shown = ShownText(ControlOf(line));
+    if (shown != line.args[1])
+        throw ScriptError(line.line, form_ + "." + line.args[0] + ": " + Mismatch(line.args[1], shown));
+}
+
+void Player::ExpectCell(const ScriptLine& line) {
+    const std::string& where = line.args[0];
+    const size_t bang = where.rfind('!');
+    embedded::EmbeddedWorkbook* book = session_.Program();
+    embedded::EmbeddedWorksheet* sheet = book != nullptr ? book->FindSheet(where.substr(0, bang)) : nullptr;
+    if (sheet == nullptr) throw ScriptError(line.line, "no sheet " + Quoted(where.substr(0, bang)));
+    const auto cell = embedded::ParseAddress(where.substr(bang + 1));
+    if (!cell || cell->top != cell->bottom || cell->left != cell->right)
+        throw ScriptError(line.line, "not a cell address: " + where.substr(bang + 1));
+    const std::string shown = rt::CStr(sheet->Data().Get(cell->top, cell->left));
+    if (shown != line.args[1]) throw ScriptError(line.line, where + ": " + Mismatch(line.args[1], shown));
+}
+
+void Player::ExpectMessage(const ScriptLine& line) {
+    const auto& messages = session_.Messages();
+    for (size_t i = messagesChecked_; i < messages.size(); ++i) {
+        if (PromptText(messages[i].prompt).starts_with(line.args[0])) {
+            messagesChecked_ = i + 1;
+            return;
+        }
+    }
+    std::string shown;
+    for (size_t i = messagesChecked_; i < messages.size(); ++i)
+        shown += "\n  " + QuoteWord(PromptText(messages[i].prompt));
+    throw ScriptError(line.line, "no message beginning " + QuoteWord(line.args[0]) + " was shown" +
+                                     (shown.empty() ? " (none since the last check)" : "; shown:" + shown));
+}
+
+}  // namespace kalvo::cli

@@ -1,0 +1,163 @@
+#include "cli/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace kalvo::cli {
+
+const std::vector<ActionSpec>& ScriptActions() {
+    static const std::vector<ActionSpec> kActions{
+        {"form", "NAME", "the form the next lines act on; it must be the one on screen", 1},
+        {"choose", "CONTROL \"item\"", "pick an item of a combo box's list", 2},
+        {"type", "CONTROL \"text\"", "type over a box's text, key by key", 2},
+        {"paste", "CONTROL \"text\"", "set a box's text in one write (any text, also on a combo box)", 2},
+        {"tick", "CONTROL", "tick a tick box", 1},
+        {"untick", "CONTROL", "untick a tick box", 1},
+        {"option", "CONTROL", "choose an option button", 1},
+        {"click", "CONTROL", "press a command button", 1},
+        {"page", "CONTROL N", "bring page N (from 0) of a multi-page control to the front", 2},
+        {"close", "", "the form's close box", 0},
+        {"tab", "SHEET", "click a visible sheet's tab", 1},
+        {"sheet-button", "NAME", "click a button on the active sheet", 1},
+        {"answer", "yes|no|ok|cancel", "the answer to the next message box", 1},
+        {"pick", "FILE", "the file the next file picker returns", 1},
+        {"cancel-pick", "", "the next file picker is cancelled", 0},
+        {"save-as", "FILE", "the name the next save-as dialog returns", 1},
+        {"cancel-save-as", "", "the next save-as dialog is cancelled", 0},
+        {"wait", "SECONDS", "let the clock run (each action already takes 2 s)", 1},
+        {"expect", "CONTROL \"text\"", "the control of the current form shows this text", 2},
+        {"expect-cell", "SHEET!A1 \"text\"", "the cell of the program's workbook shows this text", 2},
+        {"expect-message", "\"text\"", "a message shown since the last expect-message begins with this text", 1},
+    };
+    return kActions;
+}
+
+namespace {
+
+// Resolves one escape after a backslash inside a string.
+char Unescape(char c, int line) {
+    switch (c) {
+        case '"': return '"';
+        case '\\': return '\\';
+        case 'n': return '\n';
+        default: throw ScriptError(line, std::string("unknown escape \\") + c + " in a string");
+    }
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view WithoutComment(std::string_view text) {
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (quoted && text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            quoted = !quoted;
+        } else if (!quoted && text[i] == '#') {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+bool IsNumber(const std::string& text, bool wholeOnly) {
+    if (wholeOnly) {
+        int value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+    }
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= 0 && std::isfinite(value);
+}
+
+void CheckArguments(const ScriptLine& s) {
+    if (s.action == "answer") {
+        static const std::vector<std::string> kAnswers{"yes", "no", "ok", "cancel"};
+        if (std::find(kAnswers.begin(), kAnswers.end(), s.args[0]) == kAnswers.end())
+            throw ScriptError(s.line, "answer takes yes, no, ok or cancel, not \"" + s.args[0] + "\"");
+    } else if (s.action == "page" && !IsNumber(s.args[1], true)) {
+        throw ScriptError(s.line, "page takes a page number from 0, not \"" + s.args[1] + "\"");
+    } else if (s.action == "wait" && !IsNumber(s.args[0], false)) {
+        throw ScriptError(s.line, "wait takes a number of seconds, not \"" + s.args[0] + "\"");
+    } else if (s.action == "expect-cell" && s.args[0].find('!') == std::string::npos) {
+        throw ScriptError(s.line, "expect-cell takes SHEET!CELL, not \"" + s.args[0] + "\"");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitWords(std::string_view text, int line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (true) {
+        while (i < text.size() && IsBlank(text[i])) ++i;
+        if (i >= text.size()) return words;
+        std::string word;
+        if (text[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= text.size()) throw ScriptError(line, "string not closed: a \" is missing");
+                if (text[i] == '"') break;
+                if (text[i] == '\\') {
+                    if (++i >= text.size()) throw ScriptError(line, "string not closed: a \" is missing");
+                    word += Unescape(text[i], line);
+                } else {
+                    word += text[i];
+                }
+            }
+            ++i;
+            if (i < text.size() && !IsBlank(text[i]))
+                throw ScriptError(line, "a blank must follow a closing \"");
+        } else {
+            while (i < text.size() && !IsBlank(text[i])) {
+                if (text[i] == '"') throw ScriptError(line, "a \" inside a word: quote the whole word");
+                word += text[i++];
+            }
+        }
+        words.push_back(std::move(word));
+    }
+}
+
+std::vector<ScriptLine> ParseScript(std::string_view text) {
+    std::vector<ScriptLine> lines;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        ++number;
+        std::vector<std::string> words = SplitWords(WithoutComment(text.substr(start, end - start)), number);
+        start = end + 1;
+        if (words.empty()) continue;
+        const auto& actions = ScriptActions();
+        auto spec = std::find_if(actions.begin(), actions.end(),
+                                 [&](const ActionSpec& a) { return a.name == words[0]; });
+        if (spec == actions.end()) throw ScriptError(number, "unknown action \"" + words[0] + "\"");
+        ScriptLine parsed{number, words[0], std::vector<std::string>(words.begin() + 1, words.end())};
+        if (static_cast<int>(parsed.args.size()) != spec->argumentCount) {
+            const std::string usage = std::string(spec->name) +
+                                      (spec->arguments.empty() ? "" : " " + std::string(spec->arguments));
+            throw ScriptError(number, "wrong number of arguments: " + usage);
+        }
+        CheckArguments(parsed);
+        lines.push_back(std::move(parsed));
+    }
+    return lines;
+}
+
+std::string QuoteWord(std::string_view word) {
+    const bool plain = !word.empty() && word.find_first_of(" \t\r\n\"\\#") == std::string_view::npos;
+    if (plain) return std::string(word);
+    std::string quoted = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        if (c == '\n') {
+            quoted += "\\n";
+            continue;
+        }
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace kalvo::cli

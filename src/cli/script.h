@@ -1,0 +1,48 @@
+// Session scripts: one user action a line, `#` comments, words separated by
+// blanks, strings in double quotes when they hold blanks or are empty
+// (escapes \" \\ \n).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalvo::cli {
+
+// A fault of a script or of its run, with the line it concerns (0: none).
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
+    int Line() const { return line_; }
+
+private:
+    int line_;
+};
+
+struct ScriptLine {
+    int line = 0;                   // 1-based line number in the file
+    std::string action;             // "choose", "expect-cell" ...
+    std::vector<std::string> args;  // unquoted, escapes resolved
+};
+
+// What each action takes, for the parser and for `kalvo run --help`.
+struct ActionSpec {
+    std::string_view name;
+    std::string_view arguments;  // "CONTROL \"item\""
+    std::string_view help;
+    int argumentCount;
+};
+const std::vector<ActionSpec>& ScriptActions();
+
+// Splits one line into words; ScriptError for an unterminated string or a
+// bad escape.
+std::vector<std::string> SplitWords(std::string_view text, int line);
+// Parses a whole script; ScriptError on the first unknown action, wrong
+// number of arguments or bad number.
+std::vector<ScriptLine> ParseScript(std::string_view text);
+
+// Quotes a word the way a script writes it (for messages and generated scripts).
+std::string QuoteWord(std::string_view word);
+
+}  // namespace kalvo::cli

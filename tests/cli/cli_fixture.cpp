@@ -1,0 +1,75 @@
+#include "cli_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "cli/session.h"
+#include "embedded/host.h"
+#include "entry/library.h"
+#include "support/program_designs.h"
+
+namespace kalvo::testing {
+
+namespace fs = std::filesystem;
+
+CliTest::CliTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() / ("kalvo-cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+}
+
+CliTest::~CliTest() {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+std::string CliTest::Write(const std::string& name, const std::string& text) const {
+    std::ofstream(folder_ / name, std::ios::binary) << text;
+    return File(name);
+}
+
+cli::CommandContext CliTest::Context(std::ostringstream& out, std::ostringstream& err) const {
+    cli::CommandContext context;
+    context.out = &out;
+    context.err = &err;
+    context.start = cli::ParseClock("2026-12-13T14:05");
+    if (standIns) {
+        context.prepareHost = [](embedded::EmbeddedHost& host) {
+            RegisterProgramDesigns(host.Forms());
+            InstallStandInModules(TheLibrary());
+        };
+    }
+    return context;
+}
+
+CliResult CliTest::Run(cli::RunOptions options) {
+    std::ostringstream out, err;
+    const int code = cli::RunScript(Context(out, err), options);
+    return {code, out.str(), err.str()};
+}
+
+CliResult CliTest::RunText(const std::string& script, cli::RunOptions options) {
+    options.script = Write("test.kalvo", script);
+    return Run(std::move(options));
+}
+
+CliResult CliTest::Boq(cli::BoqOptions options) {
+    std::ostringstream out, err;
+    const int code = cli::RunBoq(Context(out, err), options);
+    return {code, out.str(), err.str()};
+}
+
+CliResult CliTest::New(const std::string& file) {
+    std::ostringstream out, err;
+    const int code = cli::RunNew(Context(out, err), file);
+    return {code, out.str(), err.str()};
+}
+
+CliResult CliTest::Show(const std::string& file, const std::string& sheet) {
+    std::ostringstream out, err;
+    const int code = cli::RunShow(Context(out, err), file, sheet);
+    return {code, out.str(), err.str()};
+}
+
+}  // namespace kalvo::testing

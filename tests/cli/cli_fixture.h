@@ -1,0 +1,46 @@
+// Runs kalvo's commands in the test process, on a temporary folder, with
+// the clock fixed and, where a test asks, stand-in designs for the forms
+// that have no form file yet.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli/commands.h"
+
+namespace kalvo::testing {
+
+struct CliResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest();
+    ~CliTest() override;
+
+    // A file in the temporary folder, written with text.
+    std::string Write(const std::string& name, const std::string& text) const;
+    std::string File(const std::string& name) const { return (folder_ / name).string(); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
+
+    // The commands, on a host with stand-in designs for missing forms.
+    CliResult Run(cli::RunOptions options);
+    CliResult RunText(const std::string& script, cli::RunOptions options = {});
+    CliResult Boq(cli::BoqOptions options);
+    CliResult New(const std::string& file);
+    CliResult Show(const std::string& file, const std::string& sheet = {});
+
+    bool standIns = true;
+
+private:
+    cli::CommandContext Context(std::ostringstream& out, std::ostringstream& err) const;
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace kalvo::testing
