@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
 for pkg in cmake ninja-build g++ libgtest-dev libgmock-dev libcli11-dev \
-           libxlsxwriter-dev libminizip-dev libpugixml-dev zlib1g-dev; do
+           libxlsxwriter-dev libminizip-dev libpugixml-dev zlib1g-dev \
+           libcairo2-dev libpango1.0-dev libstb-dev fonts-liberation2 fonts-dejavu-core; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -10,6 +10,10 @@
 #if KALVO_CLI_XLSX
 #include "embedded/io/xlsx_persistence.h"
 #endif
+#if KALVO_CLI_XLSX && defined(KALVO_HAS_PDF)
+#include "embedded/io/pdf_renderer.h"
+#include "embedded/io/picture_loader_stb.h"
+#endif
 
 namespace kalvo::cli {
 
@@ -25,7 +29,12 @@ std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence() {
 #endif
 }
 
-void InstallPdfRenderer(embedded::EmbeddedHost&) {}
+void InstallPdfRenderer([[maybe_unused]] embedded::EmbeddedHost& host) {
+#if KALVO_CLI_XLSX && defined(KALVO_HAS_PDF)
+    host.SetPictureLoader(embedded::MakeStbPictureLoader());
+    embedded::pdf::InstallPdfRenderer(host);
+#endif
+}
 
 std::string WhyNotWritable(const std::string& path) {
     std::error_code ec;
