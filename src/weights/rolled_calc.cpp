@@ -112,13 +112,16 @@ void StoreInputs(const RowBoxes& boxes, const RolledArrays& arrays, int16_t row,
 
 }  // namespace
 
-void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row) {
+void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::Form* own) {
     if (table.returnsWhileLoading && lib.state.blnLoading) return;
     ScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.form); });
-    if (form == nullptr) return;
-    const RolledArrays arrays = table.arrays(lib, *form);
+    if (form == nullptr) {
+        if (table.screenOnWhenAbsent) ScreenUpdatingOn(lib);
+        return;
+    }
+    const RolledArrays arrays = table.arrays(lib, own != nullptr ? *own : *form);
     const RowBoxes boxes(*form, table, row);
 
     std::string section;

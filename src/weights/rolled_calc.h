@@ -52,9 +52,14 @@ struct RolledTable {
     // The arrays of the form's table (the program's, or the form's own).
     RolledArrays (*arrays)(Library& lib, host::Form& form);
     int16_t itemColumn = 0;
+    // Screen updating back on when the form is not loaded (the forms' own
+    // row routines); the shared calculators leave it off.
+    bool screenOnWhenAbsent = false;
 };
 
-void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row);
+// own: the form instance whose arrays the row uses (a form keeping its
+// arrays per instance); nullptr takes them from the loaded form found.
+void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::Form* own = nullptr);
 
 void RecalcRolledIRow(Library& lib, int16_t& row);
 void RecalcTeeRow(Library& lib, int16_t& row);

@@ -1,0 +1,172 @@
+#include "weights/own_rows.h"
+
+#include <array>
+#include <string_view>
+
+#include "entry/library.h"
+#include "forms/form_module.h"
+#include "host/forms.h"
+#include "rowdata/readers.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/strings.h"
+#include "runtime/worksheet.h"
+#include "weights/weight_support.h"
+#include "workbook/form_registry.h"
+
+namespace kalvo {
+
+OwnTableArrays::OwnTableArrays() {
+    sec.Allocate(0, kOwnArrayUpper);
+    uniWei.Allocate(0, kOwnArrayUpper);
+    typ.Allocate(0, kOwnArrayUpper);
+    len.Allocate(0, kOwnArrayUpper);
+    num.Allocate(0, kOwnArrayUpper);
+    wei.Allocate(0, kOwnArrayUpper);
+    sst.Allocate(0, kOwnArrayUpper);
+}
+
+RolledArrays OwnTableArrays::View() { return {&sec, &typ, &uniWei, &len, &num, nullptr, &wei, &sst}; }
+
+CircularRodState::CircularRodState() {
+    arrDblCirSecRodDia.Allocate(0, kOwnArrayUpper);
+    arrDblCirSecRodLen.Allocate(0, kOwnArrayUpper);
+    arrDblCirSecRodNum.Allocate(0, kOwnArrayUpper);
+    arrDblCirSecRodWei.Allocate(0, kOwnArrayUpper);
+    arrIntCirSecRodSST.Allocate(0, kOwnArrayUpper);
+}
+
+namespace {
+
+template <class State, OwnTableArrays State::*Table>
+RolledArrays InstanceArrays(Library& lib, host::Form& form) {
+    return (StateOf<State>(lib, form).*Table).View();
+}
+
+// The three tables blank in the order section, unit weight, type, length,
+// number, weight, SST, remark, and return while a form is being filled.
+constexpr std::string_view kOwnClearOrder = "Sec UniWei Typ Len Num Wei SST Rem";
+
+const RolledTable kEqualAngleCf{"fmAngCF", "AngEquAngCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle,
+                                true, &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>, 28,
+                                true};
+const RolledTable kChannelHr{"fmCRol", "CSecChaHR", kOwnClearOrder, 4, "WeiChaHR", RolledFormula::Angle, true,
+                             &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>, 0, true};
+const RolledTable kChannelCf{"fmCRol", "CSecChaCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle, true,
+                             &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>, 4, true};
+
+constexpr double kSteelDensity = 7850.0;        // kg per cubic metre
+constexpr double kSquareMillimetres = 1000000.0;  // per square metre
+
+// The round-bar row's boxes, in binding order; a box the form lacks is null
+// and everything that depends on it is skipped (never another row's box).
+struct RodBoxes {
+    host::Control* dia = nullptr;
+    host::Control* len = nullptr;
+    host::Control* num = nullptr;
+    host::Control* wei = nullptr;
+    host::Control* sst = nullptr;
+    host::Control* rem = nullptr;
+
+    RodBoxes(host::Form& form, int16_t row) {
+        const std::string n = std::to_string(row);
+        const auto take = [&](host::Control*& slot, const char* stem) {
+            rt::Step([&] { slot = &form.Controls(stem + n); });
+        };
+        take(dia, "txtCirSecRodDia");
+        take(len, "txtCirSecRodLen");
+        take(num, "txtCirSecRodNum");
+        take(wei, "txtCirSecRodWei");
+        take(sst, "cmbCirSecRodSST");
+        take(rem, "txtCirSecRodRem");
+    }
+};
+
+void With(host::Control* box, auto&& action) {
+    if (box != nullptr) rt::Step([&] { action(*box); });
+}
+
+void BlankRodRow(const RodBoxes& boxes, CircularRodState& a, int16_t row) {
+    for (host::Control* box : {boxes.dia, boxes.len, boxes.num, boxes.wei, boxes.sst, boxes.rem}) {
+        With(box, [](host::Control& b) { b.SetValue(std::string()); });
+    }
+    for (PublicArray<double>* array :
+         {&a.arrDblCirSecRodDia, &a.arrDblCirSecRodLen, &a.arrDblCirSecRodNum, &a.arrDblCirSecRodWei}) {
+        rt::Step([&] { (*array)[row] = 0.0; });
+    }
+    rt::Step([&] { a.arrIntCirSecRodSST[row] = 0; });
+    With(boxes.wei, [](host::Control& b) { b.SetEnabled(false); });
+}
+
+// Writes the number used into its box unless the box already says it; a
+// zero shows as "0". The write raises the box's Change, which runs this row
+// again with the same numbers, so nothing changes further.
+void WriteBackUsed(host::Control* box, double number) {
+    With(box, [&](host::Control& b) {
+        if (!KeepsTypedText(b.Text(), number)) b.SetValue(number);
+    });
+}
+
+}  // namespace
+
+void RecalcEqualAngleCfRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcRolledRow(lib, kEqualAngleCf, row, &form);
+}
+
+void RecalcChannelHrRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcRolledRow(lib, kChannelHr, row, &form);
+}
+
+void RecalcChannelCfRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcRolledRow(lib, kChannelCf, row, &form);
+}
+
+void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
+    ScreenUpdatingOff(lib);
+    double pi = 0.0;
+    rt::Step([&] { pi = rt::wsf::Pi(); });
+    host::Form* loaded = nullptr;
+    rt::Step([&] { loaded = FindLoadedForm(lib, "fmCirSec"); });
+    if (loaded == nullptr) {
+        ScreenUpdatingOn(lib);
+        return;
+    }
+    const RodBoxes boxes(*loaded, row);
+    if (boxes.dia == nullptr) {
+        ScreenUpdatingOn(lib);
+        return;
+    }
+    CircularRodState& a = StateOf<CircularRodState>(lib, form);
+
+    std::string diameter;
+    rt::Step([&] { diameter = boxes.dia->Text(); });
+    if (rt::Trim(diameter).empty() || rt::Val(diameter) == 0.0) {
+        BlankRodRow(boxes, a, row);
+        ScreenUpdatingOn(lib);
+        return;
+    }
+    rt::Step([&] { a.arrDblCirSecRodDia[row] = rt::Val(diameter); });
+    rt::Step([&] {
+        ReadCircularRodRow(lib, row, a.arrDblCirSecRodDia[row], a.arrDblCirSecRodLen[row], a.arrDblCirSecRodNum[row],
+                           a.arrDblCirSecRodWei[row], a.arrIntCirSecRodSST[row]);
+    });
+    rt::Step([&] { WriteBackUsed(boxes.dia, a.arrDblCirSecRodDia[row]); });
+    rt::Step([&] { WriteBackUsed(boxes.len, a.arrDblCirSecRodLen[row]); });
+    rt::Step([&] { WriteBackUsed(boxes.num, a.arrDblCirSecRodNum[row]); });
+
+    double area = 0.0;
+    double weight = 0.0;
+    rt::Step([&] {
+        const double dia = a.arrDblCirSecRodDia[row];
+        area = (pi * (dia * dia)) / 4.0;
+    });
+    rt::Step([&] {
+        weight = kSteelDensity * area * a.arrDblCirSecRodLen[row] * a.arrDblCirSecRodNum[row] / kSquareMillimetres;
+    });
+    With(boxes.wei, [&](host::Control& b) { ShowWeight(b, weight, ZeroWeight::Shown); });
+    With(boxes.wei, [&](host::Control& b) { a.arrDblCirSecRodWei[row] = rt::Val(b.Value()); });
+    With(boxes.wei, [](host::Control& b) { b.SetEnabled(false); });
+    ScreenUpdatingOn(lib);
+}
+
+}  // namespace kalvo
