@@ -27,7 +27,11 @@ std::span<const FormModule* const> AllForms() {
     static const std::array kForms{
         &RolledIModule(),
         &TeeModule(),
+        &HotRolledAngleModule(),
+        &ColdFormedAngleModule(),
+        &ChannelModule(),
         &TubeSectionModule(),
+        &CircularSectionModule(),
     };
     return kForms;
 }

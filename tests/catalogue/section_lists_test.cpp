@@ -30,12 +30,16 @@ protected:
     }
     static rt::Variant NA() { return rt::ErrorValue{rt::xlErrNA}; }
     // Fills CHS row 2 from a profile text; returns the list.
+    // The form's own profile routine and calculator stay idle: only the
+    // filler is under test.
     Texts ChsRow(host::Form& form, const std::string& profile, const std::string& section = "old") {
+        Lib().state.blnLoading = true;
         form.Controls("cmbCirSecCHSPro2").SetValue(profile);
         form.Controls("cmbCirSecCHSSec2").SetValue(section);
         std::string name = "fmCirSec";
         int16_t row = 2;
         FillCircularHollowSectionList(Lib(), name, row);
+        Lib().state.blnLoading = false;
         EXPECT_EQ(row, 2);
         return Items(form, "cmbCirSecCHSSec2");
     }

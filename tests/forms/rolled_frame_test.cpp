@@ -35,7 +35,12 @@ const std::vector<RolledForm>& RolledForms() {
     static const std::vector<RolledForm> kForms = {
         {"fmIRol", "fmAncBol", "fmTapICol", {"WeiIRol"}, 584, 636, {"IRol"}},
         {"fmTRol", "fmTapIBea", "fmAngHR", {"WeiTee"}, 544, 366, {"Tee"}},
+        {"fmAngHR", "fmTRol", "fmAngCF", {"WeiEquAngHR", "WeiUneAngHR"}, 602, 594, {"AngEquAngHR", "AngUneAngHR"}},
+        {"fmAngCF", "fmAngHR", "fmCRol", {"WeiNonRolSec"}, 514, 276, {"AngEquAngCF"}},
+        {"fmCRol", "fmAngCF", "fmTubSec", {"WeiChaHR", "WeiNonRolSec"}, 602, 414, {"CSecChaHR", "CSecChaCF"}},
         {"fmTubSec", "fmCRol", "fmCirSec", {"WeiSHS", "WeiRHS"}, 544, 684, {"TubSecSHS", "TubSecRHS"}},
+        // The round-bar table has no unit weight; its hollow sections stand for the form.
+        {"fmCirSec", "fmTubSec", "fmHanRai", {"WeiCHS"}, 544, 504, {"CirSecCHS"}},
     };
     return kForms;
 }

@@ -105,21 +105,6 @@ const char* const kTrims[] = {"TriEavGut", "TriValGut", "TriEavTri", "TriRakTri"
 
 std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
     std::vector<d::ControlDesign> c;
-    const auto rolled = [&](const char* stem, int32_t rows, bool profile, bool type, bool extra) {
-        std::vector<const char*> fields;
-        if (profile) fields.push_back("Pro");
-        fields.insert(fields.end(), {"Sec", "UniWei"});
-        if (type) fields.push_back("Typ");
-        fields.insert(fields.end(), {"Len", "Num"});
-        if (extra) fields.push_back("Ext");
-        fields.insert(fields.end(), {"Wei", "SST", "Rem"});
-        std::vector<d::TableField> columns;
-        for (const char* field : fields) {
-            const std::string_view v(field);
-            columns.push_back({v == "Pro" || v == "Sec" || v == "Typ" || v == "SST" ? kCmb : kTxt, field});
-        }
-        Append(c, d::Table(stem, columns, rows));
-    };
     const auto plates = [&](const char* stem, int32_t rows) {
         Append(c, Rows(stem, {"Sha", "Thi", "Wid", "Len", "Dia", "Are", "Num", "Ext", "Wei", "SST", "Rem"}, rows,
                        {"Sha", "SST"}));
@@ -140,13 +125,6 @@ std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
                               "Rem"},
                        rows, {"SST"}));
     };
-    if (f == "fmAngHR") rolled("AngEquAngHR", 15, true, true, false), rolled("AngUneAngHR", 10, true, true, false);
-    if (f == "fmAngCF") rolled("AngEquAngCF", 10, false, true, false);
-    if (f == "fmCRol") rolled("CSecChaHR", 10, true, true, false), rolled("CSecChaCF", 5, false, true, false);
-    if (f == "fmCirSec") {
-        Append(c, Rows("CirSecRod", {"Dia", "Len", "Num", "Wei", "SST", "Rem"}, 5, {"SST"}));
-        rolled("CirSecCHS", 15, true, false, false);
-    }
     if (f == "fmBasPla") plates("BasPla", 15);
     if (f == "fmAncBol") bolts("AncBol", 10);
     if (f == "fmCon") plates("ConPla", 30), bolts("ConBol", 30);
@@ -175,10 +153,9 @@ std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
 
 const std::vector<std::string_view>& RowStandInForms() {
     static const std::vector<std::string_view> kForms = {
-        "fmProInf", "fmBasPla", "fmAncBol", "fmTapICol", "fmTapIBea", "fmAngHR",
-        "fmAngCF",  "fmCRol",   "fmCirSec", "fmHanRai",  "fmCagLad",  "fmStaCas", "fmCon",
-        "fmPur",    "fmGir",    "fmEavStr", "fmSagRod", "fmTriAndFla", "fmShe",   "fmDecShe", "fmGra",
-        "fmChePla"};
+        "fmProInf", "fmBasPla", "fmAncBol", "fmTapICol", "fmTapIBea", "fmHanRai", "fmCagLad", "fmStaCas",
+        "fmCon",    "fmPur",    "fmGir",    "fmEavStr",  "fmSagRod",  "fmTriAndFla", "fmShe", "fmDecShe",
+        "fmGra",    "fmChePla"};
     return kForms;
 }
 

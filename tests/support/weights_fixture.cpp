@@ -15,17 +15,6 @@ namespace {
 
 // The row handlers the member forms bind to their calculators.
 constexpr RowHandlerDecl kRowHandlers[] = {
-    RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "cmbAngEquAngHRSec", "Change", 15),
-    RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "cmbAngEquAngHRTyp", "Change", 15),
-    RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "txtAngEquAngHRLen", "Change", 15),
-    RowHandler<&RowAlone<&RecalcEqualAngleHrRow>>("fmAngHR", "txtAngEquAngHRNum", "Change", 15),
-    RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "cmbAngUneAngHRSec", "Change", 10),
-    RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "cmbAngUneAngHRTyp", "Change", 10),
-    RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "txtAngUneAngHRLen", "Change", 10),
-    RowHandler<&RowAlone<&RecalcUnequalAngleHrRow>>("fmAngHR", "txtAngUneAngHRNum", "Change", 10),
-    RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "cmbCirSecCHSSec", "Change", 15),
-    RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "txtCirSecCHSLen", "Change", 15),
-    RowHandler<&RowAlone<&RecalcCircularHollowRow>>("fmCirSec", "txtCirSecCHSNum", "Change", 15),
     RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "txtHanRaiLen", "Change", 15),
     RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "cmbHanRaiBT", "Change", 15),
     RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "txtHanRaiExt", "Change", 15),

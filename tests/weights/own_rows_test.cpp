@@ -1,6 +1,7 @@
 // The row routines of the forms that keep their arrays per instance: the
 // cold-formed angle and channel rows over the one rolled calculator, and
-// the round bar weighed from its diameter, typed by the scripted user.
+// the round bar weighed from its diameter, typed by the scripted user into
+// the forms' own designs and handlers.
 #include "weights/own_rows.h"
 
 #include <gmock/gmock.h>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry_args.h"
 #include "forms/form_module.h"
 #include "support/bound_handlers.h"
 #include "support/weights_fixture.h"
@@ -18,29 +18,9 @@
 namespace kalvo {
 namespace {
 
-constexpr RowHandlerDecl kOwnRowHandlers[] = {
-    RowHandler<&RecalcEqualAngleCfRow>("fmAngCF", "cmbAngEquAngCFSec", "Change", 10),
-    RowHandler<&RecalcEqualAngleCfRow>("fmAngCF", "cmbAngEquAngCFTyp", "Change", 10),
-    RowHandler<&RecalcEqualAngleCfRow>("fmAngCF", "txtAngEquAngCFLen", "Change", 10),
-    RowHandler<&RecalcEqualAngleCfRow>("fmAngCF", "txtAngEquAngCFNum", "Change", 10),
-    RowHandler<&RecalcChannelHrRow>("fmCRol", "cmbCSecChaHRSec", "Change", 10),
-    RowHandler<&RecalcChannelHrRow>("fmCRol", "cmbCSecChaHRTyp", "Change", 10),
-    RowHandler<&RecalcChannelHrRow>("fmCRol", "txtCSecChaHRLen", "Change", 10),
-    RowHandler<&RecalcChannelHrRow>("fmCRol", "txtCSecChaHRNum", "Change", 10),
-    RowHandler<&RecalcChannelCfRow>("fmCRol", "cmbCSecChaCFSec", "Change", 5),
-    RowHandler<&RecalcChannelCfRow>("fmCRol", "cmbCSecChaCFTyp", "Change", 5),
-    RowHandler<&RecalcChannelCfRow>("fmCRol", "txtCSecChaCFLen", "Change", 5),
-    RowHandler<&RecalcChannelCfRow>("fmCRol", "txtCSecChaCFNum", "Change", 5),
-    RowHandler<&RecalcCircularRodRow>("fmCirSec", "txtCirSecRodDia", "Change", 5),
-    RowHandler<&RecalcCircularRodRow>("fmCirSec", "txtCirSecRodLen", "Change", 5),
-    RowHandler<&RecalcCircularRodRow>("fmCirSec", "txtCirSecRodNum", "Change", 5),
-};
-
 class OwnRowsTest : public testing::WeightsFixture {
 protected:
     OwnRowsTest() {
-        // Added once; where the forms' own modules already bind them, those stay.
-        Lib().registry.Add(kOwnRowHandlers);
         RolledBlock("WeiChaHR", 1, "EU", {{"UPN-380", 63.1}, {"UPN-100", 10.5}});
         RolledBlock("WeiChaHR", 4, "US", {{"C 8", 16.6}});
         Items(28, {{"CF 50x50x3", 2.3}, {"", rt::Variant()}, {"CF pi", 3.14159}, {"CF 50x50x3", 9.0}});
@@ -49,9 +29,16 @@ protected:
     void TypeRow(host::Form& form, const std::vector<std::pair<std::string, std::string>>& boxes) {
         for (const auto& [box, text] : boxes) user.Type(form, box, text);
     }
-    std::map<std::string, std::string> Texts(host::Form& form) {
+    // Every text and combo box, inside frames too.
+    static std::map<std::string, std::string> Texts(host::ControlContainer& container) {
         std::map<std::string, std::string> texts;
-        for (int32_t i = 0; i < form.ControlCount(); ++i) texts[form.ControlAt(i).Name()] = form.ControlAt(i).Text();
+        for (int32_t i = 0; i < container.ControlCount(); ++i) {
+            host::Control& c = container.ControlAt(i);
+            if (c.Kind() == host::ControlKind::TextBox || c.Kind() == host::ControlKind::ComboBox) {
+                texts[c.Name()] = c.Text();
+            }
+            if (c.Kind() == host::ControlKind::Frame) texts.merge(Texts(c));
+        }
         return texts;
     }
     bool Enabled(host::Form& form, const std::string& box) { return form.Controls(box).Enabled(); }

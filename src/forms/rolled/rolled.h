@@ -7,6 +7,10 @@ namespace kalvo {
 
 const FormModule& RolledIModule();
 const FormModule& TeeModule();
+const FormModule& HotRolledAngleModule();
+const FormModule& ColdFormedAngleModule();
+const FormModule& ChannelModule();
 const FormModule& TubeSectionModule();
+const FormModule& CircularSectionModule();
 
 }  // namespace kalvo

@@ -1,0 +1,51 @@
+// fmAngCF: cold-formed equal angles, one table of 10 rows picked straight
+// from column 28 of WeiNonRolSec; the form keeps the row's working arrays
+// per instance.
+#include <any>
+
+#include "forms/frame.h"
+#include "forms/rolled/rolled.h"
+#include "weights/own_rows.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr EntryThunk kRecalc = FormRowRoutine<&RecalcEqualAngleCfRow>();
+
+constexpr FrameField kFields[] = {
+    ComboField("Sec", kRecalc),
+    TextField("UniWei"),
+    ComboField("Typ", kRecalc),
+    TextField("Len", kRecalc),
+    TextField("Num", kRecalc),
+    TextField("Wei"),
+    ComboField("SST"),
+    TextField("Rem"),
+};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxAngEquAngCF, "AngEquAngCF", kFields, {"SaveEqualAngleCfData", "LoadEqualAngleCfData"}},
+};
+
+constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
+
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcEqualAngleCfRow>("fmAngCF.RecalcEqualAngleCfRow"),
+};
+
+std::any MakeState() { return EqualAngleCfState{}; }
+
+constexpr FormFrame kFrame{.name = "fmAngCF",
+                           .previous = "fmAngHR",
+                           .next = "fmCRol",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeState};
+
+}  // namespace
+
+const FormModule& ColdFormedAngleModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

@@ -1,0 +1,71 @@
+// fmCRol: hot-rolled channels (profile and section from WeiChaHR under the
+// catalogue in FormData B4) and cold-formed channels (column 4 of
+// WeiNonRolSec); the form keeps both tables' working arrays per instance.
+#include <any>
+
+#include "catalogue/profile_change.h"
+#include "catalogue/profile_lists.h"
+#include "catalogue/section_lists.h"
+#include "forms/frame.h"
+#include "forms/rolled/rolled.h"
+#include "weights/own_rows.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr EntryThunk kHotRolled = FormRowRoutine<&RecalcChannelHrRow>();
+constexpr EntryThunk kColdFormed = FormRowRoutine<&RecalcChannelCfRow>();
+
+constexpr FrameField kHotRolledFields[] = {
+    ComboField("Pro", ProfileRoutine<&OnChannelHrProfileChange>()),
+    ComboField("Sec", kHotRolled),
+    TextField("UniWei"),
+    ComboField("Typ", kHotRolled),
+    TextField("Len", kHotRolled),
+    TextField("Num", kHotRolled),
+    TextField("Wei"),
+    ComboField("SST"),
+    TextField("Rem"),
+};
+
+constexpr FrameField kColdFormedFields[] = {
+    ComboField("Sec", kColdFormed),
+    TextField("UniWei"),
+    ComboField("Typ", kColdFormed),
+    TextField("Len", kColdFormed),
+    TextField("Num", kColdFormed),
+    TextField("Wei"),
+    ComboField("SST"),
+    TextField("Rem"),
+};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxCSecChaHR, "CSecChaHR", kHotRolledFields,
+     {"SaveChannelHrData", "LoadChannelHrData", BlockKind::Rolled, &FillChannelHrProfileLists,
+      &FillChannelHrSectionList}},
+    {lngIdxCSecChaCF, "CSecChaCF", kColdFormedFields, {"SaveChannelCfData", "LoadChannelCfData"}},
+};
+
+constexpr std::string_view kSheets[] = {"WeiChaHR", "WeiNonRolSec"};
+
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcChannelHrRow>("fmCRol.RecalcChannelHrRow"),
+    FormProcedure<&RecalcChannelCfRow>("fmCRol.RecalcChannelCfRow"),
+};
+
+std::any MakeState() { return ChannelState{}; }
+
+constexpr FormFrame kFrame{.name = "fmCRol",
+                           .previous = "fmAngCF",
+                           .next = "fmTubSec",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeState};
+
+}  // namespace
+
+const FormModule& ChannelModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

@@ -1,0 +1,68 @@
+// fmCirSec: round bars weighed from their diameter (the form's own row
+// routine, arrays per instance) and circular hollow sections from WeiCHS
+// under the catalogue in FormData B7.
+#include <any>
+
+#include "catalogue/profile_change.h"
+#include "catalogue/profile_lists.h"
+#include "catalogue/section_lists.h"
+#include "forms/frame.h"
+#include "forms/rolled/rolled.h"
+#include "weights/own_rows.h"
+#include "weights/rolled_calc.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr EntryThunk kRoundBar = FormRowRoutine<&RecalcCircularRodRow>();
+constexpr EntryThunk kHollow = RowAloneRoutine<&RecalcCircularHollowRow>();
+
+constexpr FrameField kRoundBarFields[] = {
+    TextField("Dia", kRoundBar),
+    TextField("Len", kRoundBar),
+    TextField("Num", kRoundBar),
+    TextField("Wei"),
+    ComboField("SST"),
+    TextField("Rem"),
+};
+
+constexpr FrameField kHollowFields[] = {
+    ComboField("Pro", ProfileRoutine<&OnCircularHollowProfileChange>()),
+    ComboField("Sec", kHollow),
+    TextField("UniWei"),
+    TextField("Len", kHollow),
+    TextField("Num", kHollow),
+    TextField("Wei"),
+    ComboField("SST"),
+    TextField("Rem"),
+};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxCirSecRod, "CirSecRod", kRoundBarFields, {"SaveCircularRodData", "LoadCircularRodData"}},
+    {lngIdxCirSecCHS, "CirSecCHS", kHollowFields,
+     {"SaveCircularHollowData", "LoadCircularHollowData", BlockKind::Rolled, &FillCircularHollowProfileLists,
+      &FillCircularHollowSectionList}},
+};
+
+constexpr std::string_view kSheets[] = {"WeiCHS"};
+
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcCircularRodRow>("fmCirSec.RecalcCircularRodRow"),
+};
+
+std::any MakeState() { return CircularRodState{}; }
+
+constexpr FormFrame kFrame{.name = "fmCirSec",
+                           .previous = "fmTubSec",
+                           .next = "fmHanRai",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeState};
+
+}  // namespace
+
+const FormModule& CircularSectionModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo
