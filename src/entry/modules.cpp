@@ -1,5 +1,6 @@
 #include "entry/modules.h"
 
+#include "boq/bill_of_quantities.h"
 #include "catalogue/catalogue_entries.h"
 #include "rowdata/readers.h"
 #include "store/store_contract.h"
@@ -42,6 +43,7 @@ std::span<const ModuleRegistrar> AllModules() {
         &RegisterOutputSheetEntries,
         &RegisterFormFrameworkEntries,
         &RegisterCatalogueNameEntries,
+        &RegisterBillOfQuantitiesEntries,
     };
     return kModules;
 }

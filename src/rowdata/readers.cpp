@@ -451,4 +451,11 @@ void ReadProjectInformation(Library& lib, bool& ski, std::string& cliNam, std::s
         &revNum2, &preBy2, &preDat2, &cheBy2, &cheDat2, &yesNo3, &revNum3, &preBy3, &preDat3, &cheBy3, &cheDat3});
 }
 
+void ReadProjectValues(Library& lib, bool& ski, ProjectValues& v) {
+    auto& [r1, r2, r3] = v.revisions;
+    ReadProjectInformation(lib, ski, v.cliNam, v.proNum, v.docNum, v.proTit, v.strNam, v.strTyp, v.strMem, v.locGri,
+        v.memDes, r1.yesNo, r1.revNum, r1.preBy, r1.preDat, r1.cheBy, r1.cheDat, r2.yesNo, r2.revNum, r2.preBy,
+        r2.preDat, r2.cheBy, r2.cheDat, r3.yesNo, r3.revNum, r3.preBy, r3.preDat, r3.cheBy, r3.cheDat);
+}
+
 }  // namespace kalvo

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rowdata/project_values.h"
+
 namespace kalvo {
 
 class Library;
@@ -132,6 +134,8 @@ void ReadProjectInformation(Library& lib, bool& ski, std::string& cliNam, std::s
     std::string& preDat1, std::string& cheBy1, std::string& cheDat1, bool& yesNo2, int16_t& revNum2,
     std::string& preBy2, std::string& preDat2, std::string& cheBy2, std::string& cheDat2, bool& yesNo3,
     int16_t& revNum3, std::string& preBy3, std::string& preDat3, std::string& cheBy3, std::string& cheDat3);
+// The same into one set of project values.
+void ReadProjectValues(Library& lib, bool& ski, ProjectValues& values);
 
 // Tapered members: the row (outputs 1 to 10), then the flange and web
 // weights from whatever the outputs hold.

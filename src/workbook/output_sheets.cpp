@@ -67,6 +67,13 @@ void WriteProjectInfoToOutputSheet(
     for (const auto& [control, value] : writes) WriteControl(lib, sheet, control, value);
 }
 
+void WriteProjectValues(Library& lib, int16_t n, ProjectValues v) {
+    auto& [r1, r2, r3] = v.revisions;
+    WriteProjectInfoToOutputSheet(lib, n, v.cliNam, v.proNum, v.docNum, v.proTit, v.strNam, v.strTyp, v.strMem,
+        v.locGri, v.memDes, r1.yesNo, r1.revNum, r1.preBy, r1.preDat, r1.cheBy, r1.cheDat, r2.yesNo, r2.revNum,
+        r2.preBy, r2.preDat, r2.cheBy, r2.cheDat, r3.yesNo, r3.revNum, r3.preBy, r3.preDat, r3.cheBy, r3.cheDat);
+}
+
 void NumberOutputSheets(Library& lib) {
     rt::Step([&] { lib.App().SetScreenUpdating(false); });
     rt::Variant b8;

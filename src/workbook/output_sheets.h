@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "rowdata/project_values.h"
 #include "runtime/variant.h"
 
 namespace kalvo {
@@ -25,6 +26,8 @@ void WriteProjectInfoToOutputSheet(
     std::string& txtPreBy2, std::string& txtPreDat2, std::string& txtCheBy2, std::string& txtCheDat2,
     bool& chkYesNo3, int16_t& txtRevNum3, std::string& txtPreBy3, std::string& txtPreDat3, std::string& txtCheBy3,
     std::string& txtCheDat3);
+// The same from one set of project values.
+void WriteProjectValues(Library& lib, int16_t n, ProjectValues values);
 // txtSheNum / txtTotSheNum of the numbered output sheets; blnSplitUp from
 // FormData B8 (text that is not a Boolean counts as False).
 void NumberOutputSheets(Library& lib);

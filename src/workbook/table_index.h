@@ -70,14 +70,26 @@ constexpr int16_t RowCountOf(TableIndex index) {
     return kRows[index - 1];
 }
 
-// What hangs on a table index.
+// How the bill of quantities reads a table's row weights: from the weight
+// box, or through the tapered readers (which also give flange and web).
+enum class RowReader : uint8_t { WeightBox, TaperedColumn, TaperedBeam };
+
+// What hangs on a table index: the one list of member tables, their forms
+// and control prefixes, for the framework and the bill of quantities alike.
 struct MemberTable {
     TableIndex index;
     std::string_view form;          // the form the bill of quantities hands to MarkTableInUse
     std::string_view weightPrefix;  // the weight box of row n is prefix & n
     int16_t ProgramState::*rows;    // its row-count variable
     int16_t rowCount;               // the value InitGlobals gives it
-    std::string_view label;         // its classification in the bill of quantities
+    std::string_view label;         // its classification in the bill of quantities (item label)
+    RowReader reader = RowReader::WeightBox;
+    std::string_view sstPrefix;     // the SST box of row n
+    int16_t part = 1;               // its place among its form's tables, from 1
+    int16_t formTables = 1;         // how many tables its form holds
+    std::string_view sizePrefix;    // the size-wise list's size box (tapered: the flange thickness)
+    std::string_view webSizePrefix; // tapered: the web thickness; "" otherwise
+    std::string_view sizeSuffix;    // appended to a size in the size-wise list
 };
 
 // The 37 tables in index order.

@@ -1,0 +1,145 @@
+// The bill of quantities run: from the input store to the output sheets.
+#include "boq/bill_of_quantities.h"
+
+#include <memory>
+#include <string>
+
+#include "boq/boq_run.h"
+#include "boq/output_files.h"
+#include "boq/size_breakdown.h"
+#include "catalogue/sst_check.h"
+#include "catalogue/sst_lists.h"
+#include "entry/entry_args.h"
+#include "entry/library.h"
+#include "host/application.h"
+#include "host/forms.h"
+#include "host/workbook.h"
+#include "rowdata/readers.h"
+#include "runtime/error.h"
+#include "store/store_contract.h"
+#include "workbook/form_registry.h"
+#include "workbook/messages.h"
+#include "workbook/output_sheets.h"
+#include "workbook/sheets.h"
+#include "workbook/show_forms.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr const char* kMainSheet = "Kalvo";
+
+const MemberTable& ChequeredPlateTable() { return MemberTables()[lngIdxChePla - 1]; }
+
+// fmChePla's own SST check: its one table, under the split-up switch.
+void ValidateChequeredPlateSst(Library& lib) {
+    const MemberTable& table = ChequeredPlateTable();
+    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    rt::Step([&] { InitMessageConstants(lib); });
+    rt::Step([&] { InitGlobals(lib); });
+    rt::Step([&] {
+        ValidateSstColumn(lib, std::string(table.form), lib.state.*table.rows, std::string(table.weightPrefix),
+                          std::string(table.sstPrefix));
+    });
+}
+
+// Steps 1 to 7: false when the SST check failed and the run ends.
+bool StartRun(Library& lib) {
+    ProgramState& s = lib.state;
+    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    rt::Step([&] { lib.App().SetDisplayAlerts(false); });
+    rt::Step([&] { InitMessageConstants(lib); });
+    s.blnOutputVisited = true;
+    s.blnRefSheetsOpen = false;
+    s.strLastForm = "fmChePla";
+    rt::Step([&] { lib.ThisWorkbook().Worksheets().Item(kMainSheet).Cells(1, 1).Activate(); });
+    std::string chePla = "fmChePla";
+    rt::Step([&] { SaveFormData(lib, chePla); });
+    s.blnSplitUp = SplitUpSwitch(lib);
+    if (!s.blnSplitUp) return true;
+    s.intCheckFailed = 0;
+    ValidateChequeredPlateSst(lib);
+    return s.intCheckFailed != 1;
+}
+
+// Step 10: the project values; strPdfName never keeps an earlier run's name.
+void ReadProject(Library& lib, BoqRun& run) {
+    ProgramState& s = lib.state;
+    s.strPdfName.clear();
+    rt::Step([&] { PrepareInputForm(lib, "fmProInf", run.ownerName); });
+    run.frmCurrent = FindLoadedForm(lib, "fmProInf");
+    rt::Step([&] { ReadProjectValues(lib, run.blnSki, run.project); });
+    s.strPdfName = run.project.strNam;
+    rt::Step([&] { UnloadFormIfLoaded(lib, run.frmCurrent); });
+    rt::Step([&] { ReleaseForm(lib, "fmProInf"); });
+    run.frmCurrent = nullptr;
+}
+
+bool OutputSheetExists(Library& lib, const char* name) {
+    bool found = false;
+    rt::Step([&] {
+        lib.ThisWorkbook().Worksheets().Item(name);
+        found = true;
+    });
+    return found;
+}
+
+// Steps 15 to 23.
+void FinishRun(Library& lib, BoqRun& run, bool sheetsMade) {
+    ProgramState& s = lib.state;
+    // A missing template makes no output: say so rather than "calculated".
+    s.varMsg = sheetsMade ? "Kalvo calculated!" : "Unable to create the output sheets.";
+    rt::Variant style = sheetsMade ? s.varMsgInfo : s.varMsgCrit;
+    rt::Step([&] { ShowMessageClear(lib, s.varMsg, style, s.intCheckFailed); });
+    std::string sizeSheet = s.blnSplitUp ? "Out_Sheet3" : "Out_Sheet2";
+    rt::Step([&] { ApplyLogoToOutputSheets(lib); });
+    if (run.blnPdf) {
+        std::string baseName = "Kalvo";
+        rt::Step([&] { ExportOutputSheetsToPdf(lib, baseName, sizeSheet); });
+    }
+    const int sheets = s.blnSplitUp ? 3 : 2;
+    for (int n = 1; n <= sheets; ++n) {
+        rt::Step([&] { lib.ThisWorkbook().Worksheets().Item("Out_Sheet" + std::to_string(n)).SetVisible(-1); });
+    }
+    s.blnOutputVisited = true;
+    rt::Step([&] { lib.ThisWorkbook().Worksheets().Item("Out_Sheet1").Activate(); });
+    rt::Step([&] {
+        host::Worksheet* active = lib.App().ActiveSheet();
+        if (active == nullptr) throw rt::Error(rt::errObjectNotSet);
+        active->Cells(1, 1).Activate();
+    });
+    rt::Step([&] { lib.App().SetDisplayAlerts(true); });
+    run.frmCurrent = nullptr;
+}
+
+}  // namespace
+
+void GenerateBillOfQuantities(Library& lib, host::Form& owner) {
+    auto run = std::make_unique<BoqRun>();
+    run->owner = &owner;
+    rt::Step([&] { run->ownerName = owner.Name(); });
+    if (!StartRun(lib)) return;
+    rt::Step([&] { DeleteOutputSheets(lib); });
+    rt::Step([&] { InitGlobals(lib); });
+    ReadProject(lib, *run);
+    if (!CollectTableWeights(lib, *run)) return;
+    FillMasterSheets(lib, *run);
+    CreateOutputSheets(lib, *run);
+    const bool sheetsMade = OutputSheetExists(lib, "Out_Sheet1");
+    WriteSizeBreakdownSheet(lib);
+    rt::Step([&] { NumberOutputSheets(lib); });
+    FinishRun(lib, *run, sheetsMade);
+}
+
+void RegisterBillOfQuantitiesEntries(Registry& registry) {
+    static constexpr EntryDecl kEntries[] = {
+        StandardProcedure<&WriteSizeBreakdown>("WriteSizeBreakdown"),
+        StandardProcedure<&GetSizeWeightControls>("GetSizeWeightControls"),
+        StandardProcedure<&DescribeSize>("DescribeSize"),
+        StandardProcedure<&ExportOutputSheetsToPdf>("ExportOutputSheetsToPdf"),
+        StandardProcedure<&ApplyLogoToOutputSheets>("ApplyLogoToOutputSheets"),
+    };
+    registry.Add(kEntries);
+}
+
+}  // namespace kalvo

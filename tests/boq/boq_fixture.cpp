@@ -1,0 +1,119 @@
+#include "boq/boq_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include "boq/bill_of_quantities.h"
+#include "embedded/forms_runtime.h"
+#include "entry/entry_args.h"
+#include "entry/exports.h"
+#include "host/application.h"
+#include "runtime/convert.h"
+#include "support/boq_stand_ins.h"
+#include "support/bound_handlers.h"
+#include "support/program_designs.h"
+#include "template/default_workbook.h"
+#include "workbook/form_registry.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+// The Finish button until the chequered plate form binds its own.
+void FinishClick(Library& lib, host::Form& form) { GenerateBillOfQuantities(lib, form); }
+
+constexpr EntryDecl kFinishEntries[] = {
+    FormHandler<&FinishClick>("fmChePla.cmdFinish_Click"),
+};
+
+}  // namespace
+
+BoqFixture::BoqFixture()
+    : workbook(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
+    RegisterProgramDesigns(host.Forms());
+    InstallStandInModules(Lib());
+    InstallStandInBlocks(Lib());
+    if (Lib().registry.Find(kFinishEntries[0].name) == nullptr) Lib().registry.Add(kFinishEntries);
+    ReleaseAllForms(Lib());
+    Lib().formStates.clear();
+    Lib().lastEscapedError.reset();
+    EXPECT_EQ(stub.Attach(workbook), 1);
+    host.Application().SetScreenUpdating(true);
+}
+
+BoqFixture::~BoqFixture() {
+    escapes.Verify();
+    EXPECT_THAT(UnboundHandlers(Lib().registry, host.Forms()), ::testing::IsEmpty());
+    stub.Detach();
+    ReleaseAllForms(Lib());
+    Lib().formStates.clear();
+}
+
+std::string BoqFixture::Text(std::string_view sheet, int32_t row, int32_t column) {
+    return rt::CStr(workbook.Sheet(sheet).Data().Get(row, column));
+}
+
+std::vector<std::string> BoqFixture::Master1Row(int32_t row) {
+    return {Text("Master1", row, 13), Text("Master1", row, 16), Text("Master1", row, 18)};
+}
+
+std::vector<std::string> BoqFixture::Master2Row(int32_t row) {
+    return {Text("Master2", row, 6), Text("Master2", row, 9), Text("Master2", row, 11)};
+}
+
+void BoqFixture::SetRow(TableIndex table, std::string_view control, int32_t row, const rt::Variant& value) {
+    ASSERT_TRUE(SetStoredRowValue(Lib(), workbook.Sheet("FormData"), table, control, row, value))
+        << table << " " << control;
+}
+
+void BoqFixture::SetWeight(TableIndex table, int32_t row, const rt::Variant& weight, const rt::Variant& sst,
+                           const rt::Variant& size) {
+    const MemberTable& member = MemberTables()[static_cast<size_t>(table) - 1];
+    SetRow(table, member.weightPrefix, row, weight);
+    if (!sst.IsEmpty()) SetRow(table, member.sstPrefix, row, sst);
+    if (!size.IsEmpty()) SetRow(table, member.sizePrefix, row, size);
+}
+
+void BoqFixture::SetSplitUp(bool on) { workbook.Sheet("FormData").Data().Set(8, 2, on); }
+
+void BoqFixture::SetPdf(bool on) {
+    const MemberTable& chePla = MemberTables()[lngIdxChePla - 1];
+    // chkPdf two rows below the table's last cell.
+    const StoreCell last = StoredRowCell(Lib(), lngIdxChePla, chePla.sstPrefix, chePla.rowCount);
+    ASSERT_NE(last.row, 0);
+    workbook.Sheet("FormData").Data().Set(last.row + 2, last.column, on);
+}
+
+void BoqFixture::SetStructureName(const std::string& name) { workbook.Sheet("FormData").Data().Set(6, 1, name); }
+
+void BoqFixture::Finish() {
+    std::vector<rt::Variant> args{std::string("fmChePla"), std::string()};
+    ASSERT_EQ(stub.Invoke("ShowInputForm", nullptr, args), kEntryCompleted);
+    host::Form* form = host.Forms().FindLoaded("fmChePla");
+    ASSERT_NE(form, nullptr);
+    user.Click(*form, "cmdFinish");
+}
+
+std::vector<std::string> BoqFixture::SheetNames() {
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= workbook.Sheets().Count(); ++i) names.push_back(workbook.Sheets().Item(i).Name());
+    return names;
+}
+
+std::vector<std::string> BoqFixture::VisibleSheets() {
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= workbook.Sheets().Count(); ++i) {
+        host::Worksheet& sheet = workbook.Sheets().Item(i);
+        if (sheet.Visible() == host::xlSheetVisible) names.push_back(sheet.Name());
+    }
+    return names;
+}
+
+std::vector<std::string> BoqFixture::VisibleForms() {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < host.Forms().Count(); ++i) {
+        if (host.Forms().Item(i).Visible()) names.push_back(host.Forms().Item(i).Name());
+    }
+    return names;
+}
+
+}  // namespace kalvo::testing

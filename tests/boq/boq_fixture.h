@@ -1,0 +1,59 @@
+// The default workbook bound to the library through its stub, with the
+// member forms' designs (real or stand-in) and their store blocks; the input
+// store is filled as a saved workbook holds it, and Finish is clicked on
+// fmChePla.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "embedded/host.h"
+#include "embedded/scripted_user.h"
+#include "embedded/stub/stub.h"
+#include "embedded/workbook.h"
+#include "entry/library.h"
+#include "runtime/variant.h"
+#include "support/escape_guard.h"
+#include "workbook/table_index.h"
+
+namespace kalvo::testing {
+
+class BoqFixture : public ::testing::Test {
+protected:
+    BoqFixture();
+    ~BoqFixture() override;
+
+    Library& Lib() { return TheLibrary(); }
+    ProgramState& State() { return Lib().state; }
+    embedded::EmbeddedWorksheet& Sheet(std::string_view name) { return workbook.Sheet(name); }
+    std::string Text(std::string_view sheet, int32_t row, int32_t column);
+    // The three result texts of a master row: kg, tonnes, percent.
+    std::vector<std::string> Master1Row(int32_t row);
+    std::vector<std::string> Master2Row(int32_t row);
+
+    // The input store, cell by cell through the forms' blocks.
+    void SetRow(TableIndex table, std::string_view control, int32_t row, const rt::Variant& value);
+    // A row's weight (and, when given, its SST and size).
+    void SetWeight(TableIndex table, int32_t row, const rt::Variant& weight, const rt::Variant& sst = {},
+                   const rt::Variant& size = {});
+    void SetSplitUp(bool on);
+    void SetPdf(bool on);
+    void SetStructureName(const std::string& name);
+
+    // Shows fmChePla and clicks Finish; the answers queued before are used.
+    void Finish();
+    std::vector<std::string> SheetNames();
+    std::vector<std::string> VisibleSheets();
+    std::vector<std::string> VisibleForms();
+
+    embedded::EmbeddedHost host;
+    embedded::EmbeddedWorkbook& workbook;
+    embedded::WorkbookStub stub;
+    embedded::ScriptedUser user;
+    EscapedErrorGuard escapes{TheLibrary()};
+};
+
+}  // namespace kalvo::testing

@@ -1,0 +1,165 @@
+// The run as a whole: its sheets, messages, flags and mends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boq/boq_fixture.h"
+#include "embedded/application.h"
+#include "host/application.h"
+#include "host/forms.h"
+#include "runtime/convert.h"
+#include "support/boq_stand_ins.h"
+
+namespace kalvo::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class BoqRunTest : public BoqFixture {
+protected:
+    std::string ControlText(std::string_view sheet, std::string_view control) {
+        return rt::CStr(Sheet(sheet).OLEObjects(control).Value());
+    }
+    std::string ActiveSheetName() {
+        host::Worksheet* sheet = host.Application().ActiveSheet();
+        return sheet == nullptr ? std::string() : sheet->Name();
+    }
+};
+
+TEST_F(BoqRunTest, WithoutSplitUpTwoOutputSheets) {
+    SetWeight(lngIdxIRol, 1, "10");
+    Finish();
+    const Names names = SheetNames();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ((Names{names[0], names[1], names[2]}), (Names{"Kalvo", "Out_Sheet1", "Out_Sheet2"}));
+    EXPECT_EQ(VisibleSheets(), (Names{"Kalvo", "Out_Sheet1", "Out_Sheet2"}));
+    EXPECT_EQ(ActiveSheetName(), "Out_Sheet1");
+    EXPECT_EQ(Sheet("Out_Sheet1").ActiveCell(), (host::CellArea{1, 1, 1, 1}));
+    EXPECT_EQ(ControlText("Out_Sheet1", "txtSheNum"), "1");
+    EXPECT_EQ(ControlText("Out_Sheet1", "txtTotSheNum"), "1");
+    EXPECT_TRUE(host.Application().DisplayAlerts());
+    EXPECT_TRUE(State().blnOutputVisited);
+    EXPECT_EQ(State().strLastForm, "fmChePla");
+    EXPECT_EQ(State().intCheckFailed, 0);
+    EXPECT_TRUE(VisibleForms().empty());
+}
+
+TEST_F(BoqRunTest, SplitUpGivesThreeSheetsAndTwoCarryTheProject) {
+    SetSplitUp(true);
+    SetStructureName("Hall A");
+    workbook.Sheet("FormData").Data().Set(2, 1, "ACME");
+    SetWeight(lngIdxIRol, 1, "10", "1");
+    Finish();
+    const Names names = SheetNames();
+    EXPECT_EQ((Names{names[0], names[1], names[2], names[3]}),
+              (Names{"Kalvo", "Out_Sheet1", "Out_Sheet2", "Out_Sheet3"}));
+    EXPECT_EQ(VisibleSheets(), (Names{"Kalvo", "Out_Sheet1", "Out_Sheet2", "Out_Sheet3"}));
+    for (const char* sheet : {"Out_Sheet1", "Out_Sheet2"}) {
+        EXPECT_EQ(ControlText(sheet, "txtStrNam"), "Hall A") << sheet;
+        EXPECT_EQ(ControlText(sheet, "txtCliNam"), "ACME") << sheet;
+        EXPECT_EQ(ControlText(sheet, "txtMemDes"), "Zemt") << sheet;
+    }
+    EXPECT_EQ(ControlText("Out_Sheet1", "txtSheNum"), "1");
+    EXPECT_EQ(ControlText("Out_Sheet1", "txtTotSheNum"), "2");
+    EXPECT_EQ(ControlText("Out_Sheet2", "txtSheNum"), "2");
+    EXPECT_EQ(ControlText("Out_Sheet2", "txtTotSheNum"), "2");
+    EXPECT_EQ(State().strPdfName, "Hall A");
+}
+
+TEST_F(BoqRunTest, FailedSstCheckKeepsTheOldOutput) {
+    SetWeight(lngIdxIRol, 1, "10");
+    Finish();
+    ASSERT_EQ(Text("Out_Sheet1", 7, 13), "10.0");
+    const size_t before = host.Ui().Messages().size();
+    SetSplitUp(true);
+    SetWeight(lngIdxChePla, 3, "5", "31");
+    SetWeight(lngIdxIRol, 1, "99");
+    Finish();
+    const auto& messages = host.Ui().Messages();
+    ASSERT_EQ(messages.size(), before + 1);
+    EXPECT_EQ(messages.back().prompt, "Select a value for SST (1\u201330) for member in Row-3");
+    EXPECT_EQ(messages.back().style, 16);
+    EXPECT_EQ(Text("Out_Sheet1", 7, 13), "10.0");
+    EXPECT_EQ(State().intCheckFailed, 1);
+    host::Form* form = host.Forms().FindLoaded("fmChePla");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(BoqRunTest, TwoRunsKeepTheSheetNames) {
+    SetWeight(lngIdxIRol, 1, "10");
+    Finish();
+    SetWeight(lngIdxIRol, 1, "20");
+    Finish();
+    EXPECT_EQ(VisibleSheets(), (Names{"Kalvo", "Out_Sheet1", "Out_Sheet2"}));
+    EXPECT_EQ(Text("Out_Sheet1", 7, 13), "20.0");
+    EXPECT_EQ(SheetNames().size(), 19u);
+}
+
+TEST_F(BoqRunTest, MissingTemplateLeavesFormDataAlone) {
+    SetSplitUp(true);
+    SetWeight(lngIdxIRol, 1, "10", "1");
+    host.Application().SetDisplayAlerts(false);
+    Sheet("Master2").Delete();
+    host.Application().SetDisplayAlerts(true);
+    Finish();
+    EXPECT_NO_THROW(Sheet("FormData"));
+    const Names names = SheetNames();
+    EXPECT_EQ((Names{names[0], names[1], names[2]}), (Names{"Kalvo", "Out_Sheet1", "Out_Sheet3"}));
+    SetWeight(lngIdxIRol, 1, "20", "1");
+    Finish();
+    EXPECT_NO_THROW(Sheet("FormData"));
+    EXPECT_EQ(Text("Out_Sheet1", 7, 13), "20.0");
+}
+
+TEST_F(BoqRunTest, NoOutputSheetIsReportedInsteadOfCalculated) {
+    host.Application().SetDisplayAlerts(false);
+    Sheet("Master1").Delete();
+    host.Application().SetDisplayAlerts(true);
+    Finish();
+    ASSERT_FALSE(host.Ui().Messages().empty());
+    EXPECT_EQ(host.Ui().Messages().back().prompt, "Unable to create the output sheets.");
+    EXPECT_EQ(host.Ui().Messages().back().style, 16);
+    EXPECT_EQ(host.Ui().Messages().back().title, std::optional<std::string>("Wendlor Technologies"));
+}
+
+TEST_F(BoqRunTest, ClearedTaperedRowAddsNothing) {
+    // A row weighed earlier and since cleared: its working values are stale.
+    SetRow(lngIdxICol, "txtIColWei", 1, "100");
+    SetRow(lngIdxICol, "txtIColFlaWid", 1, "0.2");
+    SetRow(lngIdxICol, "txtIColFlaThi", 1, "10");
+    SetRow(lngIdxICol, "txtIColWebDepSta", 1, "0.5");
+    SetRow(lngIdxICol, "txtIColWebDepEnd", 1, "0.3");
+    SetRow(lngIdxICol, "txtIColWebThi", 1, "8");
+    SetRow(lngIdxICol, "txtIColLen", 1, "6");
+    SetRow(lngIdxICol, "txtIColNum", 1, "2");
+    State().arrDblIColWei[2] = 500;
+    State().arrDblIColFlaWei[2] = 300;
+    Finish();
+    EXPECT_DOUBLE_EQ(State().arrDblIColWei[2], 0);
+    EXPECT_DOUBLE_EQ(State().arrDblIColFlaWei[2], 0);
+    EXPECT_EQ(Master1Row(8), (std::vector<std::string>{"100.0", "0.10", "100.00"}));
+}
+
+TEST_F(BoqRunTest, ActivatingTheMainSheetAfterwardsShowsTheLastForm) {
+    SetWeight(lngIdxChePla, 1, "10");
+    Finish();
+    EXPECT_TRUE(VisibleForms().empty());
+    user.ActivateSheet(Sheet("Kalvo"));
+    host::Form* form = host.Forms().FindLoaded("fmChePla");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(BoqRunTest, StructureNameIsNeverLastRuns) {
+    SetStructureName("Hall A");
+    Finish();
+    EXPECT_EQ(State().strPdfName, "Hall A");
+    SetStructureName("");
+    Finish();
+    EXPECT_EQ(State().strPdfName, "");
+}
+
+}  // namespace
+}  // namespace kalvo::testing
