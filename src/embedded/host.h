@@ -13,6 +13,7 @@
 #include "embedded/application.h"
 #include "embedded/clock.h"
 #include "embedded/persistence.h"
+#include "embedded/picture_loader.h"
 #include "embedded/scripted_display.h"
 #include "embedded/scripted_ui.h"
 #include "host/events.h"
@@ -74,6 +75,11 @@ public:
     void SetExportRenderer(ExportRenderer renderer) { renderer_ = std::move(renderer); }
     void RecordExport(ExportRecord record, EmbeddedWorkbook& workbook);
 
+    // The picture loader behind Fill.UserPicture and the renderer: the
+    // sniffing one until another is installed (it must outlive the host's sheets).
+    const PictureLoader& Pictures() const { return pictures_ != nullptr ? *pictures_ : SniffingPictureLoader(); }
+    void SetPictureLoader(std::shared_ptr<const PictureLoader> loader) { pictures_ = std::move(loader); }
+
     // The forms side: the loaded forms and their designs. Its scripted user's
     // actions end in AfterUserAction.
     FormsRuntime& Forms() { return *forms_; }
@@ -95,6 +101,7 @@ private:
     std::function<void()> afterUserAction_;
     std::vector<ExportRecord> exports_;
     ExportRenderer renderer_;
+    std::shared_ptr<const PictureLoader> pictures_;
     std::vector<std::pair<int, std::function<void()>>> endListeners_;
     int nextEndListener_ = 1;
     // Declared last: forms go before the workbooks they may refer to.

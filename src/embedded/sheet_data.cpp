@@ -59,17 +59,38 @@ bool IsFalseOrPositive(const rt::Variant& value) {
 }  // namespace
 
 void EmbeddedFill::UserPicture(std::string_view pictureFile) {
-    const std::filesystem::path path{std::string(pictureFile)};
-    std::error_code ec;
-    std::vector<unsigned char> bytes;
-    constexpr uintmax_t kMaxPictureBytes = uintmax_t{64} << 20;
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) <= kMaxPictureBytes) {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) bytes.clear();
-    }
-    if (!LooksLikePicture(bytes)) throw rt::Error(rt::errHostRefused, "The picture file cannot be read.");
+    const PictureLoader& loader = loader_ != nullptr ? *loader_ : SniffingPictureLoader();
+    std::vector<unsigned char> bytes = loader.Load(std::string(pictureFile));
     SetPicture(std::string(pictureFile), std::move(bytes));
+}
+
+namespace {
+
+class SniffingLoader : public PictureLoader {
+public:
+    std::vector<unsigned char> Load(const std::string& file) const override {
+        const std::filesystem::path path{file};
+        std::error_code ec;
+        std::vector<unsigned char> bytes;
+        constexpr uintmax_t kMaxPictureBytes = uintmax_t{64} << 20;
+        if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) <= kMaxPictureBytes) {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad()) bytes.clear();
+        }
+        if (!LooksLikePicture(bytes)) throw rt::Error(rt::errHostRefused, "The picture file cannot be read.");
+        return bytes;
+    }
+    DecodedPicture Decode(const std::vector<unsigned char>&) const override {
+        throw rt::Error(rt::errHostRefused, "The picture cannot be decoded.");
+    }
+};
+
+}  // namespace
+
+const PictureLoader& SniffingPictureLoader() {
+    static const SniffingLoader loader;
+    return loader;
 }
 
 void EmbeddedFill::SetPicture(std::string pictureFile, std::vector<unsigned char> bytes) {

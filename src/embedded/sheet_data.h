@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "embedded/picture_loader.h"
 #include "host/errors.h"
 #include "host/worksheet.h"
 #include "runtime/variant.h"
@@ -53,8 +54,11 @@ public:
     const std::vector<unsigned char>& PictureBytes() const { return pictureBytes_; }
     // A picture read from a workbook file.
     void SetPicture(std::string pictureFile, std::vector<unsigned char> bytes);
+    // The loader UserPicture reads through (the sniffing one when none).
+    void SetLoader(const PictureLoader* loader) { loader_ = loader; }
 
 private:
+    const PictureLoader* loader_ = nullptr;
     std::string pictureFile_;
     std::vector<unsigned char> pictureBytes_;
 };
@@ -67,6 +71,7 @@ public:
     std::string Name() const override { return name_; }
     host::FillFormat& Fill() override { return fill_; }
     const EmbeddedFill& FillState() const { return fill_; }
+    EmbeddedFill& FillState() { return fill_; }
     double Left() const { return left_; }
     double Top() const { return top_; }
     double Width() const { return width_; }

@@ -1,6 +1,7 @@
 #include "embedded/worksheet.h"
 
 #include "embedded/cell_address.h"
+#include "embedded/host.h"
 #include "embedded/names.h"
 #include "embedded/workbook.h"
 #include "runtime/error.h"
@@ -93,7 +94,10 @@ host::Range EmbeddedWorksheet::Range(std::string_view address) {
 
 host::Shape& EmbeddedWorksheet::Shapes(std::string_view name) {
     CheckAlive();
-    return FindByName(data_.Shapes(), name);
+    EmbeddedShape& shape = FindByName(data_.Shapes(), name);
+    // The fill reads pictures through the host's loader.
+    shape.FillState().SetLoader(&Workbook().Host().Pictures());
+    return shape;
 }
 
 host::OleObject& EmbeddedWorksheet::OLEObjects(std::string_view name) {

@@ -1,0 +1,151 @@
+#include "embedded/io/pdf_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "embedded/cell_address.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/worksheet.h"
+
+namespace kalvo::embedded::pdf {
+
+namespace {
+
+constexpr double kMinScale = 0.10;
+constexpr double kMaxScale = 1.00;
+
+// The cell a point of the sheet (from A1) falls in.
+int32_t ColumnAt(const SheetData& sheet, double x) {
+    int32_t column = 1;
+    for (double left = 0; column < host::kSheetColumns; ++column) {
+        left += ColumnPoints(sheet.ColumnWidth(column).value_or(kDefaultColumnChars));
+        if (left > x) break;
+    }
+    return column;
+}
+
+int32_t RowAt(const SheetData& sheet, double y) {
+    int32_t row = 1;
+    for (double top = 0; row < host::kSheetRows; ++row) {
+        top += sheet.RowHeight(row).value_or(kDefaultRowHeight);
+        if (top > y) break;
+    }
+    return row;
+}
+
+void Extend(host::CellArea& used, int32_t row, int32_t column) {
+    used.bottom = std::max(used.bottom, row);
+    used.right = std::max(used.right, column);
+}
+
+// Zoom, or the fit: False (or a missing count) leaves that direction free.
+double ScaleOf(const SheetData& sheet, double width, double height, double printWidth, double printHeight) {
+    const EmbeddedPageSetup& page = sheet.PageSetup();
+    const rt::Variant zoom = page.Zoom();
+    double scale = kMaxScale;
+    if (zoom.Type() != rt::VarType::Boolean && rt::IsNumeric(zoom)) {
+        scale = rt::CDbl(zoom) / 100.0;
+    } else {
+        auto fit = [](const rt::Variant& pages, double extent, double room) {
+            if (pages.Type() == rt::VarType::Boolean || !rt::IsNumeric(pages) || rt::CDbl(pages) < 1) return kMaxScale;
+            return extent <= 0 ? kMaxScale : rt::CDbl(pages) * room / extent;
+        };
+        scale = std::min(fit(page.FitToPagesWide(), width, printWidth), fit(page.FitToPagesTall(), height, printHeight));
+    }
+    return std::clamp(scale, kMinScale, kMaxScale);
+}
+
+}  // namespace
+
+double ColumnPoints(double chars) { return (chars * 7.0 + 5.0) * 0.75; }
+
+double SheetX(const SheetData& sheet, int32_t column) {
+    double x = 0;
+    for (int32_t c = 1; c < column; ++c) x += ColumnPoints(sheet.ColumnWidth(c).value_or(kDefaultColumnChars));
+    return x;
+}
+
+double SheetY(const SheetData& sheet, int32_t row) {
+    double y = 0;
+    for (int32_t r = 1; r < row; ++r) y += sheet.RowHeight(r).value_or(kDefaultRowHeight);
+    return y;
+}
+
+host::CellArea PrintedArea(const SheetData& sheet) {
+    if (auto area = ParseAddress(sheet.PageSetup().PrintArea())) return *area;
+    host::CellArea used{1, 1, 1, 1};
+    for (const auto& [column, rows] : sheet.Columns()) {
+        if (!rows.empty()) Extend(used, rows.rbegin()->first, column);
+    }
+    for (const auto& [cell, format] : sheet.Formats()) {
+        if (!(format == CellFormat{})) Extend(used, cell.first, cell.second);
+    }
+    for (const host::CellArea& merged : sheet.MergedAreas()) Extend(used, merged.bottom, merged.right);
+    for (const EmbeddedOleObject& control : sheet.Controls()) {
+        if (control.Anchor()) Extend(used, control.Anchor()->bottom, control.Anchor()->right);
+    }
+    for (const EmbeddedShape& shape : sheet.Shapes()) {
+        Extend(used, RowAt(sheet, shape.Top() + shape.Height() - 0.01),
+               ColumnAt(sheet, shape.Left() + shape.Width() - 0.01));
+    }
+    return used;
+}
+
+SheetLayout LayOut(const SheetData& sheet) {
+    const EmbeddedPageSetup& page = sheet.PageSetup();
+    SheetLayout layout;
+    layout.area = PrintedArea(sheet);
+    if (page.Orientation() == host::xlLandscape) std::swap(layout.pageWidth, layout.pageHeight);
+    double x = 0;
+    for (int32_t c = layout.area.left; c <= layout.area.right; ++c) {
+        layout.columnLeft.push_back(x);
+        x += ColumnPoints(sheet.ColumnWidth(c).value_or(kDefaultColumnChars));
+    }
+    layout.columnLeft.push_back(x);
+    double y = 0;
+    for (int32_t r = layout.area.top; r <= layout.area.bottom; ++r) {
+        layout.rowTop.push_back(y);
+        y += sheet.RowHeight(r).value_or(kDefaultRowHeight);
+    }
+    layout.rowTop.push_back(y);
+    const double printWidth = layout.pageWidth - page.LeftMargin() - page.RightMargin();
+    const double printHeight = layout.pageHeight - page.TopMargin() - page.BottomMargin();
+    layout.scale = ScaleOf(sheet, layout.Width(), layout.Height(), printWidth, printHeight);
+    const double s = layout.scale;
+    const double originX =
+        page.LeftMargin() + (page.CenterHorizontally() ? std::max(0.0, (printWidth - layout.Width() * s) / 2) : 0);
+    int32_t first = layout.area.top;
+    while (first <= layout.area.bottom) {
+        int32_t last = first;
+        // At least one row a page; more while they fit.
+        while (last < layout.area.bottom && (layout.RowY(last + 2) - layout.RowY(first)) * s <= printHeight + 1e-6) {
+            ++last;
+        }
+        const double sliceHeight = (layout.RowY(last + 1) - layout.RowY(first)) * s;
+        const double originY =
+            page.TopMargin() + (page.CenterVertically() ? std::max(0.0, (printHeight - sliceHeight) / 2) : 0);
+        layout.pages.push_back({first, last, originX, originY});
+        first = last + 1;
+    }
+    return layout;
+}
+
+std::string DisplayText(const rt::Variant& value, const std::string& numberFormat) {
+    const bool number = value.Type() == rt::VarType::Double || value.Type() == rt::VarType::Integer ||
+                        value.Type() == rt::VarType::Long;
+    if (!number || numberFormat == "@") return rt::CStr(value);
+    struct Pattern {
+        const char* format;
+        int decimals;
+        bool commas;
+    };
+    static constexpr Pattern kPatterns[] = {{"0", 0, false},     {"0.0", 1, false},     {"0.00", 2, false},
+                                            {"#,##0", 0, true},  {"#,##0.0", 1, true},  {"#,##0.00", 2, true}};
+    for (const Pattern& p : kPatterns) {
+        if (numberFormat == p.format) return rt::wsf::Fixed(rt::CDbl(value), p.decimals, !p.commas);
+    }
+    return rt::CStr(value);
+}
+
+}  // namespace kalvo::embedded::pdf

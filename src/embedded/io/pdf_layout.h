@@ -1,0 +1,63 @@
+// How a sheet lies on printed pages: its print area, the sizes of its rows
+// and columns in points, the scale and the page breaks. No drawing here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "embedded/sheet_data.h"
+#include "host/worksheet.h"
+
+namespace kalvo::embedded::pdf {
+
+// A4 in points.
+inline constexpr double kA4Width = 595.28;
+inline constexpr double kA4Height = 841.89;
+inline constexpr double kDefaultColumnChars = 8.43;
+inline constexpr double kDefaultRowHeight = 15.0;
+
+// A column width in characters as points: (chars * 7 + 5) pixels at 96 dpi.
+double ColumnPoints(double chars);
+
+// The block that prints: the print area, else A1 to the last cell with a
+// value, a format, a merge, a control or a shape.
+host::CellArea PrintedArea(const SheetData& sheet);
+
+// One page: the rows it holds and where the block starts on it.
+struct PageSlice {
+    int32_t firstRow = 1;
+    int32_t lastRow = 1;
+    double originX = 0;  // page points of the area's left edge
+    double originY = 0;  // page points of the slice's top edge
+};
+
+struct SheetLayout {
+    host::CellArea area;
+    double pageWidth = kA4Width;
+    double pageHeight = kA4Height;
+    double scale = 1.0;
+    std::vector<double> columnLeft;  // sheet points from the area's left, per area column, plus the right edge
+    std::vector<double> rowTop;      // sheet points from the area's top, per area row, plus the bottom edge
+    std::vector<PageSlice> pages;
+
+    double ColumnX(int32_t column) const { return columnLeft[static_cast<size_t>(column - area.left)]; }
+    double RowY(int32_t row) const { return rowTop[static_cast<size_t>(row - area.top)]; }
+    double Width() const { return columnLeft.back(); }
+    double Height() const { return rowTop.back(); }
+};
+
+// The sheet's layout under its page set-up: paper, orientation, margins,
+// centring, Zoom or fit to pages (scaled between 10 % and 100 %); pages
+// break between rows.
+SheetLayout LayOut(const SheetData& sheet);
+
+// Sheet points (from A1) of a column's left edge and a row's top edge.
+double SheetX(const SheetData& sheet, int32_t column);
+double SheetY(const SheetData& sheet, int32_t row);
+
+// A cell value as its number format shows it: General, 0, 0.0, 0.00,
+// #,##0, #,##0.0, #,##0.00 and @; any other format prints as General.
+std::string DisplayText(const rt::Variant& value, const std::string& numberFormat);
+
+}  // namespace kalvo::embedded::pdf

@@ -1,0 +1,353 @@
+#include "embedded/io/pdf_renderer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "embedded/io/pdf_layout.h"
+#include "embedded/workbook.h"
+#include "embedded/worksheet.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+
+namespace kalvo::embedded::pdf {
+
+namespace {
+
+constexpr const char* kStandardFont = "Liberation Sans";
+constexpr double kCellPadding = 2.0;
+constexpr double kMaxPictureDpi = 300.0;
+
+struct Rect {
+    double x, y, w, h;
+};
+
+void SetColor(cairo_t* cr, int32_t rgb) {
+    cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
+}
+
+// A pango layout on the cairo context at 72 dpi, so font points are user units.
+class TextLayout {
+public:
+    explicit TextLayout(cairo_t* cr) : layout_(pango_cairo_create_layout(cr)) {
+        pango_cairo_context_set_resolution(pango_layout_get_context(layout_), 72.0);
+        pango_layout_context_changed(layout_);
+    }
+    ~TextLayout() { g_object_unref(layout_); }
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // Sets text and font; returns the text's width and height in points.
+    std::pair<double, double> Set(const std::string& text, const CellFormat& format) {
+        PangoFontDescription* font = pango_font_description_new();
+        pango_font_description_set_family(font, format.fontName.empty() ? kStandardFont : format.fontName.c_str());
+        pango_font_description_set_weight(font, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_size(font, static_cast<gint>(format.fontSize * PANGO_SCALE));
+        pango_layout_set_font_description(layout_, font);
+        pango_font_description_free(font);
+        pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
+        int w = 0, h = 0;
+        pango_layout_get_size(layout_, &w, &h);
+        return {static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
+    }
+    void Show(cairo_t* cr, double x, double y) {
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, layout_);
+    }
+
+private:
+    PangoLayout* layout_;
+};
+
+// Draws one sheet page: everything in sheet points, scaled onto the page.
+class PagePainter {
+public:
+    PagePainter(cairo_t* cr, const SheetData& sheet, const SheetLayout& layout, const PageSlice& page,
+                const PictureLoader& pictures)
+        : cr_(cr), sheet_(sheet), layout_(layout), page_(page), pictures_(pictures), text_(cr) {}
+
+    void Paint() {
+        cairo_save(cr_);
+        cairo_translate(cr_, page_.originX, page_.originY);
+        cairo_scale(cr_, layout_.scale, layout_.scale);
+        cairo_translate(cr_, 0, -layout_.RowY(page_.firstRow));
+        const Rect clip = SliceRect();
+        cairo_rectangle(cr_, clip.x, clip.y, clip.w, clip.h);
+        cairo_clip(cr_);
+        for (int32_t row = page_.firstRow; row <= page_.lastRow; ++row) PaintFills(row);
+        if (sheet_.PageSetup().PrintGridlines()) PaintGridlines();
+        for (int32_t row = page_.firstRow; row <= page_.lastRow; ++row) PaintBordersAndText(row);
+        PaintControls();
+        PaintShapes();
+        cairo_restore(cr_);
+    }
+
+private:
+    Rect SliceRect() const {
+        const double top = layout_.RowY(page_.firstRow);
+        return {0, top, layout_.Width(), layout_.RowY(page_.lastRow + 1) - top};
+    }
+
+    // The merged block a cell belongs to, or the cell itself.
+    host::CellArea BlockOf(int32_t row, int32_t column) const {
+        for (const host::CellArea& merged : sheet_.MergedAreas()) {
+            if (merged.Contains(row, column)) return merged;
+        }
+        return {row, column, row, column};
+    }
+
+    Rect CellRect(const host::CellArea& block) const {
+        const int32_t right = std::min(block.right, layout_.area.right);
+        const int32_t bottom = std::min(block.bottom, layout_.area.bottom);
+        const double x = layout_.ColumnX(std::max(block.left, layout_.area.left));
+        const double y = layout_.RowY(std::max(block.top, layout_.area.top));
+        return {x, y, layout_.ColumnX(right + 1) - x, layout_.RowY(bottom + 1) - y};
+    }
+
+    // A cell that draws itself: not inside a merge unless its first cell.
+    bool IsOwner(int32_t row, int32_t column, host::CellArea* block) const {
+        *block = BlockOf(row, column);
+        return block->top == row && block->left == column;
+    }
+
+    void PaintFills(int32_t row) {
+        for (int32_t column = layout_.area.left; column <= layout_.area.right; ++column) {
+            host::CellArea block;
+            const CellFormat& format = sheet_.FormatAt(row, column);
+            if (!format.fillColor || !IsOwner(row, column, &block)) continue;
+            const Rect r = CellRect(block);
+            SetColor(cr_, *format.fillColor);
+            cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+            cairo_fill(cr_);
+        }
+    }
+
+    void PaintGridlines() {
+        cairo_set_source_rgb(cr_, 0.75, 0.75, 0.75);
+        cairo_set_line_width(cr_, 0.25);
+        const Rect slice = SliceRect();
+        for (int32_t column = layout_.area.left; column <= layout_.area.right + 1; ++column) {
+            cairo_move_to(cr_, layout_.ColumnX(column), slice.y);
+            cairo_line_to(cr_, layout_.ColumnX(column), slice.y + slice.h);
+        }
+        for (int32_t row = page_.firstRow; row <= page_.lastRow + 1; ++row) {
+            cairo_move_to(cr_, 0, layout_.RowY(row));
+            cairo_line_to(cr_, slice.w, layout_.RowY(row));
+        }
+        cairo_stroke(cr_);
+    }
+
+    void PaintBorders(const Rect& r, uint8_t edges) {
+        if (edges == 0) return;
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_set_line_width(cr_, 0.75);
+        if (edges & kBorderLeft) Line(r.x, r.y, r.x, r.y + r.h);
+        if (edges & kBorderTop) Line(r.x, r.y, r.x + r.w, r.y);
+        if (edges & kBorderRight) Line(r.x + r.w, r.y, r.x + r.w, r.y + r.h);
+        if (edges & kBorderBottom) Line(r.x, r.y + r.h, r.x + r.w, r.y + r.h);
+    }
+
+    void Line(double x1, double y1, double x2, double y2) {
+        cairo_move_to(cr_, x1, y1);
+        cairo_line_to(cr_, x2, y2);
+        cairo_stroke(cr_);
+    }
+
+    bool CellEmpty(int32_t row, int32_t column) const {
+        const rt::Variant& v = sheet_.Get(row, column);
+        return v.IsEmpty() || (v.IsString() && v.AsString().empty());
+    }
+
+    void PaintBordersAndText(int32_t row) {
+        for (int32_t column = layout_.area.left; column <= layout_.area.right; ++column) {
+            host::CellArea block;
+            if (!IsOwner(row, column, &block)) continue;
+            const CellFormat& format = sheet_.FormatAt(row, column);
+            const Rect r = CellRect(block);
+            PaintBorders(r, format.borders);
+            if (!CellEmpty(row, column)) PaintText(row, column, block, r, format);
+        }
+    }
+
+    void PaintText(int32_t row, int32_t column, const host::CellArea& block, Rect r, const CellFormat& format) {
+        const rt::Variant& value = sheet_.Get(row, column);
+        const std::string text = DisplayText(value, format.numberFormat);
+        const auto [width, height] = text_.Set(text, format);
+        int32_t align = format.horizontalAlignment;
+        if (align == xlGeneral) align = value.IsString() || value.Type() == rt::VarType::Boolean ? xlLeft : xlRight;
+        // Left-aligned text spills over the empty cells to its right.
+        if (align == xlLeft && block.left == block.right) {
+            for (int32_t next = column + 1; width + 2 * kCellPadding > r.w && next <= layout_.area.right; ++next) {
+                if (!CellEmpty(row, next) || BlockOf(row, next).left != next) break;
+                r.w = layout_.ColumnX(next + 1) - r.x;
+            }
+        }
+        double x = r.x + kCellPadding;
+        if (align == xlRight) x = r.x + r.w - kCellPadding - width;
+        if (align == xlCenter) x = r.x + (r.w - width) / 2;
+        cairo_save(cr_);
+        cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+        cairo_clip(cr_);
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        text_.Show(cr_, x, r.y + std::max(0.0, r.h - height) / 2);
+        cairo_restore(cr_);
+    }
+
+    bool OnThisPage(const host::CellArea& anchor) const {
+        return anchor.top >= page_.firstRow && anchor.top <= page_.lastRow && anchor.left >= layout_.area.left &&
+               anchor.left <= layout_.area.right;
+    }
+
+    void PaintControls() {
+        CellFormat format;
+        format.fontSize = 9;
+        for (const EmbeddedOleObject& control : sheet_.Controls()) {
+            if (!control.Anchor() || !OnThisPage(*control.Anchor())) continue;
+            const Rect r = CellRect(*control.Anchor());
+            cairo_set_source_rgb(cr_, 0, 0, 0);
+            cairo_set_line_width(cr_, 0.5);
+            if (control.ControlKind() == EmbeddedOleObject::Kind::TextBox) {
+                cairo_rectangle(cr_, r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1);
+                cairo_stroke(cr_);
+                const double h = text_.Set(control.Text(), format).second;
+                cairo_save(cr_);
+                cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+                cairo_clip(cr_);
+                text_.Show(cr_, r.x + kCellPadding, r.y + std::max(0.0, r.h - h) / 2);
+                cairo_restore(cr_);
+            } else {
+                PaintTickBox(control, r);
+            }
+        }
+    }
+
+    void PaintTickBox(const EmbeddedOleObject& control, const Rect& r) {
+        const double side = std::min(9.0, r.h - 2);
+        const double x = r.x + kCellPadding;
+        const double y = r.y + (r.h - side) / 2;
+        cairo_rectangle(cr_, x, y, side, side);
+        cairo_stroke(cr_);
+        const rt::Variant value = control.Value();
+        if (value.Type() == rt::VarType::Boolean && value.AsBool()) {
+            cairo_move_to(cr_, x + side * 0.2, y + side * 0.55);
+            cairo_line_to(cr_, x + side * 0.42, y + side * 0.8);
+            cairo_line_to(cr_, x + side * 0.85, y + side * 0.2);
+            cairo_stroke(cr_);
+        }
+    }
+
+    void PaintShapes() {
+        for (const EmbeddedShape& shape : sheet_.Shapes()) {
+            const auto& bytes = shape.FillState().PictureBytes();
+            if (bytes.empty()) continue;
+            const double areaX = SheetX(sheet_, layout_.area.left);
+            const double areaY = SheetY(sheet_, layout_.area.top);
+            const Rect r{shape.Left() - areaX, shape.Top() - areaY, shape.Width(), shape.Height()};
+            if (r.y < layout_.RowY(page_.firstRow) || r.y >= layout_.RowY(page_.lastRow + 1)) continue;
+            try {
+                PaintPicture(pictures_.Decode(bytes), r);
+            } catch (const rt::Error&) {
+                // A picture the loader cannot decode prints as nothing.
+            }
+        }
+    }
+
+    // The picture stretched to its box, at most 300 dpi at the printed size.
+    void PaintPicture(const DecodedPicture& picture, const Rect& r) {
+        const int maxW = std::max(1, static_cast<int>(std::ceil(r.w * layout_.scale / 72.0 * kMaxPictureDpi)));
+        const int maxH = std::max(1, static_cast<int>(std::ceil(r.h * layout_.scale / 72.0 * kMaxPictureDpi)));
+        const int outW = std::min(picture.width, maxW);
+        const int outH = std::min(picture.height, maxH);
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int y = 0; y < outH; ++y) {
+            const int sy = static_cast<int>(static_cast<int64_t>(y) * picture.height / outH);
+            auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            for (int x = 0; x < outW; ++x) {
+                const int sx = static_cast<int>(static_cast<int64_t>(x) * picture.width / outW);
+                const unsigned char* p = &picture.rgba[(static_cast<size_t>(sy) * picture.width + sx) * 4];
+                const uint32_t a = p[3];
+                out[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+            }
+        }
+        cairo_surface_mark_dirty(image);
+        cairo_save(cr_);
+        cairo_translate(cr_, r.x, r.y);
+        cairo_scale(cr_, r.w / outW, r.h / outH);
+        cairo_set_source_surface(cr_, image, 0, 0);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
+        cairo_surface_destroy(image);
+    }
+
+    cairo_t* cr_;
+    const SheetData& sheet_;
+    const SheetLayout& layout_;
+    const PageSlice& page_;
+    const PictureLoader& pictures_;
+    TextLayout text_;
+};
+
+[[noreturn]] void CannotWrite(const std::string& path) {
+    throw rt::Error(rt::errHostRefused, "The file '" + path + "' cannot be written.");
+}
+
+void RenderInto(const std::string& file, const ExportRecord& record, EmbeddedWorkbook& workbook,
+                const PictureLoader& pictures) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), kA4Width, kA4Height);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surfaceGuard(surface, cairo_surface_destroy);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) CannotWrite(file);
+    cairo_t* cr = cairo_create(surface);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> crGuard(cr, cairo_destroy);
+    for (const std::string& name : record.sheetNames) {
+        const SheetData& sheet = workbook.Sheet(name).Data();
+        const SheetLayout layout = LayOut(sheet);
+        for (const PageSlice& page : layout.pages) {
+            cairo_pdf_surface_set_size(surface, layout.pageWidth, layout.pageHeight);
+            PagePainter(cr, sheet, layout, page, pictures).Paint();
+            cairo_show_page(cr);
+        }
+    }
+    crGuard.reset();
+    cairo_surface_finish(surface);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) CannotWrite(file);
+}
+
+}  // namespace
+
+void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures) {
+    const std::string& path = record.options.fileName;
+    if (path.empty()) CannotWrite(path);
+    const std::filesystem::path target{path};
+    std::filesystem::path temporary = target;
+    temporary += ".part";
+    try {
+        RenderInto(temporary.string(), record, workbook, pictures);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        CannotWrite(path);
+    }
+}
+
+void InstallPdfRenderer(EmbeddedHost& host) {
+    host.SetExportRenderer([&host](const ExportRecord& record, EmbeddedWorkbook& workbook) {
+        RenderPdf(record, workbook, host.Pictures());
+    });
+}
+
+}  // namespace kalvo::embedded::pdf
