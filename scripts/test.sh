@@ -20,7 +20,9 @@ run() {  # run <build dir> <ctest args...> -- <cmake args...>
 echo "== plain build"
 run build/plain --
 echo "== sanitized build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build/sanitize -- -DKALVO_SANITIZE=ON
+# The font and text libraries keep process-wide caches; only those leaks are suppressed.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
+  run build/sanitize -- -DKALVO_SANITIZE=ON
 
 echo "== 32-bit build"
 probe=$(mktemp -d)/probe

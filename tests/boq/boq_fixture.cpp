@@ -2,9 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "boq/bill_of_quantities.h"
 #include "embedded/forms_runtime.h"
-#include "entry/entry_args.h"
 #include "entry/exports.h"
 #include "host/application.h"
 #include "runtime/convert.h"
@@ -16,23 +14,12 @@
 
 namespace kalvo::testing {
 
-namespace {
-
-// The Finish button until the chequered plate form binds its own.
-void FinishClick(Library& lib, host::Form& form) { GenerateBillOfQuantities(lib, form); }
-
-constexpr EntryDecl kFinishEntries[] = {
-    FormHandler<&FinishClick>("fmChePla.cmdFinish_Click"),
-};
-
-}  // namespace
-
 BoqFixture::BoqFixture()
     : workbook(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
     RegisterProgramDesigns(host.Forms());
     InstallStandInModules(Lib());
     InstallStandInBlocks(Lib());
-    if (Lib().registry.Find(kFinishEntries[0].name) == nullptr) Lib().registry.Add(kFinishEntries);
+    BindStandInFinish(Lib());
     ReleaseAllForms(Lib());
     Lib().formStates.clear();
     Lib().lastEscapedError.reset();

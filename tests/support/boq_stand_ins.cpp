@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "boq/bill_of_quantities.h"
+#include "entry/entry_args.h"
 #include "entry/library.h"
 #include "forms/form_module.h"
 #include "store/block.h"
@@ -29,6 +31,12 @@ std::vector<std::string> StandInStems(const MemberTable& table) {
     stems.emplace_back(table.sstPrefix);
     return stems;
 }
+
+void FinishClick(Library& lib, host::Form& form) { GenerateBillOfQuantities(lib, form); }
+
+constexpr EntryDecl kFinishEntries[] = {
+    FormHandler<&FinishClick>("fmChePla.cmdFinish_Click"),
+};
 
 host::ControlKind KindOf(std::string_view prefix) {
     return prefix.starts_with("cmb") ? host::ControlKind::ComboBox : host::ControlKind::TextBox;
@@ -86,6 +94,10 @@ void InstallStandInBlocks(Library& lib) {
             AddFormBlocks(lib, blocks);
         }
     }
+}
+
+void BindStandInFinish(Library& lib) {
+    if (lib.registry.Find(kFinishEntries[0].name) == nullptr) lib.registry.Add(kFinishEntries);
 }
 
 StoreCell StoredRowCell(Library& lib, TableIndex table, std::string_view control, int32_t row) {

@@ -24,6 +24,9 @@ namespace kalvo::testing {
 void AddStandInTableControls(host::FormDesign& design, std::string_view formName);
 // Store blocks for every member form without a form module of its own.
 void InstallStandInBlocks(Library& lib);
+// fmChePla's Finish bound to the bill of quantities, unless a form module
+// binds it already.
+void BindStandInFinish(Library& lib);
 
 // FormData's cell of a table row's control (prefix without the row number,
 // "txtBasPlaWei"), found through the form's installed blocks; row and column

@@ -176,6 +176,24 @@ private:
         }
     }
 
+    // The width text of that width may take from the cell's left edge: the
+    // cell, then the empty, unmerged cells to its right while it needs more.
+    double SpillWidth(int32_t row, int32_t column, const Rect& r, double width) const {
+        double w = r.w;
+        for (int32_t next = column + 1; width + 2 * kCellPadding > w && next <= layout_.area.right; ++next) {
+            if (!CellEmpty(row, next) || BlockOf(row, next).left != next || HasControl(row, next)) break;
+            w = layout_.ColumnX(next + 1) - r.x;
+        }
+        return w;
+    }
+
+    bool HasControl(int32_t row, int32_t column) const {
+        for (const EmbeddedOleObject& control : sheet_.Controls()) {
+            if (control.Anchor() && control.Anchor()->Contains(row, column)) return true;
+        }
+        return false;
+    }
+
     void PaintText(int32_t row, int32_t column, const host::CellArea& block, Rect r, const CellFormat& format) {
         const rt::Variant& value = sheet_.Get(row, column);
         const std::string text = DisplayText(value, format.numberFormat);
@@ -183,12 +201,7 @@ private:
         int32_t align = format.horizontalAlignment;
         if (align == xlGeneral) align = value.IsString() || value.Type() == rt::VarType::Boolean ? xlLeft : xlRight;
         // Left-aligned text spills over the empty cells to its right.
-        if (align == xlLeft && block.left == block.right) {
-            for (int32_t next = column + 1; width + 2 * kCellPadding > r.w && next <= layout_.area.right; ++next) {
-                if (!CellEmpty(row, next) || BlockOf(row, next).left != next) break;
-                r.w = layout_.ColumnX(next + 1) - r.x;
-            }
-        }
+        if (align == xlLeft && block.left == block.right) r.w = SpillWidth(row, column, r, width);
         double x = r.x + kCellPadding;
         if (align == xlRight) x = r.x + r.w - kCellPadding - width;
         if (align == xlCenter) x = r.x + (r.w - width) / 2;
@@ -210,15 +223,20 @@ private:
         format.fontSize = 9;
         for (const EmbeddedOleObject& control : sheet_.Controls()) {
             if (!control.Anchor() || !OnThisPage(*control.Anchor())) continue;
-            const Rect r = CellRect(*control.Anchor());
+            const host::CellArea& anchor = *control.Anchor();
+            const Rect r = CellRect(anchor.top == anchor.bottom && anchor.left == anchor.right
+                                        ? BlockOf(anchor.top, anchor.left)
+                                        : anchor);
             cairo_set_source_rgb(cr_, 0, 0, 0);
             cairo_set_line_width(cr_, 0.5);
             if (control.ControlKind() == EmbeddedOleObject::Kind::TextBox) {
                 cairo_rectangle(cr_, r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1);
                 cairo_stroke(cr_);
-                const double h = text_.Set(control.Text(), format).second;
+                const auto [w, h] = text_.Set(control.Text(), format);
+                // The text box's text runs on over empty cells, as cell text does.
+                const double room = SpillWidth(anchor.top, anchor.left, r, w);
                 cairo_save(cr_);
-                cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+                cairo_rectangle(cr_, r.x, r.y, room, r.h);
                 cairo_clip(cr_);
                 text_.Show(cr_, r.x + kCellPadding, r.y + std::max(0.0, r.h - h) / 2);
                 cairo_restore(cr_);
