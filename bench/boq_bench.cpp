@@ -12,18 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "embedded/host.h"
-#include "embedded/scripted_user.h"
-#include "embedded/stub/stub.h"
-#include "embedded/workbook.h"
-#include "entry/exports.h"
-#include "entry/library.h"
+#include "boq_program.h"
 #include "host/application.h"
-#include "support/boq_stand_ins.h"
-#include "support/program_designs.h"
-#include "template/default_workbook.h"
-#include "workbook/form_registry.h"
-#include "workbook/table_index.h"
 #if KALVO_BENCH_PDF
 #include "embedded/io/pdf_renderer.h"
 #include "embedded/io/picture_loader_stb.h"
@@ -32,56 +22,7 @@
 namespace {
 
 using namespace kalvo;
-
-// One program with the full store.
-struct Program {
-    Program() : book(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
-        testing::RegisterProgramDesigns(host.Forms());
-        testing::InstallStandInModules(TheLibrary());
-        testing::InstallStandInBlocks(TheLibrary());
-        testing::BindStandInFinish(TheLibrary());
-        ReleaseAllForms(TheLibrary());
-        stub.Attach(book);
-        FillStore();
-    }
-    ~Program() {
-        stub.Detach();
-        ReleaseAllForms(TheLibrary());
-    }
-    void FillStore() {
-        host::Worksheet& store = book.Sheet("FormData");
-        store.Cells(8, 2).SetValue(true);
-        int serial = 0;
-        for (const MemberTable& table : MemberTables()) {
-            for (int32_t row = 1; row <= table.rowCount; ++row) {
-                const std::string size = std::to_string(++serial);
-                auto set = [&](std::string_view control, const rt::Variant& value) {
-                    testing::SetStoredRowValue(TheLibrary(), store, table.index, control, row, value);
-                };
-                set(table.weightPrefix, "12.5");
-                set(table.sstPrefix, std::to_string(row));
-                set(table.sizePrefix, size);
-                if (!table.webSizePrefix.empty()) {
-                    set(table.webSizePrefix, std::to_string(1000 + serial));
-                    const std::string stem(table.weightPrefix.substr(3, table.weightPrefix.size() - 6));
-                    for (const char* field : {"FlaWid", "WebDepSta", "WebDepEnd", "Len", "Num"}) {
-                        set("txt" + stem + field, "1");
-                    }
-                }
-            }
-        }
-    }
-    void Finish() {
-        std::vector<rt::Variant> args{std::string("fmChePla"), std::string()};
-        stub.Invoke("ShowInputForm", nullptr, args);
-        user.Click(*host.Forms().FindLoaded("fmChePla"), "cmdFinish");
-    }
-
-    embedded::EmbeddedHost host;
-    embedded::EmbeddedWorkbook& book;
-    embedded::WorkbookStub stub;
-    embedded::ScriptedUser user;
-};
+using kalvo::bench::Program;
 
 double PeakRssMb() {
     rusage usage{};

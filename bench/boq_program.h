@@ -1,0 +1,75 @@
+// The program with a full input store for the bill of quantities
+// benchmarks: the default workbook, the member forms' designs (real or
+// stand-in), all 37 tables filled with distinct sizes (474 size-wise lines),
+// the split-up on.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "embedded/host.h"
+#include "embedded/scripted_user.h"
+#include "embedded/stub/stub.h"
+#include "embedded/workbook.h"
+#include "entry/exports.h"
+#include "entry/library.h"
+#include "support/boq_stand_ins.h"
+#include "support/program_designs.h"
+#include "template/default_workbook.h"
+#include "workbook/form_registry.h"
+#include "workbook/table_index.h"
+
+namespace kalvo::bench {
+
+// One program with the full store.
+struct Program {
+    Program() : book(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
+        testing::RegisterProgramDesigns(host.Forms());
+        testing::InstallStandInModules(TheLibrary());
+        testing::InstallStandInBlocks(TheLibrary());
+        testing::BindStandInFinish(TheLibrary());
+        ReleaseAllForms(TheLibrary());
+        stub.Attach(book);
+        FillStore();
+    }
+    ~Program() {
+        stub.Detach();
+        ReleaseAllForms(TheLibrary());
+    }
+    void FillStore() {
+        host::Worksheet& store = book.Sheet("FormData");
+        store.Cells(8, 2).SetValue(true);
+        int serial = 0;
+        for (const MemberTable& table : MemberTables()) {
+            for (int32_t row = 1; row <= table.rowCount; ++row) {
+                const std::string size = std::to_string(++serial);
+                auto set = [&](std::string_view control, const rt::Variant& value) {
+                    testing::SetStoredRowValue(TheLibrary(), store, table.index, control, row, value);
+                };
+                set(table.weightPrefix, "12.5");
+                set(table.sstPrefix, std::to_string(row));
+                set(table.sizePrefix, size);
+                if (!table.webSizePrefix.empty()) {
+                    set(table.webSizePrefix, std::to_string(1000 + serial));
+                    const std::string stem(table.weightPrefix.substr(3, table.weightPrefix.size() - 6));
+                    for (const char* field : {"FlaWid", "WebDepSta", "WebDepEnd", "Len", "Num"}) {
+                        set("txt" + stem + field, "1");
+                    }
+                }
+            }
+        }
+    }
+    void Finish() {
+        std::vector<rt::Variant> args{std::string("fmChePla"), std::string()};
+        stub.Invoke("ShowInputForm", nullptr, args);
+        user.Click(*host.Forms().FindLoaded("fmChePla"), "cmdFinish");
+    }
+
+    embedded::EmbeddedHost host;
+    embedded::EmbeddedWorkbook& book;
+    embedded::WorkbookStub stub;
+    embedded::ScriptedUser user;
+};
+
+}  // namespace kalvo::bench
