@@ -6,6 +6,7 @@
 #include "store/store_contract.h"
 #include "weights/weight_entries.h"
 #include "catalogue/catalogue_names.h"
+#include "forms/assemblies/option_groups.h"
 #include "forms/form_module.h"
 #include "workbook/clearing.h"
 #include "workbook/fit_form.h"
@@ -44,6 +45,7 @@ std::span<const ModuleRegistrar> AllModules() {
         &RegisterFormFrameworkEntries,
         &RegisterCatalogueNameEntries,
         &RegisterBillOfQuantitiesEntries,
+        &RegisterOptionGroupEntries,
     };
     return kModules;
 }

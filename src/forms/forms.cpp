@@ -5,6 +5,7 @@
 
 #include "entry/entry_args.h"
 #include "entry/entry_names.h"
+#include "forms/assemblies/assemblies.h"
 #include "forms/rolled/rolled.h"
 #include "host/forms.h"
 #include "store/store_contract.h"
@@ -32,6 +33,9 @@ std::span<const FormModule* const> AllForms() {
         &ChannelModule(),
         &TubeSectionModule(),
         &CircularSectionModule(),
+        &HandrailModule(),
+        &CagedLadderModule(),
+        &StaircaseModule(),
     };
     return kForms;
 }

@@ -33,6 +33,8 @@ struct NamedWidth {
 constexpr NamedWidth kColumnWidths[] = {
     {"Pro", 84}, {"Sec", 96}, {"UniWei", 48}, {"Typ", 54}, {"Len", 42}, {"Num", 36},
     {"Ext", 36}, {"Wei", 54}, {"SST", 42},    {"Rem", 90}, {"Dia", 42},
+    // The assembly tables.
+    {"Hei", 42}, {"ID", 42},  {"FliID", 42},  {"GraSiz", 60}, {"CheThi", 48},
 };
 constexpr double kDefaultColumnWidth = 36;
 constexpr double kColumnGap = 4;

@@ -182,6 +182,8 @@ void BuildMainSheet(embedded::EmbeddedWorksheet& sheet) {
 void BuildFormData(embedded::EmbeddedWorksheet& sheet) { LoadText(sheet); }
 
 // ProInf_Default and Default: headings in rows 1 and 2 over their columns.
+// Default keeps three regions of two value columns each, followed by a
+// column naming the control and property of every row.
 void BuildDefaultsSheet(embedded::EmbeddedWorksheet& sheet, std::initializer_list<double> widths) {
     SheetData& data = sheet.Data();
     LoadText(sheet);
@@ -192,7 +194,7 @@ void BuildDefaultsSheet(embedded::EmbeddedWorksheet& sheet, std::initializer_lis
 
 void BuildProInfDefault(embedded::EmbeddedWorksheet& sheet) { BuildDefaultsSheet(sheet, {16.0, 16.0, 44.0}); }
 void BuildDefault(embedded::EmbeddedWorksheet& sheet) {
-    BuildDefaultsSheet(sheet, {16.0, 16.0, 4.0, 16.0, 16.0, 4.0, 16.0, 16.0});
+    BuildDefaultsSheet(sheet, {16.0, 16.0, 30.0, 16.0, 16.0, 30.0, 16.0, 16.0, 30.0});
 }
 
 struct SheetBuilder {

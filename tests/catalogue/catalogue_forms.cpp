@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "forms/assemblies/assemblies.h"
+
 namespace kalvo::testing {
 namespace {
 
@@ -35,18 +37,9 @@ e::FormDesign Design(std::string name, std::vector<std::vector<e::ControlDesign>
     return design;
 }
 
-std::vector<e::ControlDesign> Boxes(std::initializer_list<const char*> combos, std::initializer_list<const char*> texts) {
-    std::vector<e::ControlDesign> boxes;
-    for (const char* name : combos) boxes.push_back(e::ComboBox(name));
-    for (const char* name : texts) boxes.push_back(e::TextBox(name));
-    return boxes;
-}
-
 }  // namespace
 
 std::vector<e::FormDesign> CatalogueFormDesigns() {
-    const auto stringer = Boxes({"cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec"}, {"txtStringerSecUniWei"});
-    const auto bracing = Boxes({"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec"}, {"txtBracingSecUniWei"});
     const auto trims = [] {
         std::vector<e::ControlDesign> all;
         for (const char* stem : {"TriEavGut", "TriValGut", "TriEavTri", "TriRakTri", "TriRidCap", "TriPeaPan",
@@ -67,12 +60,10 @@ std::vector<e::FormDesign> CatalogueFormDesigns() {
                             e::Table("TubSecRHS", RolledFields(false, false), 15)}),
         Design("fmCirSec", {e::Table("CirSecRod", {{kCmb, "SST"}, {kTxt, "Wei"}}, 5),
                             e::Table("CirSecCHS", RolledFields(false, false), 15)}),
-        Design("fmHanRai", {Boxes({"cmbHanRaiPro", "cmbHanRaiHSec", "cmbHanRaiPSec"}, {}),
-                            e::Table("HanRai", {{kCmb, "BT"}, {kCmb, "SST"}, {kTxt, "Wei"}}, 15)}),
-        Design("fmCagLad", {stringer, e::Table("CagLad", {{kCmb, "SST"}, {kTxt, "Wei"}}, 15)}),
-        Design("fmStaCas", {stringer, bracing,
-                            e::Table("StaCas", {{kCmb, "ID"}, {kCmb, "FliID"}, {kCmb, "FloTyp"}, {kCmb, "GraSiz"},
-                                                {kCmb, "CheThi"}, {kCmb, "SST"}, {kTxt, "Wei"}}, 20)}),
+        // The assembly forms as they are written.
+        HandrailModule().design(),
+        CagedLadderModule().design(),
+        StaircaseModule().design(),
         Design("fmAncBol", {e::Table("AncBol", ItemFields("Dia"), 10)}),
         Design("fmAngCF", {e::Table("AngEquAngCF", {{kCmb, "Sec"}, {kCmb, "Typ"}, {kCmb, "SST"}, {kTxt, "Wei"}}, 10)}),
         Design("fmCon", {e::Table("ConPla", {{kCmb, "Sha"}, {kCmb, "SST"}, {kTxt, "Wei"}}, 30),

@@ -292,7 +292,7 @@ struct WorkedCell {
     bool enabledState = false;
 };
 constexpr WorkedCell kWorkedCells[] = {
-    {"fmStaCas", "cmbStaCasCheThi20", 356, 20}, {"fmStaCas", "cmbStaCasID1", 17, 20},
+    {"fmStaCas", "cmbStaCasCheThi20", 356, 20, true}, {"fmStaCas", "cmbStaCasID1", 17, 20},
     {"fmHanRai", "txtHanRaiLen1", 14, 18},      {"fmHanRai", "txtHanRaiRem15", 103, 18},
     {"fmCagLad", "txtCagLadHei1", 30, 19},      {"fmBasPla", "txtBasPlaDia7", 71, 3},
     {"fmCon", "cmbConBolSST30", 179, 22},       {"fmShe", "txtSheRooWei10", 98, 35},

@@ -113,6 +113,15 @@ void RegisterStoreTestDesigns(e::FormsRuntime& forms) {
     e::FormDesign irol = real != nullptr ? real->design() : Design("fmIRol", e::Table("IRol", kIRolFields, 30));
     irol.Add(e::Table("ICol", kIColFields, 15));
     forms.RegisterDesign(std::move(irol));
+    // The assembly forms' real designs (registered above) hold every control
+    // their test blocks name; a stand-in would leave their handlers unbound.
+    const auto written = [](std::string_view name) {
+        for (const FormModule* module : AllForms()) {
+            if (module->name == name) return true;
+        }
+        return false;
+    };
+    if (!written("fmCagLad")) {
     e::FormDesign cagLad = Design("fmCagLad", {e::OptionButton("optCagLadVerNum5", "5", "Ver"),
                                                e::OptionButton("optCagLadVerNum7", "7", "Ver"),
                                                e::OptionButton("optCagLadVerNum9", "9", "Ver"),
@@ -120,9 +129,12 @@ void RegisterStoreTestDesigns(e::FormsRuntime& forms) {
                                                e::ComboBox("cmbStringerPro"), e::TextBox("txtCagLadBasHei")});
     cagLad.Add(e::Table("CagLad", kCagLadFields, 15));
     forms.RegisterDesign(std::move(cagLad));
+    }
+    if (!written("fmStaCas")) {
     e::FormDesign staCas = Design("fmStaCas", {e::ComboBox("cmbStringerProTyp"), e::TextBox("TxtStaCasFlaPlaWid")});
     staCas.Add(e::Table("StaCas", kStaCasFields, 20));
     forms.RegisterDesign(std::move(staCas));
+    }
     e::FormDesign chePla = Design("fmChePla", e::Table("ChePla", kChePlaFields, 15));
     chePla.Add(e::CheckBox("chkPdf"));
     forms.RegisterDesign(std::move(chePla));

@@ -43,48 +43,6 @@ std::vector<d::ControlDesign> Boxes(std::initializer_list<const char*> names) {
     return boxes;
 }
 
-std::vector<d::ControlDesign> Handrail() {
-    std::vector<d::ControlDesign> c = Boxes({"cmbHanRaiPro", "cmbHanRaiHSec", "txtHanRaiHUniWei", "cmbHanRaiPSec",
-                                             "txtHanRaiPUniWei", "txtHanRaiHei", "txtHanRaiVerSid", "txtHanRaiTPWid",
-                                             "txtHanRaiTPThi", "txtHanRaiEndDisL", "txtHanRaiEndDisR",
-                                             "txtHanRaiMidDis", "txtHanRaiCleGap"});
-    Append(c, Rows("HanRai", {"Len", "BT", "Ext", "Wei", "SST", "Rem"}, 15, {"BT", "SST"}));
-    return c;
-}
-
-std::vector<d::ControlDesign> CagedLadder() {
-    std::vector<d::ControlDesign> c = Boxes({"txtCagLadEndHooWid", "txtCagLadEndHooThi", "txtCagLadVerWid",
-                                             "txtCagLadVerThi"});
-    for (const char* n : {"optCagLadVerNum5", "optCagLadVerNum7", "optCagLadVerNum9"}) {
-        c.push_back(d::OptionButton(n, n, "VerNum"));
-    }
-    Append(c, Boxes({"txtCagLadInnHooWid", "txtCagLadInnHooThi", "txtCagLadHooSpa", "txtCagLadEndHooWid1",
-                     "txtCagLadEndHooThi1", "txtCagLadRunDia", "txtCagLadRunSpa"}));
-    c.push_back(d::OptionButton("optStrBar", "Flat bar", "Str"));
-    c.push_back(d::OptionButton("optStrRol", "Rolled", "Str"));
-    Append(c, Boxes({"txtCagLadStrBarWid", "txtCagLadStrBarThi", "cmbStringerProTyp", "cmbStringerPro",
-                     "cmbStringerSec", "txtStringerSecUniWei", "txtCagLadBasHei"}));
-    c.push_back(d::OptionButton("optCagLadHooTypCon", "Connected", "HooTyp"));
-    c.push_back(d::OptionButton("optCagLadHooTypPar", "Parallel", "HooTyp"));
-    Append(c, Boxes({"txtCagLadHooConRad", "txtCagLadHooConRun", "txtCagLadHooParRad", "txtCagLadHooParRun"}));
-    Append(c, Rows("CagLad", {"Hei", "Num", "Ext", "Wei", "SST", "Rem"}, 15, {"SST"}));
-    return c;
-}
-
-std::vector<d::ControlDesign> Staircase() {
-    std::vector<d::ControlDesign> c = Boxes({"cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec",
-                                             "txtStringerSecUniWei"});
-    c.push_back(d::OptionButton("optBraYes", "Yes", "Bra"));
-    c.push_back(d::OptionButton("optBraNo", "No", "Bra"));
-    Append(c, Boxes({"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", "txtBracingSecUniWei", "txtStaCasWidOve",
-                     "txtStaCasWidFli", "txtStaCasTreWid", "txtStaCasTreNsg", "TxtStaCasFlaPlaWid",
-                     "TxtStaCasFlaPlaThi"}));
-    Append(c, Rows("StaCas", {"ID", "FliID", "A", "B", "C", "H", "RisNum", "FloTyp", "GraSiz", "CheThi", "FliNum",
-                              "Ext", "Wei", "SST", "Rem"},
-                   20, {"ID", "FliID", "FloTyp", "GraSiz", "CheThi", "SST"}));
-    return c;
-}
-
 std::vector<d::ControlDesign> ProjectInformation() {
     std::vector<d::ControlDesign> c = Boxes({"chkSki", "txtCliNam", "txtProNum", "txtDocNum", "txtProTit",
                                              "txtStrNam", "txtStrTyp", "txtStrMem", "txtLocGri", "txtMemDes"});
@@ -144,18 +102,14 @@ std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
     if (f == "fmDecShe") sheets("DecShe", "Thi");
     if (f == "fmTapICol") tapered("ICol", 15);
     if (f == "fmTapIBea") tapered("IRaf", 20);
-    if (f == "fmHanRai") c = Handrail();
-    if (f == "fmCagLad") c = CagedLadder();
-    if (f == "fmStaCas") c = Staircase();
     if (f == "fmProInf") c = ProjectInformation();
     return c;
 }
 
 const std::vector<std::string_view>& RowStandInForms() {
     static const std::vector<std::string_view> kForms = {
-        "fmProInf", "fmBasPla", "fmAncBol", "fmTapICol", "fmTapIBea", "fmHanRai", "fmCagLad", "fmStaCas",
-        "fmCon",    "fmPur",    "fmGir",    "fmEavStr",  "fmSagRod",  "fmTriAndFla", "fmShe", "fmDecShe",
-        "fmGra",    "fmChePla"};
+        "fmProInf", "fmBasPla", "fmAncBol", "fmTapICol", "fmTapIBea", "fmCon",      "fmPur",
+        "fmGir",    "fmEavStr", "fmSagRod", "fmTriAndFla", "fmShe",   "fmDecShe", "fmGra", "fmChePla"};
     return kForms;
 }
 

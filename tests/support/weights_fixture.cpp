@@ -5,35 +5,11 @@
 #include "forms/form_module.h"
 #include "rowdata/program_state.h"
 #include "support/row_stand_ins.h"
-#include "weights/assembly_calc.h"
-#include "weights/rolled_calc.h"
-#include "weights/row_alone.h"
 
 namespace kalvo::testing {
 
 namespace {
 
-// The row handlers the member forms bind to their calculators.
-constexpr RowHandlerDecl kRowHandlers[] = {
-    RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "txtHanRaiLen", "Change", 15),
-    RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "cmbHanRaiBT", "Change", 15),
-    RowHandler<&RowAlone<&RecalcHandrailRow>>("fmHanRai", "txtHanRaiExt", "Change", 15),
-    RowHandler<&RowAlone<&RecalcCagedLadderRow>>("fmCagLad", "txtCagLadHei", "Change", 15),
-    RowHandler<&RowAlone<&RecalcCagedLadderRow>>("fmCagLad", "txtCagLadNum", "Change", 15),
-    RowHandler<&RowAlone<&RecalcCagedLadderRow>>("fmCagLad", "txtCagLadExt", "Change", 15),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasID", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasFliID", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasA", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasB", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasC", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasH", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasRisNum", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasFloTyp", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasGraSiz", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "cmbStaCasCheThi", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasFliNum", "Change", 20),
-    RowHandler<&RowAlone<&RecalcStaircaseRow>>("fmStaCas", "txtStaCasExt", "Change", 20),
-};
 
 const char* const kSheets[] = {"FormData", "WeiIRol", "WeiTee", "WeiEquAngHR", "WeiUneAngHR", "WeiChaHR",
                                "WeiSHS",   "WeiRHS",  "WeiCHS", "WeiNonRolSec", "WeiTri"};
@@ -54,7 +30,6 @@ WeightsFixture::WeightsFixture()
     }
     // The forms written so far bring their own designs and handlers.
     for (const FormModule* module : AllForms()) host.Forms().RegisterDesign(module->design());
-    Lib().registry.Add(kRowHandlers);
     EXPECT_EQ(stub.Attach(workbook), 1);
     // The catalogue named for every section family.
     for (int32_t row = 1; row <= 7; ++row) Cell("FormData", row, 2, "EU");

@@ -115,14 +115,15 @@ protected:
     CagedLadderTest() {
         Items(7, {{"16", 0.226}});
         RolledBlock("WeiEquAngHR", 1, "EU", {{"L 50", 5.42}});
+        // The options first: choosing one blanks its group's boxes.
+        form.Controls("optStrBar").SetValue(true);
+        form.Controls("optCagLadHooTypCon").SetValue(true);
+        form.Controls("optCagLadVerNum7").SetValue(true);
         Fill(form, {{"txtCagLadStrBarWid", "65"}, {"txtCagLadStrBarThi", "10"}, {"txtCagLadHooConRad", "450"},
                     {"txtCagLadHooConRun", "450"}, {"txtCagLadInnHooWid", "50"}, {"txtCagLadInnHooThi", "6"},
                     {"txtCagLadHooSpa", "700"}, {"txtCagLadEndHooWid", "65"}, {"txtCagLadEndHooThi", "8"},
                     {"txtCagLadVerWid", "50"}, {"txtCagLadVerThi", "6"}, {"txtCagLadBasHei", "2200"},
                     {"txtCagLadRunDia", "20"}, {"txtCagLadRunSpa", "300"}});
-        form.Controls("optStrBar").SetValue(true);
-        form.Controls("optCagLadHooTypCon").SetValue(true);
-        form.Controls("optCagLadVerNum7").SetValue(true);
     }
     host::Form& form = Open("fmCagLad");
 };
@@ -164,18 +165,21 @@ protected:
         Items(25, {{"6", 40.0}});
         RolledBlock("WeiChaHR", 1, "EU", {{"C 100", 10.0}});
         RolledBlock("WeiEquAngHR", 1, "EU", {{"L 30", 3.0}});
+        // Bracing first: choosing it blanks the bracing boxes.
+        form.Controls("optBraYes").SetValue(true);
         Fill(form, {{"cmbStringerProTyp", "CHANNEL"}, {"cmbStringerSec", "C 100"}, {"cmbBracingProTyp", "EQUAL ANGLE"},
                     {"cmbBracingSec", "L 30"}, {"txtStaCasWidOve", "1.2"}, {"txtStaCasWidFli", "1.0"},
                     {"txtStaCasTreWid", "250"}, {"txtStaCasTreNsg", "25"}, {"TxtStaCasFlaPlaWid", "200"},
                     {"TxtStaCasFlaPlaThi", "10"}});
-        form.Controls("optBraYes").SetValue(true);
     }
     void TypeFlight(int row, const char* floorType) {
         const std::string r = std::to_string(row);
         TypeAll(form, {{"cmbStaCasID" + r, "S1"}, {"txtStaCasA" + r, "1"}, {"txtStaCasB" + r, "3"},
                        {"txtStaCasC" + r, "1"}, {"txtStaCasH" + r, "2"}, {"txtStaCasRisNum" + r, "12"},
-                       {"cmbStaCasGraSiz" + r, "G30"}, {"cmbStaCasCheThi" + r, "6"}, {"txtStaCasFliNum" + r, "2"},
-                       {"txtStaCasExt" + r, "5"}, {"cmbStaCasFloTyp" + r, floorType}});
+                       {"txtStaCasFliNum" + r, "2"}, {"txtStaCasExt" + r, "5"}, {"cmbStaCasFloTyp" + r, floorType}});
+        // The floor type enables the floor boxes it needs and blanks both.
+        if (form.Controls("cmbStaCasGraSiz" + r).Enabled()) user.Type(form, "cmbStaCasGraSiz" + r, "G30");
+        if (form.Controls("cmbStaCasCheThi" + r).Enabled()) user.Type(form, "cmbStaCasCheThi" + r, "6");
     }
     host::Form& form = Open("fmStaCas");
 };
@@ -205,17 +209,21 @@ TEST_F(StaircaseTest, WorkedFlights) {
 TEST_F(StaircaseTest, ClearingARowRaisesOneChangePerBox) {
     TypeFlight(5, "1");
     Set(form, "txtStaCasRem5", "landing");
+    const char* const boxes[] = {"cmbStaCasFliID5", "cmbStaCasFloTyp5", "cmbStaCasGraSiz5", "cmbStaCasCheThi5",
+                                 "txtStaCasA5",     "txtStaCasB5",      "txtStaCasC5",      "txtStaCasH5",
+                                 "txtStaCasRisNum5", "txtStaCasFliNum5", "txtStaCasExt5",   "txtStaCasWei5",
+                                 "txtStaCasRem5"};
+    std::map<std::string, int> filled;  // a box changes only when it held text
+    for (const char* box : boxes) filled[box] = Text(form, box).empty() ? 0 : 1;
     std::map<std::string, int> changes;
     stub.onInvoke = [&](std::string_view name, int32_t) { ++changes[std::string(name)]; };
     user.Paste(form, "cmbStaCasID5", "0");
     stub.onInvoke = nullptr;
-    for (const char* box : {"cmbStaCasFliID5", "cmbStaCasFloTyp5", "cmbStaCasGraSiz5", "cmbStaCasCheThi5",
-                            "txtStaCasA5", "txtStaCasB5", "txtStaCasC5", "txtStaCasH5", "txtStaCasRisNum5",
-                            "txtStaCasFliNum5", "txtStaCasExt5", "txtStaCasWei5", "txtStaCasRem5"}) {
+    EXPECT_EQ(filled["cmbStaCasCheThi5"], 0) << "a grating floor leaves the plate box disabled";
+    for (const char* box : boxes) {
         SCOPED_TRACE(box);
         EXPECT_EQ(Text(form, box), "");
-        const int expected = std::string_view(box) == "cmbStaCasFliID5" ? 0 : 1;  // FliID was never typed
-        EXPECT_EQ(changes["fmStaCas." + std::string(box) + "_Change"], expected);
+        EXPECT_EQ(changes["fmStaCas." + std::string(box) + "_Change"], filled[box]);
     }
     EXPECT_FALSE(form.Controls("txtStaCasWei5").Enabled());
     EXPECT_EQ(State().arrStrStaCasID[5], "");
