@@ -7,6 +7,8 @@
 #include "entry/entry_names.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/rolled/rolled.h"
+#include "forms/cladding/cladding_rows.h"
+#include "forms/tapered/tapered_row.h"
 #include "host/forms.h"
 #include "store/store_contract.h"
 #include "workbook/fit_form.h"
@@ -27,6 +29,8 @@ std::span<const FormModule* const> AllForms() {
     // One line per form file, in navigation order.
     static const std::array kForms{
         &RolledIModule(),
+        &TaperedColumnModule(),
+        &TaperedBeamModule(),
         &TeeModule(),
         &HotRolledAngleModule(),
         &ColdFormedAngleModule(),
@@ -36,6 +40,13 @@ std::span<const FormModule* const> AllForms() {
         &HandrailModule(),
         &CagedLadderModule(),
         &StaircaseModule(),
+        &PurlinModule(),
+        &GirtModule(),
+        &EaveStrutModule(),
+        &SagRodModule(),
+        &TrimAndFlashingModule(),
+        &SheetingModule(),
+        &DeckSheetModule(),
     };
     return kForms;
 }

@@ -35,6 +35,9 @@ constexpr NamedWidth kColumnWidths[] = {
     {"Ext", 36}, {"Wei", 54}, {"SST", 42},    {"Rem", 90}, {"Dia", 42},
     // The assembly tables.
     {"Hei", 42}, {"ID", 42},  {"FliID", 42},  {"GraSiz", 60}, {"CheThi", 48},
+    // Plates, sheets and sag rods.
+    {"FlaWid", 42}, {"FlaThi", 42}, {"WebThi", 42}, {"Wid", 42}, {"WebDepSta", 48}, {"WebDepEnd", 48},
+    {"Are", 48}, {"LinPerBay", 48}, {"Bay", 36}, {"PerLin", 36}, {"Mod", 54}, {"Thi", 54},
 };
 constexpr double kDefaultColumnWidth = 36;
 constexpr double kColumnGap = 4;

@@ -56,9 +56,6 @@ std::vector<d::ControlDesign> ProjectInformation() {
     return c;
 }
 
-const char* const kTrims[] = {"TriEavGut", "TriValGut", "TriEavTri", "TriRakTri",
-                              "TriRidCap", "TriPeaPan", "TriMasTri", "TriDow"};
-
 }  // namespace
 
 std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
@@ -74,42 +71,18 @@ std::vector<d::ControlDesign> RowStandInControls(std::string_view f) {
         Append(c, Rows(stem, {key, "UniWei", "Len", "Wid", "Are", "Num", "Ext", "Wei", "SST", "Rem"},
                        std::string_view(stem) == "Gra" || std::string_view(stem) == "ChePla" ? 15 : 10, {key, "SST"}));
     };
-    const auto purlins = [&](const char* stem) {
-        Append(c, Rows(stem, {"Sec", "UniWei", "Mod", "Len", "Num", "Bay", "Ext", "Wei", "SST", "Rem"}, 10,
-                       {"Sec", "Mod", "SST"}));
-    };
-    const auto tapered = [&](const char* stem, int32_t rows) {
-        Append(c, Rows(stem, {"FlaWid", "FlaThi", "WebDepSta", "WebDepEnd", "WebThi", "Len", "Num", "Ext", "Wei", "SST",
-                              "Rem"},
-                       rows, {"SST"}));
-    };
     if (f == "fmBasPla") plates("BasPla", 15);
     if (f == "fmAncBol") bolts("AncBol", 10);
     if (f == "fmCon") plates("ConPla", 30), bolts("ConBol", 30);
     if (f == "fmGra") sheets("Gra", "Siz");
     if (f == "fmChePla") sheets("ChePla", "Thi");
-    if (f == "fmPur") purlins("Pur");
-    if (f == "fmGir") purlins("Gir");
-    if (f == "fmEavStr") Append(c, Rows("EavStr", {"Sec", "UniWei", "Len", "Num", "Wei", "SST", "Rem"}, 10, {"Sec", "SST"}));
-    if (f == "fmSagRod") {
-        Append(c, Rows("SagRod", {"Dia", "Len", "LinPerBay", "Bay", "PerLin", "Wei", "SST", "Rem"}, 10,
-                       {"LinPerBay", "SST"}));
-    }
-    if (f == "fmTriAndFla") {
-        for (const char* stem : kTrims) Append(c, Rows(stem, {"Typ", "UniWei", "Len", "Num", "Wei", "SST", "Rem"}, 3, {"Typ", "SST"}));
-    }
-    if (f == "fmShe") sheets("SheRoo", "Thi"), sheets("SheSid", "Thi");
-    if (f == "fmDecShe") sheets("DecShe", "Thi");
-    if (f == "fmTapICol") tapered("ICol", 15);
-    if (f == "fmTapIBea") tapered("IRaf", 20);
     if (f == "fmProInf") c = ProjectInformation();
     return c;
 }
 
 const std::vector<std::string_view>& RowStandInForms() {
-    static const std::vector<std::string_view> kForms = {
-        "fmProInf", "fmBasPla", "fmAncBol", "fmTapICol", "fmTapIBea", "fmCon",      "fmPur",
-        "fmGir",    "fmEavStr", "fmSagRod", "fmTriAndFla", "fmShe",   "fmDecShe", "fmGra", "fmChePla"};
+    static const std::vector<std::string_view> kForms = {"fmProInf", "fmBasPla", "fmAncBol", "fmCon", "fmGra",
+                                                         "fmChePla"};
     return kForms;
 }
 

@@ -1,0 +1,136 @@
+#include "forms/cladding/cladding_rows.h"
+
+#include <string>
+
+#include "catalogue/lookup.h"
+#include "entry/library.h"
+#include "forms/tapered/row_controls.h"
+#include "host/forms.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "weights/weight_support.h"
+#include "workbook/form_registry.h"
+#include "workbook/messages.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr const char* kFormNotLoaded = "Unable to load/ open input UserForm.";
+
+CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor,
+                              int16_t row) {
+    CladdingMemory* memory = MemoryOf(lib, calledFor, table.form);
+    if (memory == nullptr || table.slot < 0 || static_cast<size_t>(table.slot) >= memory->tables.size()) return nullptr;
+    auto& rows = memory->tables[static_cast<size_t>(table.slot)];
+    return static_cast<size_t>(row) < rows.size() ? &rows[static_cast<size_t>(row)] : nullptr;
+}
+
+// The number a field writes back; nullptr for a field that is no number.
+const double* NumberOf(const CatalogueRowValues& v, std::string_view field) {
+    if (field == "UniWei") return &v.uniWei;
+    if (field == "Len") return &v.len;
+    if (field == "Wid") return &v.wid;
+    if (field == "Are") return &v.are;
+    if (field == "Num") return &v.num;
+    if (field == "Bay") return &v.bay;
+    if (field == "Ext") return &v.ext;
+    return nullptr;
+}
+
+double RowWeight(CladdingFormula formula, const CatalogueRowValues& v, double unitWeight, double area) {
+    const double extra = 1.0 + v.ext / 100.0;
+    switch (formula) {
+        case CladdingFormula::Moded:
+            if (v.mode == "SINGLE") return (((unitWeight * v.len) * v.num) * v.bay) * extra;
+            if (v.mode == "DOUBLE") return ((((2.0 * unitWeight) * v.len) * v.num) * v.bay) * extra;
+            return 0.0;
+        case CladdingFormula::Linear: return (unitWeight * v.len) * v.num;
+        case CladdingFormula::Sheet: return ((unitWeight * area) * v.num) * extra;
+        case CladdingFormula::Deck: return (((unitWeight * v.len) * v.wid) * v.num) * extra;
+    }
+    return 0.0;
+}
+
+void ReportFormNotLoaded(Library& lib, host::Form& calledFor) {
+    rt::Step([&] {
+        lib.state.varMsg = kFormNotLoaded;
+        ShowMessage(lib, &calledFor, lib.state.varMsg, lib.state.varMsgCrit);
+    });
+}
+
+void WriteBacks(const RowControls& controls, std::string_view list, const CatalogueRowValues& v) {
+    while (!list.empty()) {
+        const size_t space = list.find(' ');
+        const std::string_view field = list.substr(0, space);
+        list = space == std::string_view::npos ? std::string_view() : list.substr(space + 1);
+        if (field == "Mod") {
+            controls.Write(field, v.mode);
+        } else if (const double* number = NumberOf(v, field)) {
+            controls.Write(field, *number);
+        }
+    }
+}
+
+}  // namespace
+
+CladdingMemory* MemoryOf(Library& lib, const host::Form& form, std::string_view formName) {
+    const auto it = lib.formStates.find(&form);
+    if (it == lib.formStates.end()) return nullptr;
+    auto* memory = std::any_cast<CladdingMemory>(&it->second);
+    return memory != nullptr && memory->form == formName ? memory : nullptr;
+}
+
+double ShowRowWeight(host::Control& box, double weight) {
+    rt::Step([&] { ShowWeight(box, weight, ZeroWeight::Shown); });
+    double shown = 0.0;
+    rt::Step([&] { shown = rt::Val(box.Text()); });
+    rt::Step([&] { box.SetEnabled(false); });
+    return shown;
+}
+
+std::any MakeCatalogueMemory(std::string_view form, std::initializer_list<TableIndex> tables) {
+    CladdingMemory memory{form, {}, {}};
+    for (TableIndex table : tables) memory.tables.emplace_back(static_cast<size_t>(RowCountOf(table)) + 1);
+    return memory;
+}
+
+std::any MakeSagRodMemory() {
+    return CladdingMemory{"fmSagRod", {}, std::vector<SagRodRowValues>(static_cast<size_t>(RowCountOf(lngIdxSagRod)) + 1)};
+}
+
+void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row) {
+    ScreenUpdatingOff(lib);
+    host::Form* form = nullptr;
+    rt::Step([&] { form = FindLoadedForm(lib, table.form); });
+    if (form == nullptr) {
+        if (table.messageWhenMissing) ReportFormNotLoaded(lib, calledFor);
+        return;
+    }
+    CatalogueRowValues* memory = RowMemory(lib, table, calledFor, row);
+    if (memory == nullptr || !RowInTable(table.table, row)) return;
+    const RowControls controls(*form, table.stem, table.fields, row);
+    if (!controls.Complete()) return;
+
+    CatalogueRowValues& v = *memory;
+    if (BlankByText(*controls.All().front().second)) {
+        controls.Empty();
+        v = CatalogueRowValues{};
+        controls.Disable("Wei");
+        return;
+    }
+    rt::Step([&] {
+        int16_t rowArg = row;
+        table.read(lib, rowArg, v);
+    });
+    double unitWeight = 0.0;
+    rt::Step([&] { LookupUnitWeightInColumn(lib, v.key, std::string(table.sheet), table.column, unitWeight); });
+    v.uniWei = unitWeight;
+    v.are = v.len * v.wid;
+    WriteBacks(controls, table.writeBacks, v);
+    const double weight = RowWeight(table.formula, v, unitWeight, v.are);
+    v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
+    ScreenUpdatingOn(lib);
+}
+
+}  // namespace kalvo

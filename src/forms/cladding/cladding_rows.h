@@ -1,0 +1,160 @@
+// The row routines of the cladding and secondary member tables: one routine
+// for the fourteen catalogue-weighed tables and one for the sag rods,
+// each over descriptors, with the per-row memory every form instance keeps.
+//
+// Row memory. A form instance keeps, per table and row, the last values its
+// row routine read or computed; an input box that is empty or holds no
+// number falls back to that value (0 on a fresh row) and gets it written
+// back. Clear and the input store fill the boxes, never this memory.
+#pragma once
+
+#include <any>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/frame.h"
+#include "workbook/table_index.h"
+
+namespace kalvo::host {
+class Control;
+class Form;
+}  // namespace kalvo::host
+
+namespace kalvo {
+
+class Library;
+
+// One row of a catalogue-weighed table: the outputs of its reader.
+struct CatalogueRowValues {
+    std::string key;   // section, type or thickness, as read
+    std::string mode;  // purlins and girts
+    double uniWei = 0.0;
+    double len = 0.0;
+    double wid = 0.0;
+    double are = 0.0;
+    double num = 0.0;
+    double bay = 0.0;
+    double ext = 0.0;
+    double wei = 0.0;
+    int16_t sst = 0;
+};
+
+struct SagRodRowValues {
+    double dia = 0.0;
+    double len = 0.0;
+    double linPerBay = 0.0;
+    double bay = 0.0;
+    double perLin = 0.0;
+    double wei = 0.0;
+    int16_t sst = 0;
+};
+
+// The private state of a cladding form instance.
+struct CladdingMemory {
+    std::string_view form;
+    // By table of the form (its tables in order), each indexed by row (0 unused).
+    std::vector<std::vector<CatalogueRowValues>> tables;
+    std::vector<SagRodRowValues> sagRod;
+};
+
+// The memory the form called for keeps, when it is the named form's.
+CladdingMemory* MemoryOf(Library& lib, const host::Form& form, std::string_view formName);
+// Writes the weight rounded up to 0.01 ("0" for zero, empty when not
+// finite), disables the box and returns the number the box now shows.
+double ShowRowWeight(host::Control& box, double weight);
+
+// A fresh memory for a form of catalogue tables, or for the sag rods.
+std::any MakeCatalogueMemory(std::string_view form, std::initializer_list<TableIndex> tables);
+std::any MakeSagRodMemory();
+
+// How a row's weight is formed from unit weight u, length L, width W, area
+// A = L x W, number N, bays B and extra X, left to right.
+enum class CladdingFormula {
+    Moded,   // "SINGLE": u L N B (1 + X/100); "DOUBLE": 2 u L N B (1 + X/100); else 0
+    Linear,  // u L N
+    Sheet,   // ((u A) N)(1 + X/100)
+    Deck,    // (((u L) W) N)(1 + X/100)
+};
+
+// The fields a row routine writes back after the lookup, in order.
+inline constexpr std::string_view kModedWriteBacks = "UniWei Mod Len Num Bay Ext";
+inline constexpr std::string_view kItemWriteBacks = "UniWei Len Num";
+inline constexpr std::string_view kSheetWriteBacks = "UniWei Len Wid Are Num Ext";
+
+using CatalogueReader = void (*)(Library& lib, int16_t& row, CatalogueRowValues& values);
+
+struct CatalogueRowTable {
+    std::string_view form;  // "fmPur"
+    std::string_view stem;  // "Pur"
+    TableIndex table;
+    int32_t slot;  // its place among the form's tables
+    // The row's controls in binding, clearing and store order; the first is the key.
+    std::span<const FrameField> fields;
+    CatalogueReader read;
+    std::string_view sheet;  // the catalogue sheet and the key column of its block
+    int16_t column;
+    std::string_view writeBacks;  // the fields written back, in order ("UniWei Len Num")
+    CladdingFormula formula;
+    bool messageWhenMissing = false;  // the purlin form reports a form that is not loaded
+};
+
+// Nothing changes when the form is not loaded, the row lies outside the
+// table, the form called for keeps no memory of this table or a control of
+// the row is missing.
+void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row);
+void RecalcSagRodRow(Library& lib, host::Form& form, int16_t& row);
+
+// The form entry points, one per table.
+void RecalcPurlinRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcGirtRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcEaveStrutRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcEaveGutterRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcValleyGutterRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcEaveTrimRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcRakeTrimRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcRidgeCapRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcPeakPanelRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcMasonryTrimRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcDownspoutRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcRoofSheetRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcSideSheetRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcDeckSheetRow(Library& lib, host::Form& form, int16_t& row);
+
+// The rows of each kind of table, in binding, clearing and store order; the
+// inputs whose committed edits run `recalc` carry it.
+constexpr std::array<FrameField, 10> PurlinFields(EntryThunk recalc) {
+    return {ComboField("Sec", recalc), TextField("UniWei"),        ComboField("Mod", recalc), TextField("Len", recalc),
+            TextField("Num", recalc),  TextField("Bay", recalc),   TextField("Ext", recalc),  TextField("Wei"),
+            ComboField("SST"),         TextField("Rem")};
+}
+constexpr std::array<FrameField, 7> ItemFields(std::string_view key, EntryThunk recalc) {
+    return {ComboField(key, recalc), TextField("UniWei"), TextField("Len", recalc), TextField("Num", recalc),
+            TextField("Wei"),        ComboField("SST"),   TextField("Rem")};
+}
+// Sheets and deck sheets; the area is computed, so it is locked like the weights.
+constexpr std::array<FrameField, 10> SheetFields(EntryThunk recalc) {
+    return {ComboField("Thi", recalc), TextField("UniWei"),      TextField("Len", recalc), TextField("Wid", recalc),
+            LockedField("Are"),        TextField("Num", recalc), TextField("Ext", recalc), TextField("Wei"),
+            ComboField("SST"),         TextField("Rem")};
+}
+constexpr std::array<FrameField, 8> SagRodFields(EntryThunk recalc) {
+    return {TextField("Dia", recalc), TextField("Len", recalc),    ComboField("LinPerBay", recalc),
+            TextField("Bay", recalc), TextField("PerLin", recalc), TextField("Wei"),
+            ComboField("SST"),        TextField("Rem")};
+}
+
+// The seven forms.
+const FormModule& PurlinModule();
+const FormModule& GirtModule();
+const FormModule& EaveStrutModule();
+const FormModule& SagRodModule();
+const FormModule& TrimAndFlashingModule();
+const FormModule& SheetingModule();
+const FormModule& DeckSheetModule();
+
+}  // namespace kalvo

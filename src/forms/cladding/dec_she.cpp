@@ -1,0 +1,38 @@
+// fmDecShe: deck sheets, one table of 10 rows weighed by area from
+// WeiNonRolSec column 19.
+#include "forms/cladding/cladding_rows.h"
+#include "rowdata/readers.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr auto kFields = SheetFields(FormRowRoutine<&RecalcDeckSheetRow>());
+
+void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
+    ReadDeckSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
+}
+
+constexpr CatalogueRowTable kDeckSheet{"fmDecShe", "DecShe", lngIdxDecShe, 0, kFields, &Read, "WeiNonRolSec", 19,
+                                       kSheetWriteBacks, CladdingFormula::Deck};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxDecShe, "DecShe", kFields, {"SaveDeckSheetData", "LoadDeckSheetData"}, "AfterUpdate"},
+};
+constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcDeckSheetRow>("fmDecShe.RecalcDeckSheetRow")};
+constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
+
+std::any MakeMemory() { return MakeCatalogueMemory("fmDecShe", {lngIdxDecShe}); }
+
+constexpr FormFrame kFrame{.name = "fmDecShe", .previous = "fmShe", .next = "fmGra", .sheets = kSheets,
+                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+
+}  // namespace
+
+void RecalcDeckSheetRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcCatalogueRow(lib, kDeckSheet, form, row);
+}
+
+const FormModule& DeckSheetModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

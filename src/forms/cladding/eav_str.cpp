@@ -1,0 +1,37 @@
+// fmEavStr: eave struts, one table of 10 rows weighed from WeiNonRolSec column 13.
+#include "forms/cladding/cladding_rows.h"
+#include "rowdata/readers.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr auto kFields = ItemFields("Sec", FormRowRoutine<&RecalcEaveStrutRow>());
+
+void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
+    ReadEaveStrutRow(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);
+}
+
+constexpr CatalogueRowTable kEaveStrut{"fmEavStr", "EavStr", lngIdxEavStr, 0, kFields, &Read, "WeiNonRolSec", 13,
+                                       kItemWriteBacks, CladdingFormula::Linear};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxEavStr, "EavStr", kFields, {"SaveEaveStrutData", "LoadEaveStrutData"}, "AfterUpdate"},
+};
+constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcEaveStrutRow>("fmEavStr.RecalcEaveStrutRow")};
+constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
+
+std::any MakeMemory() { return MakeCatalogueMemory("fmEavStr", {lngIdxEavStr}); }
+
+constexpr FormFrame kFrame{.name = "fmEavStr", .previous = "fmGir", .next = "fmSagRod", .sheets = kSheets,
+                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+
+}  // namespace
+
+void RecalcEaveStrutRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcCatalogueRow(lib, kEaveStrut, form, row);
+}
+
+const FormModule& EaveStrutModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

@@ -1,0 +1,36 @@
+// fmPur: Z purlins, one table of 10 rows weighed from WeiNonRolSec column 10,
+// single or double, per bay.
+#include "forms/cladding/cladding_rows.h"
+#include "rowdata/readers.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr auto kFields = PurlinFields(FormRowRoutine<&RecalcPurlinRow>());
+
+void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
+    ReadPurlinRow(lib, row, v.key, v.uniWei, v.mode, v.len, v.num, v.bay, v.ext, v.wei, v.sst);
+}
+
+constexpr CatalogueRowTable kPurlin{"fmPur", "Pur", lngIdxPur, 0, kFields, &Read, "WeiNonRolSec", 10,
+                                    kModedWriteBacks, CladdingFormula::Moded, true};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxPur, "Pur", kFields, {"SavePurlinData", "LoadPurlinData"}, "AfterUpdate"},
+};
+constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcPurlinRow>("fmPur.RecalcPurlinRow")};
+constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
+
+std::any MakeMemory() { return MakeCatalogueMemory("fmPur", {lngIdxPur}); }
+
+constexpr FormFrame kFrame{.name = "fmPur", .previous = "fmCon", .next = "fmGir", .sheets = kSheets,
+                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+
+}  // namespace
+
+void RecalcPurlinRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, kPurlin, form, row); }
+
+const FormModule& PurlinModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

@@ -1,0 +1,47 @@
+// fmShe: roof and side sheets, two tables of 10 rows weighed by area from
+// WeiNonRolSec column 16.
+#include "forms/cladding/cladding_rows.h"
+#include "rowdata/readers.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr auto kRoofFields = SheetFields(FormRowRoutine<&RecalcRoofSheetRow>());
+constexpr auto kSideFields = SheetFields(FormRowRoutine<&RecalcSideSheetRow>());
+
+void ReadRoof(Library& lib, int16_t& row, CatalogueRowValues& v) {
+    ReadRoofSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
+}
+void ReadSide(Library& lib, int16_t& row, CatalogueRowValues& v) {
+    ReadSideSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
+}
+
+constexpr CatalogueRowTable kRoof{"fmShe", "SheRoo", lngIdxSheRoo, 0, kRoofFields, &ReadRoof, "WeiNonRolSec", 16,
+                                  kSheetWriteBacks, CladdingFormula::Sheet};
+constexpr CatalogueRowTable kSide{"fmShe", "SheSid", lngIdxSheSid, 1, kSideFields, &ReadSide, "WeiNonRolSec", 16,
+                                  kSheetWriteBacks, CladdingFormula::Sheet};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxSheRoo, "SheRoo", kRoofFields, {"SaveRoofSheetData", "LoadRoofSheetData"}, "AfterUpdate"},
+    {lngIdxSheSid, "SheSid", kSideFields, {"SaveSideSheetData", "LoadSideSheetData"}, "AfterUpdate"},
+};
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcRoofSheetRow>("fmShe.RecalcRoofSheetRow"),
+    FormProcedure<&RecalcSideSheetRow>("fmShe.RecalcSideSheetRow"),
+};
+constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
+
+std::any MakeMemory() { return MakeCatalogueMemory("fmShe", {lngIdxSheRoo, lngIdxSheSid}); }
+
+constexpr FormFrame kFrame{.name = "fmShe", .previous = "fmTriAndFla", .next = "fmDecShe", .sheets = kSheets,
+                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+
+}  // namespace
+
+void RecalcRoofSheetRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, kRoof, form, row); }
+void RecalcSideSheetRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, kSide, form, row); }
+
+const FormModule& SheetingModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

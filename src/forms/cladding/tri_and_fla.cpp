@@ -1,0 +1,78 @@
+// fmTriAndFla: gutters, trims, caps, panels and downspouts, eight tables of
+// three rows, each weighed from its own block of WeiTri.
+#include "forms/cladding/cladding_rows.h"
+#include "rowdata/readers.h"
+
+namespace kalvo {
+
+namespace {
+
+// One trim table: its fields, its reader over the row memory and its descriptor.
+#define KALVO_TRIM_TABLE(Name, stem, index, slot, Reader, Routine, column)                                        \
+    constexpr auto k##Name##Fields = ItemFields("Typ", FormRowRoutine<&Routine>());                              \
+    void Read##Name(Library& lib, int16_t& row, CatalogueRowValues& v) {                                          \
+        Reader(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);                                            \
+    }                                                                                                             \
+    constexpr CatalogueRowTable k##Name{"fmTriAndFla", stem, index, slot, k##Name##Fields, &Read##Name, "WeiTri", \
+                                        column, kItemWriteBacks, CladdingFormula::Linear};
+
+KALVO_TRIM_TABLE(EaveGutter, "TriEavGut", lngIdxTriEavGut, 0, ReadEaveGutterRow, RecalcEaveGutterRow, 1)
+KALVO_TRIM_TABLE(ValleyGutter, "TriValGut", lngIdxTriValGut, 1, ReadValleyGutterRow, RecalcValleyGutterRow, 4)
+KALVO_TRIM_TABLE(EaveTrim, "TriEavTri", lngIdxTriEavTri, 2, ReadEaveTrimRow, RecalcEaveTrimRow, 7)
+KALVO_TRIM_TABLE(RakeTrim, "TriRakTri", lngIdxTriRakTri, 3, ReadRakeTrimRow, RecalcRakeTrimRow, 10)
+KALVO_TRIM_TABLE(RidgeCap, "TriRidCap", lngIdxTriRidCap, 4, ReadRidgeCapRow, RecalcRidgeCapRow, 13)
+KALVO_TRIM_TABLE(PeakPanel, "TriPeaPan", lngIdxTriPeaPan, 5, ReadPeakPanelRow, RecalcPeakPanelRow, 16)
+KALVO_TRIM_TABLE(MasonryTrim, "TriMasTri", lngIdxTriMasTri, 6, ReadMasonryTrimRow, RecalcMasonryTrimRow, 19)
+KALVO_TRIM_TABLE(Downspout, "TriDow", lngIdxTriDow, 7, ReadDownspoutRow, RecalcDownspoutRow, 22)
+#undef KALVO_TRIM_TABLE
+
+// In the order the SST check runs and the store keeps them.
+constexpr FrameTable kTables[] = {
+    {lngIdxTriEavGut, "TriEavGut", kEaveGutterFields, {"SaveEaveGutterData", "LoadEaveGutterData"}, "AfterUpdate"},
+    {lngIdxTriValGut, "TriValGut", kValleyGutterFields, {"SaveValleyGutterData", "LoadValleyGutterData"},
+     "AfterUpdate"},
+    {lngIdxTriEavTri, "TriEavTri", kEaveTrimFields, {"SaveEaveTrimData", "LoadEaveTrimData"}, "AfterUpdate"},
+    {lngIdxTriRakTri, "TriRakTri", kRakeTrimFields, {"SaveRakeTrimData", "LoadRakeTrimData"}, "AfterUpdate"},
+    {lngIdxTriRidCap, "TriRidCap", kRidgeCapFields, {"SaveRidgeCapData", "LoadRidgeCapData"}, "AfterUpdate"},
+    {lngIdxTriPeaPan, "TriPeaPan", kPeakPanelFields, {"SavePeakPanelData", "LoadPeakPanelData"}, "AfterUpdate"},
+    {lngIdxTriMasTri, "TriMasTri", kMasonryTrimFields, {"SaveMasonryTrimData", "LoadMasonryTrimData"},
+     "AfterUpdate"},
+    {lngIdxTriDow, "TriDow", kDownspoutFields, {"SaveDownspoutData", "LoadDownspoutData"}, "AfterUpdate"},
+};
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcEaveGutterRow>("fmTriAndFla.RecalcEaveGutterRow"),
+    FormProcedure<&RecalcValleyGutterRow>("fmTriAndFla.RecalcValleyGutterRow"),
+    FormProcedure<&RecalcEaveTrimRow>("fmTriAndFla.RecalcEaveTrimRow"),
+    FormProcedure<&RecalcRakeTrimRow>("fmTriAndFla.RecalcRakeTrimRow"),
+    FormProcedure<&RecalcRidgeCapRow>("fmTriAndFla.RecalcRidgeCapRow"),
+    FormProcedure<&RecalcPeakPanelRow>("fmTriAndFla.RecalcPeakPanelRow"),
+    FormProcedure<&RecalcMasonryTrimRow>("fmTriAndFla.RecalcMasonryTrimRow"),
+    FormProcedure<&RecalcDownspoutRow>("fmTriAndFla.RecalcDownspoutRow"),
+};
+constexpr std::string_view kSheets[] = {"WeiTri"};
+
+std::any MakeMemory() {
+    return MakeCatalogueMemory("fmTriAndFla", {lngIdxTriEavGut, lngIdxTriValGut, lngIdxTriEavTri, lngIdxTriRakTri,
+                                               lngIdxTriRidCap, lngIdxTriPeaPan, lngIdxTriMasTri, lngIdxTriDow});
+}
+
+constexpr FormFrame kFrame{.name = "fmTriAndFla", .previous = "fmSagRod", .next = "fmShe", .sheets = kSheets,
+                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+
+}  // namespace
+
+#define KALVO_TRIM_ROUTINE(Routine, table) \
+    void Routine(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, table, form, row); }
+KALVO_TRIM_ROUTINE(RecalcEaveGutterRow, kEaveGutter)
+KALVO_TRIM_ROUTINE(RecalcValleyGutterRow, kValleyGutter)
+KALVO_TRIM_ROUTINE(RecalcEaveTrimRow, kEaveTrim)
+KALVO_TRIM_ROUTINE(RecalcRakeTrimRow, kRakeTrim)
+KALVO_TRIM_ROUTINE(RecalcRidgeCapRow, kRidgeCap)
+KALVO_TRIM_ROUTINE(RecalcPeakPanelRow, kPeakPanel)
+KALVO_TRIM_ROUTINE(RecalcMasonryTrimRow, kMasonryTrim)
+KALVO_TRIM_ROUTINE(RecalcDownspoutRow, kDownspout)
+#undef KALVO_TRIM_ROUTINE
+
+const FormModule& TrimAndFlashingModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

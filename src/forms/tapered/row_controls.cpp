@@ -1,0 +1,64 @@
+#include "forms/tapered/row_controls.h"
+
+#include <string>
+
+#include "host/forms.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "runtime/strings.h"
+
+namespace kalvo {
+
+RowControls::RowControls(host::Form& form, std::string_view stem, std::span<const FrameField> fields, int16_t row) {
+    const std::string suffix = std::to_string(row);
+    controls_.reserve(fields.size());
+    for (const FrameField& f : fields) {
+        std::string name(ControlPrefix(f.kind));
+        name.append(stem).append(f.field).append(suffix);
+        host::Control* control = nullptr;
+        if (!rt::Step([&] { control = &form.Controls(name); })) complete_ = false;
+        controls_.emplace_back(f.field, control);
+    }
+}
+
+host::Control* RowControls::Get(std::string_view field) const {
+    for (const auto& [name, control] : controls_) {
+        if (name == field) return control;
+    }
+    return nullptr;
+}
+
+void RowControls::Empty() const {
+    for (const auto& entry : controls_) {
+        host::Control* control = entry.second;
+        if (control != nullptr) rt::Step([&] { control->SetValue(std::string()); });
+    }
+}
+
+void RowControls::Write(std::string_view field, const rt::Variant& value) const {
+    if (host::Control* control = Get(field)) rt::Step([&] { control->SetValue(value); });
+}
+
+void RowControls::Disable(std::string_view field) const {
+    if (host::Control* control = Get(field)) rt::Step([&] { control->SetEnabled(false); });
+}
+
+bool RowInTable(TableIndex table, int16_t row) { return row >= 1 && row <= RowCountOf(table); }
+
+bool BlankByLeadingNumber(const host::Control& key) {
+    return rt::TestOrMet([&] {
+        const std::string text = key.Text();
+        const bool empty = rt::Trim(text).empty();
+        const bool zero = rt::Val(text) == 0.0;
+        return empty || zero;
+    });
+}
+
+bool BlankByText(const host::Control& key) {
+    return rt::TestOrMet([&] {
+        const std::string trimmed = rt::Trim(key.Text());
+        return trimmed.empty() || trimmed == "0";
+    });
+}
+
+}  // namespace kalvo

@@ -1,0 +1,37 @@
+// fmTapIBea: tapered I-beams, one table of 20 rows weighed from their plates.
+#include "forms/tapered/tapered_row.h"
+#include "rowdata/readers.h"
+
+namespace kalvo {
+
+namespace {
+
+using S = ProgramState;
+
+constexpr auto kFields = TaperedFields(FormRowRoutine<&RecalcTaperedBeamRow>());
+
+constexpr TaperedTable kBeam{
+    "fmTapIBea", "IRaf", lngIdxIRaf, kFields, &ReadTaperedBeamRow,
+    {{&S::arrDblIRafFlaWid, &S::arrDblIRafFlaThi, &S::arrDblIRafWebDepSta, &S::arrDblIRafWebDepEnd,
+      &S::arrDblIRafWebThi, &S::arrDblIRafLen, &S::arrDblIRafNum, &S::arrDblIRafExt},
+     &S::arrDblIRafWei, &S::arrIntIRafSST, &S::arrDblIRafFlaWei, &S::arrDblIRafWebWei}};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxIRaf, "IRaf", kFields, {"SaveTaperedBeamData", "LoadTaperedBeamData"}, "AfterUpdate"},
+};
+
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcTaperedBeamRow>("fmTapIBea.RecalcTaperedBeamRow"),
+};
+
+// No Open Section Database: the plates need no catalogue.
+constexpr FormFrame kFrame{
+    .name = "fmTapIBea", .previous = "fmTapICol", .next = "fmTRol", .tables = kTables, .entries = kEntries};
+
+}  // namespace
+
+void RecalcTaperedBeamRow(Library& lib, host::Form&, int16_t& row) { RecalcTaperedRow(lib, kBeam, row); }
+
+const FormModule& TaperedBeamModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

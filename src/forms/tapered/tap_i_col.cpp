@@ -1,0 +1,37 @@
+// fmTapICol: tapered I-columns, one table of 15 rows weighed from their plates.
+#include "forms/tapered/tapered_row.h"
+#include "rowdata/readers.h"
+
+namespace kalvo {
+
+namespace {
+
+using S = ProgramState;
+
+constexpr auto kFields = TaperedFields(FormRowRoutine<&RecalcTaperedColumnRow>());
+
+constexpr TaperedTable kColumn{
+    "fmTapICol", "ICol", lngIdxICol, kFields, &ReadTaperedColumnRow,
+    {{&S::arrDblIColFlaWid, &S::arrDblIColFlaThi, &S::arrDblIColWebDepSta, &S::arrDblIColWebDepEnd,
+      &S::arrDblIColWebThi, &S::arrDblIColLen, &S::arrDblIColNum, &S::arrDblIColExt},
+     &S::arrDblIColWei, &S::arrIntIColSST, &S::arrDblIColFlaWei, &S::arrDblIColWebWei}};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxICol, "ICol", kFields, {"SaveTaperedColumnData", "LoadTaperedColumnData"}, "AfterUpdate"},
+};
+
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcTaperedColumnRow>("fmTapICol.RecalcTaperedColumnRow"),
+};
+
+// No Open Section Database: the plates need no catalogue.
+constexpr FormFrame kFrame{
+    .name = "fmTapICol", .previous = "fmIRol", .next = "fmTapIBea", .tables = kTables, .entries = kEntries};
+
+}  // namespace
+
+void RecalcTaperedColumnRow(Library& lib, host::Form&, int16_t& row) { RecalcTaperedRow(lib, kColumn, row); }
+
+const FormModule& TaperedColumnModule() { return FrameModule<kFrame>(); }
+
+}  // namespace kalvo

@@ -1,0 +1,75 @@
+#include "forms/tapered/tapered_row.h"
+
+#include <string>
+
+#include "entry/library.h"
+#include "forms/tapered/row_controls.h"
+#include "host/forms.h"
+#include "rowdata/readers.h"
+#include "runtime/convert.h"
+#include "runtime/error.h"
+#include "weights/weight_support.h"
+#include "workbook/form_registry.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr size_t kInputs = 8;
+
+template <class T>
+void SetElement(PublicArray<T>& array, int16_t row, T value) {
+    rt::Step([&] { array[row] = value; });
+}
+
+void BlankRow(ProgramState& s, const TaperedArrays& a, const RowControls& controls, int16_t row) {
+    controls.Empty();
+    for (auto dim : a.dims) SetElement(s.*dim, row, 0.0);
+    SetElement(s.*a.wei, row, 0.0);
+    SetElement(s.*a.sst, row, int16_t{0});
+    SetElement(s.*a.flangeWeight, row, 0.0);
+    SetElement(s.*a.webWeight, row, 0.0);
+    controls.Disable("Wei");
+}
+
+}  // namespace
+
+void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
+    ScreenUpdatingOff(lib);
+    host::Form* form = nullptr;
+    rt::Step([&] { form = FindLoadedForm(lib, table.form); });
+    if (form == nullptr || !RowInTable(table.table, row)) return;
+    const RowControls controls(*form, table.stem, table.fields, row);
+    if (!controls.Complete()) return;
+
+    ProgramState& s = lib.state;
+    const TaperedArrays& a = table.arrays;
+    host::Control& key = *controls.All().front().second;
+    if (BlankByLeadingNumber(key)) {
+        BlankRow(s, a, controls, row);
+        return;
+    }
+    rt::Step([&] { (s.*a.dims[0])[row] = rt::Val(key.Text()); });
+    rt::Step([&] {
+        int16_t rowArg = row;
+        double* d[kInputs] = {};
+        for (size_t i = 0; i < kInputs; ++i) d[i] = &(s.*a.dims[i])[row];
+        table.read(lib, rowArg, *d[0], *d[1], *d[2], *d[3], *d[4], *d[5], *d[6], *d[7], (s.*a.wei)[row],
+                   (s.*a.sst)[row], (s.*a.flangeWeight)[row], (s.*a.webWeight)[row]);
+    });
+    double dim[kInputs] = {};
+    for (size_t i = 0; i < kInputs; ++i) {
+        rt::Step([&] { dim[i] = (s.*a.dims[i])[row]; });
+        controls.Write(table.fields[i].field, dim[i]);
+    }
+    const auto [flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext] = dim;
+    const double area = (2.0 * flaWid) * (flaThi / 1000.0) + ((webThi / 1000.0) * 0.5) * (webDepSta + webDepEnd);
+    const double weight = (((7850.0 * area) * len) * num) * (1.0 + ext / 100.0);
+    host::Control* box = controls.Get("Wei");
+    rt::Step([&] { ShowWeight(*box, weight, ZeroWeight::Shown); });
+    rt::Step([&] { (s.*a.wei)[row] = rt::Val(box->Text()); });
+    controls.Disable("Wei");
+    ScreenUpdatingOn(lib);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,68 @@
+// The row routine of the two tapered I-member tables: one routine over a
+// descriptor per table. A row is weighed from its plates at 7850 kg/m3 and
+// leaves its inputs, its shown weight and its flange and web weights in the
+// program's per-row arrays, which the bill of quantities reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "forms/frame.h"
+#include "rowdata/program_state.h"
+#include "workbook/table_index.h"
+
+namespace kalvo::host {
+class Form;
+}
+
+namespace kalvo {
+
+class Library;
+
+using TaperedReader = void (*)(Library& lib, int16_t& row, double& flaWid, double& flaThi, double& webDepSta,
+                               double& webDepEnd, double& webThi, double& len, double& num, double& ext,
+                               double& wei, int16_t& sst, double& flangeWeight, double& webWeight);
+
+// The twelve arrays of a table, in the reader's output order.
+struct TaperedArrays {
+    PublicArray<double> ProgramState::*dims[8];  // flange width .. extra
+    PublicArray<double> ProgramState::*wei;
+    PublicArray<int16_t> ProgramState::*sst;
+    PublicArray<double> ProgramState::*flangeWeight;
+    PublicArray<double> ProgramState::*webWeight;
+};
+
+struct TaperedTable {
+    std::string_view form;  // "fmTapICol"
+    std::string_view stem;  // "ICol"
+    TableIndex table;
+    // The eleven controls of a row in binding, clearing and store order; the
+    // first eight are the inputs.
+    std::span<const FrameField> fields;
+    TaperedReader read;
+    TaperedArrays arrays;
+};
+
+// A tapered row: eight inputs whose committed edits run `recalc`, then the
+// weight, the SST and the remark.
+constexpr std::array<FrameField, 11> TaperedFields(EntryThunk recalc) {
+    return {TextField("FlaWid", recalc), TextField("FlaThi", recalc), TextField("WebDepSta", recalc),
+            TextField("WebDepEnd", recalc), TextField("WebThi", recalc), TextField("Len", recalc),
+            TextField("Num", recalc), TextField("Ext", recalc), TextField("Wei"), ComboField("SST"),
+            TextField("Rem")};
+}
+
+// Nothing happens when the form is not loaded, the row lies outside the
+// table or a control of the row is missing. The form is looked up by name.
+void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row);
+
+// The forms' row routines (entry points of their own).
+void RecalcTaperedColumnRow(Library& lib, host::Form& form, int16_t& row);
+void RecalcTaperedBeamRow(Library& lib, host::Form& form, int16_t& row);
+
+const FormModule& TaperedColumnModule();
+const FormModule& TaperedBeamModule();
+
+}  // namespace kalvo
