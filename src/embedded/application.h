@@ -68,6 +68,8 @@ public:
     void SetAllowMultiSelect(bool value) override { request_.allowMultiSelect = value; }
     std::string InitialFileName() const override { return request_.initialFileName; }
     void SetInitialFileName(std::string_view value) override { request_.initialFileName = value; }
+    int32_t InitialView() const override { return request_.initialView; }
+    void SetInitialView(int32_t view) override { request_.initialView = view; }
     host::FileDialogFilters& Filters() override { return filters_; }
     int32_t Show() override;
     int32_t SelectedCount() const override { return static_cast<int32_t>(selected_.size()); }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "entry/entry_args.h"
+#include "forms/setup/project_information.h"
+#include "forms/setup/section_profile.h"
 #include "entry/entry_names.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/rolled/rolled.h"
@@ -28,6 +30,8 @@ constexpr int32_t kFitWidthLimit = 600;
 std::span<const FormModule* const> AllForms() {
     // One line per form file, in navigation order.
     static const std::array kForms{
+        &kProjectInformationForm,
+        &kSectionProfileForm,
         &RolledIModule(),
         &TaperedColumnModule(),
         &TaperedBeamModule(),

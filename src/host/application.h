@@ -44,6 +44,9 @@ public:
     virtual void SetAllowMultiSelect(bool value) = 0;
     virtual std::string InitialFileName() const = 0;
     virtual void SetInitialFileName(std::string_view value) = 0;
+    // msoFileDialogView...: 6 shows large icons.
+    virtual int32_t InitialView() const = 0;
+    virtual void SetInitialView(int32_t view) = 0;
     virtual FileDialogFilters& Filters() = 0;
     // -1 when the user chose, 0 when cancelled.
     virtual int32_t Show() = 0;

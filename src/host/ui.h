@@ -21,6 +21,8 @@ struct FileRequest {
     std::string initialFileName;
     std::vector<FileFilter> filters;
     bool allowMultiSelect = false;
+    // The picker's view (FileDialog.InitialView; 6 large icons), 0 when not set.
+    int32_t initialView = 0;
 };
 
 class UserInterface {

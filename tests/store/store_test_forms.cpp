@@ -65,28 +65,6 @@ e::FormDesign Design(std::string name, std::vector<e::ControlDesign> controls) {
     return d;
 }
 
-e::FormDesign ProInfDesign() {
-    e::FormDesign d = Design("fmProInf", {e::CheckBox("chkSki")});
-    for (const char* box : {"txtCliNam", "txtProNum", "txtDocNum", "txtProTit", "txtStrNam", "txtStrTyp",
-                            "txtStrMem", "txtLocGri", "txtMemDes"})
-        d.Add(e::TextBox(box));
-    for (int n = 1; n <= 3; ++n) {
-        const std::string row = std::to_string(n);
-        d.Add(e::CheckBox("chkYesNo" + row));
-        for (const char* box : {"txtRevNum", "txtPreBy", "txtPreDat", "txtCheBy", "txtCheDat"})
-            d.Add(e::TextBox(box + row));
-    }
-    return d;
-}
-
-e::FormDesign SecProDesign() {
-    e::FormDesign d = Design("fmSecPro", {e::CheckBox("chkBOQSpliUp")});
-    for (const char* box : {"cmbCouNamISec", "cmbCouNamTSec", "cmbCouNamLSec", "cmbCouNamCSec", "cmbCouNamSHS",
-                            "cmbCouNamRHS", "cmbCouNamCHS"})
-        d.Add(e::ComboBox(box, {"American", "British"}));
-    return d;
-}
-
 StoreBlock Block(std::string_view form, std::string_view save, std::string_view load, BlockKind kind,
                  TableIndex table, std::vector<std::string> stems) {
     StoreBlock block = TableBlock(form, save, load, table, std::move(stems));
@@ -138,8 +116,6 @@ void RegisterStoreTestDesigns(e::FormsRuntime& forms) {
     e::FormDesign chePla = Design("fmChePla", e::Table("ChePla", kChePlaFields, 15));
     chePla.Add(e::CheckBox("chkPdf"));
     forms.RegisterDesign(std::move(chePla));
-    forms.RegisterDesign(ProInfDesign());
-    forms.RegisterDesign(SecProDesign());
 }
 
 std::span<const StoreBlock> AnchorBoltTestBlocks() {

@@ -22,7 +22,7 @@ namespace kalvo::testing {
 // fmStaCas: cmbStringerProTyp, TxtStaCasFlaPlaWid; 20 rows of
 //   cmbStaCasGraSiz, cmbStaCasCheThi, txtStaCasWei with their two states (T).
 // fmChePla: the chequered-plate table (15 rows of 10) and chkPdf (AM, AM152).
-// fmProInf, fmSecPro: the controls of the fixed blocks.
+// fmProInf, fmSecPro: their modules' own designs.
 void RegisterStoreTestDesigns(embedded::FormsRuntime& forms);
 
 std::span<const StoreBlock> AnchorBoltTestBlocks();
