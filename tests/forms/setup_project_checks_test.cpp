@@ -69,6 +69,26 @@ TEST_F(RevisionRowsTest, UntickingALaterRowLeavesTheRowsAbove) {
     EXPECT_EQ(Text(Box("RevNum", 3)), "");
 }
 
+TEST_F(RevisionRowsTest, ARestoreRunsTheHandlersOnlyForTicksThatChange) {
+    embedded::EmbeddedWorksheet& store = Sheet("FormData");
+    store.Range("A11").SetValue(true);
+    store.Range("A12").SetValue("1");
+    for (int row = 17; row <= 21; ++row) store.Cells(row, 1).SetValue(true);
+    Show("fmProInf");
+    ExpectRevisionState(1);
+    EXPECT_EQ(Text(Box("RevNum", 1)), "1");
+
+    // The same tick again: no handler, so the stored disabled states stand
+    // beside a ticked row, and the tick boxes keep caption and state.
+    for (int row = 17; row <= 21; ++row) store.Cells(row, 1).SetValue(false);
+    Show("fmProInf");
+    EXPECT_EQ(Value(Tick(1)), rt::Variant(true));
+    EXPECT_EQ(form.Controls(Tick(1)).Caption(), "Y");
+    EXPECT_TRUE(form.Controls(Tick(2)).Enabled());
+    EXPECT_FALSE(form.Controls(Box("RevNum", 1)).Enabled());
+    EXPECT_EQ(Text(Box("RevNum", 1)), "1");
+}
+
 // --- member designation ----------------------------------------------------
 
 struct DesignationCase {
