@@ -9,20 +9,13 @@
 
 #include "embedded/form.h"
 #include "runtime/error.h"
+#include "runtime/strings.h"
 
 namespace kalvo::embedded {
 
 using host::ControlKind;
 
 namespace {
-
-// Length in bytes of the UTF-8 sequence that starts with this byte.
-size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
 
 std::string Describe(const EmbeddedForm& form, std::string_view control) {
     return std::string(form.Name()) + "." + std::string(control);
@@ -70,7 +63,7 @@ void ScriptedUser::Type(host::Form& form, std::string_view box, std::string_view
     bool changed = false;
     if (text.empty()) changed = control.WriteText(std::string());
     for (size_t at = 0; at < text.size() && (at == 0 || TakesKeys(control));) {
-        const size_t length = std::min(text.size() - at, SequenceLength(static_cast<unsigned char>(text[at])));
+        const size_t length = rt::Utf8SequenceLength(text, at);
         std::string typed = (at == 0 ? std::string() : control.Text()) + std::string(text.substr(at, length));
         changed = control.WriteText(std::move(typed)) || changed;
         at += length;

@@ -6,6 +6,7 @@
 #include "entry/boundary.h"
 #include "entry/library.h"
 #include "entry/registry.h"
+#include "runtime/variant.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ KALVO_EXPORT uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* funct
     }
 }
 
-KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(kalvo::rt::Variant* folder) {
+KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(KalvoVariant* out) {
+    kalvo::rt::Variant* folder = AsRuntimeVariant(out);
     if (folder == nullptr) return;
     try {
         *folder = kalvo::GetRuntimeFolder(TheLibrary());
@@ -66,22 +68,23 @@ KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, void* first, void* s
     return 0;
 }
 
-KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const kalvo::rt::Variant* first,
-                                             const kalvo::rt::Variant* second, const kalvo::rt::Variant* third) {
+KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant* first, const KalvoVariant* second,
+                                             const KalvoVariant* third) {
     if (status != nullptr && *status != 0) return *status;
     try {
-        return TheLibrary().runtime.Query(first, second, third);
+        return TheLibrary().runtime.Query(AsRuntimeVariant(first), AsRuntimeVariant(second), AsRuntimeVariant(third));
     } catch (...) {
         return 0;
     }
 }
 
-KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, void* form, kalvo::rt::Variant* args, int32_t argc,
-                                            kalvo::rt::Variant* result) {
+KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, void* form, KalvoVariant* args, int32_t argc,
+                                            KalvoVariant* result) {
     if (name == nullptr || argc < 0 || (argc > 0 && args == nullptr)) return kalvo::kEntryUnknown;
     try {
         return kalvo::Invoke(TheLibrary(), name, AsObject(form),
-                             std::span<kalvo::rt::Variant>(args, static_cast<size_t>(argc)), result);
+                             std::span<kalvo::rt::Variant>(AsRuntimeVariant(args), static_cast<size_t>(argc)),
+                             AsRuntimeVariant(result));
     } catch (...) {
         return kalvo::kEntryFailed;
     }

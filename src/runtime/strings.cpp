@@ -6,17 +6,18 @@
 #include "runtime/error.h"
 
 namespace kalvo::rt {
-namespace {
 
-// Bytes of the UTF-8 sequence starting at s[i]; a stray byte counts as one
-// character so that malformed text still has a length.
-size_t SequenceLength(std::string_view s, size_t i) {
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
     auto lead = static_cast<unsigned char>(s[i]);
     size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
     for (size_t k = 1; k < n; ++k)
         if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
     return n;
 }
+
+namespace {
+
+size_t SequenceLength(std::string_view s, size_t i) { return Utf8SequenceLength(s, i); }
 
 // Byte offset of the character with 0-based index `index`, or s.size().
 size_t ByteOffset(std::string_view s, int64_t index) {

@@ -23,6 +23,10 @@ std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 std::string Space(int64_t count);  // above the Long range raises 6
 std::string Replace(std::string_view s, std::string_view find, std::string_view with);
+// Bytes of the UTF-8 character starting at s[i] (i < s.size()): a stray or
+// truncated sequence counts as one byte, so malformed text still has a
+// length. Everything that walks text by characters uses this.
+size_t Utf8SequenceLength(std::string_view s, size_t i);
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t c);
 // Like with ? * # [list] [!list], case-sensitive (binary compare).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "support/forms_fixture.h"
 
 namespace kalvo::testing {
@@ -81,6 +82,19 @@ TEST_F(FormsUserTest, TypingCountsCharactersNotBytes) {
     user.Type(form, "txtName", "Ø5");
     EXPECT_EQ(sink.Count("txtName", "Change"), 2);
     EXPECT_EQ(form.Controls("txtName").Text(), "Ø5");
+}
+
+// Malformed text is typed one key per character as the string functions
+// count them: a truncated or stray sequence is one byte, one key.
+TEST_F(FormsUserTest, MalformedTextTypesAsManyKeysAsLenCounts) {
+    for (const std::string& text : {std::string("a\xE2\x82"), std::string("\xC3("), std::string("\x80\x80x")}) {
+        embedded::EmbeddedForm& form = Shown();
+        const int before = sink.Count("txtName", "Change");
+        user.Type(form, "txtName", text);
+        EXPECT_EQ(sink.Count("txtName", "Change") - before, rt::Len(text)) << text;
+        EXPECT_EQ(form.Controls("txtName").Text(), text);
+        forms.Unload(form);
+    }
 }
 
 struct EditCase {

@@ -23,7 +23,7 @@ protected:
     SharedLibraryTest() { testing::RegisterFormsTestDesigns(host.Forms()); }
     rt::Variant Folder() {
         rt::Variant folder;
-        library.Api().GetRuntimeFolder(&folder);
+        library.Api().GetRuntimeFolder(AsKalvoVariant(&folder));
         return folder;
     }
 
@@ -71,6 +71,25 @@ TEST_F(SharedLibraryTest, BindEventAndTearDown) {
     stub.Detach();
     EXPECT_TRUE(Folder().IsEmpty());
     EXPECT_EQ(stub.Call("GetTableRowCount", {int32_t{3}}), rt::Variant(int32_t{0}));  // reset
+}
+
+// The library's copy of the runtime has its own clock; a timer it schedules
+// must still be due by the host's scripted clock.
+TEST_F(SharedLibraryTest, TimerScheduledByTheLibraryFiresOnTheHostsClock) {
+    ASSERT_EQ(stub.Attach(workbook), 1);
+    host.Clock().AdvanceSeconds(3600);  // far from the system clock's time
+    host::Form& form = host.Forms().Add("fmTest");
+    form.Show(0);
+    host::Control& box = form.Controls("txtName");
+    host.Ui().QueueAnswer(1);  // OK
+    std::vector<rt::Variant> args{"Enter it", int32_t{65}, rt::Variant(static_cast<rt::Object*>(&box))};
+    ASSERT_EQ(stub.Invoke("ShowMessageAndRefocus", nullptr, args), kCompleted);
+    EXPECT_NE(form.ActiveControl(), &box);
+    EXPECT_EQ(host.RunDueTimers(), 0);
+    host.Clock().AdvanceSeconds(1);
+    EXPECT_EQ(host.RunDueTimers(), 1);
+    EXPECT_EQ(form.ActiveControl(), &box);
+    stub.Detach();
 }
 
 TEST_F(SharedLibraryTest, RegistrationAndRuntimePassThrough) {

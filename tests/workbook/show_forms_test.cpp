@@ -2,6 +2,7 @@
 // fills (navigation list, catalogue names).
 #include <gtest/gtest.h>
 
+#include "entry/exports.h"
 #include "runtime/msgbox.h"
 #include "support/program_fixture.h"
 
@@ -37,6 +38,44 @@ TEST_F(ShowFormsTest, ShowHidesTheOthersFillsAndShowsOverTheMainSheet) {
     EXPECT_FALSE(State().blnLoading);
     EXPECT_FALSE(host.Application().ScreenUpdating());
     EXPECT_EQ(Items(form, "cmbLis").size(), 25u);
+}
+
+// The user's close box unloads the form; the next show through the registry
+// gets a fresh instance that ran its Initialize, with nothing escaping.
+TEST_F(ShowFormsTest, AFormClosedByItsCloseBoxComesBackAsANewInstance) {
+    host::Form& first = Show("fmTRol");
+    ASSERT_TRUE(user.Close(first));
+    EXPECT_EQ(Loaded("fmTRol"), nullptr);
+    EXPECT_EQ(State().forms.Get("fmTRol", host.Forms()), nullptr);
+
+    int initializes = 0;
+    stub.onInvoke = [&](std::string_view name, int32_t status) {
+        if (name == "fmTRol.UserForm_Initialize") {
+            ++initializes;
+            EXPECT_EQ(status, kEntryCompleted);
+        }
+    };
+    host::Form& second = Show("fmTRol");
+    stub.onInvoke = nullptr;
+    EXPECT_EQ(initializes, 1);
+    EXPECT_TRUE(second.Visible());
+    EXPECT_EQ(State().forms.Get("fmTRol", host.Forms()), &second);
+}
+
+// A slot filled under one host reads Nothing once the library serves the next.
+TEST_F(ShowFormsTest, ASlotOfAnEndedHostReadsNothing) {
+    Show("fmTRol");
+    ASSERT_NE(State().forms.Held("fmTRol"), nullptr);
+    stub.Detach();
+    EXPECT_EQ(State().forms.Held("fmTRol"), nullptr);
+    {
+        embedded::EmbeddedHost next;
+        auto& other = dynamic_cast<embedded::EmbeddedWorkbook&>(next.Workbooks().Add(std::nullopt));
+        testing::AddProgramSheets(other);
+        embedded::WorkbookStub nextStub{next, LinkedKalvoApi()};
+        ASSERT_EQ(nextStub.Attach(other), 1);
+        EXPECT_EQ(State().forms.Get("fmTRol", next.Forms()), nullptr);
+    }
 }
 
 TEST_F(ShowFormsTest, NavigationListLeavesOutTheOwnTitle) {

@@ -1,0 +1,83 @@
+/* The Kalvo core library's exported functions: what a host (the workbook's
+ * stub) includes to call the library, and nothing of its internals. Plain C,
+ * so any host language with a C interface can use it. C linkage; stdcall on
+ * 32-bit x86. No C++ exception leaves these functions.
+ *
+ * Objects cross as opaque pointers: every object is the host's object model
+ * object (in C++ a kalvo::rt::Object*, converted to void* from that type);
+ * Nothing is a null pointer. Values cross as pointers to the runtime's
+ * Variant, opaque here (KalvoVariant). */
+#ifndef KALVO_KALVOCORE_H
+#define KALVO_KALVOCORE_H
+
+#include <stdint.h>
+
+#if defined(__i386__)
+#define KALVO_CALL __attribute__((stdcall))
+#else
+#define KALVO_CALL
+#endif
+#define KALVO_EXPORT __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A value of the runtime (a kalvo::rt::Variant), owned by the caller. */
+typedef struct KalvoVariant KalvoVariant;
+
+/* Completion status of KalvoInvoke. */
+enum {
+    KALVO_ENTRY_NOT_RUN = 0,   /* an event while the library is not bound: nothing ran */
+    KALVO_ENTRY_COMPLETED = 1, /* the procedure ran to its end */
+    KALVO_ENTRY_FAILED = 2,    /* an error escaped the procedure and ended it */
+    KALVO_ENTRY_UNKNOWN = -1   /* no procedure of that name, or bad arguments */
+};
+
+/* Host form services handed over by RegisterHostCallback, by type:
+ * 1: returns the host's collection of loaded forms;
+ * 2: unloads the form given; returns 0, or the error number;
+ * 4: creates an object of a class number (0..25 the forms, 26 Collection),
+ *    or returns null when it cannot.
+ * Types 3 and 5 are stored only; their signature is the host's business. */
+typedef void*(KALVO_CALL* KalvoLoadedFormsFn)(void);
+typedef int32_t(KALVO_CALL* KalvoUnloadFormFn)(void* form);
+typedef void*(KALVO_CALL* KalvoCreateObjectFn)(int32_t classNumber);
+
+/* Binds the runtime and, with a workbook, initialises the modules and
+ * returns 1. With Nothing: terminates the modules, keeps the runtime bound
+ * and returns the runtime's status (0). Returns 0 when the runtime cannot be
+ * bound, and a runtime status other than 0 (13: the object is no workbook)
+ * unchanged, without initialising. */
+KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(void* workbook);
+/* Terminates the modules and releases the runtime, when bound; the library
+ * then forgets the host's objects, services and form instances. Also runs
+ * when the shared library is unloaded. */
+KALVO_EXPORT void KALVO_CALL TearDown(void);
+/* Store an object under its kind / a service under its type; any other code
+ * is ignored. Both return the code and work whether bound or not. */
+KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, void* object);
+KALVO_EXPORT uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* function);
+/* *folder = the folder the runtime was loaded from (this library's, with its
+ * closing separator), or Empty while not bound. */
+KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(KalvoVariant* folder);
+/* Pass-through to the runtime: hands a code, three objects and a flag on and
+ * returns 0. */
+KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, void* first, void* second, void* third, int32_t flag);
+/* Pass-through to the runtime: returns *status at once when it is not 0,
+ * otherwise the runtime's answer to the three values (always 0 here). */
+KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant* first,
+                                             const KalvoVariant* second, const KalvoVariant* third);
+/* Runs the procedure registered under name ("<form>.<control>_<Event>" for
+ * handlers, the procedure's name otherwise) with the form (for form
+ * procedures and handlers) and argc arguments, by reference. A Function's
+ * value goes to *result when result is not null. Returns a KALVO_ENTRY_*
+ * status. */
+KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, void* form, KalvoVariant* args, int32_t argc,
+                                            KalvoVariant* result);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* KALVO_KALVOCORE_H */
