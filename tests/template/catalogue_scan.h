@@ -8,48 +8,33 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/catalogue_names.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "template/catalogue_sheets.h"
 
 namespace kalvo::tmpl::testing {
 
-// The seven catalogue-name lists, in list order (the section-profile form).
+// The seven catalogue-name lists, in list order (the section-profile form),
+// as the library offers them.
 struct CatalogueFamily {
-    const char* key;
+    std::string list;
     std::vector<std::string> sheets;
     std::vector<std::string> entries;
 };
 
-inline const std::vector<std::string>& IAndChannelEntries() {
-    static const std::vector<std::string> e = {
-        "American", "Australian", "Brazilian", "British",  "Canadian",       "Chinese",             "Dutch",
-        "European", "French",     "German",    "Indian",   "Japanese",       "Jindal",              "Mexican",
-        "Russian (GOST)", "Russian (STO ASChM)", "South African", "South Korean", "Spanish"};
-    return e;
-}
-inline const std::vector<std::string>& HollowEntries() {
-    static const std::vector<std::string> e = {
-        "American", "APL Apollo Tubes", "Brazilian", "British",        "Canadian",      "Chinese",      "Dutch",
-        "European", "French",           "German",    "Indian",         "Japanese",      "Mexican",      "Russian (GOST)",
-        "South African", "South Korean", "Spanish",  "TATA Structura", "Venezuelan"};
-    return e;
-}
-
 inline const std::vector<CatalogueFamily>& Families() {
-    static const std::vector<CatalogueFamily> f = {
-        {"I", {"WeiIRol"}, IAndChannelEntries()},
-        {"T", {"WeiTee"}, {"Brazilian", "British", "Chinese", "Indian", "Japanese"}},
-        {"L",
-         {"WeiEquAngHR", "WeiUneAngHR"},
-         {"American", "Australian", "Brazilian", "British", "Canadian", "Chinese", "Dutch", "European", "French",
-          "German", "Indian", "Japanese", "Mexican", "Russian (GOST)", "South African", "South Korean", "Spanish"}},
-        {"C", {"WeiChaHR"}, IAndChannelEntries()},
-        {"SHS", {"WeiSHS"}, HollowEntries()},
-        {"RHS", {"WeiRHS"}, HollowEntries()},
-        {"CHS", {"WeiCHS"}, HollowEntries()},
-    };
-    return f;
+    static const std::vector<CatalogueFamily> families = [] {
+        std::vector<CatalogueFamily> out;
+        for (const CatalogueNameList& list : CatalogueNameLists()) {
+            CatalogueFamily family{std::string(list.list), {}, {}};
+            for (std::string_view sheet : list.sheets) family.sheets.emplace_back(sheet);
+            for (std::string_view name : list.names) family.entries.emplace_back(name);
+            out.push_back(std::move(family));
+        }
+        return out;
+    }();
+    return families;
 }
 
 // The profile-list limit of each rolled sheet, in blocks.
