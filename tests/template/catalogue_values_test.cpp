@@ -2,12 +2,41 @@
 // catalogue, profile list and section list the forms can reach.
 #include <gtest/gtest.h>
 
+#include "catalogue/lookup.h"
+#include "embedded/host.h"
+#include "embedded/stub/stub.h"
+#include "entry/exports.h"
+#include "entry/library.h"
 #include "template/catalogue_scan.h"
+#include "template/default_workbook.h"
 
 namespace kalvo::tmpl::testing {
 namespace {
 
-TEST(CatalogueValuesTest, RolledUnitWeights) {
+// The program workbook bound to the library: weights come from the
+// library's own lookups, index and all.
+class CatalogueValuesTest : public ::testing::Test {
+protected:
+    ~CatalogueValuesTest() override { stub.Detach(); }
+    // nullopt when the lookup leaves the weight alone (nothing found).
+    static std::optional<double> Found(double weight) { return weight < 0 ? std::nullopt : std::optional(weight); }
+    std::optional<double> Rolled(const std::string& sheet, const std::string& catalogue, const std::string& section) {
+        double weight = -1;
+        LookupRolledUnitWeight(TheLibrary(), catalogue, section, sheet, weight);
+        return Found(weight);
+    }
+    std::optional<double> InColumn(const std::string& sheet, int32_t column, const std::string& item) {
+        double weight = -1;
+        LookupUnitWeightInColumn(TheLibrary(), item, sheet, static_cast<int16_t>(column), weight);
+        return Found(weight);
+    }
+
+    embedded::EmbeddedHost host;
+    embedded::WorkbookStub stub{host, LinkedKalvoApi()};
+    embedded::EmbeddedWorkbook& book = OpenProgramWorkbook(host, stub);
+};
+
+TEST_F(CatalogueValuesTest, RolledUnitWeights) {
     const struct {
         const char* sheet;
         const char* catalogue;
@@ -32,16 +61,16 @@ TEST(CatalogueValuesTest, RolledUnitWeights) {
         {"WeiTee", "Brazilian", "WT155X19.35", 19.4},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LookupRolled(c.sheet, c.catalogue, c.section), c.weight) << c.catalogue << " " << c.section;
-    EXPECT_DOUBLE_EQ(*LookupRolled("WeiIRol", "German", "IPE-200") * 6.0 * 2, 268.8);
+        EXPECT_EQ(Rolled(c.sheet, c.catalogue, c.section), c.weight) << c.catalogue << " " << c.section;
+    EXPECT_DOUBLE_EQ(*Rolled("WeiIRol", "German", "IPE-200") * 6.0 * 2, 268.8);
     // The older IS figure for the same name is not what ships.
-    EXPECT_NE(LookupRolled("WeiIRol", "Indian", "MB 200"), 25.4);
+    EXPECT_NE(Rolled("WeiIRol", "Indian", "MB 200"), 25.4);
     // Each catalogue sees its own blocks only.
-    EXPECT_EQ(LookupRolled("WeiIRol", "Indian", "IPE-200"), std::nullopt);
-    EXPECT_EQ(LookupRolled("WeiSHS", "British", "100X100X5.0"), std::nullopt);
+    EXPECT_EQ(Rolled("WeiIRol", "Indian", "IPE-200"), std::nullopt);
+    EXPECT_EQ(Rolled("WeiSHS", "British", "100X100X5.0"), std::nullopt);
 }
 
-TEST(CatalogueValuesTest, NonRolledUnitWeights) {
+TEST_F(CatalogueValuesTest, NonRolledUnitWeights) {
     const struct {
         const char* sheet;
         int32_t column;
@@ -58,15 +87,15 @@ TEST(CatalogueValuesTest, NonRolledUnitWeights) {
         {"WeiTri", 1, "0.5x600", 2.355},         {"WeiTri", 22, "100x75x0.5", 1.374},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LookupInColumn(c.sheet, c.column, c.item), c.weight) << c.sheet << " " << c.column << " " << c.item;
+        EXPECT_EQ(InColumn(c.sheet, c.column, c.item), c.weight) << c.sheet << " " << c.column << " " << c.item;
     // Names are compared as text: "0.50" is not the item "0.5".
-    EXPECT_EQ(LookupInColumn("WeiNonRolSec", 16, "0.50"), std::nullopt);
+    EXPECT_EQ(InColumn("WeiNonRolSec", 16, "0.50"), std::nullopt);
 }
 
 // Every catalogue on every rolled form and every stringer and bracing type:
 // the profile lists are not empty, and the first, 11th and last section of
 // each profile have a unit weight under that catalogue.
-TEST(CatalogueValuesTest, SweepEveryCatalogueProfileAndSection) {
+TEST_F(CatalogueValuesTest, SweepEveryCatalogueProfileAndSection) {
     int checked = 0;
     for (const auto& family : Families()) {
         for (const auto& sheet : family.sheets) {
@@ -79,7 +108,7 @@ TEST(CatalogueValuesTest, SweepEveryCatalogueProfileAndSection) {
                         ASSERT_FALSE(sections.empty()) << sheet << " " << profile;
                         for (size_t index : {size_t{0}, size_t{10}, sections.size() - 1}) {
                             if (index >= sections.size()) continue;
-                            const auto weight = LookupRolled(sheet, catalogue, sections[index]);
+                            const auto weight = Rolled(sheet, catalogue, sections[index]);
                             ASSERT_TRUE(weight.has_value()) << sheet << " " << catalogue << " " << sections[index];
                             EXPECT_GT(*weight, 0);
                             ++checked;
