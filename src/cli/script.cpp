@@ -6,8 +6,8 @@
 
 namespace kalvo::cli {
 
-const std::vector<ActionSpec>& ScriptActions() {
-    static const std::vector<ActionSpec> kActions{
+const std::vector<ActionSyntax>& ScriptActions() {
+    static const std::vector<ActionSyntax> kActions{
         {"form", "NAME", "the form the next lines act on; it must be the one on screen", 1},
         {"choose", "CONTROL \"item\"", "pick an item of a combo box's list", 2},
         {"type", "CONTROL \"text\"", "type over a box's text, key by key", 2},
@@ -130,13 +130,13 @@ std::vector<ScriptLine> ParseScript(std::string_view text) {
         start = end + 1;
         if (words.empty()) continue;
         const auto& actions = ScriptActions();
-        auto spec = std::find_if(actions.begin(), actions.end(),
-                                 [&](const ActionSpec& a) { return a.name == words[0]; });
-        if (spec == actions.end()) throw ScriptError(number, "unknown action \"" + words[0] + "\"");
+        auto action = std::find_if(actions.begin(), actions.end(),
+                                   [&](const ActionSyntax& a) { return a.name == words[0]; });
+        if (action == actions.end()) throw ScriptError(number, "unknown action \"" + words[0] + "\"");
         ScriptLine parsed{number, words[0], std::vector<std::string>(words.begin() + 1, words.end())};
-        if (static_cast<int>(parsed.args.size()) != spec->argumentCount) {
-            const std::string usage = std::string(spec->name) +
-                                      (spec->arguments.empty() ? "" : " " + std::string(spec->arguments));
+        if (static_cast<int>(parsed.args.size()) != action->argumentCount) {
+            const std::string usage = std::string(action->name) +
+                                      (action->arguments.empty() ? "" : " " + std::string(action->arguments));
             throw ScriptError(number, "wrong number of arguments: " + usage);
         }
         CheckArguments(parsed);

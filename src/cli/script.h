@@ -27,13 +27,13 @@ struct ScriptLine {
 };
 
 // What each action takes, for the parser and for `kalvo run --help`.
-struct ActionSpec {
+struct ActionSyntax {
     std::string_view name;
     std::string_view arguments;  // "CONTROL \"item\""
     std::string_view help;
     int argumentCount;
 };
-const std::vector<ActionSpec>& ScriptActions();
+const std::vector<ActionSyntax>& ScriptActions();
 
 // Splits one line into words; ScriptError for an unterminated string or a
 // bad escape.

@@ -66,7 +66,7 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheFault) {
 }
 
 TEST(ScriptParse, EveryActionHasItsHelpAndQuotingRoundTrips) {
-    for (const ActionSpec& action : ScriptActions()) EXPECT_FALSE(action.help.empty()) << action.name;
+    for (const ActionSyntax& action : ScriptActions()) EXPECT_FALSE(action.help.empty()) << action.name;
     for (const std::string word : {"plain", "two words", "", "q\"uote", "back\\slash", "line\nbreak", "#x"})
         EXPECT_THAT(SplitWords("x " + QuoteWord(word), 1), ElementsAre("x", word)) << word;
 }
