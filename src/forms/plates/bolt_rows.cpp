@@ -1,0 +1,78 @@
+// Bolt rows: the unit weight of the chosen diameter times the number of
+// bolts, rounded up to 0.01 kg. One routine for the anchor bolts of
+// fmAncBol and the connection bolts of fmCon.
+#include <cmath>
+
+#include "catalogue/lookup.h"
+#include "forms/plates/plates.h"
+#include "runtime/convert.h"
+#include "runtime/strings.h"
+#include "runtime/worksheet.h"
+#include "weights/weight_support.h"
+#include "workbook/form_registry.h"
+
+namespace kalvo {
+
+namespace {
+
+// The six controls of a bolt row, in the order they are blanked.
+constexpr RowField kBoltFields[] = {{"cmb", "Dia"}, {"txt", "UniWei"}, {"txt", "Num"},
+                                    {"txt", "Wei"}, {"cmb", "SST"},    {"txt", "Rem"}};
+enum BoltControl { kDia, kUniWei, kNum, kWei, kSst, kRem, kBoltControlCount };
+
+bool IsBlankBolt(const BoltTable& table, const std::string& diameter) {
+    const std::string trimmed = rt::Trim(diameter);
+    if (trimmed.empty()) return true;
+    return table.blankOnZeroValue ? rt::Val(diameter) == 0.0 : trimmed == "0";
+}
+
+}  // namespace
+
+// Writes Ceiling(weight, 0.01) with a zero weight shown as 0; a weight that
+// overflowed, or whose rounding fails, empties the box instead of leaving
+// an old figure to be counted. The number the box now shows.
+double ShowRowWeight(host::Control& box, double weight) {
+    if (!rt::Step([&] {
+            if (!std::isfinite(weight)) throw rt::Error(rt::errOverflow);
+            box.SetValue(rt::wsf::Ceiling(weight, 0.01));
+        })) {
+        rt::Step([&] { box.SetValue(std::string()); });
+    }
+    double shown = 0.0;
+    rt::Step([&] { shown = rt::Val(box.Text()); });
+    return shown;
+}
+
+void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16_t row) {
+    ScreenUpdatingOff(lib);
+    host::Form* loaded = nullptr;
+    rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
+    std::array<host::Control*, kBoltControlCount> c{};
+    if (loaded == nullptr || !TakeRowControls(*loaded, table.stem, kBoltFields, row, c)) return;
+    BoltRowMemory& m = table.memory(lib, form);
+    const size_t r = static_cast<size_t>(row);
+
+    std::string diameter;
+    rt::Step([&] { diameter = c[kDia]->Text(); });
+    if (IsBlankBolt(table, diameter)) {
+        for (host::Control* control : c) rt::Step([&] { control->SetValue(std::string()); });
+        m.dia[r].clear();
+        m.uniWei[r] = m.num[r] = m.wei[r] = 0.0;
+        m.sst[r] = 0;
+        rt::Step([&] { c[kWei]->SetEnabled(false); });
+        ScreenUpdatingOn(lib);
+        return;
+    }
+    int16_t rowNumber = row;
+    rt::Step([&] { table.reader(lib, rowNumber, m.dia[r], m.uniWei[r], m.num[r], m.wei[r], m.sst[r]); });
+    double unitWeight = 0.0;
+    rt::Step([&] { LookupUnitWeightInColumn(lib, m.dia[r], std::string(kNonRolledSheet), table.column, unitWeight); });
+    rt::Step([&] { c[kUniWei]->SetValue(unitWeight); });
+    rt::Step([&] { c[kNum]->SetValue(m.num[r]); });
+    m.uniWei[r] = unitWeight;
+    m.wei[r] = ShowRowWeight(*c[kWei], unitWeight * m.num[r]);
+    rt::Step([&] { c[kWei]->SetEnabled(false); });
+    ScreenUpdatingOn(lib);
+}
+
+}  // namespace kalvo
