@@ -4,12 +4,13 @@
 #include <string>
 
 #include "entry/entry_args.h"
-#include "forms/setup/project_information.h"
-#include "forms/setup/section_profile.h"
 #include "entry/entry_names.h"
 #include "forms/assemblies/assemblies.h"
-#include "forms/rolled/rolled.h"
 #include "forms/cladding/cladding_rows.h"
+#include "forms/plates/plates.h"
+#include "forms/rolled/rolled.h"
+#include "forms/setup/project_information.h"
+#include "forms/setup/section_profile.h"
 #include "forms/tapered/tapered_row.h"
 #include "host/forms.h"
 #include "store/store_contract.h"
@@ -32,6 +33,8 @@ std::span<const FormModule* const> AllForms() {
     static const std::array kForms{
         &kProjectInformationForm,
         &kSectionProfileForm,
+        &BasePlateModule(),
+        &AnchorBoltModule(),
         &RolledIModule(),
         &TaperedColumnModule(),
         &TaperedBeamModule(),
@@ -44,6 +47,7 @@ std::span<const FormModule* const> AllForms() {
         &HandrailModule(),
         &CagedLadderModule(),
         &StaircaseModule(),
+        &ConnectionModule(),
         &PurlinModule(),
         &GirtModule(),
         &EaveStrutModule(),
@@ -51,6 +55,8 @@ std::span<const FormModule* const> AllForms() {
         &TrimAndFlashingModule(),
         &SheetingModule(),
         &DeckSheetModule(),
+        &GratingModule(),
+        &ChequeredPlateModule(),
     };
     return kForms;
 }

@@ -35,9 +35,10 @@ constexpr NamedWidth kColumnWidths[] = {
     {"Ext", 36}, {"Wei", 54}, {"SST", 42},    {"Rem", 90}, {"Dia", 42},
     // The assembly tables.
     {"Hei", 42}, {"ID", 42},  {"FliID", 42},  {"GraSiz", 60}, {"CheThi", 48},
-    // Plates, sheets and sag rods.
+    // Plates, sheets and sag rods; a plate's "Thi" is 42 (its field says so).
     {"FlaWid", 42}, {"FlaThi", 42}, {"WebThi", 42}, {"Wid", 42}, {"WebDepSta", 48}, {"WebDepEnd", 48},
     {"Are", 48}, {"LinPerBay", 48}, {"Bay", 36}, {"PerLin", 36}, {"Mod", 54}, {"Thi", 54},
+    {"Sha", 36}, {"Siz", 60},
 };
 constexpr double kDefaultColumnWidth = 36;
 constexpr double kColumnGap = 4;
@@ -138,9 +139,13 @@ double ColumnWidth(std::string_view field) {
     return kDefaultColumnWidth;
 }
 
+double FieldWidth(const FrameField& field) {
+    return field.width > 0 ? field.width : ColumnWidth(field.field);
+}
+
 GridSize TableGridSize(const FrameTable& table) {
     double width = 0;
-    for (const FrameField& f : table.fields) width += ColumnWidth(f.field);
+    for (const FrameField& f : table.fields) width += FieldWidth(f);
     if (!table.fields.empty()) width += kColumnGap * static_cast<double>(table.fields.size() - 1);
     return {width, kTableHeader + kRowHeight * RowCountOf(table.index)};
 }

@@ -82,6 +82,7 @@ struct FrameField {
     EntryThunk routine = nullptr;       // its row handler's routine; nullptr: no handler
     std::string_view event = {};        // empty: the table's event
     bool locked = false;                // Locked in the design besides UniWei and Wei (N3)
+    double width = 0;                   // 0: the grid's width for the field name
 };
 
 constexpr FrameField TextField(std::string_view field, EntryThunk routine = nullptr, std::string_view event = {}) {
@@ -92,6 +93,12 @@ constexpr FrameField ComboField(std::string_view field, EntryThunk routine = nul
 }
 constexpr FrameField LockedField(std::string_view field) {
     return {host::ControlKind::TextBox, field, nullptr, {}, true};
+}
+// A field whose name has another width in another family ("Thi" of a plate
+// against "Thi" of a sheet).
+constexpr FrameField Sized(FrameField field, double width) {
+    field.width = width;
+    return field;
 }
 
 // How a table travels to the input store (store/block.h).
@@ -162,6 +169,7 @@ struct FormFrame {
 // 4 points between columns. A table is 48 + 18 per row high; the form is 24
 // wider than its widest table and 48 higher than its tables together.
 double ColumnWidth(std::string_view field);
+double FieldWidth(const FrameField& field);  // its own width, else ColumnWidth
 struct GridSize {
     double width;
     double height;

@@ -7,80 +7,36 @@
 
 #include "entry/entry_args.h"
 #include "forms/plates/plates.h"
-#include "support/weights_fixture.h"
+#include "support/program_workbook_fixture.h"
 #include "workbook/form_registry.h"
 
 namespace kalvo {
 namespace {
 
-using testing::CatalogueRow;
-
-constexpr RowHandlerDecl kHandlers[] = {
-    RowHandler<&RecalcAnchorBoltRow>("fmAncBol", "cmbAncBolDia", "AfterUpdate", 10),
-    RowHandler<&RecalcAnchorBoltRow>("fmAncBol", "txtAncBolNum", "AfterUpdate", 10),
-    RowHandler<&RecalcAnchorBoltRow>("fmAncBol", "txtAncBolUniWei", "AfterUpdate", 10),
-    RowHandler<&RecalcConnectionBoltRow>("fmCon", "cmbConBolDia", "AfterUpdate", 30),
-    RowHandler<&RecalcConnectionBoltRow>("fmCon", "txtConBolNum", "AfterUpdate", 30),
-    RowHandler<&ApplyBasePlateShape>("fmBasPla", "cmbBasPlaSha", "Change", 15),
-    RowHandler<&ApplyConnectionPlateShape>("fmCon", "cmbConPlaSha", "Change", 30),
-    RowHandler<&RecalcBasePlateRow>("fmBasPla", "txtBasPlaThi", "AfterUpdate", 15),
-    RowHandler<&RecalcBasePlateRow>("fmBasPla", "txtBasPlaWid", "AfterUpdate", 15),
-    RowHandler<&RecalcBasePlateRow>("fmBasPla", "txtBasPlaLen", "AfterUpdate", 15),
-    RowHandler<&RecalcBasePlateRow>("fmBasPla", "txtBasPlaDia", "AfterUpdate", 15),
-    RowHandler<&RecalcBasePlateRow>("fmBasPla", "txtBasPlaAre", "AfterUpdate", 15),
-    RowHandler<&RecalcBasePlateRow>("fmBasPla", "txtBasPlaNum", "AfterUpdate", 15),
-    RowHandler<&RecalcBasePlateRow>("fmBasPla", "txtBasPlaExt", "AfterUpdate", 15),
-    RowHandler<&RecalcConnectionPlateRow>("fmCon", "txtConPlaThi", "AfterUpdate", 30),
-    RowHandler<&RecalcConnectionPlateRow>("fmCon", "txtConPlaWid", "AfterUpdate", 30),
-    RowHandler<&RecalcConnectionPlateRow>("fmCon", "txtConPlaLen", "AfterUpdate", 30),
-    RowHandler<&RecalcConnectionPlateRow>("fmCon", "txtConPlaDia", "AfterUpdate", 30),
-    RowHandler<&RecalcConnectionPlateRow>("fmCon", "txtConPlaAre", "AfterUpdate", 30),
-    RowHandler<&RecalcConnectionPlateRow>("fmCon", "txtConPlaNum", "AfterUpdate", 30),
-    RowHandler<&RecalcConnectionPlateRow>("fmCon", "txtConPlaExt", "AfterUpdate", 30),
-    RowHandler<&RecalcGratingRow>("fmGra", "cmbGraSiz", "AfterUpdate", 15),
-    RowHandler<&RecalcGratingRow>("fmGra", "txtGraLen", "AfterUpdate", 15),
-    RowHandler<&RecalcGratingRow>("fmGra", "txtGraWid", "AfterUpdate", 15),
-    RowHandler<&RecalcGratingRow>("fmGra", "txtGraNum", "AfterUpdate", 15),
-    RowHandler<&RecalcGratingRow>("fmGra", "txtGraExt", "AfterUpdate", 15),
-    RowHandler<&RecalcChequeredPlateRow>("fmChePla", "cmbChePlaThi", "AfterUpdate", 15),
-    RowHandler<&RecalcChequeredPlateRow>("fmChePla", "txtChePlaLen", "AfterUpdate", 15),
-    RowHandler<&RecalcChequeredPlateRow>("fmChePla", "txtChePlaWid", "AfterUpdate", 15),
-    RowHandler<&RecalcChequeredPlateRow>("fmChePla", "txtChePlaNum", "AfterUpdate", 15),
-    RowHandler<&RecalcChequeredPlateRow>("fmChePla", "txtChePlaExt", "AfterUpdate", 15),
+struct CatalogueRow {
+    const char* name;
+    double weight;
 };
 
-constexpr EntryDecl kProcedures[] = {
-    FormProcedure<&RecalcChequeredPlateRow>("fmChePla.RecalcChequeredPlateRow"),
-    FormProcedure<&RecalcAnchorBoltRow>("fmAncBol.RecalcAnchorBoltRow"),
-    FormProcedure<&ApplyBasePlateShape>("fmBasPla.ApplyBasePlateShape"),
-    FormProcedure<&RecalcBasePlateRow>("fmBasPla.RecalcBasePlateRow"),
-    FormProcedure<&RecalcGratingRow>("fmGra.RecalcGratingRow"),
-};
-
-class PlateRowsTest : public testing::WeightsFixture {
+// The program's own catalogue, with a few fixture items below each block.
+class PlateRowsTest : public testing::ProgramWorkbookFixture {
 protected:
     PlateRowsTest() {
-        // The forms' own modules bind these once they are installed.
-        for (const RowHandlerDecl& decl : kHandlers) {
-            if (Lib().registry.Find(std::string(decl.form) + "." + std::string(decl.column) + "1_" +
-                                    std::string(decl.event)) == nullptr)
-                Lib().registry.Add(decl);
-        }
-        for (const EntryDecl& decl : kProcedures) {
-            if (Lib().registry.Find(decl.name) == nullptr) Lib().registry.Add(decl);
-        }
-        Items(1, {{"12", 0.354}, {"16", 0.838}, {"20", 1.628}});
-        Items(7, {{"12", 0.073}, {"16", 0.164}, {"98", 2.5}, {"97", 0.333}});
-        Items(22, {{"25x3", 22.451}, {"G1", 28.4}});
-        Items(25, {{"4.5", 35.325}, {"6", 47.1}});
+        SetFormData(8, 2, true);  // the SST boxes are open
+        Append(7, {{"98", 2.5}, {"97", 0.333}});
+        Append(22, {{"G1", 28.4}});
     }
 
-    // Created through the registry, so the base plates' slot holds it.
-    host::Form& Form(std::string_view name) {
-        host::Form* form = GetOrCreateFormInstance(Lib(), name);
-        form->Show(0);
-        return *form;
+    void Append(int32_t column, const std::vector<CatalogueRow>& rows) {
+        embedded::EmbeddedWorksheet& sheet = Sheet("WeiNonRolSec");
+        int32_t row = 3;
+        while (!rt::CStr(sheet.Cells(row, column).Value()).empty()) ++row;
+        for (const CatalogueRow& r : rows) {
+            sheet.Cells(row, column).SetValue(r.name);
+            sheet.Cells(row++, column + 1).SetValue(r.weight);
+        }
     }
+    host::Form& Form(std::string_view name) { return Show(name); }
     void Type(host::Form& form, const std::string& box, std::string_view text) { user.Type(form, box, text); }
     std::string T(host::Form& form, const std::string& box) { return form.Controls(box).Text(); }
 };
@@ -123,7 +79,7 @@ TEST_F(PlateRowsTest, BoltRowsWeighUnitWeightTimesNumberRoundedUp) {
         SCOPED_TRACE(std::string(c.form) + " " + c.diameter);
         host::Form& form = Form(c.form);
         const std::string stem = c.stem;
-        Type(form, "cmb" + stem + "Dia3", "");
+        Type(form, "cmb" + stem + "Dia3", "0");
         Type(form, "cmb" + stem + "Dia3", c.diameter);
         EXPECT_EQ(T(form, "txt" + stem + "Num3"), "0");
         EXPECT_EQ(T(form, "txt" + stem + "Wei3"), "0");
@@ -216,7 +172,7 @@ TEST_F(PlateRowsTest, PlateRowsWeighThicknessAreaNumberAndExtra) {
     for (const PlateCase& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.typed.front().second + " -> " + c.weight);
         host::Form& form = Form(c.form);
-        Type(form, std::string("cmb") + c.stem + "Sha5", "");
+        Type(form, std::string("cmb") + c.stem + "Sha5", "0");
         for (const auto& [field, text] : c.typed) {
             const std::string kind = std::string(field) == "Sha" ? "cmb" : "txt";
             Type(form, kind + c.stem + field + "5", text);
@@ -361,7 +317,7 @@ TEST_F(PlateRowsTest, AreaRowsWeighUnitWeightLengthWidthNumberAndExtra) {
         SCOPED_TRACE(std::string(c.form) + " " + c.keyText + " -> " + c.weight);
         host::Form& form = Form(c.form);
         const std::string stem = c.stem;
-        Type(form, "cmb" + stem + c.key + "4", "");
+        Type(form, "cmb" + stem + c.key + "4", "0");
         Type(form, "cmb" + stem + c.key + "4", c.keyText);
         for (const char* f : {"Len", "Wid", "Are", "Num", "Ext", "Wei"}) EXPECT_EQ(T(form, "txt" + stem + f + "4"), "0");
         for (const auto& [field, text] : c.typed) Type(form, "txt" + stem + field + "4", text);
@@ -377,6 +333,7 @@ TEST_F(PlateRowsTest, AreaRowsWeighUnitWeightLengthWidthNumberAndExtra) {
 TEST_F(PlateRowsTest, NotLoadedAndMissingRowsWriteNothing) {
     // fmChePla not loaded: its message, and nothing written.
     host::Form& gratings = Form("fmGra");
+    if (host::Form* opened = Loaded("fmChePla")) Lib().UnloadForm(*opened);
     std::vector<rt::Variant> args{int16_t{1}};
     EXPECT_EQ(stub.Invoke("fmChePla.RecalcChequeredPlateRow", &gratings, args), kEntryCompleted);
     ASSERT_FALSE(host.Ui().Messages().empty());

@@ -30,7 +30,7 @@ protected:
         for (int r = 1; r <= 10; ++r) {
             for (const auto& [prefix, field] : fields) {
                 const std::string name = std::string(prefix) + "AncBol" + field + std::to_string(r);
-                if (name != "txtAncBolNum7") form.Controls(name).SetValue(std::string(field) + std::to_string(r));
+                if (name != "txtAncBolRem7") form.Controls(name).SetValue(std::string(field) + std::to_string(r));
             }
         }
     }
@@ -39,18 +39,20 @@ protected:
 TEST_F(StoreMachineryTest, CellsFollowTheBlockMapAndComeBack) {
     host::Form& form = Create("fmAncBol");
     TypeAnchorBoltRows(form);
-    SetCell("D39", "kept");  // txtAncBolNum7 is missing from the form
+    SetCell("D42", "kept");  // txtAncBolRem7 is missing from the form
     Run("SaveFormData", {"fmAncBol"});
     EXPECT_EQ(Cell("D40"), rt::Variant("Wei7"));  // 6 x 6 + 4
-    EXPECT_EQ(Cell("D39"), rt::Variant("kept"));
+    EXPECT_EQ(Cell("D42"), rt::Variant("kept"));
     EXPECT_EQ(Cell("D1"), rt::Variant("Dia1"));
     EXPECT_EQ(Cell("D60"), rt::Variant("Rem10"));
     EXPECT_TRUE(Cell("D61").IsEmpty());
     EXPECT_FALSE(host.Application().ScreenUpdating());
 
     const std::vector<rt::Variant> typed = testing::StoredControlValues(Lib(), form);
-    for (int r = 1; r <= 10; ++r) form.Controls("txtAncBolRem" + std::to_string(r)).SetValue(std::string());
-    SetCell("D39", "not loaded");
+    for (int r = 1; r <= 10; ++r) {
+        if (r != 7) form.Controls("txtAncBolRem" + std::to_string(r)).SetValue(std::string());
+    }
+    SetCell("D42", "not loaded");
     Run("LoadFormData", {"fmAncBol"});
     EXPECT_EQ(Value(form, "txtAncBolRem10"), rt::Variant("Rem10"));
     EXPECT_EQ(Value(form, "txtAncBolWei7"), rt::Variant("Wei7"));

@@ -51,17 +51,24 @@ void RecordStringerProfile(Library& lib, std::string&) {
     FillerLog().push_back("profile=" + Text(lib, "fmCagLad", "cmbStringerPro"));
 }
 
-std::vector<e::ControlDesign> AncBolControls() {
-    std::vector<e::ControlDesign> controls = e::Table("AncBol", kAncBolFields, 10);
-    std::erase_if(controls, [](const e::ControlDesign& c) { return c.name == "txtAncBolNum7"; });
-    return controls;
+// The missing control has no handler, so every handler of the real form still has its control.
+constexpr std::string_view kMissingAncBolControl = "txtAncBolRem7";
+
+void EraseControl(std::vector<e::ControlDesign>& controls, std::string_view name) {
+    std::erase_if(controls, [&](const e::ControlDesign& c) { return c.name == name; });
+    for (e::ControlDesign& c : controls) EraseControl(c.children, name);
 }
 
-e::FormDesign Design(std::string name, std::vector<e::ControlDesign> controls) {
-    e::FormDesign d;
-    d.className = std::move(name);
-    d.caption = d.className;
-    d.Add(std::move(controls));
+const FormModule* RealModule(std::string_view name) {
+    for (const FormModule* module : AllForms()) {
+        if (module->name == name) return module;
+    }
+    return nullptr;
+}
+
+e::FormDesign AncBolDesign() {
+    e::FormDesign d = RealModule("fmAncBol")->design();
+    EraseControl(d.controls, kMissingAncBolControl);
     return d;
 }
 
@@ -80,42 +87,13 @@ std::vector<std::string>& FillerLog() {
 }
 
 void RegisterStoreTestDesigns(e::FormsRuntime& forms) {
-    // The forms written so far, so their handlers have their controls.
+    // The real forms, so their handlers have their controls.
     for (const FormModule* module : AllForms()) forms.RegisterDesign(module->design());
-    forms.RegisterDesign(Design("fmAncBol", AncBolControls()));
-    // fmIRol's real controls when its form file exists (its handlers run on them).
-    const FormModule* real = nullptr;
-    for (const FormModule* module : AllForms()) {
-        if (module->name == "fmIRol") real = module;
-    }
-    e::FormDesign irol = real != nullptr ? real->design() : Design("fmIRol", e::Table("IRol", kIRolFields, 30));
+    forms.RegisterDesign(AncBolDesign());
+    // fmIRol gains a second table, for a form with a rolled and a generic block.
+    e::FormDesign irol = RealModule("fmIRol")->design();
     irol.Add(e::Table("ICol", kIColFields, 15));
     forms.RegisterDesign(std::move(irol));
-    // The assembly forms' real designs (registered above) hold every control
-    // their test blocks name; a stand-in would leave their handlers unbound.
-    const auto written = [](std::string_view name) {
-        for (const FormModule* module : AllForms()) {
-            if (module->name == name) return true;
-        }
-        return false;
-    };
-    if (!written("fmCagLad")) {
-    e::FormDesign cagLad = Design("fmCagLad", {e::OptionButton("optCagLadVerNum5", "5", "Ver"),
-                                               e::OptionButton("optCagLadVerNum7", "7", "Ver"),
-                                               e::OptionButton("optCagLadVerNum9", "9", "Ver"),
-                                               e::ComboBox("cmbStringerProTyp", {"CHANNEL"}),
-                                               e::ComboBox("cmbStringerPro"), e::TextBox("txtCagLadBasHei")});
-    cagLad.Add(e::Table("CagLad", kCagLadFields, 15));
-    forms.RegisterDesign(std::move(cagLad));
-    }
-    if (!written("fmStaCas")) {
-    e::FormDesign staCas = Design("fmStaCas", {e::ComboBox("cmbStringerProTyp"), e::TextBox("TxtStaCasFlaPlaWid")});
-    staCas.Add(e::Table("StaCas", kStaCasFields, 20));
-    forms.RegisterDesign(std::move(staCas));
-    }
-    e::FormDesign chePla = Design("fmChePla", e::Table("ChePla", kChePlaFields, 15));
-    chePla.Add(e::CheckBox("chkPdf"));
-    forms.RegisterDesign(std::move(chePla));
 }
 
 std::span<const StoreBlock> AnchorBoltTestBlocks() {

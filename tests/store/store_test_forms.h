@@ -1,6 +1,5 @@
-// Stand-in forms for the store's tests, with the real form names (so the
-// form slots hold them) and blocks of their own entry names, and the
-// recordings their fillers and handlers leave.
+// The forms and blocks of the store's tests, and the recordings their
+// fillers and handlers leave.
 #pragma once
 
 #include <span>
@@ -12,17 +11,13 @@
 
 namespace kalvo::testing {
 
-// fmAncBol: the anchor-bolt table (10 rows of cmbAncBolDia, txtAncBolUniWei,
-//   txtAncBolNum, txtAncBolWei, cmbAncBolSST, txtAncBolRem) without
-//   txtAncBolNum7. One generic block "KalvoTestSaveAncBol"/"KalvoTestLoadAncBol".
-// fmIRol: its real design (else 30 rows of cmbIRolPro, cmbIRolSec, txtIRolLen, txtIRolWei), and 15
-//   rows of txtIColLen; a rolled block (column E) then a generic one (F).
-// fmCagLad: optCagLadVerNum5/7/9, cmbStringerProTyp, cmbStringerPro,
-//   txtCagLadBasHei; 15 rows of txtCagLadHei, cmbCagLadSST (assembly, S).
-// fmStaCas: cmbStringerProTyp, TxtStaCasFlaPlaWid; 20 rows of
-//   cmbStaCasGraSiz, cmbStaCasCheThi, txtStaCasWei with their two states (T).
-// fmChePla: the chequered-plate table (15 rows of 10) and chkPdf (AM, AM152).
-// fmProInf, fmSecPro: their modules' own designs.
+// The real designs of every form, with two changes: fmAncBol lacks
+// txtAncBolRem7, and fmIRol has 15 more rows of txtIColLen.
+// The blocks are the tests' own, over the real control names:
+// fmAncBol one generic block "KalvoTestSaveAncBol"/"KalvoTestLoadAncBol";
+// fmIRol a rolled block (column E) then a generic one (F); fmCagLad an
+// assembly block (S); fmStaCas its grating and chequered-plate states (T);
+// fmChePla its table and chkPdf (AM, AM152).
 void RegisterStoreTestDesigns(embedded::FormsRuntime& forms);
 
 std::span<const StoreBlock> AnchorBoltTestBlocks();

@@ -4,7 +4,6 @@
 #include "entry/entry_args.h"
 #include "forms/form_module.h"
 #include "rowdata/program_state.h"
-#include "support/row_stand_ins.h"
 
 namespace kalvo::testing {
 
@@ -24,11 +23,7 @@ embedded::EmbeddedWorkbook& ProgramWorkbook(embedded::EmbeddedHost& host) {
 
 WeightsFixture::WeightsFixture()
     : workbook(ProgramWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
-    for (std::string_view form : RowStandInForms()) {
-        embedded::FormDesign design{std::string(form), std::string(form), 800, 600, RowStandInControls(form)};
-        host.Forms().RegisterDesign(std::move(design));
-    }
-    // The forms written so far bring their own designs and handlers.
+    // Every form brings its own design and handlers.
     for (const FormModule* module : AllForms()) host.Forms().RegisterDesign(module->design());
     EXPECT_EQ(stub.Attach(workbook), 1);
     // The catalogue named for every section family.

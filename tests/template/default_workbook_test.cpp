@@ -158,7 +158,11 @@ TEST(OpenProgramWorkbook, TheStubBindsInOpenThenForwardsOpenAndActivate) {
     embedded::EmbeddedHost host;
     embedded::WorkbookStub stub(host, LinkedKalvoApi());
     std::vector<std::string> invoked;
-    stub.onInvoke = [&](std::string_view name, int32_t) { invoked.emplace_back(name); };
+    // The workbook's own events, in the order they end (the forms that Open
+    // shows run their events inside it).
+    stub.onInvoke = [&](std::string_view name, int32_t) {
+        if (name.starts_with("Workbook_")) invoked.emplace_back(name);
+    };
     embedded::EmbeddedWorkbook& book = tmpl::OpenProgramWorkbook(host, stub);
     EXPECT_TRUE(stub.Attached());
     EXPECT_EQ(host.ThisWorkbook(), &book);

@@ -1,5 +1,6 @@
 // fmAncBol: the anchor bolts, member table 2 (10 rows).
 #include "entry/library.h"
+#include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"
 
@@ -11,8 +12,37 @@ BoltRowMemory& AnchorBoltMemory(Library& lib, host::Form& form) { return StateOf
 
 constexpr BoltTable kAnchorBolts{"fmAncBol", "AncBol", 1, true, &ReadAnchorBoltRow, &AnchorBoltMemory};
 
+constexpr EntryThunk kRecalc = FormRowRoutine<&RecalcAnchorBoltRow>();
+
+// The third family of row entry points is on the unit-weight box: on the
+// remark box it would erase a remark typed into a row without a diameter.
+constexpr FrameField kFields[] = {
+    ComboField("Dia", kRecalc), TextField("UniWei", kRecalc), TextField("Num", kRecalc),
+    TextField("Wei"),           ComboField("SST"),            TextField("Rem"),
+};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxAncBol, "AncBol", kFields, {"SaveAnchorBoltData", "LoadAnchorBoltData"}, kPlateRowEvent},
+};
+
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcAnchorBoltRow>("fmAncBol.RecalcAnchorBoltRow"),
+};
+
+std::any MakeState() { return AncBolState{}; }
+
+constexpr FormFrame kFrame{.name = "fmAncBol",
+                           .previous = "fmBasPla",
+                           .next = "fmIRol",
+                           .sheets = kPlateSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeState};
+
 }  // namespace
 
 void RecalcAnchorBoltRow(Library& lib, host::Form& form, int16_t& row) { RecalcBoltRow(lib, form, kAnchorBolts, row); }
+
+const FormModule& AnchorBoltModule() { return FrameModule<kFrame>(); }
 
 }  // namespace kalvo

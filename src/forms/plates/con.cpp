@@ -1,6 +1,7 @@
 // fmCon: the connection plates (member table 19) and connection bolts
-// (table 20), 30 rows each.
+// (table 20), 30 rows each; the SST check runs on both tables always.
 #include "entry/library.h"
+#include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"
 
@@ -14,6 +15,36 @@ BoltRowMemory& ConnectionBoltMemory(Library& lib, host::Form& form) { return Sta
 constexpr PlateTable kConnectionPlates{"fmCon", "ConPla", false, &ReadConnectionPlateRow, &ConnectionPlateMemory};
 constexpr BoltTable kConnectionBolts{"fmCon", "ConBol", 7, false, &ReadConnectionBoltRow, &ConnectionBoltMemory};
 
+constexpr auto kPlateFields = PlateFields(FormRowRoutine<&ApplyConnectionPlateShape>(),
+                                                  FormRowRoutine<&RecalcConnectionPlateRow>());
+
+constexpr EntryThunk kBoltRecalc = FormRowRoutine<&RecalcConnectionBoltRow>();
+constexpr FrameField kBoltFields[] = {
+    ComboField("Dia", kBoltRecalc), TextField("UniWei"), TextField("Num", kBoltRecalc),
+    TextField("Wei"),               ComboField("SST"),   TextField("Rem"),
+};
+
+constexpr FrameTable kTables[] = {
+    {lngIdxConPla, "ConPla", kPlateFields, {"SaveConnectionPlateData", "LoadConnectionPlateData"}, kPlateRowEvent},
+    {lngIdxConBol, "ConBol", kBoltFields, {"SaveConnectionBoltData", "LoadConnectionBoltData"}, kPlateRowEvent},
+};
+
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&ApplyConnectionPlateShape>("fmCon.ApplyConnectionPlateShape"),
+    FormProcedure<&RecalcConnectionPlateRow>("fmCon.RecalcConnectionPlateRow"),
+    FormProcedure<&RecalcConnectionBoltRow>("fmCon.RecalcConnectionBoltRow"),
+};
+
+std::any MakeState() { return ConState{}; }
+
+constexpr FormFrame kFrame{.name = "fmCon",
+                           .previous = "fmStaCas",
+                           .next = "fmPur",
+                           .sheets = kPlateSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeState};
+
 }  // namespace
 
 void ApplyConnectionPlateShape(Library& lib, host::Form&, int16_t& row) {
@@ -25,5 +56,7 @@ void RecalcConnectionPlateRow(Library& lib, host::Form& form, int16_t& row) {
 void RecalcConnectionBoltRow(Library& lib, host::Form& form, int16_t& row) {
     RecalcBoltRow(lib, form, kConnectionBolts, row);
 }
+
+const FormModule& ConnectionModule() { return FrameModule<kFrame>(); }
 
 }  // namespace kalvo

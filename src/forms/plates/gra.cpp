@@ -1,5 +1,6 @@
 // fmGra: the gratings, member table 36 (15 rows).
 #include "entry/library.h"
+#include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"
 
@@ -11,8 +12,30 @@ AreaRowMemory& GratingMemory(Library& lib, host::Form& form) { return StateOf<Gr
 
 constexpr AreaTable kGratings{"fmGra", "Gra", "Siz", 22, false, &ReadGratingRow, &GratingMemory};
 
+constexpr auto kFields = AreaFields("Siz", FormRowRoutine<&RecalcGratingRow>());
+
+constexpr FrameTable kTables[] = {
+    {lngIdxGra, "Gra", kFields, {"SaveGratingData", "LoadGratingData"}, kPlateRowEvent},
+};
+
+constexpr EntryDecl kEntries[] = {
+    FormProcedure<&RecalcGratingRow>("fmGra.RecalcGratingRow"),
+};
+
+std::any MakeState() { return GraState{}; }
+
+constexpr FormFrame kFrame{.name = "fmGra",
+                           .previous = "fmDecShe",
+                           .next = "fmChePla",
+                           .sheets = kPlateSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeState};
+
 }  // namespace
 
 void RecalcGratingRow(Library& lib, host::Form& form, int16_t& row) { RecalcAreaRow(lib, form, kGratings, row); }
+
+const FormModule& GratingModule() { return FrameModule<kFrame>(); }
 
 }  // namespace kalvo

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "forms/form_module.h"
+#include "forms/frame.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 
@@ -141,6 +142,36 @@ struct AreaTable {
 
 void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16_t row);
 
+// ---- the tables' fields, in store order --------------------------------------
+
+// The row inputs run on AfterUpdate: a user's edit, never a fill or a code
+// write, so typing "2.5" is not weighed as 2 on the way and a show
+// recalculates nothing. The shape combos run on Change, so a loaded row
+// gets the box states of its shape before its values are written back.
+inline constexpr std::string_view kPlateRowEvent = "AfterUpdate";
+inline constexpr std::string_view kShapeEvent = "Change";
+
+// Open Section Database of every form here but fmBasPla.
+inline constexpr std::array<std::string_view, 1> kPlateSheets{kNonRolledSheet};
+
+// A plate's thickness column is narrower than a sheet's.
+inline constexpr double kPlateThicknessWidth = 42;
+
+// A plate table: the shape combo runs the shape rule, the seven inputs the weight.
+constexpr std::array<FrameField, 11> PlateFields(EntryThunk shape, EntryThunk weigh) {
+    return {ComboField("Sha", shape, kShapeEvent), Sized(TextField("Thi", weigh), kPlateThicknessWidth),
+            TextField("Wid", weigh),
+            TextField("Len", weigh), TextField("Dia", weigh), TextField("Are", weigh), TextField("Num", weigh),
+            TextField("Ext", weigh), TextField("Wei"), ComboField("SST"), TextField("Rem")};
+}
+// An area-unit table: its key combo and four inputs weigh; the area is computed.
+constexpr std::array<FrameField, 10> AreaFields(std::string_view key, EntryThunk weigh) {
+    const FrameField keyField = ComboField(key, weigh);
+    return {key == "Thi" ? Sized(keyField, kPlateThicknessWidth) : keyField, TextField("UniWei"), TextField("Len", weigh), TextField("Wid", weigh),
+            LockedField("Are"), TextField("Num", weigh), TextField("Ext", weigh), TextField("Wei"),
+            ComboField("SST"), TextField("Rem")};
+}
+
 // ---- the forms' private state ----------------------------------------------
 
 struct BasPlaState {
@@ -170,5 +201,18 @@ void RecalcBasePlateRow(Library& lib, host::Form& form, int16_t& row);
 void RecalcConnectionPlateRow(Library& lib, host::Form& form, int16_t& row);
 void RecalcGratingRow(Library& lib, host::Form& form, int16_t& row);
 void RecalcChequeredPlateRow(Library& lib, host::Form& form, int16_t& row);
+
+// fmBasPla's own procedure: every text box emptied through Text, every
+// combo box through Value; nothing else touched.
+void ClearTextAndComboControls(Library& lib, host::Form& form);
+// fmChePla's backup button: the form saved into FormData, then the backup.
+void OnSaveBackupClick(Library& lib, host::Form& form);
+
+// The five form modules, in navigation order.
+const FormModule& BasePlateModule();
+const FormModule& AnchorBoltModule();
+const FormModule& ConnectionModule();
+const FormModule& GratingModule();
+const FormModule& ChequeredPlateModule();
 
 }  // namespace kalvo
