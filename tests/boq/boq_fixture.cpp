@@ -6,10 +6,13 @@
 #include "entry/exports.h"
 #include "host/application.h"
 #include "runtime/convert.h"
+#include "store/block.h"
+#include "store/store_contract.h"
 #include "support/boq_stand_ins.h"
 #include "support/bound_handlers.h"
 #include "support/program_designs.h"
 #include "template/default_workbook.h"
+#include "workbook/table_index.h"
 #include "workbook/form_registry.h"
 
 namespace kalvo::testing {
@@ -63,11 +66,15 @@ void BoqFixture::SetWeight(TableIndex table, int32_t row, const rt::Variant& wei
 void BoqFixture::SetSplitUp(bool on) { workbook.Sheet("FormData").Data().Set(8, 2, on); }
 
 void BoqFixture::SetPdf(bool on) {
-    const MemberTable& chePla = MemberTables()[lngIdxChePla - 1];
-    // chkPdf two rows below the table's last cell.
-    const StoreCell last = StoredRowCell(Lib(), lngIdxChePla, chePla.sstPrefix, chePla.rowCount);
-    ASSERT_NE(last.row, 0);
-    workbook.Sheet("FormData").Data().Set(last.row + 2, last.column, on);
+    // The cell the chequered-plate block keeps chkPdf in, below the table's
+    // rows as the globals count them.
+    InitGlobals(Lib());
+    for (const StoreBlock& block : FindFormBlocks(Lib(), "fmChePla")) {
+        if (!block.pdfCell) continue;
+        workbook.Sheet("FormData").Data().Set(PdfCellRow(Lib(), block), block.column, on);
+        return;
+    }
+    FAIL() << "no block keeps chkPdf";
 }
 
 void BoqFixture::SetStructureName(const std::string& name) { workbook.Sheet("FormData").Data().Set(6, 1, name); }

@@ -89,7 +89,7 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
     m.uniWei[r] = unitWeight;
     m.are[r] = std::isfinite(area) ? area : 0.0;
     if (std::isfinite(area)) {
-        m.wei[r] = ShowRowWeight(*c[kWei], weight);
+        m.wei[r] = ShowPlateRowWeight(*c[kWei], weight);
     } else {
         rt::Step([&] { c[kWei]->SetValue(std::string()); });
         m.wei[r] = 0.0;

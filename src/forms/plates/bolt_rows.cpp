@@ -28,14 +28,8 @@ bool IsBlankBolt(const BoltTable& table, const std::string& diameter) {
 
 }  // namespace
 
-// Writes Ceiling(weight, 0.01) with a zero weight shown as 0; a weight that
-// overflowed, or whose rounding fails, empties the box instead of leaving
-// an old figure to be counted. The number the box now shows.
-double ShowRowWeight(host::Control& box, double weight) {
-    if (!rt::Step([&] {
-            if (!std::isfinite(weight)) throw rt::Error(rt::errOverflow);
-            box.SetValue(rt::wsf::Ceiling(weight, 0.01));
-        })) {
+double ShowPlateRowWeight(host::Control& box, double weight) {
+    if (!rt::Step([&] { ShowWeight(box, weight, ZeroWeight::Shown); })) {
         rt::Step([&] { box.SetValue(std::string()); });
     }
     double shown = 0.0;
@@ -70,7 +64,7 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
     rt::Step([&] { c[kUniWei]->SetValue(unitWeight); });
     rt::Step([&] { c[kNum]->SetValue(m.num[r]); });
     m.uniWei[r] = unitWeight;
-    m.wei[r] = ShowRowWeight(*c[kWei], unitWeight * m.num[r]);
+    m.wei[r] = ShowPlateRowWeight(*c[kWei], unitWeight * m.num[r]);
     rt::Step([&] { c[kWei]->SetEnabled(false); });
     ScreenUpdatingOn(lib);
 }

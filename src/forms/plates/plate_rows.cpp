@@ -160,7 +160,7 @@ void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int
     rt::Step([&] { area = rt::CDbl(c[kAre]->Value()); });
     if (areaFormed) {
         const double weight = m.thi[r] / 1000.0 * kSteelDensity * area * m.num[r] * (1.0 + m.ext[r] / 100.0);
-        ShowRowWeight(*c[kWei], weight);
+        ShowPlateRowWeight(*c[kWei], weight);
         if (!std::isfinite(weight)) m.wei[r] = 0.0;
     } else {
         rt::Step([&] { c[kWei]->SetValue(std::string()); });

@@ -68,7 +68,7 @@ inline bool TakeRowControls(host::Form& form, std::string_view stem, std::span<c
 // weight that overflowed, or whose rounding fails, empties the box rather
 // than leave an old figure to be counted. Returns the number shown (0 for
 // an empty box).
-double ShowRowWeight(host::Control& box, double weight);
+double ShowPlateRowWeight(host::Control& box, double weight);
 
 // ---- bolt rows ------------------------------------------------------------
 
