@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "embedded/persistence.h"
 #include "forms/form_module.h"
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
@@ -298,6 +299,53 @@ TEST_F(PlatesFormsTest, BackupSavesTheFormFirstAndCancelSaysNothing) {
     EXPECT_EQ(Messages().size(), before);
     EXPECT_EQ(FormData(8, 39), "294.38");
     EXPECT_EQ(host.Ui().SaveAsRequests().size(), 1u);
+}
+
+TEST_F(PlatesFormsTest, BackupFileHoldsThePdfOption) {
+    host::Form& form = Show("fmChePla");
+    user.Tick(form, "chkPdf");
+    host.Ui().QueueSaveAsName("/work/kalvo/shed-backup.xlsx");
+    user.Click(form, "cmdSaveBackup");
+    const auto& files = dynamic_cast<embedded::InMemoryPersistence&>(host.Persistence());
+    const embedded::WorkbookImage* file = files.Find("/work/kalvo/shed-backup.xlsx");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->sheets.size(), 1u);
+    EXPECT_EQ(file->sheets[0].data.Get(152, 39), rt::Variant(true));
+}
+
+TEST_F(PlatesFormsTest, FinishRefusesAnSstOutOfRangeAndKeepsTheForm) {
+    SetFormData(8, 2, true);
+    host::Form& form = Show("fmChePla");
+    for (int row : {1, 3}) {
+        ChequeredRow(form, row);
+        user.Select(form, "cmbChePlaSST" + std::to_string(row), "2");
+    }
+    form.Controls("cmbChePlaSST3").SetText("31");
+    const size_t before = Messages().size();
+    user.Click(form, "cmdFinish");
+    ASSERT_EQ(Messages().size(), before + 1);
+    EXPECT_THAT(Messages().back().prompt, ::testing::EndsWith("Row-3"));
+    ASSERT_NE(form.ActiveControl(), nullptr);
+    EXPECT_EQ(form.ActiveControl()->Name(), "cmbChePlaSST3");
+    EXPECT_EQ(Loaded("fmChePla"), &form);
+    EXPECT_THAT(VisibleForms(), ElementsAre("fmChePla"));
+}
+
+TEST_F(PlatesFormsTest, FinishUnloadsTheFormAndTheNextOneStartsItsRowMemoryAfresh) {
+    host::Form& form = Show("fmChePla");
+    ChequeredRow(form, 1);
+    user.Click(form, "cmdFinish");
+    EXPECT_EQ(Messages().back().prompt, "Kalvo calculated!");
+    EXPECT_THAT(VisibleForms(), IsEmpty());
+    EXPECT_EQ(FormData(8, 39), "294.38");
+
+    // The clicked instance was unloaded while its table was collected; the
+    // one the size-wise list loaded again remembers no length, so an emptied
+    // one shows 0 (the clicked one would bring 2.5 back).
+    host::Form& back = Show("fmChePla");
+    EXPECT_EQ(Text(back, "txtChePlaWei1"), "294.38");
+    Type(back, "txtChePlaLen1", "");
+    EXPECT_EQ(Text(back, "txtChePlaLen1"), "0");
 }
 
 TEST_F(PlatesFormsTest, NotLoadedChequeredPlatesSayItAndChangeNothing) {
