@@ -2,70 +2,17 @@
 // picture loader installed, checked with poppler's tools.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "boq/boq_fixture.h"
-#include "embedded/io/pdf_renderer.h"
-#include "embedded/io/picture_loader_stb.h"
-#include "host/application.h"
-#include "runtime/datetime.h"
+#include "boq/pdf_fixture.h"
 
 namespace kalvo::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-// The page count pdfinfo reports; 0 when it reports none.
-int PageCount(const std::string& info) {
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-}
-
-std::string Command(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
-    return out;
-}
-
-class PdfExport : public BoqFixture {
-protected:
-    PdfExport() {
-        char pattern[] = "/tmp/kalvo-pdf-XXXXXX";
-        folder = mkdtemp(pattern);
-        embedded::pdf::InstallPdfRenderer(host);
-        host.SetPictureLoader(embedded::MakeStbPictureLoader());
-        host.Clock().Set(rt::DateSerial(2025, 3, 5) + rt::TimeSerial(14, 7, 30));
-    }
-    ~PdfExport() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    void Save() {
-        host.Application().SetDisplayAlerts(false);
-        workbook.SaveAs(folder + "/Kalvo.xlsm", std::nullopt);
-        host.Application().SetDisplayAlerts(true);
-    }
-    Names Files() {
-        Names names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string Pdf() { return folder + "/Kalvo_2025-03-05_1407.pdf"; }
-    const embedded::MessageRecord& LastMessage() { return host.Ui().Messages().back(); }
-
-    std::string folder;
-};
 
 TEST_F(PdfExport, FileNamesStayInTheWorkbooksFolder) {
     struct Case {
