@@ -14,8 +14,8 @@
 #include "embedded/workbook.h"
 #include "entry/exports.h"
 #include "entry/library.h"
-#include "support/boq_stand_ins.h"
 #include "support/program_designs.h"
+#include "support/stored_rows.h"
 #include "template/default_workbook.h"
 #include "workbook/form_registry.h"
 #include "workbook/table_index.h"
@@ -27,8 +27,6 @@ struct Program {
     Program() : book(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
         testing::RegisterProgramDesigns(host.Forms());
         testing::InstallStandInModules(TheLibrary());
-        testing::InstallStandInBlocks(TheLibrary());
-        testing::BindStandInFinish(TheLibrary());
         ReleaseAllForms(TheLibrary());
         stub.Attach(book);
         FillStore();

@@ -8,7 +8,7 @@
 #include "runtime/convert.h"
 #include "store/block.h"
 #include "store/store_contract.h"
-#include "support/boq_stand_ins.h"
+#include "support/stored_rows.h"
 #include "support/bound_handlers.h"
 #include "support/program_designs.h"
 #include "template/default_workbook.h"
@@ -21,8 +21,6 @@ BoqFixture::BoqFixture()
     : workbook(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
     RegisterProgramDesigns(host.Forms());
     InstallStandInModules(Lib());
-    InstallStandInBlocks(Lib());
-    BindStandInFinish(Lib());
     ReleaseAllForms(Lib());
     Lib().formStates.clear();
     Lib().lastEscapedError.reset();

@@ -9,7 +9,7 @@
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
-#include "support/boq_stand_ins.h"
+#include "support/stored_rows.h"
 
 namespace kalvo::testing {
 namespace {

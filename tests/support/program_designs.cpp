@@ -5,7 +5,6 @@
 #include "catalogue/catalogue_names.h"
 #include "entry/library.h"
 #include "forms/form_module.h"
-#include "support/boq_stand_ins.h"
 #include "support/forms_test_design.h"
 #include "entry/entry_args.h"
 #include "workbook/clearing.h"
@@ -30,7 +29,6 @@ host::FormDesign StandInDesign(std::string_view formName) {
         d.Add(host::CheckBox("chkSki", "Skip"))
             .Add(host::Frame("fraMem", "Member", {host::TextBox("txtMemDes")}));
     }
-    AddStandInTableControls(d, formName);
     return d;
 }
 

@@ -4,8 +4,7 @@
 // A stand-in: caption = the form's title, 500 x 350 points, cmbLis and
 // cmdGoTo on the 25 forms from fmSecPro on; fmSecPro adds the seven catalogue
 // name lists and chkBOQSpliUp; fmProInf has chkSki and the frame fraMem with
-// txtMemDes; the member forms have the size, weight and SST columns of their
-// tables (boq_stand_ins.h).
+// txtMemDes.
 #pragma once
 
 #include <string_view>
