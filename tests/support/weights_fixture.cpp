@@ -1,9 +1,12 @@
 #include "support/weights_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include "embedded/forms_runtime.h"
 #include "entry/entry_args.h"
 #include "forms/form_module.h"
 #include "rowdata/program_state.h"
+#include "support/bound_handlers.h"
 
 namespace kalvo::testing {
 
@@ -31,7 +34,10 @@ WeightsFixture::WeightsFixture()
     State().blnEventsOn = true;
 }
 
-WeightsFixture::~WeightsFixture() { stub.Detach(); }
+WeightsFixture::~WeightsFixture() {
+    EXPECT_THAT(UnboundHandlers(Lib().registry, host.Forms()), ::testing::IsEmpty());
+    stub.Detach();
+}
 
 host::Form& WeightsFixture::Open(std::string_view formName) {
     host::Form& form = host.Forms().Add(formName);

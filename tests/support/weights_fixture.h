@@ -1,6 +1,7 @@
 // The library bound through the stub to a workbook holding FormData and the
-// catalogue sheets, with the stand-in designs of the member forms and the
-// row handlers that the forms bind (typing into a row recalculates it).
+// catalogue sheets, with the designs of the forms and the row handlers that
+// they bind (typing into a row recalculates it). Every test also checks that
+// no error escaped and that every bound handler names a real control.
 #pragma once
 
 #include <gtest/gtest.h>
