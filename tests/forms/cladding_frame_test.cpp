@@ -13,6 +13,7 @@
 #include "forms/frame.h"
 #include "host/application.h"
 #include "host/form_design.h"
+#include "support/form_designs.h"
 #include "support/program_workbook_fixture.h"
 #include "workbook/navigation.h"
 
@@ -50,20 +51,8 @@ const std::vector<MemberForm>& MemberForms() {
     return kForms;
 }
 
-const FormModule& ModuleOf(std::string_view name) {
-    for (const FormModule* m : AllForms()) {
-        if (m->name == name) return *m;
-    }
-    throw std::logic_error("no module " + std::string(name));
-}
-
-const host::ControlDesign* FindDesign(const std::vector<host::ControlDesign>& controls, std::string_view name) {
-    for (const host::ControlDesign& c : controls) {
-        if (c.name == name) return &c;
-        if (const host::ControlDesign* inner = FindDesign(c.children, name)) return inner;
-    }
-    return nullptr;
-}
+using testing::FindDesign;
+using testing::ModuleOf;
 
 TEST(CladdingFrameDesign, SizesButtonsFramesAndLockedBoxes) {
     for (const MemberForm& f : MemberForms()) {

@@ -12,6 +12,7 @@
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "host/form_design.h"
+#include "support/form_designs.h"
 #include "support/program_workbook_fixture.h"
 #include "workbook/navigation.h"
 
@@ -23,20 +24,8 @@ using ::testing::IsEmpty;
 
 constexpr const char* kPlateForms[] = {"fmBasPla", "fmAncBol", "fmCon", "fmGra", "fmChePla"};
 
-const FormModule& ModuleOf(std::string_view name) {
-    for (const FormModule* m : AllForms()) {
-        if (m->name == name) return *m;
-    }
-    throw std::logic_error("no module " + std::string(name));
-}
-
-const host::ControlDesign* FindDesign(const std::vector<host::ControlDesign>& controls, std::string_view name) {
-    for (const host::ControlDesign& c : controls) {
-        if (c.name == name) return &c;
-        if (const host::ControlDesign* inner = FindDesign(c.children, name)) return inner;
-    }
-    return nullptr;
-}
+using testing::FindDesign;
+using testing::ModuleOf;
 
 TEST(PlatesDesign, SizesButtonsAndLockedBoxes) {
     struct Expected {
