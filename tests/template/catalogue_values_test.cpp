@@ -1,12 +1,19 @@
 // Unit weights read from the shipped catalogues, and a sweep of every
 // catalogue, profile list and section list the forms can reach.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "catalogue/lookup.h"
+#include "catalogue/stringer_lists.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "entry/exports.h"
 #include "entry/library.h"
+#include "host/worksheet.h"
 #include "template/catalogue_scan.h"
 #include "template/default_workbook.h"
 
@@ -119,6 +126,90 @@ TEST_F(CatalogueValuesTest, SweepEveryCatalogueProfileAndSection) {
         }
     }
     EXPECT_GT(checked, 500);
+}
+
+// The factory columns of the sheet Default: every value that names a
+// profile, section, unit weight or item is one the catalogues hold, so the
+// Factory button never shows a choice the lists do not offer.
+class DefaultFactoryTest : public CatalogueValuesTest {
+protected:
+    // Each region's factory column, keyed by control (the "Value" rows).
+    std::map<std::string, std::string> FactoryValues(int32_t region) {
+        std::map<std::string, std::string> values;
+        host::Worksheet& sheet = book.Sheet("Default");
+        const int32_t factory = 3 * region + 2;
+        for (int32_t row = 3; row <= 60; ++row) {
+            const std::string property = rt::CStr(sheet.Cells(row, factory + 1).Value());
+            const auto dot = property.find(".Value");
+            if (dot != std::string::npos) values[property.substr(0, dot)] = rt::CStr(sheet.Cells(row, factory).Value());
+        }
+        return values;
+    }
+    // The control's stem: a row box without its row number.
+    static std::string Stem(const std::string& control) {
+        return control.substr(0, control.find_last_not_of("0123456789") + 1);
+    }
+};
+
+TEST_F(DefaultFactoryTest, FactoryValuesNameWhatTheCataloguesHold) {
+    // Type, profile, section and unit weight of a stringer or bracing.
+    const struct {
+        const char *type, *profile, *section, *weight;
+    } chains[] = {
+        {"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", "txtBracingSecUniWei"},
+        {"cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec", "txtStringerSecUniWei"},
+    };
+    // Row items and their WeiNonRolSec column.
+    const std::map<std::string, int32_t> items = {{"cmbStaCasGraSiz", 22}, {"cmbStaCasCheThi", 25}};
+    // Lists the program fixes itself (types, base and floor types, row
+    // identifiers) or the SST categories: no catalogue behind them.
+    const std::set<std::string> fixedLists = {"cmbHanRaiBT",    "cmbStaCasID",     "cmbStaCasFliID",
+                                              "cmbStaCasFloTyp", "cmbHanRaiSST",   "cmbCagLadSST",
+                                              "cmbStaCasSST"};
+    int named = 0;
+    for (int32_t region = 0; region < 3; ++region) {
+        const auto values = FactoryValues(region);
+        std::set<std::string> checked;
+        for (const auto& c : chains) {
+            if (!values.count(c.type)) continue;
+            checked.insert({c.type, c.profile, c.section, c.weight});
+            const std::string type = values.at(c.type), profile = values.at(c.profile);
+            const std::string section = values.at(c.section), weight = values.at(c.weight);
+            if (type.empty() && profile.empty() && section.empty() && weight.empty()) continue;
+            host::Worksheet* sheet = GetSectionSheetForType(TheLibrary(), type);
+            ASSERT_NE(sheet, nullptr) << c.type << " " << type;
+            const std::string sheetName = sheet->Name();
+            EXPECT_FALSE(SectionList(sheetName, profile).empty()) << sheetName << " has no profile " << profile;
+            EXPECT_THAT(SectionList(sheetName, profile), ::testing::Contains(section)) << profile;
+            // Every catalogue whose stringer list offers the profile gives
+            // the section this unit weight.
+            int catalogues = 0;
+            for (const auto& family : Families()) {
+                if (std::find(family.sheets.begin(), family.sheets.end(), sheetName) == family.sheets.end()) continue;
+                for (const auto& catalogue : family.entries) {
+                    const auto offered = ProfileList(sheetName, catalogue, 23);
+                    if (std::find(offered.begin(), offered.end(), profile) == offered.end()) continue;
+                    EXPECT_EQ(Rolled(sheetName, catalogue, section), rt::CDbl(weight)) << catalogue << " " << section;
+                    ++catalogues;
+                }
+            }
+            EXPECT_GT(catalogues, 0) << "no catalogue offers " << profile << " on " << sheetName;
+            ++named;
+        }
+        for (const auto& [control, value] : values) {
+            const std::string stem = Stem(control);
+            if (checked.count(control) || fixedLists.count(stem)) continue;
+            if (items.count(stem)) {
+                if (value.empty()) continue;
+                EXPECT_TRUE(InColumn("WeiNonRolSec", items.at(stem), value).has_value()) << control << " " << value;
+                ++named;
+                continue;
+            }
+            // Every other list box must be classified above.
+            EXPECT_NE(control.rfind("cmb", 0), 0u) << control << " is not checked against a catalogue";
+        }
+    }
+    EXPECT_GE(named, 2);  // at least the staircase's bracing and its first grating
 }
 
 }  // namespace
