@@ -1,0 +1,112 @@
+#include "xlsx_hostile_files.h"
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#include "xlsx_test_files.h"
+
+namespace kalvo::embedded::testing {
+
+std::string WithSheet(const std::string& sheetData, const std::string& sst, const std::string& styles) {
+    return MakeZip(MinimalWorkbookParts(sheetData, sst, styles));
+}
+
+namespace {
+
+std::string Flip(std::string bytes, const std::string& find, char to) {
+    const size_t at = bytes.find(find);
+    if (at == std::string::npos) throw std::runtime_error("marker not found");
+    bytes[at + find.size() - 1] = to;
+    return bytes;
+}
+
+// Sets the "encrypted" flag of every entry, in the local and central headers.
+std::string Encrypted(std::string bytes) {
+    for (const auto& [signature, flagAt] : {std::pair{std::string("PK\x03\x04"), size_t{6}},
+                                            std::pair{std::string("PK\x01\x02"), size_t{8}}})
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+            bytes[at + flagAt] = static_cast<char>(bytes[at + flagAt] | 1);
+    return bytes;
+}
+
+std::string WithParts(const std::function<void(std::vector<ZipPart>&)>& change) {
+    auto parts = MinimalWorkbookParts();
+    change(parts);
+    return MakeZip(parts);
+}
+
+std::string WithWorkbookTarget(const std::string& target) {
+    return WithParts([&](auto& parts) {
+        std::string rels = parts[3].data;
+        rels.replace(rels.find("worksheets/sheet1.xml"), 21, target);
+        parts[3].data = rels;
+    });
+}
+
+}  // namespace
+
+const std::vector<Hostile>& HostileCases() {
+    static const std::vector<Hostile> cases = {
+        {"not a zip", [] { return std::string("just some text, no zip at all"); }, "not a zip file"},
+        {"truncated", [] { const auto z = WithSheet("<row r=\"1\"/>"); return z.substr(0, z.size() / 2); },
+         "cut short"},
+        {"CRC error",
+         [] {
+             auto parts = MinimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>12345</v></c></row>");
+             for (auto& p : parts) p.deflate = false;
+             return Flip(MakeZip(parts), "<v>12345", '9');
+         },
+         "fails its CRC check"},
+        {"encrypted", [] { return Encrypted(WithSheet("")); }, "is encrypted"},
+        {"bomb: 80 MB of zeros",
+         [] { return WithParts([](auto& parts) { parts.push_back({"xl/media/zeros.bin", std::string(80 << 20, '\0')}); }); },
+         "inflates past its limit"},
+        {"DOCTYPE",
+         [] {
+             return WithParts([](auto& parts) {
+                 parts[4].data.insert(parts[4].data.find("<worksheet"),
+                                      "<!DOCTYPE lol [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>");
+             });
+         },
+         "has a DOCTYPE"},
+        {"row past the sheet", [] { return WithSheet("<row r=\"1048577\"><c><v>1</v></c></row>"); }, "row number"},
+        {"row number overflowing", [] { return WithSheet("<row r=\"99999999999999999999\"/>"); }, "row number"},
+        {"column past the sheet", [] { return WithSheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"); },
+         "outside the sheet"},
+        {"missing content types", [] { return WithParts([](auto& p) { SetPart(p, "[Content_Types].xml", nullptr); }); },
+         "content types part is missing"},
+        {"no workbook relationship", [] { return WithParts([](auto& p) { SetPart(p, "_rels/.rels", nullptr); }); },
+         "no workbook part"},
+        {"missing workbook part", [] { return WithParts([](auto& p) { SetPart(p, "xl/workbook.xml", nullptr); }); },
+         "'xl/workbook.xml' is missing"},
+        {"missing sheet part",
+         [] { return WithParts([](auto& p) { SetPart(p, "xl/worksheets/sheet1.xml", nullptr); }); },
+         "'xl/worksheets/sheet1.xml' is missing"},
+        {"shared string out of range",
+         [] { return WithSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", "<si><t>only</t></si>"); },
+         "shared string index"},
+        {"style out of range",
+         [] {
+             return WithSheet("<row r=\"1\"><c r=\"A1\" s=\"3\"><v>1</v></c></row>", "",
+                              "<cellXfs count=\"1\"><xf numFmtId=\"0\"/></cellXfs>");
+         },
+         "style index is out of range"},
+        {"style refers to a missing font",
+         [] { return WithSheet("", "", "<fonts><font/></fonts><cellXfs><xf fontId=\"4\"/></cellXfs>"); },
+         "missing font"},
+        {"part name with ..", [] { return WithParts([](auto& p) { p.push_back({"xl/../../evil.xml", "x"}); }); },
+         "outside the package"},
+        {"absolute part name", [] { return WithParts([](auto& p) { p.push_back({"/tmp/evil.xml", "x"}); }); },
+         "outside the package"},
+        {"part name with a backslash", [] { return WithParts([](auto& p) { p.push_back({"xl\\evil.xml", "x"}); }); },
+         "outside the package"},
+        {"target climbing out", [] { return WithWorkbookTarget("../../etc/passwd"); }, "outside the package"},
+        {"absolute target", [] { return WithWorkbookTarget("/xl/worksheets/sheet1.xml"); }, "outside the package"},
+        {"target with a backslash", [] { return WithWorkbookTarget("worksheets\\sheet1.xml"); }, "outside the package"},
+        {"malformed XML", [] { return WithSheet("<row r=\"1\">"); }, "not well-formed XML"},
+    };
+    return cases;
+}
+
+}  // namespace kalvo::embedded::testing
