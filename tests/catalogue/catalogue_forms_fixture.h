@@ -1,58 +1,57 @@
-// The process's library bound through the workbook's stub to a program
-// workbook ("Kalvo", "FormData") whose stand-in forms carry the lists the
-// catalogue fills.
+// The program workbook with its real form modules, opened through the
+// workbook's stub, and helpers to lay out small catalogue sheets in place of
+// the shipped data.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue_fixture.h"
-#include "catalogue/catalogue_forms.h"
-#include "embedded/forms_runtime.h"
-#include "embedded/host.h"
-#include "embedded/scripted_user.h"
-#include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
-#include "workbook/table_index.h"
+#include "support/program_workbook_fixture.h"
 
 namespace kalvo::testing {
 
-class CatalogueFormsFixture : public ::testing::Test {
+class CatalogueFormsFixture : public ProgramWorkbookFixture {
 protected:
-    CatalogueFormsFixture() : program(host.Workbooks().Create("Kalvo.xlsm", "/work/kalvo")) {
-        program.AddSheet("Kalvo");
-        program.AddSheet("FormData", host::xlSheetHidden);
-        for (embedded::FormDesign& design : CatalogueFormDesigns()) host.Forms().RegisterDesign(std::move(design));
+    CatalogueFormsFixture() {
         host.Application().SetScreenUpdating(true);
-        EXPECT_EQ(stub.Attach(program), 1);
-        InitGlobals(Lib());
         Lib().state.blnLoading = false;
         Lib().state.blnEventsOn = false;
         Lib().lastEscapedError.reset();
     }
-    ~CatalogueFormsFixture() override {
-        Lib().state.forms.ReleaseAll();
-        stub.Detach();
-    }
 
-    Library& Lib() { return TheLibrary(); }
+    // A form loaded (its UserForm_Initialize runs), not shown.
     host::Form& Load(std::string_view name) { return host.Forms().Add(name); }
-    embedded::EmbeddedWorksheet& Sheet(std::string_view name) {
-        if (embedded::EmbeddedWorksheet* sheet = program.FindSheet(name)) return *sheet;
-        return program.AddSheet(name, host::xlSheetHidden);
+    // The sheet emptied of its shipped data, once per test, so that only
+    // what the test lays out is there.
+    embedded::EmbeddedWorksheet& Blank(std::string_view name) {
+        embedded::EmbeddedWorksheet& sheet = Sheet(name);
+        if (blanked_.insert(std::string(name)).second) {
+            std::vector<std::pair<int32_t, int32_t>> cells;
+            for (const auto& [column, rows] : sheet.Data().Columns())
+                for (const auto& entry : rows) cells.emplace_back(entry.first, column);
+            for (const auto& [row, column] : cells) sheet.Cells(row, column).SetValue(rt::Variant());
+        }
+        return sheet;
     }
     embedded::EmbeddedWorksheet& Fill(std::string_view name, std::initializer_list<CellValue> cells) {
-        embedded::EmbeddedWorksheet& sheet = Sheet(name);
+        embedded::EmbeddedWorksheet& sheet = Blank(name);
         for (const CellValue& c : cells) sheet.Cells(c.row, c.column).SetValue(c.value);
         return sheet;
     }
+    // The program without that catalogue sheet.
+    void Remove(std::string_view name) { book.DeleteSheet(Sheet(name)); }
     void Choose(int32_t family, rt::Variant catalogue) { Sheet("FormData").Cells(family, 2).SetValue(catalogue); }
     bool ScreenUpdating() { return host.Application().ScreenUpdating(); }
     int32_t Invoke(std::string_view name, std::vector<rt::Variant> args) { return stub.Invoke(name, nullptr, args); }
@@ -63,12 +62,9 @@ protected:
         return items;
     }
     static std::vector<std::string> Items(host::Form& form, const std::string& box) { return Items(form.Controls(box)); }
-    static std::string Text(host::Form& form, const std::string& box) { return form.Controls(box).Text(); }
 
-    embedded::EmbeddedHost host;
-    embedded::EmbeddedWorkbook& program;
-    embedded::WorkbookStub stub{host, LinkedKalvoApi()};
-    embedded::ScriptedUser user{host.Forms()};
+private:
+    std::set<std::string> blanked_;
 };
 
 using Texts = std::vector<std::string>;

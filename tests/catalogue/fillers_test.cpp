@@ -85,7 +85,7 @@ TEST_F(FillerTest, StaircaseRowsAndTypeLists) {
 }
 
 TEST_F(FillerTest, TrimListsInColumnOrderWithBlankEntries) {
-    embedded::EmbeddedWorksheet& trims = Sheet("WeiTri");
+    embedded::EmbeddedWorksheet& trims = Blank("WeiTri");
     for (int block = 0; block < 8; ++block) {
         for (int item = 0; item < 3; ++item)
             trims.Cells(3 + item, 1 + 3 * block).SetValue("T" + std::to_string(block) + std::to_string(item));

@@ -109,6 +109,7 @@ TEST_F(SectionListTest, ANotLoadedFormOrMissingSheetIsAnErrorOrEmpty) {
     std::string name = "fmCirSec";
     int16_t row = 1;
     EXPECT_EQ(testing::ErrorNumberOf([&] { FillCircularHollowSectionList(Lib(), name, row); }), rt::errObjectNotSet);
+    Remove("WeiEquAngHR");
     host::Form& form = Load("fmAngHR");
     form.Controls("cmbAngEquAngHRPro1").SetValue("L");
     name = "fmAngHR";

@@ -74,6 +74,7 @@ TEST_F(StringerTest, SectionListsKeepOrDropTheSection) {
 }
 
 TEST_F(StringerTest, FunctionsThroughTheirEntryPoints) {
+    Remove("WeiSHS");
     EXPECT_EQ(stub.Call("GetSectionSheetForType", {" CHANNEL "}), rt::Variant(&Sheet("WeiChaHR")));
     EXPECT_TRUE(stub.Call("GetSectionSheetForType", {"channel"}).IsNothing());
     EXPECT_TRUE(stub.Call("GetSectionSheetForType", {"TUBE (SHS)"}).IsNothing());  // no such sheet here
