@@ -2,7 +2,8 @@
 # The main job: build kalvo and take the shed example from its inputs to the
 # bill of quantities. kalvo plays examples/shed.kalvo on the default
 # workbook, prints every message box and the bill of quantities, and saves
-# out/shed.xlsx (and the PDF, in out/, when the script ticks its box).
+# out/shed.xlsx and the PDF beside it (the script ticks the PDF box), then
+# writes the shed's data backup, out/shed-backup.xlsx.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
@@ -18,4 +19,8 @@ fi
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/plain --target kalvo -j "$(nproc)"
 mkdir -p out
-exec build/plain/src/cli/kalvo run examples/shed.kalvo --save out/shed.xlsx "$@"
+kalvo=build/plain/src/cli/kalvo
+"$kalvo" run examples/shed.kalvo --save out/shed.xlsx "$@"
+# The shed's inputs as a data backup too, for `kalvo boq` and bench/.
+"$kalvo" run examples/shed-backup.kalvo --workbook out/shed.xlsx >/dev/null
+echo "Backup written: out/shed-backup.xlsx (try: $kalvo boq out/shed-backup.xlsx --pdf out/boq.pdf)"

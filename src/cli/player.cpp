@@ -145,7 +145,24 @@ void Player::Form(const ScriptLine& line) {
     form_ = name;
 }
 
-void Player::Choose(const ScriptLine& line) { session_.User().Select(Current(line), line.args[0], line.args[1]); }
+// An item not in the list: the error shows what the list holds, so the
+// script's writer can correct the line.
+void Player::Choose(const ScriptLine& line) {
+    EmbeddedForm& form = Current(line);
+    try {
+        session_.User().Select(form, line.args[0], line.args[1]);
+    } catch (const embedded::UserActionError& e) {
+        EmbeddedControl& box = ControlOf(line);
+        if (box.Kind() != ControlKind::ComboBox || box.FindItem(line.args[1]) >= 0) throw;
+        constexpr int32_t kShown = 12;
+        std::string items;
+        for (int32_t i = 0; i < box.ListCount() && i < kShown; ++i)
+            items += (i == 0 ? "" : ", ") + QuoteWord(box.List(i).AsString());
+        if (box.ListCount() > kShown) items += ", ... (" + std::to_string(box.ListCount()) + " items)";
+        throw ScriptError(line.line, std::string(e.what()) +
+                                         (items.empty() ? " (the list is empty)" : " (the list: " + items + ")"));
+    }
+}
 void Player::Type(const ScriptLine& line) { session_.User().Type(Current(line), line.args[0], line.args[1]); }
 void Player::Paste(const ScriptLine& line) { session_.User().Paste(Current(line), line.args[0], line.args[1]); }
 void Player::Tick(const ScriptLine& line) { session_.User().Tick(Current(line), line.args[0], true); }

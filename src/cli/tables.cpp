@@ -19,8 +19,10 @@ constexpr std::string_view kSummarySheet = "Out_Sheet1";
 
 size_t Width(const std::string& text) { return static_cast<size_t>(rt::Len(text)); }
 
+// The output sheets hold their weights as text with thousands separators
+// ("6,417.7"); those line up to the right as the plain numbers do.
 bool LooksNumeric(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789.-+E") == std::string::npos &&
+    return !text.empty() && text.find_first_not_of("0123456789.,-+E") == std::string::npos &&
            text.find_first_of("0123456789") != std::string::npos;
 }
 

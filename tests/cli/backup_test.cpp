@@ -1,12 +1,14 @@
-// Backups on disk: a backup written by `kalvo run` through the last form's
-// backup button, and `kalvo boq` on it.
+// Backups on disk: the shed's backup written by `kalvo run` through the last
+// form's backup button (examples/shed-backup.kalvo), and `kalvo boq` on it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cli/script.h"
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "cli_fixture.h"
 #include "embedded/io/xlsx_persistence.h"
-#include "entry/library.h"
 
 namespace kalvo::testing {
 namespace {
@@ -15,27 +17,51 @@ using ::testing::HasSubstr;
 
 using BackupTest = CliTest;
 
-// The round needs the backup and retrieve buttons and the Finish run.
-bool RoundBuilt() {
-    const Registry& registry = TheLibrary().registry;
-    return registry.Find("fmProInf.cmdRetrieveBackup_Click") != nullptr &&
-           registry.Find("fmChePla.cmdSaveBackup_Click") != nullptr &&
-           registry.Find("fmChePla.cmdFinish_Click") != nullptr;
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
+// The examples name their files relative to the folder kalvo runs in.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+// The backup example on the saved shed, then `kalvo boq` on that backup:
+// the shed's expected bill again, the PDF and the workbook written.
 TEST_F(BackupTest, BoqOnABackupWrittenByRun) {
-    if (!RoundBuilt()) GTEST_SKIP() << "the setup, plate and bill-of-quantities forms are not in this build";
-    CliResult r = RunText("form fmChePla\n"
-                          "save-as " + cli::QuoteWord(File("backup.xlsx")) + "\n"
-                          "click cmdSaveBackup\n"
-                          "expect-message \"The Kalvo input data has been successfully saved.\"\n");
+    standIns = false;
+    InFolder here(File(""));
+    std::filesystem::create_directory("out");
+    CliResult r = Run({.script = KALVO_EXAMPLES_DIR "/shed.kalvo", .save = "out/shed.xlsx"});
     ASSERT_EQ(r.code, 0) << r.err;
-    r = Boq({.backup = File("backup.xlsx"), .save = File("boq.xlsx")});
-    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    r = Run({.script = KALVO_EXAMPLES_DIR "/shed-backup.kalvo", .workbook = "out/shed.xlsx"});
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    ASSERT_TRUE(Exists("out/shed-backup.xlsx"));
+
+    r = Boq({.backup = "out/shed-backup.xlsx", .save = "out/boq.xlsx", .pdf = "out/boq.pdf"});
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
     EXPECT_THAT(r.out, HasSubstr("The saved Kalvo input data has been successfully retrieved."));
     EXPECT_THAT(r.out, HasSubstr("Kalvo calculated!"));
-    EXPECT_THAT(r.out, HasSubstr("Total"));
-    EXPECT_TRUE(Exists("boq.xlsx"));
+    std::string expected;
+    std::istringstream lines(ReadText(KALVO_EXAMPLES_DIR "/shed.expected.txt"));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("#")) expected += line + "\n";
+    EXPECT_THAT(r.out, HasSubstr("Bill of quantities of out/shed-backup.xlsx\n\n" + expected));
+    EXPECT_THAT(r.out, HasSubstr("PDF written: out/boq.pdf"));
+    EXPECT_TRUE(Exists("out/boq.pdf"));
+    EXPECT_TRUE(Exists("out/boq.xlsx"));
 }
 
 TEST_F(BackupTest, AWorkbookWithoutTheDataSheetIsNoBackup) {

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "cli/tables.h"
 #include "cli_fixture.h"
 
 namespace kalvo::testing {
@@ -29,6 +32,18 @@ TEST_F(FilesTest, ShowPrintsTheUsedRangeAligned) {
     EXPECT_THAT(r.out, HasSubstr(" 1  BILL OF QUANTITIES"));
     EXPECT_THAT(r.out, HasSubstr("Weight (kg)"));
     EXPECT_THAT(r.out, HasSubstr("  Baseplate"));
+}
+
+// The output sheets write weights as text with thousands separators.
+TEST(PrintTable, WeightsWithThousandsSeparatorsLineUpToTheRight) {
+    std::ostringstream out;
+    cli::PrintTable(out, {{"Item", "kg"}, {"Plate", "212.0"}, {"Column", "6,417.7"}, {"Note", "see below"}});
+    EXPECT_EQ(out.str(),
+              "Item    kg\n"
+              "-----------------\n"
+              "Plate       212.0\n"
+              "Column    6,417.7\n"
+              "Note    see below\n");
 }
 
 TEST_F(FilesTest, RefusalsNameTheFile) {

@@ -70,6 +70,8 @@ TEST_F(RunTest, BadScriptsStopWithTheLineAndNothingIsSaved) {
         {"form fmChePla\n\nclick cmdNothing\n", "test.kalvo:3: no control cmdNothing on fmChePla"},
         {"form fmChePla\nclick cmbLis\n", "test.kalvo:2: control of another kind: fmChePla.cmbLis"},
         {"form fmChePla\nchoose cmbLis \"Nowhere\"\n", "test.kalvo:2: not in the list of cmbLis: Nowhere"},
+        {"form fmChePla\nchoose cmbLis \"Nowhere\"\n",
+         "Nowhere (the list: \"Project Information\", \"Section Profile\", Baseplate, "},
         {"form fmChePla\ntick cmbLis\n", "test.kalvo:2: control of another kind: fmChePla.cmbLis"},
         {"form fmChePla\nexpect cmbLis \"Baseplate\"\n", "test.kalvo:2: fmChePla.cmbLis: expected Baseplate, shown \"\""},
         {"form fmChePla\nexpect cmdNothing x\n", "test.kalvo:2: no control cmdNothing on fmChePla"},
