@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -138,6 +139,24 @@ TEST_F(RolledFrameTest, RegistryHoldsTheFrameAndRowNamesOnly) {
         EXPECT_EQ(handlers, rows) << form;
         EXPECT_EQ(frame, 7u) << form;
     }
+    // The seven forms together: 640 row handlers, 35 frame events and 18
+    // form procedures; Initialize and Terminate are the framework's.
+    size_t rowHandlers = 0;
+    size_t frameEvents = 0;
+    size_t procedures = 0;
+    for (const auto& [name, entry] : registry.Entries()) {
+        const bool rolled = std::any_of(RolledForms().begin(), RolledForms().end(), [&](const RolledForm& f) {
+            return name.starts_with(std::string(f.name) + ".");
+        });
+        if (!rolled || name.ends_with(".UserForm_Initialize") || name.ends_with(".UserForm_Terminate")) continue;
+        if (name.ends_with("_Change")) ++rowHandlers;
+        else if (name.ends_with("_Click")) ++frameEvents;
+        else ++procedures;
+    }
+    EXPECT_EQ(rowHandlers, 640u);
+    EXPECT_EQ(frameEvents, 35u);
+    EXPECT_EQ(procedures, 18u);
+    EXPECT_EQ(rowHandlers + frameEvents + procedures, 693u);
 }
 
 TEST_F(RolledFrameTest, FirstShowIsEmptyWithEnabledWeightBoxes) {

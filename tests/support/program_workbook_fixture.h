@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,10 +33,19 @@ namespace kalvo::testing {
 
 class ProgramWorkbookFixture : public ::testing::Test {
 protected:
-    ProgramWorkbookFixture() : book(Open(host, stub)), user(host.Forms()) {
+    ProgramWorkbookFixture() : ProgramWorkbookFixture(std::nullopt) {}
+    // Opened as the user opens it: every form's design is known before Open
+    // runs, and these answers are queued for the seven pages and the
+    // question; an error escaping the Open fails the test.
+    explicit ProgramWorkbookFixture(std::optional<std::vector<int32_t>> openAnswers)
+        : book(Open(host, stub, openAnswers)), user(host.Forms()) {
         // The forms not written yet, as stand-ins, so the chain can be walked.
         RegisterProgramDesigns(host.Forms());
         InstallStandInModules(Lib());
+        if (openAnswers && Lib().lastEscapedError) {
+            ADD_FAILURE() << "an error escaped the Open: " << Lib().lastEscapedError->Number() << " "
+                          << Lib().lastEscapedError->Description();
+        }
     }
     ~ProgramWorkbookFixture() override {
         EXPECT_THAT(UnboundHandlers(Lib().registry, host.Forms()), ::testing::IsEmpty());
@@ -84,11 +94,17 @@ protected:
     EscapedErrorGuard escapes{TheLibrary()};
 
 private:
-    static embedded::EmbeddedWorkbook& Open(embedded::EmbeddedHost& host, embedded::WorkbookStub& stub) {
+    static embedded::EmbeddedWorkbook& Open(embedded::EmbeddedHost& host, embedded::WorkbookStub& stub,
+                                            const std::optional<std::vector<int32_t>>& answers) {
         // Slots and states of an earlier test's host mean nothing here.
         ReleaseAllForms(TheLibrary());
         TheLibrary().formStates.clear();
         TheLibrary().lastEscapedError.reset();
+        if (answers) {
+            RegisterProgramDesigns(host.Forms());
+            InstallStandInModules(TheLibrary());
+            for (int32_t answer : *answers) host.Ui().QueueAnswer(answer);
+        }
         return tmpl::OpenProgramWorkbook(host, stub);
     }
 };

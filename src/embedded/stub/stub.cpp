@@ -119,8 +119,14 @@ void WorkbookStub::FormEvent(host::Form& form, std::string_view control, std::st
 void WorkbookStub::WorkbookEvent(host::Workbook& workbook, std::string_view event, std::vector<rt::Variant>& args) {
     auto* embedded = dynamic_cast<EmbeddedWorkbook*>(&workbook);
     if (embedded == nullptr) return;
-    if (event == "Open" && carried_ == nullptr && !carriedFile_.empty() && embedded->FullName() == carriedFile_)
+    // The file's workbook, opened while the stub carries no open workbook
+    // (none yet, or the one it carried has closed and the file is opened
+    // again: the closed one's binding has ended with it).
+    if (event == "Open" && (carried_ == nullptr || !carried_->IsOpen()) && !carriedFile_.empty() &&
+        embedded->FullName() == carriedFile_) {
+        if (attached_) Detach();
         carried_ = embedded;
+    }
     if (embedded != carried_) return;
     // The workbook's own code binds the library as its Open begins.
     if (event == "Open" && !attached_) Attach(*embedded);

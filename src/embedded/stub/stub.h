@@ -49,7 +49,8 @@ public:
     void Carry(EmbeddedWorkbook& workbook);
     // CarryFile: the workbook that Workbooks.Open creates from this file
     // (its full name as given to Open) carries the stub, and binds in its
-    // Open event the same way:
+    // Open event the same way; so does the file opened again after the
+    // workbook it carried has closed:
     //     stub.CarryFile("/work/Kalvo.xlsm");
     //     host.Application().Workbooks().Open("/work/Kalvo.xlsm", false);
     void CarryFile(std::string fullName);
