@@ -13,7 +13,6 @@
 
 #include "host/workbook.h"
 #include "runtime/msgbox.h"
-#include "support/boq_stand_ins.h"
 #include "support/program_workbook_fixture.h"
 
 namespace kalvo {
@@ -41,12 +40,7 @@ std::vector<int32_t> OpenAnswers(int32_t question) {
 class ProgramWalkTest : public testing::ProgramWorkbookFixture {
 protected:
     // OK on the seven pages, No to the data last saved: a fresh start.
-    ProgramWalkTest() : ProgramWorkbookFixture(OpenAnswers(rt::vbNo)) {
-        // The bill of quantities reads the member forms not written yet
-        // through stand-in blocks; fmChePla's Finish builds it.
-        testing::InstallStandInBlocks(Lib());
-        testing::BindStandInFinish(Lib());
-    }
+    ProgramWalkTest() : ProgramWorkbookFixture(OpenAnswers(rt::vbNo)) {}
 
     std::string Locks() {
         auto& app = host.Application();

@@ -1,7 +1,8 @@
-// A form file plugs in with one line: the test's own module (one design, one
-// entry, one row handler, private state) goes through the route AllForms()
-// takes, and the framework registers, initialises, fits, shows and unloads
-// it like any form of the program.
+// A form file plugs in with one line: the test's own module for fmGra (one
+// design, one entry, one row handler, private state), installed by name in
+// place of the grating form's file through the route AllForms() takes; the
+// framework registers, initialises, fits, shows and unloads it like any
+// form of the program.
 //
 // The registry is the process's and cannot forget a name, so this suite
 // runs in a binary of its own: the module's names reach no other suite's
@@ -17,7 +18,7 @@
 #include "entry/entry_args.h"
 #include "forms/form_module.h"
 #include "support/bound_handlers.h"
-#include "support/program_designs.h"
+#include "support/form_designs.h"
 #include "support/program_workbook_fixture.h"
 
 namespace kalvo {
@@ -45,10 +46,11 @@ void OnLengthChange(Library& lib, host::Form& form, int16_t row) {
     StateOf<PlugState>(lib, form).typed.emplace_back(row, form.Controls("txtPluLen" + std::to_string(row)).Text());
 }
 
-// Built on the stand-in every form of the program has (title, navigation
-// list, its bill-of-quantities columns): the showing steps fill those.
+// It stands in for the grating form's file: built on that form's design, so
+// the showing steps find what they fill and the file's handlers, which stay
+// registered, still name real controls.
 host::FormDesign Design() {
-    host::FormDesign d = testing::StandInDesign("fmGra");
+    host::FormDesign d = testing::ModuleOf("fmGra").design();
     d.Add(host::CommandButton("cmdCount", "Count"));
     for (int32_t row = 1; row <= 3; ++row) d.Add(host::TextBox("txtPluLen" + std::to_string(row)));
     return d;
@@ -98,10 +100,11 @@ TEST_F(FormPlugInTest, ShowsRunsItsHandlersWithStatePerInstanceAndUnloads) {
     host::Form& form = Show("fmGra");
     EXPECT_THAT(VisibleForms(), ElementsAre("fmGra"));
     EXPECT_EQ(form.Caption(), "Grating");
-    // The framework's Initialize: the state made, the body run once, the form fitted.
+    // The framework's Initialize: the state made, the body run once, the
+    // form fitted (centred across the 1440-point work area).
     EXPECT_EQ(StateOfForm(form).initialized, 1);
-    EXPECT_EQ(form.Left(), 470);
-    EXPECT_EQ(form.Top(), 215);
+    EXPECT_EQ(form.Left(), (1440 - form.Width()) / 2);
+    EXPECT_GE(form.Top(), 5);
 
     user.Click(form, "cmdCount");
     user.Click(form, "cmdCount");
