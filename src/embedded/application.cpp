@@ -113,6 +113,14 @@ host::FileDialog& EmbeddedApplication::FileDialog(int32_t kind) {
     return filePicker_;
 }
 
+void EmbeddedApplication::LoadPicture(std::string_view pictureFile) {
+    try {
+        host_->Pictures().Load(std::string(pictureFile));
+    } catch (const rt::Error& refused) {
+        throw rt::Error(rt::errInvalidPicture, refused.Description());
+    }
+}
+
 host::Worksheet* EmbeddedApplication::ActiveSheet() {
     EmbeddedWorkbook* workbook = workbooks_.Active();
     return workbook ? workbook->ActiveSheet() : nullptr;

@@ -110,6 +110,8 @@ public:
     rt::Variant GetSaveAsFilename(std::string_view initialFileName, std::string_view fileFilter,
                                   std::string_view title) override;
     host::FileDialog& FileDialog(int32_t kind) override;
+    // Through the host's picture loader, the one the shapes' fills use.
+    void LoadPicture(std::string_view pictureFile) override;
 
     double InchesToPoints(double inches) const override { return inches * 72.0; }
     double UsableWidth() const override { return usableWidth_; }

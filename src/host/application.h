@@ -92,6 +92,11 @@ public:
                                           std::string_view title) = 0;
     // FileDialog(kind); 5 for a kind the host does not offer.
     virtual host::FileDialog& FileDialog(int32_t kind) = 0;
+    // The language's LoadPicture, used to try a file before it is kept: the
+    // host reads it as a shape's fill would and lets it go. 481 when the
+    // file is missing or is no picture the host takes (over its size limits
+    // included).
+    virtual void LoadPicture(std::string_view pictureFile) = 0;
 
     virtual double InchesToPoints(double inches) const = 0;
     // The usable size of the application window, in points.

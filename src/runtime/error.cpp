@@ -21,6 +21,7 @@ constexpr Description kDescriptions[] = {
     {errInvalidPattern, "Invalid pattern string"},
     {errInvalidNull, "Invalid use of Null"},
     {errObjectRequired, "Object required"},
+    {errInvalidPicture, "Invalid picture"},
     {errNoMember, "Object doesn't support this property or method"},
     {errHostRefused, "Application-defined or object-defined error"},
 };

@@ -19,6 +19,7 @@ inline constexpr int32_t errObjectNotSet = 91;
 inline constexpr int32_t errInvalidPattern = 93;  // Like with an unclosed [
 inline constexpr int32_t errInvalidNull = 94;
 inline constexpr int32_t errObjectRequired = 424;
+inline constexpr int32_t errInvalidPicture = 481;
 inline constexpr int32_t errNoMember = 438;
 inline constexpr int32_t errHostRefused = 1004;
 // Errors a procedure raises itself start here (the object-defined range).

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "runtime/msgbox.h"
@@ -19,6 +25,44 @@ inline constexpr const char* kProjectBoxes[] = {"txtCliNam", "txtProNum", "txtDo
 
 inline std::string Tick(int row) { return "chkYesNo" + std::to_string(row); }
 inline std::string Box(const char* field, int row) { return std::string("txt") + field + std::to_string(row); }
+
+inline constexpr const char* kLogoRefused =
+    "The selected file cannot be used as the logo: it is not a picture, or the picture is too large.";
+
+// A PNG signature and header that claim a size; no pixel data follows.
+inline std::string PngHeader(uint32_t width, uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+    png += std::string("\x08\x02\0\0\0\0\0\0\0", 9);  // 8-bit RGB, then a CRC nobody checks
+    return png;
+}
+
+// A temporary folder for the picture files a test writes; gone afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/kalvo-pictures-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Writes the bytes into a file of that name; its full path.
+    std::string Write(const std::string& name, std::string_view bytes) const {
+        const std::string file = path_ + "/" + name;
+        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+
+private:
+    std::string path_;
+};
 
 class ProjectInformationFixture : public ProgramFixture {
 protected:
@@ -68,6 +112,12 @@ protected:
             user.Tick(form, Tick(row));
             user.Type(form, Box("RevNum", row), numbers[i]);
         }
+    }
+
+    // The logo button, with that file chosen in the picker.
+    void PickLogo(const std::string& path) {
+        host.Ui().QueuePick(std::vector<std::string>{path});
+        user.Click(form, "cmdLogo");
     }
 
     void ExpectOneMessage(const std::string& prompt, int32_t style) {

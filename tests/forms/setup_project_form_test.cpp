@@ -43,9 +43,10 @@ TEST_F(ProjectFormTest, SkipEmptiesEveryTextBoxAndKeepsTheTicks) {
 }
 
 TEST_F(ProjectFormTest, ClearForgetsTextAndLogoButKeepsTicksAndStates) {
-    host.Ui().QueuePick(std::vector<std::string>{"/pictures/logo.png"});
-    user.Click(form, "cmdLogo");
-    ASSERT_EQ(State().strLogoPath, "/pictures/logo.png");
+    const testing::ScratchFolder pictures;
+    const std::string logo = pictures.Write("logo.png", testing::PngHeader(64, 32));
+    PickLogo(logo);
+    ASSERT_EQ(State().strLogoPath, logo);
     Sheet("FormData").Cells(1, 100).SetValue("/old/logo.jpg");
     user.Tick(form, "chkSki");
     FillEverything();
@@ -127,9 +128,11 @@ TEST_F(ProjectFormTest, TheTipsText) {
 }
 
 TEST_F(ProjectFormTest, TheLogoPicker) {
-    host.Ui().QueuePick(std::vector<std::string>{"/pictures/logo.png"});
-    user.Click(form, "cmdLogo");
-    EXPECT_EQ(State().strLogoPath, "/pictures/logo.png");
+    const testing::ScratchFolder pictures;
+    const std::string logo = pictures.Write("logo.png", testing::PngHeader(64, 32));
+    PickLogo(logo);
+    EXPECT_EQ(State().strLogoPath, logo);
+    EXPECT_TRUE(Messages().empty());
     ASSERT_EQ(host.Ui().PickRequests().size(), 1u);
     const host::FileRequest& request = host.Ui().PickRequests()[0];
     EXPECT_EQ(request.title, "Wendlor Technologies");
@@ -142,8 +145,25 @@ TEST_F(ProjectFormTest, TheLogoPicker) {
     // Cancelled, the earlier choice stays; the path is never stored.
     host.Ui().QueuePick(std::nullopt);
     user.Click(form, "cmdLogo");
-    EXPECT_EQ(State().strLogoPath, "/pictures/logo.png");
+    EXPECT_EQ(State().strLogoPath, logo);
     EXPECT_TRUE(Sheet("FormData").Cells(1, 100).Value().IsEmpty());
+    EXPECT_TRUE(Messages().empty());
+}
+
+// Whatever loader the host has, a file that is no picture, a missing file
+// and a folder are refused when picked; the earlier choice stays.
+TEST_F(ProjectFormTest, TheLogoPickerRefusesWhatIsNoPicture) {
+    const testing::ScratchFolder pictures;
+    const std::string logo = pictures.Write("logo.png", testing::PngHeader(64, 32));
+    PickLogo(logo);
+    for (const std::string& path : {pictures.Write("notes.png", "just some text"), pictures.Path() + "/missing.png",
+                                    pictures.Path()}) {
+        SCOPED_TRACE(path);
+        host.Ui().ClearLog();
+        PickLogo(path);
+        ExpectOneMessage(testing::kLogoRefused, rt::kStyleExcl);
+        EXPECT_EQ(State().strLogoPath, logo);
+    }
 }
 
 // --- defaults ------------------------------------------------------------------
@@ -184,8 +204,9 @@ TEST_F(ProjectFormTest, FactorySettingsLeaveTheUserColumnAlone) {
     Defaults().Cells(7, 2).SetValue("Factory title");
     Defaults().Cells(13, 2).SetValue(true);
     Defaults().Cells(14, 2).SetValue("0");
-    host.Ui().QueuePick(std::vector<std::string>{"/pictures/logo.png"});
-    user.Click(form, "cmdLogo");
+    const testing::ScratchFolder pictures;
+    const std::string logo = pictures.Write("logo.png", testing::PngHeader(64, 32));
+    PickLogo(logo);
 
     user.Click(form, "cmdRestoreFactory");
     EXPECT_EQ(Text("txtProTit"), "Factory title");
@@ -195,12 +216,12 @@ TEST_F(ProjectFormTest, FactorySettingsLeaveTheUserColumnAlone) {
     EXPECT_EQ(Text(Box("RevNum", 1)), "0");
     EXPECT_FALSE(form.Controls(Box("RevNum", 1)).Enabled()) << "the stored state wins over the handler";
     EXPECT_EQ(Value(Tick(2)), rt::Variant(false));
-    EXPECT_EQ(State().strLogoPath, "/pictures/logo.png");
+    EXPECT_EQ(State().strLogoPath, logo);
     EXPECT_EQ(Defaults().Range("A4").Value(), rt::Variant("txtCliNam text"));
 
     user.Click(form, "cmdDefault");
     EXPECT_EQ(Properties(), user_);
-    EXPECT_EQ(State().strLogoPath, "/pictures/logo.png");
+    EXPECT_EQ(State().strLogoPath, logo);
 }
 
 TEST_F(ProjectFormTest, AnEntryTheBoxCannotTakeIsSkippedAlone) {

@@ -9,6 +9,7 @@
 #include "host/form_design.h"
 #include "host/workbook.h"
 #include "host/worksheet.h"
+#include "runtime/error.h"
 #include "runtime/msgbox.h"
 #include "store/backup.h"
 #include "store/store_contract.h"
@@ -30,6 +31,8 @@ constexpr int32_t kLogoCellRow = 1;
 constexpr int32_t kLogoCellColumn = 100;
 // The picture picker's large-icon view.
 constexpr int32_t kLargeIconsView = 6;
+constexpr std::string_view kLogoRefused =
+    "The selected file cannot be used as the logo: it is not a picture, or the picture is too large.";
 
 std::string Lines(int count) {
     std::string breaks;
@@ -69,15 +72,25 @@ void OnSkipClick(Library& lib, host::Form& form) {
 }
 
 // No error handling of its own: a failing step ends the click, and the
-// logo path keeps what it held.
-void OnPickLogoClick(Library& lib, host::Form&) {
+// logo path keeps what it held. The host tries the chosen file as a picture
+// at once: one it cannot take (no picture, or over its size limits) is
+// refused here with a message, rather than missing silently from the output.
+void OnPickLogoClick(Library& lib, host::Form& form) {
     host::FileDialog& picker = lib.App().FileDialog(host::msoFileDialogFilePicker);
     picker.SetTitle("Wendlor Technologies");
     picker.SetInitialView(kLargeIconsView);
     picker.Filters().Clear();
     picker.Filters().Add("Images", "*.gif; *.jpg; *.jpeg; *.png");
     picker.SetAllowMultiSelect(false);
-    if (picker.Show() == -1) lib.state.strLogoPath = picker.SelectedItem(1);
+    if (picker.Show() != -1) return;
+    const std::string chosen = picker.SelectedItem(1);
+    if (rt::Step([&] { lib.App().LoadPicture(chosen); })) {
+        lib.state.strLogoPath = chosen;
+        return;
+    }
+    InitMessageConstants(lib);
+    rt::Variant prompt = std::string(kLogoRefused);
+    ShowMessage(lib, &form, prompt, lib.state.varMsgExcl);
 }
 
 void OnClearClick(Library& lib, host::Form& form) {

@@ -106,6 +106,27 @@ TEST_F(PictureLoaderTest, TheHostsFillUsesTheInstalledLoader) {
     EXPECT_THROW(sheet.Shapes("picLogo").Fill().UserPicture(ClaimingPng("big.png", 20000, 20000)), rt::Error);
 }
 
+// Application.LoadPicture tries a file through the loader the fills use:
+// the sniffing one takes any picture header, the installed one its limits.
+TEST_F(PictureLoaderTest, LoadPictureGoesThroughTheHostsLoader) {
+    EmbeddedHost host;
+    auto ErrorNumberOf = [](auto statement) {
+        try {
+            statement();
+        } catch (const rt::Error& e) {
+            return e.Number();
+        }
+        return 0;
+    };
+    const std::string huge = ClaimingPng("huge.png", 20000, 20000);
+    EXPECT_EQ(ErrorNumberOf([&] { host.Application().LoadPicture(huge); }), 0);
+    host.SetPictureLoader(loader);
+    EXPECT_EQ(ErrorNumberOf([&] { host.Application().LoadPicture(Png("logo.png", 8, 8)); }), 0);
+    for (const std::string& path : {huge, folder + "/missing.png", folder}) {
+        EXPECT_EQ(ErrorNumberOf([&] { host.Application().LoadPicture(path); }), rt::errInvalidPicture) << path;
+    }
+}
+
 }  // namespace
 }  // namespace kalvo::embedded
 
