@@ -1,6 +1,6 @@
 // The program with a full input store for the bill of quantities
-// benchmarks: the default workbook, the member forms' designs (real or
-// stand-in), all 37 tables filled with distinct sizes (474 size-wise lines),
+// benchmarks: the default workbook, the forms' own designs,
+// all 37 tables filled with distinct sizes (474 size-wise lines),
 // the split-up on.
 #pragma once
 
@@ -26,7 +26,6 @@ namespace kalvo::bench {
 struct Program {
     Program() : book(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
         testing::RegisterProgramDesigns(host.Forms());
-        testing::InstallStandInModules(TheLibrary());
         ReleaseAllForms(TheLibrary());
         stub.Attach(book);
         FillStore();

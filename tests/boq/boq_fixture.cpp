@@ -20,7 +20,6 @@ namespace kalvo::testing {
 BoqFixture::BoqFixture()
     : workbook(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
     RegisterProgramDesigns(host.Forms());
-    InstallStandInModules(Lib());
     ReleaseAllForms(Lib());
     Lib().formStates.clear();
     Lib().lastEscapedError.reset();

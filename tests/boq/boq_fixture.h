@@ -1,5 +1,5 @@
 // The default workbook bound to the library through its stub, with the
-// member forms' designs (real or stand-in) and their store blocks; the input
+// forms' designs and their store blocks; the input
 // store is filled as a saved workbook holds it, and Finish is clicked on
 // fmChePla.
 #pragma once

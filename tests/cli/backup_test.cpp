@@ -41,7 +41,6 @@ private:
 // The backup example on the saved shed, then `kalvo boq` on that backup:
 // the shed's expected bill again, the PDF and the workbook written.
 TEST_F(BackupTest, BoqOnABackupWrittenByRun) {
-    standIns = false;
     InFolder here(File(""));
     std::filesystem::create_directory("out");
     CliResult r = Run({.script = KALVO_EXAMPLES_DIR "/shed.kalvo", .save = "out/shed.xlsx"});

@@ -6,7 +6,6 @@
 #include "cli/session.h"
 #include "embedded/host.h"
 #include "entry/library.h"
-#include "support/program_designs.h"
 
 namespace kalvo::testing {
 
@@ -34,12 +33,6 @@ cli::CommandContext CliTest::Context(std::ostringstream& out, std::ostringstream
     context.out = &out;
     context.err = &err;
     context.start = cli::ParseClock("2026-12-13T14:05");
-    if (standIns) {
-        context.prepareHost = [](embedded::EmbeddedHost& host) {
-            RegisterProgramDesigns(host.Forms());
-            InstallStandInModules(TheLibrary());
-        };
-    }
     return context;
 }
 

@@ -1,6 +1,5 @@
 // Runs kalvo's commands in the test process, on a temporary folder, with
-// the clock fixed and, where a test asks, stand-in designs for the forms
-// that have no form file yet.
+// the clock fixed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,14 +27,13 @@ protected:
     std::string File(const std::string& name) const { return (folder_ / name).string(); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
 
-    // The commands, on a host with stand-in designs for missing forms.
+    // The commands, as kalvo runs them.
     CliResult Run(cli::RunOptions options);
     CliResult RunText(const std::string& script, cli::RunOptions options = {});
     CliResult Boq(cli::BoqOptions options);
     CliResult New(const std::string& file);
     CliResult Show(const std::string& file, const std::string& sheet = {});
 
-    bool standIns = true;
 
 private:
     cli::CommandContext Context(std::ostringstream& out, std::ostringstream& err) const;

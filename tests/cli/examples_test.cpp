@@ -48,10 +48,7 @@ constexpr const char* kReopenAndFinish =
     "click cmdFinish\n"
     "expect-message \"Kalvo calculated!\"\n";
 
-class ExamplesTest : public CliTest {
-protected:
-    ExamplesTest() { standIns = false; }
-};
+using ExamplesTest = CliTest;
 
 TEST_F(ExamplesTest, TheShedPrintsItsExpectedBillAndItsWorkbookOpensAgain) {
     const std::string expected = ExpectedTable(KALVO_EXAMPLES_DIR "/shed.expected.txt");

@@ -1,5 +1,4 @@
-// kalvo run on the default workbook, with stand-in designs for the forms
-// that have no form file yet.
+// kalvo run on the default workbook, with every form's own design.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -146,7 +145,6 @@ TEST(PlayerReach, HiddenDisabledAndLockedControlsAreRefused) {
     options.start = cli::ParseClock("2026-12-13T14:05");
     options.prepareHost = [](embedded::EmbeddedHost& host) {
         RegisterProgramDesigns(host.Forms());
-        InstallStandInModules(TheLibrary());
     };
     cli::Session session(options);
     session.OpenDefault("");

@@ -48,7 +48,6 @@ embedded::EmbeddedWorkbook& NewProgramWorkbook(embedded::EmbeddedHost& host) {
 ProgramFixture::ProgramFixture()
     : workbook(NewProgramWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
     RegisterProgramDesigns(host.Forms());
-    InstallStandInModules(Lib());
     // Slots of an earlier test's host mean nothing here.
     ReleaseAllForms(Lib());
     Lib().formStates.clear();

@@ -1,5 +1,5 @@
 // The library bound to a small program workbook through the stub, with the
-// designs of the 26 input forms (real or stand-in) and the fmTest designs.
+// designs of the 26 input forms and the fmTest designs.
 //
 // The workbook: "Kalvo" (visible), Master1, Master2, Master3, FormData,
 // ProInf_Default, Default and the ten catalogue sheets, all hidden.

@@ -1,5 +1,5 @@
 // The program as the user meets it: the default workbook with every form
-// file's design (stand-ins for the forms not written yet), opened through
+// file's design, opened through
 // the workbook's stub (which binds the library inside Open), and a scripted
 // user. Header-only: a suite using it links
 // kalvo_template besides kalvo_test_support.
@@ -35,14 +35,11 @@ class ProgramWorkbookFixture : public ::testing::Test {
 protected:
     ProgramWorkbookFixture() : ProgramWorkbookFixture(std::nullopt) {}
     // Opened as the user opens it: every form's design is known before Open
-    // runs, and these answers are queued for the seven pages and the
-    // question; an error escaping the Open fails the test.
+    // runs, and these answers (else the host's defaults) are queued for the
+    // seven pages and the question; an error escaping the Open fails the test.
     explicit ProgramWorkbookFixture(std::optional<std::vector<int32_t>> openAnswers)
         : book(Open(host, stub, openAnswers)), user(host.Forms()) {
-        // The forms not written yet, as stand-ins, so the chain can be walked.
-        RegisterProgramDesigns(host.Forms());
-        InstallStandInModules(Lib());
-        if (openAnswers && Lib().lastEscapedError) {
+        if (Lib().lastEscapedError) {
             ADD_FAILURE() << "an error escaped the Open: " << Lib().lastEscapedError->Number() << " "
                           << Lib().lastEscapedError->Description();
         }
@@ -100,9 +97,8 @@ private:
         ReleaseAllForms(TheLibrary());
         TheLibrary().formStates.clear();
         TheLibrary().lastEscapedError.reset();
+        RegisterProgramDesigns(host.Forms());
         if (answers) {
-            RegisterProgramDesigns(host.Forms());
-            InstallStandInModules(TheLibrary());
             for (int32_t answer : *answers) host.Ui().QueueAnswer(answer);
         }
         return tmpl::OpenProgramWorkbook(host, stub);
