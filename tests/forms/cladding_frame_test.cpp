@@ -259,19 +259,9 @@ TEST_F(CladdingFrameTest, DatabaseButtonShowsTheTrimCatalogue) {
 
 TEST_F(CladdingFrameTest, FitsTheDefaultDisplay) {
     host::Form& beam = Show("fmTapIBea");
-    EXPECT_EQ(beam.Width(), 586);
-    EXPECT_EQ(beam.Height(), 456);
-    EXPECT_EQ(beam.ScrollBars(), 2);
-    EXPECT_EQ(beam.ScrollHeight(), 496);
-    EXPECT_EQ(beam.Left(), 427);
-    EXPECT_EQ(beam.Top(), 162);
+    ExpectPlacement(beam, {586, 456, 2, 496, 427, 162});
     host::Form& trims = Show("fmTriAndFla");
-    EXPECT_EQ(trims.Width(), 414);
-    EXPECT_EQ(trims.Height(), 770);
-    EXPECT_EQ(trims.ScrollBars(), 2);
-    EXPECT_EQ(trims.ScrollHeight(), 904);
-    EXPECT_EQ(trims.Left(), 513);
-    EXPECT_EQ(trims.Top(), 5);
+    ExpectPlacement(trims, {414, 770, 2, 904, 513, 5});
 }
 
 TEST_F(CladdingFrameTest, ShowAndClearRunNoRowRoutineAndStoredRowsKeepTheirWeights) {

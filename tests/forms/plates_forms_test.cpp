@@ -350,12 +350,7 @@ TEST_F(PlatesFormsTest, NotLoadedChequeredPlatesSayItAndChangeNothing) {
 
 TEST_F(PlatesFormsTest, FitsTheConnectionFormToTheDefaultDisplay) {
     host::Form& form = Show("fmCon");
-    EXPECT_EQ(form.Width(), 574);
-    EXPECT_EQ(form.Height(), 770);
-    EXPECT_EQ(form.ScrollBars(), 2);
-    EXPECT_EQ(form.ScrollHeight(), 1264);
-    EXPECT_EQ(form.Left(), 433);
-    EXPECT_EQ(form.Top(), 5);
+    ExpectPlacement(form, {574, 770, 2, 1264, 433, 5});
 }
 
 }  // namespace

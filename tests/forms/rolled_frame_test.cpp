@@ -345,12 +345,7 @@ TEST_F(RolledFrameTest, OpenSectionDatabaseTakesTheProgramsSheetsWhateverWorkboo
 
 TEST_F(RolledFrameTest, FitsTheDefaultDisplayAndASmallWorkArea) {
     host::Form& form = Show("fmIRol");
-    EXPECT_EQ(form.Width(), 584);
-    EXPECT_EQ(form.Height(), 636);
-    EXPECT_EQ(form.ScrollBars(), 2);
-    EXPECT_EQ(form.ScrollHeight(), 676);
-    EXPECT_EQ(form.Left(), 428);
-    EXPECT_EQ(form.Top(), 72);
+    ExpectPlacement(form, {584, 636, 2, 676, 428, 72});
 }
 
 TEST_F(RolledFrameTest, FitsASmallWorkArea) {

@@ -82,6 +82,22 @@ protected:
         return names;
     }
     static std::string Text(host::Form& form, const std::string& control) { return form.Controls(control).Text(); }
+    // Where fitting to the screen left a form: its size, scroll bars,
+    // scroll height and position.
+    struct Placement {
+        double width, height;
+        int32_t scrollBars;
+        double scrollHeight, left, top;
+    };
+    static void ExpectPlacement(host::Form& form, const Placement& p) {
+        SCOPED_TRACE(form.Name());
+        EXPECT_EQ(form.Width(), p.width);
+        EXPECT_EQ(form.Height(), p.height);
+        EXPECT_EQ(form.ScrollBars(), p.scrollBars);
+        EXPECT_EQ(form.ScrollHeight(), p.scrollHeight);
+        EXPECT_EQ(form.Left(), p.left);
+        EXPECT_EQ(form.Top(), p.top);
+    }
 
     embedded::EmbeddedHost host;
     embedded::WorkbookStub stub{host, LinkedKalvoApi()};
