@@ -310,9 +310,28 @@ void SheetData::SetFormat(const host::CellArea& area, const CellFormat& format) 
 }
 
 std::optional<double> SheetData::ColumnWidth(int32_t column) const {
-    const auto it = columnWidths_.find(column);
-    if (it == columnWidths_.end()) return std::nullopt;
-    return it->second;
+    auto it = columnWidths_.upper_bound(column);
+    if (it == columnWidths_.begin()) return std::nullopt;
+    --it;
+    if (it->second.last < column) return std::nullopt;
+    return it->second.width;
+}
+
+void SheetData::SetColumnWidths(int32_t first, int32_t last, double width) {
+    // Runs that overlap the new one keep only what lies outside it.
+    auto it = columnWidths_.upper_bound(first);
+    if (it != columnWidths_.begin() && std::prev(it)->second.last >= first) --it;
+    while (it != columnWidths_.end() && it->first <= last) {
+        const int32_t start = it->first;
+        const ColumnWidthRun run = it->second;
+        it = columnWidths_.erase(it);
+        if (start < first) columnWidths_.emplace(start, ColumnWidthRun{first - 1, run.width});
+        if (run.last > last) {
+            columnWidths_.emplace(last + 1, run);
+            break;
+        }
+    }
+    columnWidths_[first] = {last, width};
 }
 
 std::optional<double> SheetData::RowHeight(int32_t row) const {

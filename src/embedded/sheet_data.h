@@ -176,6 +176,15 @@ private:
     uint64_t value_ = host::NextContentStamp();
 };
 
+// A run of columns from its key (the first column) to `last`, all of one
+// width in characters. A sheet keeps widths as runs: one width given to
+// every column costs one entry, not 16,384.
+struct ColumnWidthRun {
+    int32_t last;
+    double width;
+};
+using ColumnWidthRuns = std::map<int32_t, ColumnWidthRun>;
+
 class SheetData {
 public:
     // Changes on every cell write or clear (see host::Worksheet::ContentStamp).
@@ -199,10 +208,13 @@ public:
     const CellFormat& FormatAt(int32_t row, int32_t column) const;
     void SetFormat(const host::CellArea& area, const CellFormat& format);
     std::optional<double> ColumnWidth(int32_t column) const;
-    const std::map<int32_t, double>& ColumnWidths() const { return columnWidths_; }
+    // The runs of columns given a width, by first column; they never overlap.
+    const ColumnWidthRuns& ColumnWidths() const { return columnWidths_; }
     // Every cell given a format, by (row, column).
     const std::map<std::pair<int32_t, int32_t>, CellFormat>& Formats() const { return formats_; }
-    void SetColumnWidth(int32_t column, double width) { columnWidths_[column] = width; }
+    void SetColumnWidth(int32_t column, double width) { SetColumnWidths(column, column, width); }
+    // Every column from first to last; what it covers of earlier runs is replaced.
+    void SetColumnWidths(int32_t first, int32_t last, double width);
     std::optional<double> RowHeight(int32_t row) const;
     const std::map<int32_t, double>& RowHeights() const { return rowHeights_; }
     void SetRowHeight(int32_t row, double points) { rowHeights_[row] = points; }
@@ -234,7 +246,7 @@ private:
     std::map<int32_t, std::map<int32_t, rt::Variant>> columns_;
     ContentStampValue stamp_;
     std::map<std::pair<int32_t, int32_t>, CellFormat> formats_;  // (row, column)
-    std::map<int32_t, double> columnWidths_;
+    ColumnWidthRuns columnWidths_;
     std::map<int32_t, double> rowHeights_;  // points
     std::string templateOrigin_;
     std::vector<host::CellArea> merged_;

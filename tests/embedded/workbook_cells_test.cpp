@@ -5,6 +5,9 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "embedded/cell_address.h"
 #include "embedded/host.h"
@@ -263,6 +266,34 @@ TEST_F(CellsTest, BlocksOutsideTheSheetOrWithUnorderedCornersAreRefused) {
         EXPECT_EQ(ErrorNumberOf([&] { range.End(host::xlUp); }), rt::errHostRefused);
     }
     EXPECT_EQ(sheet.Data().CellCount(), 0u);
+}
+
+// Widths are kept as runs of columns: a new run replaces what it covers of
+// the earlier ones and leaves the rest.
+TEST(ColumnWidthRunsTest, ANewRunReplacesWhatItCovers) {
+    struct Case {
+        const char* what;
+        std::vector<std::tuple<int32_t, int32_t, double>> runs;  // applied in order
+        std::vector<std::optional<double>> widths;                // of columns 1..8
+        size_t runCount;
+    };
+    const auto none = std::nullopt;
+    const Case cases[] = {
+        {"one column", {{3, 3, 9}}, {none, none, 9, none, none, none, none, none}, 1},
+        {"inside a run", {{2, 7, 5}, {4, 5, 9}}, {none, 5, 5, 9, 9, 5, 5, none}, 3},
+        {"over its left end", {{3, 6, 5}, {1, 4, 9}}, {9, 9, 9, 9, 5, 5, none, none}, 2},
+        {"over its right end", {{3, 6, 5}, {5, 8, 9}}, {none, none, 5, 5, 9, 9, 9, 9}, 2},
+        {"over several runs", {{1, 2, 1}, {3, 4, 2}, {5, 6, 3}, {2, 5, 9}}, {1, 9, 9, 9, 9, 3, none, none}, 3},
+        {"the same run again", {{2, 4, 5}, {2, 4, 9}}, {none, 9, 9, 9, none, none, none, none}, 1},
+        {"column by column", {{1, 1, 4}, {2, 2, 4}, {8, 8, 4}}, {4, 4, none, none, none, none, none, 4}, 3},
+    };
+    for (const Case& c : cases) {
+        SheetData data;
+        for (const auto& [first, last, width] : c.runs) data.SetColumnWidths(first, last, width);
+        for (int32_t column = 1; column <= 8; ++column)
+            EXPECT_EQ(data.ColumnWidth(column), c.widths[column - 1]) << c.what << ", column " << column;
+        EXPECT_EQ(data.ColumnWidths().size(), c.runCount) << c.what;
+    }
 }
 
 }  // namespace

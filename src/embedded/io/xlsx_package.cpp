@@ -10,11 +10,13 @@ namespace kalvo::embedded::xlsx {
 
 namespace {
 
-bool HasDoctype(std::string_view text) {
-    constexpr std::string_view kDoctype = "<!doctype";
-    const auto it = std::search(text.begin(), text.end(), kDoctype.begin(), kDoctype.end(),
-                                [](char a, char b) { return LowerAscii(a) == b; });
-    return it != text.end();
+// The parser keeps a DOCTYPE as a node of the document itself (one anywhere
+// else is malformed), so the check sees the part in whatever encoding the
+// parser read it, and text that merely spells "<!DOCTYPE" is not one.
+bool HasDoctype(const pugi::xml_document& doc) {
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_doctype) return true;
+    return false;
 }
 
 // Joins a relative target onto a folder, resolving "." and ".."; Damaged
@@ -44,6 +46,12 @@ std::string ResolveTarget(std::string_view folder, std::string_view target) {
     for (const auto& segment : segments) joined += (joined.empty() ? "" : "/") + segment;
     return joined;
 }
+
+// Text that is an element's only content is kept on the element, not in a
+// node of its own, and whitespace only where it is an element's only text
+// (a cell text of spaces): the tree costs less per byte of the part.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata | pugi::parse_doctype;
 
 }  // namespace
 
@@ -80,6 +88,12 @@ double NumberAttribute(const pugi::xml_attribute& attribute, double fallback) {
     return value;
 }
 
+size_t Package::InflatedBytes() const {
+    size_t total = 0;
+    for (const auto& [name, data] : parts_) total += data.size();
+    return total;
+}
+
 const std::string* Package::Find(std::string_view name) const {
     if (const auto it = parts_.find(name); it != parts_.end()) return &it->second;
     for (const auto& [partName, data] : parts_)
@@ -90,10 +104,11 @@ const std::string* Package::Find(std::string_view name) const {
 pugi::xml_document Package::Xml(std::string_view name) const {
     const std::string* data = Find(name);
     if (!data) Fail("the part '" + std::string(name) + "' is missing");
-    if (HasDoctype(*data)) Fail("the part '" + std::string(name) + "' has a DOCTYPE");
     pugi::xml_document doc;
-    const auto result = doc.load_buffer(data->data(), data->size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    const auto result = doc.load_buffer(data->data(), data->size(),
+                                        kParseOptions);
     if (!result) Fail("the part '" + std::string(name) + "' is not well-formed XML");
+    if (HasDoctype(doc)) Fail("the part '" + std::string(name) + "' has a DOCTYPE");
     return doc;
 }
 

@@ -36,6 +36,9 @@ class Package {
 public:
     explicit Package(std::map<std::string, std::string, std::less<>> parts) : parts_(std::move(parts)) {}
 
+    // The size of every part together, as inflated.
+    size_t InflatedBytes() const;
+
     // A part by name (letter case ignored as a fallback), or nullptr.
     const std::string* Find(std::string_view name) const;
     // The parsed XML of a part; Damaged when missing, malformed or carrying a DOCTYPE.

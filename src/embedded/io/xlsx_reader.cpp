@@ -10,25 +10,27 @@
 #include "embedded/io/xlsx_writer.h"
 #include "embedded/names.h"
 #include "runtime/error.h"
+#include "runtime/worksheet.h"
 
 namespace kalvo::embedded::xlsx {
 
 namespace {
 
-std::vector<std::string> ReadSharedStrings(const Package& package, const Relationship* rel) {
-    std::vector<std::string> strings;
+SharedStrings ReadSharedStrings(const Package& package, const Relationship* rel, const ReadLimits& limits) {
+    SharedStrings strings;
     if (!rel) return strings;
     const pugi::xml_document doc = package.Xml(rel->target);
-    for (pugi::xml_node item : Child(doc, "sst").children()) {
+    const pugi::xml_node table = Child(doc, "sst");
+    size_t count = 0;
+    for (pugi::xml_node item = Child(table, "si"); item; item = item.next_sibling())
+        if (LocalName(item) == "si" && ++count > limits.maxSharedStrings)
+            Fail("more than " + rt::wsf::Fixed(static_cast<double>(limits.maxSharedStrings), 0) + " shared strings");
+    strings.Reserve(count, package.Find(rel->target)->size());
+    for (pugi::xml_node item : table.children()) {
         if (LocalName(item) != "si") continue;
-        std::string text;
-        if (pugi::xml_node t = Child(item, "t")) {
-            text = t.text().get();
-        } else {
-            for (pugi::xml_node run : item.children())
-                if (LocalName(run) == "r") text += Child(run, "t").text().get();
-        }
-        strings.push_back(UnescapeText(text));
+        const std::string text = ItemText(item);
+        if (CodePointCount(text) > kMaxCellText) Fail("a shared string is longer than 32,767 characters");
+        strings.Add(text);
     }
     return strings;
 }
@@ -79,13 +81,13 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
     const pugi::xml_node workbook = Child(doc, "workbook");
     if (!workbook) Fail("the workbook part is not a workbook");
     const std::vector<Relationship> rels = package.Relationships(main->target);
-    const std::vector<std::string> strings = ReadSharedStrings(package, FindRelationship(rels, "sharedStrings"));
+    const SharedStrings strings = ReadSharedStrings(package, FindRelationship(rels, "sharedStrings"), limits);
     const Relationship* stylesRel = FindRelationship(rels, "styles");
     const std::vector<CellStyle> styles =
         stylesRel ? ReadStyles(Child(package.Xml(stylesRel->target), "styleSheet")) : std::vector<CellStyle>(1);
     const auto origins = ReadOrigins(package, rootRels);
     const auto printAreas = ReadPrintAreas(workbook);
-    SheetContext context{package, strings, styles, limits};
+    SheetContext context{package, strings, styles, limits, package.InflatedBytes()};
     WorkbookImage image;
     std::set<std::string> names;
     size_t position = 0;

@@ -1,5 +1,16 @@
 // Reads an .xlsx file into a workbook image, refusing damaged or hostile
 // input without harm.
+//
+// Memory is bounded by what the file holds once inflated (its parts, at most
+// maxTotalBytes together), not by what it claims: besides the file's own
+// bytes, a read holds at its peak at most 32 times the inflated size of its
+// parts. The parts themselves, the XML tree of the part being read (the
+// parser keeps an element's only text on the element), shared strings kept
+// in one buffer (an item costs its text and one offset, at most
+// maxSharedStrings items of at most 32,767 characters) and the cells built so
+// far all fit in that. A shared string is copied into every cell that uses
+// it, so the text the cells take together may not pass the inflated size of
+// the parts: a small file cannot repeat one long text in every cell.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +24,7 @@ namespace kalvo::embedded::xlsx {
 struct ReadLimits : ZipLimits {
     size_t maxFileBytes = size_t{64} << 20;
     size_t maxCells = 2000000;
+    size_t maxSharedStrings = 2000000;  // more than the cells could use is not a workbook
     size_t maxMergedAreas = 10000;  // per sheet
 };
 

@@ -25,15 +25,6 @@ bool ParseIndex(std::string_view text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// Plain text of a string item: its <t>, or the <t> of each rich-text run.
-std::string ItemText(const pugi::xml_node& item) {
-    if (pugi::xml_node t = Child(item, "t")) return UnescapeText(t.text().get());
-    std::string text;
-    for (pugi::xml_node run : item.children())
-        if (LocalName(run) == "r") text += Child(run, "t").text().get();
-    return UnescapeText(text);
-}
-
 struct CellPlace {
     int32_t row;
     int32_t column;
@@ -60,9 +51,9 @@ rt::Variant CellValue(const pugi::xml_node& cell, const CellStyle& style, const 
     const std::string_view text = v.text().get();
     if (type == "s") {
         uint64_t index = 0;
-        if (!ParseIndex(text, index) || index >= context.sharedStrings.size())
+        if (!ParseIndex(text, index) || index >= context.sharedStrings.Count())
             Fail("the shared string index '" + std::string(Trimmed(text)) + "' is out of range");
-        return rt::Variant(context.sharedStrings[index]);
+        return rt::Variant(std::string(context.sharedStrings[index]));
     }
     if (type == "str") return rt::Variant(UnescapeText(text));
     if (type == "b") return rt::Variant(Trimmed(text) == "1" || Trimmed(text) == "true");
@@ -77,6 +68,20 @@ rt::Variant CellValue(const pugi::xml_node& cell, const CellStyle& style, const 
         Fail("a cell holds '" + std::string(number.substr(0, 40)) + "' as a number");
     if (style.isDate && value >= 0 && value < 2958466) return rt::Date{value};
     return value;
+}
+
+// Shared strings let a small file repeat one long text in every cell: the
+// text the cells take is bounded by the file's inflated size. An empty text
+// leaves the cell empty.
+void TakeText(rt::Variant& value, SheetContext& context) {
+    const size_t bytes = value.AsString().size();
+    if (bytes == 0) {
+        value = rt::Variant();
+        return;
+    }
+    if (CodePointCount(value.AsString()) > kMaxCellText) Fail("a cell text is longer than 32,767 characters");
+    if (bytes > context.textBudget) Fail("the cells repeat more text than the file holds");
+    context.textBudget -= bytes;
 }
 
 void ReadCells(const pugi::xml_node& sheetData, SheetData& data, SheetContext& context) {
@@ -103,7 +108,7 @@ void ReadCells(const pugi::xml_node& sheetData, SheetData& data, SheetContext& c
             if (styleIndex >= context.styles.size()) Fail("a cell style index is out of range");
             const CellStyle& style = context.styles[styleIndex];
             rt::Variant value = CellValue(cell, style, context);
-            if (value.IsString() && value.AsString().empty()) value = rt::Variant();
+            if (value.IsString()) TakeText(value, context);
             CellFormat format = style.format;
             // A date in a General cell was saved with the date format.
             if (value.Type() == rt::VarType::Date && format.numberFormat == kDateFormat) format.numberFormat = "General";
@@ -123,7 +128,7 @@ void ReadColumns(const pugi::xml_node& cols, SheetData& data) {
         if (first < 1 || last < first || last > static_cast<uint32_t>(host::kSheetColumns))
             Fail("a column range lies outside the sheet");
         const double width = StoredWidthToCharacters(NumberAttribute(col.attribute("width"), 0));
-        for (uint32_t c = first; c <= last; ++c) data.SetColumnWidth(static_cast<int32_t>(c), width);
+        data.SetColumnWidths(static_cast<int32_t>(first), static_cast<int32_t>(last), width);
     }
 }
 
@@ -203,6 +208,14 @@ void ReadDrawing(const std::string& drawingPart, const Package& package, SheetDa
 }
 
 }  // namespace
+
+std::string ItemText(const pugi::xml_node& item) {
+    if (pugi::xml_node t = Child(item, "t")) return UnescapeText(t.text().get());
+    std::string text;
+    for (pugi::xml_node run : item.children())
+        if (LocalName(run) == "r") text += Child(run, "t").text().get();
+    return UnescapeText(text);
+}
 
 SheetData ReadSheet(const std::string& partName, const std::string& printArea, SheetContext& context) {
     const pugi::xml_document doc = context.package.Xml(partName);

@@ -91,8 +91,9 @@ void CheckMerges(const SheetImage& sheet) {
 }
 
 void CheckLayout(const SheetImage& sheet) {
-    for (const auto& [column, width] : sheet.data.ColumnWidths())
-        if (!(width >= 0 && width <= 255)) Refuse(sheet.name + " column " + ColumnLetters(column), "the width lies outside 0 to 255");
+    for (const auto& [column, run] : sheet.data.ColumnWidths())
+        if (!(run.width >= 0 && run.width <= 255))
+            Refuse(sheet.name + " column " + ColumnLetters(column), "the width lies outside 0 to 255");
     for (const auto& [row, height] : sheet.data.RowHeights())
         if (!(height >= 0 && height <= 409)) Refuse(sheet.name + " row " + std::to_string(row), "the height lies outside 0 to 409");
     const auto& setup = sheet.data.PageSetup();

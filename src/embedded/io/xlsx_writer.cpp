@@ -230,10 +230,10 @@ private:
 
     void WriteSheet(lxw_worksheet* ws, const SheetImage& sheet) {
         const SheetData& data = sheet.data;
-        for (const auto& [column, width] : data.ColumnWidths()) {
-            const auto col = static_cast<lxw_col_t>(column - 1);
-            Check(worksheet_set_column(ws, col, col, width, nullptr), "column width");
-        }
+        for (const auto& [column, run] : data.ColumnWidths())
+            Check(worksheet_set_column(ws, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(run.last - 1),
+                                       run.width, nullptr),
+                  "column width");
         for (const auto& [row, height] : data.RowHeights())
             Check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr), "row height");
         WriteCells(ws, data);
