@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ struct ExportRecord {
     std::string workbookName;
     std::vector<std::string> sheetNames;
     host::FixedFormatExport options;
+    std::optional<rt::Date> at;  // the host clock's time: the document's creation date
 };
 
 class EmbeddedHost {

@@ -23,6 +23,10 @@ struct SheetImage {
 struct WorkbookImage {
     std::vector<SheetImage> sheets;
     std::optional<int32_t> fileFormat;
+    // The host clock's time when the image was taken: a saved file's created
+    // and modified dates, so a run on a scripted clock writes the same bytes
+    // each time. None: the writer's own clock.
+    std::optional<rt::Date> savedAt;
 };
 
 class WorkbookPersistence {

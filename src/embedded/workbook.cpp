@@ -261,7 +261,7 @@ EmbeddedWorksheet& EmbeddedWorkbook::CopySheet(const EmbeddedWorksheet& source, 
 void EmbeddedWorkbook::Export(EmbeddedWorksheet& sheet, const host::FixedFormatExport& options) {
     CheckOpen();
     if (options.type != host::xlTypePDF || options.fileName.empty()) Refuse("Document not saved.");
-    ExportRecord record{name_, {}, options};
+    ExportRecord record{name_, {}, options, host_->Clock().Now()};
     const auto selected = [&](const EmbeddedWorksheet* s) {
         return std::find(selection_.begin(), selection_.end(), s) != selection_.end();
     };
@@ -278,6 +278,7 @@ void EmbeddedWorkbook::Export(EmbeddedWorksheet& sheet, const host::FixedFormatE
 WorkbookImage EmbeddedWorkbook::Image() const {
     WorkbookImage image;
     image.fileFormat = fileFormat_;
+    image.savedAt = host_->Clock().Now();
     for (const auto& sheet : sheets_.list) image.sheets.push_back({sheet->Name(), sheet->Visible(), sheet->Data()});
     return image;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
 #include "runtime/convert.h"
+#include "runtime/datetime.h"
 #include "runtime/error.h"
 
 namespace kalvo::embedded::pdf {
@@ -314,6 +316,15 @@ private:
     TextLayout text_;
 };
 
+// The host clock's time as the document's creation date, so a run on a
+// scripted clock writes the same bytes each time.
+std::string PdfDate(rt::Date local) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", rt::Year(local), rt::Month(local), rt::Day(local),
+                  rt::Hour(local), rt::Minute(local), rt::Second(local));
+    return text;
+}
+
 [[noreturn]] void CannotWrite(const std::string& path) {
     throw rt::Error(rt::errHostRefused, "The file '" + path + "' cannot be written.");
 }
@@ -323,6 +334,7 @@ void RenderInto(const std::string& file, const ExportRecord& record, EmbeddedWor
     cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), kA4Width, kA4Height);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surfaceGuard(surface, cairo_surface_destroy);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) CannotWrite(file);
+    if (record.at) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, PdfDate(*record.at).c_str());
     cairo_t* cr = cairo_create(surface);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> crGuard(cr, cairo_destroy);
     for (const std::string& name : record.sheetNames) {

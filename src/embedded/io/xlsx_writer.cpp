@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "embedded/io/xlsx_picture.h"
 #include "embedded/io/xlsx_text.h"
 #include "runtime/convert.h"
+#include "runtime/datetime.h"
 #include "runtime/error.h"
 
 namespace kalvo::embedded::xlsx {
@@ -62,6 +64,20 @@ uint8_t LxwAlignment(int32_t alignment) {
     }
 }
 
+// The instant a local clock time names; never 0, which libxlsxwriter takes
+// for "now".
+time_t Instant(rt::Date local) {
+    std::tm parts{};
+    parts.tm_year = rt::Year(local) - 1900;
+    parts.tm_mon = rt::Month(local) - 1;
+    parts.tm_mday = rt::Day(local);
+    parts.tm_hour = rt::Hour(local);
+    parts.tm_min = rt::Minute(local);
+    parts.tm_sec = rt::Second(local);
+    parts.tm_isdst = -1;
+    return std::max<time_t>(std::mktime(&parts), 1);
+}
+
 // Orders formats, so that each distinct one becomes one libxlsxwriter format.
 struct FormatOrder {
     bool operator()(const CellFormat& a, const CellFormat& b) const {
@@ -100,6 +116,11 @@ public:
                 Check(workbook_set_custom_property_string(book_, (std::string(kOriginProperty) + sheet.name).c_str(),
                                                           origin.c_str()),
                       "origin of " + sheet.name);
+        }
+        if (image.savedAt) {
+            lxw_doc_properties properties{};
+            properties.created = Instant(*image.savedAt);
+            Check(workbook_set_properties(book_, &properties), "document properties");
         }
         lxw_workbook* book = book_;
         book_ = nullptr;  // workbook_close frees it, whatever the outcome
