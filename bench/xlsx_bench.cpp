@@ -3,8 +3,11 @@
 // and the one-sheet backup file. One core.
 //   Targets: default workbook save <= 80 ms, open with the restorer <= 50 ms,
 //   backup save or open <= 15 ms, peak memory under 50 MB.
+// BM_OpenMillionCells reads a sheet of a million cells (half numbers, half
+// short texts): run it alone (--benchmark_filter=Million) for its peak.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -159,10 +162,41 @@ void BM_OpenBackup(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// A million cells, 62,500 rows by 16 columns, written by a child process so
+// that writing them leaves no mark on this process's peak.
+void WriteMillionCells(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        WorkbookImage image;
+        image.sheets.push_back({"Data", host::xlSheetVisible, {}});
+        SheetData& data = image.sheets[0].data;
+        for (int32_t row = 1; row <= 62500; ++row)
+            for (int32_t column = 1; column <= 16; ++column) {
+                if (column % 2) data.Set(row, column, row * 0.25 + column);
+                else data.Set(row, column, rt::Variant("Item " + std::to_string((row * 16 + column) % 5000)));
+            }
+        XlsxPersistence().Write(path, image);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+void BM_OpenMillionCells(benchmark::State& state) {
+    const std::string path = TempFile("million.xlsx");
+    WriteMillionCells(path);
+    XlsxPersistence files;
+    for (auto _ : state) benchmark::DoNotOptimize(files.Read(path));
+    state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+    ReportPeakMemory(state);
+    std::filesystem::remove(path);
+}
+
 BENCHMARK(BM_SaveDefaultWorkbook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDefaultWorkbookWithRestorer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBackup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBackup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMillionCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kalvo::embedded
