@@ -176,6 +176,8 @@ bool CopyRaw(unzFile from, zipFile to, const std::string& name, const unz_file_i
 
 bool WriteDeflated(zipFile to, const std::string& name, const std::string& data) {
     zip_fileinfo entry{};
+    entry.tmz_date.tm_mday = 1;  // 1980-01-01, as libxlsxwriter dates its parts
+    entry.tmz_date.tm_year = 1980;
     if (zipOpenNewFileInZip(to, name.c_str(), &entry, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                             Z_DEFAULT_COMPRESSION) != ZIP_OK)
         return false;
