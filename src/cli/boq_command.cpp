@@ -129,7 +129,7 @@ void MovePdf(Session& session, const std::string& pdf) {
 }  // namespace
 
 int RunBoq(const CommandContext& context, const BoqOptions& options) {
-    try {
+    return Guarded(context, options.backup, [&] {
         CheckFiles(options.backup);
         CheckBackup(options.backup);
         CheckWritable(options.save);
@@ -149,9 +149,7 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         if (!options.pdf.empty()) *context.out << "PDF written: " << options.pdf << "\n";
         Save(context, session, options.save);
         return kDone;
-    } catch (const Failure& failure) {
-        return Report(context, failure);
-    }
+    });
 }
 
 }  // namespace kalvo::cli

@@ -18,6 +18,30 @@ int Report(const CommandContext& context, const Failure& failure) {
     return kFailed;
 }
 
+namespace {
+
+int ReportQuietly(const CommandContext& context, const Failure& failure) noexcept {
+    try {
+        return Report(context, failure);
+    } catch (...) {
+        return kFailed;  // not even the error stream takes it
+    }
+}
+
+}  // namespace
+
+int Guarded(const CommandContext& context, const std::string& file, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const Failure& failure) {
+        return ReportQuietly(context, failure);
+    } catch (const std::exception& e) {  // rt::Error among them: "Error 13: Type mismatch"
+        return ReportQuietly(context, {file, std::string("unexpected error: ") + e.what()});
+    } catch (...) {
+        return ReportQuietly(context, {file, "unexpected error"});
+    }
+}
+
 std::string Describe(const rt::Error& e) { return e.Description().empty() ? "Error " + std::to_string(e.Number()) : e.Description(); }
 
 void CheckWritable(const std::string& path) {

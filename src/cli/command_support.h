@@ -2,6 +2,7 @@
 // session options and the printing of a run's results.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,10 @@ struct Failure {
 
 // Writes "kalvo: <file>[:<line>]: <what>" to err; returns kFailed.
 int Report(const CommandContext& context, const Failure& failure);
+// A command's top level: runs its body and returns its exit code. A Failure
+// is reported as it is; anything else that escapes (an error the command did
+// not expect) is reported against `file`. Nothing escapes it.
+int Guarded(const CommandContext& context, const std::string& file, const std::function<int()>& body);
 std::string Describe(const rt::Error& e);
 // Failure unless a file can be written there ("" passes).
 void CheckWritable(const std::string& path);

@@ -8,6 +8,7 @@
 #include "cli/command_support.h"
 #include "cli/files.h"
 #include "cli/player.h"
+#include "cli/selfcheck.h"
 #include "cli/session.h"
 #include "cli/tables.h"
 #include "embedded/control.h"
@@ -68,24 +69,24 @@ void PlayScript(const CommandContext& context, const RunOptions& options, Sessio
 }  // namespace
 
 int RunNew(const CommandContext& context, const std::string& file) {
-    try {
+    return Guarded(context, file, [&] {
         CheckFiles(file);
         CheckWritable(file);
         embedded::EmbeddedHost host;
         auto files = MakeFilePersistence();
         embedded::EmbeddedWorkbook& book = tmpl::BuildDefaultWorkbook(host);
-        files->Write(AbsolutePath(file), book.Image());
+        try {
+            files->Write(AbsolutePath(file), book.Image());
+        } catch (const rt::Error& e) {
+            throw Failure{file, Describe(e)};
+        }
         *context.out << "Default workbook written: " << file << "\n";
         return kDone;
-    } catch (const Failure& failure) {
-        return Report(context, failure);
-    } catch (const rt::Error& e) {
-        return Report(context, {file, Describe(e)});
-    }
+    });
 }
 
 int RunScript(const CommandContext& context, const RunOptions& options) {
-    try {
+    return Guarded(context, options.script, [&] {
         if (!options.workbook.empty() || !options.save.empty()) CheckFiles(options.script);
         CheckWritable(options.save);
         Session session(OptionsFor(context, options.answers));
@@ -93,13 +94,11 @@ int RunScript(const CommandContext& context, const RunOptions& options) {
         PrintResults(context, session);
         Save(context, session, options.save);
         return kDone;
-    } catch (const Failure& failure) {
-        return Report(context, failure);
-    }
+    });
 }
 
 int RunShow(const CommandContext& context, const std::string& file, const std::string& sheet) {
-    try {
+    return Guarded(context, file, [&] {
         CheckFiles(file);
         embedded::WorkbookImage image;
         try {
@@ -118,12 +117,18 @@ int RunShow(const CommandContext& context, const std::string& file, const std::s
         for (const embedded::SheetImage& s : image.sheets) {
             if (!embedded::SameName(s.name, sheet)) continue;
             PrintTable(*context.out, UsedRangeTable(s.data));
+            if (!s.data.Controls().empty()) {
+                *context.out << "\n";
+                PrintTable(*context.out, ControlsTable(s.data));
+            }
             return kDone;
         }
         throw Failure{file, "no sheet named '" + sheet + "'"};
-    } catch (const Failure& failure) {
-        return Report(context, failure);
-    }
+    });
+}
+
+int RunSelfCheckCommand(const CommandContext& context) {
+    return Guarded(context, "selfcheck", [&] { return RunSelfCheck(*context.out) == 0 ? kDone : kFailed; });
 }
 
 }  // namespace kalvo::cli

@@ -1,6 +1,7 @@
 // The kalvo commands, callable from main and from tests. Each returns the
 // process's exit code (0 done, 1 the run failed) and writes its errors to
-// `err` as "kalvo: <file>[:<line>]: <what>".
+// `err` as "kalvo: <file>[:<line>]: <what>", whatever goes wrong: no error
+// escapes a command.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,9 @@ struct BoqOptions {
 };
 int RunBoq(const CommandContext& context, const BoqOptions& options);
 
+// The list of sheets, or a sheet's used range and then its controls.
 int RunShow(const CommandContext& context, const std::string& file, const std::string& sheet);
+
+int RunSelfCheckCommand(const CommandContext& context);
 
 }  // namespace kalvo::cli

@@ -7,7 +7,6 @@
 
 #include "cli/commands.h"
 #include "cli/script.h"
-#include "cli/selfcheck.h"
 #include "cli/session.h"
 
 namespace {
@@ -98,17 +97,27 @@ int main(int argc, char** argv) {
     context.out = &std::cout;
     context.err = &std::cerr;
     context.progress = isatty(STDERR_FILENO) != 0;
-    if (*cmdNew) return RunNew(context, newFile);
-    if (*cmdRun) {
-        if (!runAnswers.empty()) run.answers = AnswerCode(runAnswers);
-        if (!runNow.empty()) context.start = ParseClock(runNow);
-        return RunScript(context, run);
+    // Each command catches what escapes it; this is the last net, for the
+    // few steps between the parse and the command.
+    try {
+        if (*cmdNew) return RunNew(context, newFile);
+        if (*cmdRun) {
+            if (!runAnswers.empty()) run.answers = AnswerCode(runAnswers);
+            if (!runNow.empty()) context.start = ParseClock(runNow);
+            return RunScript(context, run);
+        }
+        if (*cmdBoq) {
+            if (!boqNow.empty()) context.start = ParseClock(boqNow);
+            return RunBoq(context, boq);
+        }
+        if (*cmdShow) return RunShow(context, showFile, showSheet);
+        if (*cmdSelfCheck) return RunSelfCheckCommand(context);
+    } catch (const std::exception& e) {
+        std::cerr << "kalvo: unexpected error: " << e.what() << "\n";
+        return 1;
+    } catch (...) {
+        std::cerr << "kalvo: unexpected error\n";
+        return 1;
     }
-    if (*cmdBoq) {
-        if (!boqNow.empty()) context.start = ParseClock(boqNow);
-        return RunBoq(context, boq);
-    }
-    if (*cmdShow) return RunShow(context, showFile, showSheet);
-    if (*cmdSelfCheck) return RunSelfCheck(std::cout) == 0 ? 0 : 1;
     return kUsage;
 }

@@ -9,6 +9,7 @@
 #include "embedded/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
+#include "runtime/worksheet.h"
 #include "template/template_layout.h"
 
 namespace kalvo::cli {
@@ -26,8 +27,14 @@ bool LooksNumeric(const std::string& text) {
            text.find_first_of("0123456789") != std::string::npos;
 }
 
-// A cell as one line of text.
+// A cell or control value as one line of text; an error value as the sheet
+// shows it ("#N/A").
 std::string CellText(const rt::Variant& value) {
+    if (value.IsError()) {
+        const auto shown = rt::ErrorValueText(value.AsError().code);
+        return shown ? std::string(*shown) : "Error " + std::to_string(value.AsError().code);
+    }
+    if (value.IsNull()) return "Null";
     std::string text = rt::CStr(value);
     for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;)
         text.replace(at, text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1, " / ");
@@ -121,6 +128,13 @@ TextTable UsedRangeTable(const embedded::SheetData& data) {
         for (int32_t c = firstColumn; c <= lastColumn; ++c) row.push_back(CellText(data.Get(r, c)));
         table.push_back(std::move(row));
     }
+    return table;
+}
+
+TextTable ControlsTable(const embedded::SheetData& data) {
+    TextTable table{{"Control", "Value"}};
+    for (const embedded::EmbeddedOleObject& control : data.Controls())
+        table.push_back({control.Name(), CellText(control.Value())});
     return table;
 }
 

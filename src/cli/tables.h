@@ -37,5 +37,8 @@ std::string BillOfQuantitiesText(const std::vector<BoqRow>& rows);
 
 // The used range of a sheet with column letters and row numbers.
 TextTable UsedRangeTable(const embedded::SheetData& data);
+// The sheet's embedded controls in their order, with their values (a tick
+// box's True, False or Null).
+TextTable ControlsTable(const embedded::SheetData& data);
 
 }  // namespace kalvo::cli

@@ -121,6 +121,19 @@ void EmbeddedOleObject::SetValue(const rt::Variant& value) {
     }
 }
 
+std::optional<std::string> EmbeddedOleObject::ShownText() const {
+    if (kind_ == Kind::TextBox) {
+        if (value_.AsString().empty()) return std::nullopt;
+        return value_.AsString();
+    }
+    if (value_.Type() != rt::VarType::Boolean) return std::nullopt;
+    return std::string(value_.AsBool() ? kTickMark : "");
+}
+
+void EmbeddedOleObject::SetShownText(std::string_view text) {
+    value_ = kind_ == Kind::TextBox ? rt::Variant(text) : rt::Variant(text == kTickMark);
+}
+
 void EmbeddedPageSetup::SetZoom(const rt::Variant& value) {
     if (value.Type() != rt::VarType::Boolean) {
         const double percent = rt::CDbl(value);

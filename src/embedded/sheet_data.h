@@ -83,6 +83,9 @@ private:
     EmbeddedFill fill_;
 };
 
+// What a saved workbook shows for a ticked tick box (U+2713).
+inline constexpr std::string_view kTickMark = "\xE2\x9C\x93";
+
 // A text box or tick box embedded in a sheet.
 class EmbeddedOleObject : public host::OleObject {
 public:
@@ -99,6 +102,12 @@ public:
     // control placed by code without one.
     const std::optional<host::CellArea>& Anchor() const { return anchor_; }
     void SetAnchor(const host::CellArea& cell) { anchor_ = cell; }
+    // The text a saved workbook shows in the control's place: a text box's
+    // text, a tick box's kTickMark or "" (ticked or not); nullopt when it
+    // holds no value (an empty text box, a tick box holding Null).
+    std::optional<std::string> ShownText() const;
+    // The value back from that text: a tick box is ticked by kTickMark alone.
+    void SetShownText(std::string_view text);
 
 private:
     std::string name_;

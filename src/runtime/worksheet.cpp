@@ -9,6 +9,23 @@
 #include "runtime/number_text.h"
 #include "runtime/strings.h"
 
+namespace kalvo::rt {
+
+std::optional<std::string_view> ErrorValueText(int32_t code) {
+    switch (code) {
+        case xlErrNull: return "#NULL!";
+        case xlErrDiv0: return "#DIV/0!";
+        case xlErrValue: return "#VALUE!";
+        case xlErrRef: return "#REF!";
+        case xlErrName: return "#NAME?";
+        case xlErrNum: return "#NUM!";
+        case xlErrNA: return "#N/A";
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace kalvo::rt
+
 namespace kalvo::rt::wsf {
 namespace {
 

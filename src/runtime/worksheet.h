@@ -3,9 +3,19 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/variant.h"
+
+namespace kalvo::rt {
+
+// An error value as a sheet shows it ("#N/A"); nullopt for a code no sheet
+// shows.
+std::optional<std::string_view> ErrorValueText(int32_t code);
+
+}  // namespace kalvo::rt
 
 namespace kalvo::rt::wsf {
 

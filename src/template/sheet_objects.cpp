@@ -1,5 +1,7 @@
 #include "template/sheet_objects.h"
 
+#include <algorithm>
+#include <deque>
 #include <string>
 
 #include "embedded/names.h"
@@ -35,12 +37,33 @@ double RowTop(const SheetData& data, int32_t row) {
     return top;
 }
 
-int AddControl(SheetData& data, const AnchoredControl& control) {
-    if (HasNamed(data.Controls(), control.name)) return 0;
+// The template's controls in its order. One the sheet already holds as the
+// template has it stays; one read from a file's text box of that name (a
+// text box without the template's kind or cell) becomes the template's
+// control holding that text. Controls of other names follow.
+int AddControls(SheetData& data, const SummaryLayout& layout) {
     using Kind = embedded::EmbeddedOleObject::Kind;
-    auto& added = data.Controls().emplace_back(control.name, control.checkBox ? Kind::CheckBox : Kind::TextBox);
-    added.SetAnchor(control.anchor);
-    return 1;
+    std::deque<embedded::EmbeddedOleObject> held;
+    held.swap(data.Controls());
+    int added = 0;
+    for (const AnchoredControl& control : SummaryControls(layout)) {
+        embedded::EmbeddedOleObject rebuilt(control.name, control.checkBox ? Kind::CheckBox : Kind::TextBox);
+        rebuilt.SetAnchor(control.anchor);
+        const auto same = std::find_if(held.begin(), held.end(),
+                                       [&](const auto& c) { return embedded::SameName(c.Name(), control.name); });
+        if (same == held.end()) {
+            ++added;
+        } else if (same->ControlKind() == rebuilt.ControlKind() && same->Anchor() == rebuilt.Anchor()) {
+            rebuilt = *same;
+        } else {
+            if (const auto shown = same->ShownText()) rebuilt.SetShownText(*shown);
+            ++added;
+        }
+        if (same != held.end()) held.erase(same);
+        data.Controls().push_back(std::move(rebuilt));
+    }
+    for (auto& other : held) data.Controls().push_back(std::move(other));
+    return added;
 }
 
 // The logo's frame covers the layout's logo columns over rows 1 to 3.
@@ -53,9 +76,7 @@ int AddLogo(SheetData& data, const SummaryLayout& layout) {
 }
 
 int AddSummaryObjects(SheetData& data, const SummaryLayout& layout) {
-    int added = 0;
-    for (const AnchoredControl& control : SummaryControls(layout)) added += AddControl(data, control);
-    return added + AddLogo(data, layout);
+    return AddControls(data, layout) + AddLogo(data, layout);
 }
 
 int AddMainButton(SheetData& data) {

@@ -33,6 +33,7 @@ cli::CommandContext CliTest::Context(std::ostringstream& out, std::ostringstream
     context.out = &out;
     context.err = &err;
     context.start = cli::ParseClock("2026-12-13T14:05");
+    context.prepareHost = prepareHost;
     return context;
 }
 

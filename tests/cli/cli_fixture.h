@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "cli/commands.h"
@@ -34,6 +35,8 @@ protected:
     CliResult New(const std::string& file);
     CliResult Show(const std::string& file, const std::string& sheet = {});
 
+    // Run on each command's fresh host before its workbook opens.
+    std::function<void(embedded::EmbeddedHost&)> prepareHost;
 
 private:
     cli::CommandContext Context(std::ostringstream& out, std::ostringstream& err) const;

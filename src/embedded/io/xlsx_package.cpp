@@ -112,11 +112,17 @@ pugi::xml_document Package::Xml(std::string_view name) const {
     return doc;
 }
 
+std::string RelationshipsPartName(std::string_view sourcePart) {
+    const size_t slash = sourcePart.find_last_of('/');
+    const std::string_view folder = slash == std::string_view::npos ? "" : sourcePart.substr(0, slash + 1);
+    const std::string_view fileName = slash == std::string_view::npos ? sourcePart : sourcePart.substr(slash + 1);
+    return std::string(folder) + "_rels/" + std::string(fileName) + ".rels";
+}
+
 std::vector<Relationship> Package::Relationships(std::string_view sourcePart) const {
     const size_t slash = sourcePart.find_last_of('/');
     const std::string folder = slash == std::string_view::npos ? "" : std::string(sourcePart.substr(0, slash));
-    const std::string fileName(slash == std::string_view::npos ? sourcePart : sourcePart.substr(slash + 1));
-    const std::string relsName = (folder.empty() ? "" : folder + "/") + "_rels/" + fileName + ".rels";
+    const std::string relsName = RelationshipsPartName(sourcePart);
     std::vector<Relationship> list;
     if (!Find(relsName)) return list;
     const pugi::xml_document doc = Xml(relsName);

@@ -26,6 +26,10 @@ pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view local
 // follows LC_NUMERIC); the fallback when absent or not a number.
 double NumberAttribute(const pugi::xml_attribute& attribute, double fallback);
 
+// The relationships part of a part: "xl/worksheets/sheet1.xml" ->
+// "xl/worksheets/_rels/sheet1.xml.rels"; "" (the package) -> "_rels/.rels".
+std::string RelationshipsPartName(std::string_view sourcePart);
+
 struct Relationship {
     std::string id;
     std::string type;    // the last segment of the type URI: "worksheet", "styles" ...

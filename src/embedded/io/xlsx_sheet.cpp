@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "embedded/cell_address.h"
+#include "embedded/io/xlsx_drawing.h"
 #include "embedded/io/xlsx_text.h"
 #include "runtime/error.h"
 
@@ -203,8 +204,10 @@ void ReadPicture(const pugi::xml_node& pic, const std::vector<Relationship>& rel
 void ReadDrawing(const std::string& drawingPart, const Package& package, SheetData& data) {
     const pugi::xml_document doc = package.Xml(drawingPart);
     const std::vector<Relationship> rels = package.Relationships(drawingPart);
-    for (pugi::xml_node anchor : Child(doc, "wsDr").children())
+    const pugi::xml_node drawing = Child(doc, "wsDr");
+    for (pugi::xml_node anchor : drawing.children())
         if (pugi::xml_node pic = Child(anchor, "pic")) ReadPicture(pic, rels, package, data);
+    ReadTextBoxes(drawing, data);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "embedded/cell_address.h"
 #include "host/worksheet.h"
 #include "runtime/strings.h"
+#include "runtime/worksheet.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -75,17 +76,16 @@ std::string Hex4(unsigned value) {
 struct ErrorForm {
     int32_t code;
     std::string_view formula;
-    std::string_view text;
 };
 
 constexpr std::array<ErrorForm, 7> kErrorForms{{
-    {2000, "#NULL!", "#NULL!"},
-    {2007, "1/0", "#DIV/0!"},
-    {2015, "#VALUE!", "#VALUE!"},
-    {2023, "#REF!", "#REF!"},
-    {2029, "#NAME?", "#NAME?"},
-    {2036, "#NUM!", "#NUM!"},
-    {2042, "NA()", "#N/A"},
+    {rt::xlErrNull, "#NULL!"},
+    {rt::xlErrDiv0, "1/0"},
+    {rt::xlErrValue, "#VALUE!"},
+    {rt::xlErrRef, "#REF!"},
+    {rt::xlErrName, "#NAME?"},
+    {rt::xlErrNum, "#NUM!"},
+    {rt::xlErrNA, "NA()"},
 }};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -188,23 +188,22 @@ std::optional<std::string_view> ErrorFormula(int32_t code) {
 }
 
 std::optional<std::string_view> ErrorText(int32_t code) {
-    for (const auto& form : kErrorForms)
-        if (form.code == code) return form.text;
-    return std::nullopt;
+    if (!ErrorFormula(code)) return std::nullopt;
+    return rt::ErrorValueText(code);
 }
 
 std::optional<int32_t> ErrorFromFormula(std::string_view formula) {
     formula = TrimSpaces(formula);
     if (!formula.empty() && formula.front() == '=') formula = TrimSpaces(formula.substr(1));
     for (const auto& form : kErrorForms)
-        if (EqualsIgnoringCase(formula, form.formula) || EqualsIgnoringCase(formula, form.text)) return form.code;
+        if (EqualsIgnoringCase(formula, form.formula) || EqualsIgnoringCase(formula, *rt::ErrorValueText(form.code))) return form.code;
     return std::nullopt;
 }
 
 std::optional<int32_t> ErrorFromText(std::string_view text) {
     text = TrimSpaces(text);
     for (const auto& form : kErrorForms)
-        if (EqualsIgnoringCase(text, form.text)) return form.code;
+        if (EqualsIgnoringCase(text, *rt::ErrorValueText(form.code))) return form.code;
     return std::nullopt;
 }
 

@@ -106,6 +106,12 @@ void CheckLayout(const SheetImage& sheet) {
         if (!(shape.Width() > 0 && shape.Height() > 0 && shape.Left() >= 0 && shape.Top() >= 0))
             Refuse("picture '" + shape.Name() + "' on " + sheet.name, "its position or size is out of range");
     }
+    for (const auto& control : sheet.data.Controls()) {
+        const auto shown = control.ShownText();
+        if (!shown || !control.Anchor()) continue;
+        if (!IsValidUtf8(control.Name())) Refuse("a control on " + sheet.name, "its name is not UTF-8");
+        if (!IsValidUtf8(*shown)) Refuse("control '" + control.Name() + "' on " + sheet.name, "its text is not valid UTF-8");
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "embedded/cell_address.h"
+#include "embedded/io/xlsx_drawing.h"
 #include "embedded/io/xlsx_picture.h"
 #include "embedded/io/xlsx_text.h"
 #include "runtime/convert.h"
@@ -270,9 +271,13 @@ private:
 }  // namespace
 
 void WriteWorkbook(const std::string& path, const WorkbookImage& image) {
-    CLocaleScope locale;
-    Writer writer(path);
-    writer.Write(image);
+    {
+        CLocaleScope locale;
+        Writer writer(path);
+        writer.Write(image);
+    }
+    // libxlsxwriter writes no text boxes: the sheet controls join the package after.
+    if (HasShownControls(image)) AddControlShapes(path, image);
 }
 
 }  // namespace kalvo::embedded::xlsx

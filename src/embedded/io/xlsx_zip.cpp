@@ -1,10 +1,12 @@
 #include "embedded/io/xlsx_zip.h"
 
 #include <minizip/unzip.h>
+#include <minizip/zip.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace kalvo::embedded::xlsx {
@@ -52,6 +54,11 @@ struct UnzCloser {
 };
 using Archive = std::unique_ptr<void, UnzCloser>;
 
+Archive OpenArchive(MemoryStream& stream) {
+    zlib_filefunc64_def io{Open, Read, Write, Tell, Seek, Close, Error, &stream};
+    return Archive(unzOpen2_64("memory", &io));
+}
+
 [[noreturn]] void Fail(std::string reason) { throw Damaged{std::move(reason)}; }
 
 // Part names stay inside the package: no "..", no absolute path, no backslash.
@@ -95,8 +102,7 @@ std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit) {
 std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, const ZipLimits& limits) {
     if (bytes.size() < 4 || bytes.substr(0, 2) != "PK") Fail("not a zip file");
     MemoryStream stream{bytes};
-    zlib_filefunc64_def io{Open, Read, Write, Tell, Seek, Close, Error, &stream};
-    Archive zip(unzOpen2_64("memory", &io));
+    Archive zip = OpenArchive(stream);
     if (!zip) Fail("the zip directory is missing or cut short");
     std::map<std::string, std::string, std::less<>> parts;
     size_t total = 0;
@@ -120,6 +126,89 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
         if (!parts.emplace(std::move(name), std::move(data)).second) Fail("a part name appears twice");
     }
     return parts;
+}
+
+struct PackageEditor::Source {
+    std::string bytes;
+    MemoryStream stream;
+    Archive zip;
+};
+
+PackageEditor::PackageEditor(std::string bytes) : source_(std::make_unique<Source>()) {
+    source_->bytes = std::move(bytes);
+    source_->stream = MemoryStream{source_->bytes};
+    source_->zip = OpenArchive(source_->stream);
+    if (!source_->zip) Fail("not a zip file");
+}
+
+PackageEditor::~PackageEditor() = default;
+
+std::optional<std::string> PackageEditor::Find(const std::string& name) const {
+    if (const auto it = changed_.find(name); it != changed_.end()) return it->second;
+    if (unzLocateFile(source_->zip.get(), name.c_str(), 1) != UNZ_OK) return std::nullopt;
+    return ReadCurrent(source_->zip.get(), name, ZipLimits{}.maxPartBytes);
+}
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zipFile file) const { zipClose(file, nullptr); }
+};
+using Target = std::unique_ptr<void, ZipCloser>;
+
+// One part copied as it is stored: the compressed bytes, CRC and sizes.
+bool CopyRaw(unzFile from, zipFile to, const std::string& name, const unz_file_info64& info) {
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(from, &method, &level, 1) != UNZ_OK) return false;
+    zip_fileinfo entry{};
+    entry.dosDate = info.dosDate;
+    entry.internal_fa = info.internal_fa;
+    entry.external_fa = info.external_fa;
+    bool done = zipOpenNewFileInZip2(to, name.c_str(), &entry, nullptr, 0, nullptr, 0, nullptr, method, level, 1) ==
+                ZIP_OK;
+    std::vector<char> buffer(64 * 1024);
+    for (int got = 0; done && (got = unzReadCurrentFile(from, buffer.data(), static_cast<unsigned>(buffer.size()))) != 0;)
+        done = got > 0 && zipWriteInFileInZip(to, buffer.data(), static_cast<unsigned>(got)) == ZIP_OK;
+    done = unzCloseCurrentFile(from) == UNZ_OK && done;
+    return zipCloseFileInZipRaw64(to, info.uncompressed_size, info.crc) == ZIP_OK && done;
+}
+
+bool WriteDeflated(zipFile to, const std::string& name, const std::string& data) {
+    zip_fileinfo entry{};
+    entry.tmz_date.tm_mday = 1;  // 1980-01-01, as libxlsxwriter dates its parts
+    entry.tmz_date.tm_year = 1980;
+    if (zipOpenNewFileInZip(to, name.c_str(), &entry, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION) != ZIP_OK)
+        return false;
+    const bool written = data.empty() || zipWriteInFileInZip(to, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
+    return zipCloseFileInZip(to) == ZIP_OK && written;
+}
+
+}  // namespace
+
+std::string PackageEditor::Write(const std::string& path) const {
+    Target to(zipOpen64(path.c_str(), APPEND_STATUS_CREATE));
+    if (!to) return "cannot create the package";
+    unzFile from = source_->zip.get();
+    std::set<std::string, std::less<>> written;
+    for (int step = unzGoToFirstFile(from); step != UNZ_END_OF_LIST_OF_FILE; step = unzGoToNextFile(from)) {
+        unz_file_info64 info{};
+        std::vector<char> nameBuffer(1024);
+        if (step != UNZ_OK || unzGetCurrentFileInfo64(from, &info, nameBuffer.data(), static_cast<uLong>(nameBuffer.size()),
+                                                      nullptr, 0, nullptr, 0) != UNZ_OK)
+            return "cannot read the package";
+        const std::string name(nameBuffer.data(), std::min<size_t>(info.size_filename, nameBuffer.size()));
+        const auto changed = changed_.find(name);
+        const bool done = changed == changed_.end() ? CopyRaw(from, to.get(), name, info)
+                                                    : WriteDeflated(to.get(), name, changed->second);
+        if (!done) return "cannot copy the part '" + name + "'";
+        written.insert(name);
+    }
+    for (const auto& [name, data] : changed_)
+        if (!written.count(name) && !WriteDeflated(to.get(), name, data)) return "cannot add the part '" + name + "'";
+    zipFile target = to.release();
+    return zipClose(target, nullptr) == ZIP_OK ? "" : "cannot finish the package";
 }
 
 }  // namespace kalvo::embedded::xlsx

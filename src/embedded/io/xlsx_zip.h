@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,30 @@ struct Damaged {
 // short, fails a CRC, is encrypted, names a part with "..", an absolute path
 // or a backslash, or goes past a limit (counted while inflating).
 std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, const ZipLimits& limits);
+
+// A package we wrote, amended: some parts read, replaced or added, then the
+// whole written again. The parts left alone are copied as they are stored,
+// never inflated, so amending a large package stays cheap.
+class PackageEditor {
+public:
+    // Damaged when the bytes are not a zip.
+    explicit PackageEditor(std::string bytes);
+    ~PackageEditor();
+    PackageEditor(const PackageEditor&) = delete;
+    PackageEditor& operator=(const PackageEditor&) = delete;
+
+    // A part as it now stands (inflated), or nullopt when there is none.
+    // Damaged when it cannot be read.
+    std::optional<std::string> Find(const std::string& name) const;
+    // Replaces or adds a part.
+    void Put(const std::string& name, std::string data) { changed_[name] = std::move(data); }
+    // Writes the package into path; "" when done, else why it failed.
+    std::string Write(const std::string& path) const;
+
+private:
+    struct Source;
+    std::unique_ptr<Source> source_;
+    std::map<std::string, std::string, std::less<>> changed_;
+};
 
 }  // namespace kalvo::embedded::xlsx

@@ -12,6 +12,32 @@ std::string WithSheet(const std::string& sheetData, const std::string& sst, cons
     return MakeZip(MinimalWorkbookParts(sheetData, sst, styles));
 }
 
+std::string WithDrawing(const std::string& anchors, const std::string& prolog) {
+    auto parts = MinimalWorkbookParts();
+    std::string& sheet = parts[4].data;
+    sheet.insert(sheet.find("</worksheet>"), "<drawing xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                              "relationships\" r:id=\"rId1\"/>");
+    parts.push_back({"xl/worksheets/_rels/sheet1.xml.rels",
+                     "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                     "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                     "officeDocument/2006/relationships/drawing\" Target=\"../drawings/drawing1.xml\"/>"
+                     "</Relationships>"});
+    parts.push_back({"xl/drawings/drawing1.xml",
+                     "<?xml version=\"1.0\"?>" + prolog +
+                         "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">" +
+                         anchors + "</xdr:wsDr>"});
+    return MakeZip(parts);
+}
+
+std::string TextBoxAnchor(const std::string& name, const std::string& column, const std::string& row,
+                          const std::string& text) {
+    return "<xdr:twoCellAnchor><xdr:from><xdr:col>" + column + "</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>" + row +
+           "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"" + name +
+           "\"/><xdr:cNvSpPr txBox=\"1\"/></xdr:nvSpPr><xdr:txBody><a:bodyPr/><a:p><a:r><a:t>" + text +
+           "</a:t></a:r></a:p></xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>";
+}
+
 namespace {
 
 std::string Flip(std::string bytes, const std::string& find, char to) {
@@ -105,6 +131,17 @@ const std::vector<Hostile>& HostileCases() {
         {"absolute target", [] { return WithWorkbookTarget("/xl/worksheets/sheet1.xml"); }, "outside the package"},
         {"target with a backslash", [] { return WithWorkbookTarget("worksheets\\sheet1.xml"); }, "outside the package"},
         {"malformed XML", [] { return WithSheet("<row r=\"1\">"); }, "not well-formed XML"},
+        {"drawing with a DOCTYPE",
+         [] { return WithDrawing(TextBoxAnchor("txtA", "0", "0", "&a;"), "<!DOCTYPE d [<!ENTITY a \"aaaa\">]>"); },
+         "has a DOCTYPE"},
+        {"drawing with too many text boxes",
+         [] {
+             std::string anchors;
+             for (int i = 0; i <= 10000; ++i) anchors += TextBoxAnchor("t" + std::to_string(i), "0", "0", "x");
+             return WithDrawing(anchors);
+         },
+         "more than 10,000 text boxes"},
+        {"malformed drawing", [] { return WithDrawing("<xdr:twoCellAnchor>"); }, "not well-formed XML"},
     };
     return cases;
 }

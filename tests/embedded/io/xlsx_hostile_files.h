@@ -20,4 +20,11 @@ const std::vector<Hostile>& HostileCases();
 // and styles).
 std::string WithSheet(const std::string& sheetData, const std::string& sst = "", const std::string& styles = "");
 
+// A package of the minimal workbook whose sheet has a drawing part holding
+// these anchors (the children of xdr:wsDr); prolog goes before its root.
+std::string WithDrawing(const std::string& anchors, const std::string& prolog = "");
+// A text box anchor as drawings hold them: name, top-left cell (0-based) and text.
+std::string TextBoxAnchor(const std::string& name, const std::string& column, const std::string& row,
+                          const std::string& text);
+
 }  // namespace kalvo::embedded::testing

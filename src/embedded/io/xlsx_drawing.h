@@ -1,0 +1,29 @@
+// Sheet controls in a workbook file. A file cannot hold embedded controls,
+// so every control holding a value is saved as a text box of the same name
+// in the sheet's drawing part, at the control's cells, showing its text (a
+// tick box shows kTickMark or nothing). Common readers show those text
+// boxes; our reader gives their texts back to the controls.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "embedded/persistence.h"
+
+namespace kalvo::embedded::xlsx {
+
+// True when some sheet holds a control that a file must show.
+bool HasShownControls(const WorkbookImage& image);
+
+// Adds the text boxes of the image's controls to the package libxlsxwriter
+// wrote at `path`, beside the pictures of each sheet's drawing (a sheet
+// without one gets a drawing part). 1004 on failure.
+void AddControlShapes(const std::string& path, const WorkbookImage& image);
+
+// The text boxes of a drawing part's root (xdr:wsDr), as text box controls
+// named and anchored as the shapes are (the top-left cell), holding their
+// text. A name the sheet already holds is skipped.
+void ReadTextBoxes(const pugi::xml_node& drawing, SheetData& data);
+
+}  // namespace kalvo::embedded::xlsx

@@ -1,0 +1,113 @@
+// The workbook saved after Finish keeps what its output sheets show (the
+// project table, the revision rows, the sheet numbers) for kalvo and for
+// LibreOffice, and `kalvo show` lists a sheet's controls under its cells.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "cli/files.h"
+#include "cli_fixture.h"
+#include "embedded/host.h"
+#include "embedded/persistence.h"
+#include "runtime/convert.h"
+
+namespace kalvo::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Keeps a copy of every image the host writes.
+class RecordingFiles : public embedded::WorkbookPersistence {
+public:
+    explicit RecordingFiles(std::vector<embedded::WorkbookImage>& written)
+        : files_(cli::MakeFilePersistence()), written_(written) {}
+    bool Exists(std::string_view fullPath) const override { return files_->Exists(fullPath); }
+    void Write(std::string_view fullPath, const embedded::WorkbookImage& image) override {
+        written_.push_back(image);
+        files_->Write(fullPath, image);
+    }
+    embedded::WorkbookImage Read(std::string_view fullPath) const override { return files_->Read(fullPath); }
+
+private:
+    std::unique_ptr<embedded::WorkbookPersistence> files_;
+    std::vector<embedded::WorkbookImage>& written_;
+};
+
+using Shown = std::pair<std::string, std::string>;  // type, value
+using Controls = std::map<std::string, Shown>;
+
+Controls ControlsOf(const embedded::WorkbookImage& image, const std::string& sheet) {
+    Controls controls;
+    for (const embedded::SheetImage& s : image.sheets)
+        if (s.name == sheet)
+            for (const embedded::EmbeddedOleObject& control : s.data.Controls())
+                controls[control.Name()] = {control.TypeName(), rt::CStr(control.Value())};
+    return controls;
+}
+
+class SavedControls : public CliTest {
+protected:
+    // What a shell command prints, through a file in the test's folder.
+    std::string Shell(const std::string& command) {
+        if (std::system((command + " > '" + File("shell.out") + "'").c_str()) != 0) return "";
+        std::ifstream in(File("shell.out"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The shed, Finished and saved; the image as it went to the file.
+    embedded::WorkbookImage SaveShed() {
+        std::vector<embedded::WorkbookImage> written;
+        prepareHost = [&](embedded::EmbeddedHost& host) { host.SetPersistence(std::make_unique<RecordingFiles>(written)); };
+        const CliResult r = Run({.script = KALVO_EXAMPLES_DIR "/shed.kalvo", .save = File("shed.xlsx")});
+        prepareHost = nullptr;
+        EXPECT_EQ(r.code, 0) << r.err;
+        return written.empty() ? embedded::WorkbookImage{} : written.back();
+    }
+};
+
+TEST_F(SavedControls, FinishSaveAndReopenKeepTheControlsTexts) {
+    const embedded::WorkbookImage saved = SaveShed();
+    const embedded::WorkbookImage reopened = cli::MakeFilePersistence()->Read(File("shed.xlsx"));
+    for (const std::string sheet : {"Out_Sheet1", "Out_Sheet2", "Master1", "Master2"}) {
+        const Controls before = ControlsOf(saved, sheet);
+        EXPECT_EQ(before.size(), 29u) << sheet;
+        EXPECT_EQ(ControlsOf(reopened, sheet), before) << sheet;
+    }
+    const Controls out = ControlsOf(reopened, "Out_Sheet2");
+    EXPECT_EQ(out.at("txtCliNam"), Shown("TextBox", "Harbour Logistics Ltd"));
+    EXPECT_EQ(out.at("txtStrNam").second, "Shed S1");
+    EXPECT_EQ(out.at("chkYesNo1"), Shown("CheckBox", "True"));
+    EXPECT_EQ(out.at("chkYesNo2"), Shown("CheckBox", "False"));
+    EXPECT_EQ(out.at("txtPreBy1").second, "A. Engineer");
+    EXPECT_EQ(out.at("txtSheNum").second, "2");
+
+    const CliResult shown = Show(File("shed.xlsx"), "Out_Sheet1");
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_THAT(shown.out, HasSubstr("\nControl       Value\n"));
+    EXPECT_THAT(shown.out, HasSubstr("\ntxtCliNam     Harbour Logistics Ltd\n"));
+    EXPECT_THAT(shown.out, HasSubstr("\nchkYesNo1     True\n"));
+    EXPECT_THAT(shown.out, HasSubstr("\nchkYesNo2     False\ntxtRevNum2"));  // in the template's order
+}
+
+// Where LibreOffice is installed: the saved workbook, printed by it, shows
+// the project table's texts.
+TEST_F(SavedControls, LibreOfficePrintsTheProjectTable) {
+    if (Shell("command -v soffice").empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    if (Shell("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler) is not installed";
+    SaveShed();
+    Shell("timeout 300 soffice --headless -env:UserInstallation=file://" + File("profile") + " --convert-to pdf --outdir '" +
+          File("pdf") + "' '" + File("shed.xlsx") + "' >/dev/null 2>&1");
+    const std::string text = Shell("pdftotext '" + File("pdf/shed.pdf") + "' - 2>/dev/null");
+    ASSERT_FALSE(text.empty()) << "LibreOffice wrote no PDF";
+    EXPECT_THAT(text, HasSubstr("Harbour Logistics Ltd"));
+    EXPECT_THAT(text, HasSubstr("Shed S1"));
+    EXPECT_THAT(text, HasSubstr("A. Engineer"));
+}
+
+}  // namespace
+}  // namespace kalvo::testing
