@@ -142,8 +142,21 @@ void Session::OpenFile(const std::string& path) {
     host_.Application().Workbooks().Open(path, false);
 }
 
+void Session::StoreFormOnScreen() {
+    if (!stub_.Attached()) return;
+    embedded::FormsRuntime& forms = host_.Forms();
+    for (int32_t i = 0; i < forms.Count(); ++i) {
+        host::Form& form = forms.Item(i);
+        if (!form.Visible()) continue;
+        std::vector<rt::Variant> args{rt::Variant(form.Name())};
+        stub_.Invoke("SaveFormData", nullptr, args);
+        return;
+    }
+}
+
 void Session::SaveCopy(const std::string& path) {
     if (Program() == nullptr) throw rt::Error(rt::errObjectRequired, "no workbook is open");
+    StoreFormOnScreen();
     host_.Persistence().Write(path, Program()->Image());
 }
 

@@ -56,9 +56,12 @@ public:
 
     // The program's own workbook; nullptr before an open.
     embedded::EmbeddedWorkbook* Program() const { return stub_.Carried(); }
-    // Writes the program's workbook as it stands into an .xlsx file (a
-    // copy: the open workbook keeps its name and folder).
+    // Writes the program's workbook into an .xlsx file (a copy: the open
+    // workbook keeps its name and folder). As closing the workbook would,
+    // the form on screen first puts its inputs into the store.
     void SaveCopy(const std::string& path);
+    // The first visible form in load order stores its inputs (SaveFormData).
+    void StoreFormOnScreen();
 
     embedded::EmbeddedHost& Host() { return host_; }
     embedded::ScriptedUser& User() { return user_; }

@@ -5,13 +5,15 @@
 //
 // Initialize and Terminate belong to the framework, which registers
 // "<form>.UserForm_Initialize" and "<form>.UserForm_Terminate" for each of
-// the 26 form names (a module must not): Initialize attaches the private
+// the 26 form names (a module must not), and "<form>.UserForm_QueryClose"
+// for each but fmProInf (whose module keeps its own guard): Initialize attaches the private
 // state, runs the module's body and fits the form to the screen with 400 and
 // 600; Terminate runs the module's body, drops the state and empties the
 // form's registry slot when it holds this very instance.
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -60,9 +62,12 @@ T& StateOf(Library& lib, const host::Form& form) {
     return slot.emplace<T>();
 }
 
-// The framework's Initialize and Terminate of every form.
+// The framework's Initialize and Terminate of every form, and the
+// QueryClose of every form but fmProInf: the user's close box stores what
+// the form holds, then the form unloads (an unload by code stores nothing).
 void UserFormInitialize(Library& lib, host::Form& form);
 void UserFormTerminate(Library& lib, host::Form& form);
+void UserFormQueryClose(Library& lib, host::Form& form, int16_t& cancel, int16_t& closeMode);
 void RegisterFormFrameworkEntries(Registry& registry);
 
 }  // namespace kalvo

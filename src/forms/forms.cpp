@@ -12,7 +12,9 @@
 #include "forms/setup/project_information.h"
 #include "forms/setup/section_profile.h"
 #include "forms/tapered/tapered_row.h"
+#include "host/errors.h"
 #include "host/forms.h"
+#include "runtime/error.h"
 #include "store/store_contract.h"
 #include "workbook/fit_form.h"
 #include "workbook/form_registry.h"
@@ -25,6 +27,8 @@ namespace {
 // The size above which a form always gets scroll bars.
 constexpr int32_t kFitHeightLimit = 400;
 constexpr int32_t kFitWidthLimit = 600;
+// Its own QueryClose refuses the close box: the workbook's close ends a session.
+constexpr std::string_view kGuardedForm = "fmProInf";
 
 }  // namespace
 
@@ -102,12 +106,21 @@ void UserFormTerminate(Library& lib, host::Form& form) {
     if (module != nullptr && module->terminate != nullptr) module->terminate(lib, form);
 }
 
+void UserFormQueryClose(Library& lib, host::Form& form, int16_t&, int16_t& closeMode) {
+    if (closeMode != host::vbFormControlMenu) return;
+    std::string name = form.Name();
+    rt::Step([&] { SaveFormData(lib, name); });
+}
+
 void RegisterFormFrameworkEntries(Registry& registry) {
     for (const FormTitle& entry : FormTitles()) {
         registry.Add(FormEventName(entry.name, "", "Initialize"), EntryKind::FormEvent,
                      FormHandler<&UserFormInitialize>("").thunk);
         registry.Add(FormEventName(entry.name, "", "Terminate"), EntryKind::FormEvent,
                      FormHandler<&UserFormTerminate>("").thunk);
+        if (entry.name == kGuardedForm) continue;
+        registry.Add(FormEventName(entry.name, "", "QueryClose"), EntryKind::FormEvent,
+                     FormHandler<&UserFormQueryClose>("").thunk);
     }
 }
 

@@ -142,7 +142,10 @@ std::vector<host::Workbook*> OpenWorkbooks(host::Application& app) {
 
 }  // namespace
 
-void RetrieveDataBackup(Library& lib) {
+void RetrieveDataBackup(Library& lib) { RetrieveBackupIntoStore(lib); }
+
+bool RetrieveBackupIntoStore(Library& lib) {
+    bool replaced = false;
     host::Application* app = nullptr;
     host::Workbook* opened = nullptr;
     std::optional<Settings> saved;
@@ -150,7 +153,7 @@ void RetrieveDataBackup(Library& lib) {
         app = &lib.App();
         host::Worksheet& store = lib.ThisWorkbook().Worksheets().Item(kStoreSheet);
         const std::optional<std::string> file = PickBackupFile(lib, *app);
-        if (!file) return;
+        if (!file) return false;
         saved = Settings::SaveAndSwitchOff(*app, true);
         RefuseOpenFile(*app, *file, nullptr);
         const std::vector<host::Workbook*> before = OpenWorkbooks(*app);
@@ -165,6 +168,7 @@ void RetrieveDataBackup(Library& lib) {
             CloseUnsaved(opened);
         } else {
             store.Range(kBlock).SetValue(backup->Range(kBlock).Value());
+            replaced = true;
             CloseUnsaved(opened);
             Show(*app, kRetrieved, rt::vbInformation);
         }
@@ -176,6 +180,7 @@ void RetrieveDataBackup(Library& lib) {
         if (saved) saved->Restore(*app, true);
         rt::Step([&] { Show(*app, std::string(kRetrieveFailed) + std::string(kTwoLines) + text, rt::vbExclamation); });
     }
+    return replaced;
 }
 
 void SaveActiveWorkbook(Library& lib) {

@@ -16,6 +16,9 @@ void SaveDataBackup(Library& lib);
 // Lets the user pick a backup and copies its FormData A1:AN500 over the
 // store; reports the outcome. Application events are off meanwhile.
 void RetrieveDataBackup(Library& lib);
+// The same; true when the store now holds the backup (false: no file
+// picked, no FormData in it, or the retrieval failed).
+bool RetrieveBackupIntoStore(Library& lib);
 // Saves the program's own workbook in place, or under a name the user gives
 // when it has never been saved; a failure is reported.
 void SaveActiveWorkbook(Library& lib);

@@ -10,6 +10,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "workbook/show_forms.h"
 
 namespace kalvo {
 
@@ -81,7 +82,7 @@ void OpenReferenceSheets(Library& lib, host::Form& form, rt::Variant& sheetNames
         const rt::Array names = sheetNames.AsArray();
         if (names.UBound() >= names.LBound()) {
             RememberAndShow(lib, names);
-            form.Hide();
+            StoreAndHide(lib, form);
             host::Worksheet& first = OwnSheets(lib).Item(rt::CStr(names.At(names.LBound())));
             first.Activate();
             first.Cells(1, 1).Activate();

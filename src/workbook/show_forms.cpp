@@ -57,14 +57,21 @@ std::vector<host::Form*> LoadedSnapshot(Library& lib) {
     return forms;
 }
 
+// What becomes of the inputs on screen when a show hides or reloads forms.
+enum class OnScreen { Stored, Dropped };
+
 // Steps shared by PrepareInputForm and ShowInputForm.
-void PrepareOrShow(Library& lib, const std::string& formName, const std::string& keep, bool show) {
+void PrepareOrShow(Library& lib, const std::string& formName, const std::string& keep, bool show,
+                   OnScreen onScreen = OnScreen::Stored) {
     ProgramState& state = lib.state;
     state.blnLoading = true;
     lib.App().SetScreenUpdating(false);
+    const bool store = onScreen == OnScreen::Stored;
     for (host::Form* form : LoadedSnapshot(lib)) {
         const std::string name = form->Name();
-        if (name != formName && (keep.empty() || name != keep)) form->Hide();
+        if (name == formName || (!keep.empty() && name == keep)) continue;
+        if (store) StoreAndHide(lib, *form);
+        else form->Hide();
     }
     host::Form* form = GetOrCreateFormInstance(lib, formName);
     if (form == nullptr) {
@@ -72,6 +79,7 @@ void PrepareOrShow(Library& lib, const std::string& formName, const std::string&
         state.blnLoading = false;
         return;
     }
+    if (store) StoreIfOnScreen(lib, *form);
     FillForm(lib, formName);
     if (show) form->Show(kModeless);
     ShowMainSheetOnly(lib);
@@ -80,12 +88,27 @@ void PrepareOrShow(Library& lib, const std::string& formName, const std::string&
 
 }  // namespace
 
+void StoreIfOnScreen(Library& lib, host::Form& form) {
+    if (!form.Visible()) return;
+    std::string name = form.Name();
+    SaveFormData(lib, name);
+}
+
+void StoreAndHide(Library& lib, host::Form& form) {
+    StoreIfOnScreen(lib, form);
+    form.Hide();
+}
+
 void PrepareInputForm(Library& lib, std::string formName, std::string keep) {
     PrepareOrShow(lib, formName, keep, false);
 }
 
 void ShowInputForm(Library& lib, std::string formName, std::string keep) {
     PrepareOrShow(lib, formName, keep, true);
+}
+
+void ShowReplacedInputForm(Library& lib, const std::string& formName) {
+    PrepareOrShow(lib, formName, "", true, OnScreen::Dropped);
 }
 
 void ShowFormWithRetry(Library& lib, std::string formName) {
@@ -113,6 +136,7 @@ void ReloadChequeredPlateForm(Library& lib) {
     if (form == nullptr) {
         rt::Step([&] { ShowHostMessage(lib, "Unable to reload Chequered Plate input form."); });
     } else {
+        rt::Step([&] { StoreIfOnScreen(lib, *form); });
         for (FillStep step : kFillSteps) {
             std::string name = kChequeredPlate;
             rt::Step([&] { step(lib, name); });
@@ -136,7 +160,7 @@ void ShowChequeredPlateForm(Library& lib) {
                 form->Show(kModeless);
             }
         } else if (form != nullptr && form->Visible()) {
-            form->Hide();
+            StoreAndHide(lib, *form);
         }
     });
 }
@@ -161,7 +185,7 @@ void ShowOnlyForm(Library& lib, std::string formName) {
 
 void HideFormByName(Library& lib, std::string formName) {
     host::Form* form = GetFormInstance(lib, formName);
-    if (form != nullptr && form->Visible()) form->Hide();
+    if (form != nullptr && form->Visible()) StoreAndHide(lib, *form);
 }
 
 void RegisterShowFormEntries(Registry& registry) {

@@ -5,16 +5,29 @@
 
 #include <string>
 
+namespace kalvo::host {
+class Form;
+}
+
 namespace kalvo {
 
 class Library;
 class Registry;
+
+// Nothing typed is lost: a form on screen that is hidden, or reloaded from
+// the store, first puts its inputs into the store (SaveFormData alone, no
+// check, no message). A hidden form already holds what the store holds.
+void StoreIfOnScreen(Library& lib, host::Form& form);
+void StoreAndHide(Library& lib, host::Form& form);
 
 // The form exists, is filled and holds its saved inputs; not shown. keep:
 // a form to leave visible ("" for none).
 void PrepareInputForm(Library& lib, std::string formName, std::string keep);
 // As PrepareInputForm, then shown modeless.
 void ShowInputForm(Library& lib, std::string formName, std::string keep);
+// As ShowInputForm when the program has just replaced the store (a retrieved
+// backup, a fresh start): what the forms on screen hold is dropped, not stored.
+void ShowReplacedInputForm(Library& lib, const std::string& formName);
 // Shows a held form unchanged; creates and fills it only when needed.
 void ShowFormWithRetry(Library& lib, std::string formName);
 void ReloadChequeredPlateForm(Library& lib);

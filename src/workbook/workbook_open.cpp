@@ -84,7 +84,7 @@ void StartAfresh(Library& lib) {
     host::Worksheet& data = lib.ThisWorkbook().Worksheets().Item("FormData");
     data.Range("A1:AN500").SetValue(std::string());
     for (const char* cell : {"A1", "B8", "AM152"}) data.Range(cell).SetValue(false);
-    ShowInputForm(lib, "fmProInf", "");
+    ShowReplacedInputForm(lib, "fmProInf");
 }
 
 }  // namespace

@@ -133,6 +133,35 @@ TEST_F(RunTest, ASavedWorkbookOpensAgainWithItsSheetsAndObjects) {
     EXPECT_THAT(r.out, HasSubstr("-: USER GUIDE [1 OF 3] :-"));
 }
 
+struct FormOnScreenAtSave {
+    const char* typed;      // the run that ends with the form on screen, saved
+    const char* shownAgain;  // a run on the saved workbook: the rows are there
+};
+
+// The form still on screen when the script ends is stored before the save,
+// as closing the workbook would store it.
+TEST_F(RunTest, TheFormOnScreenIsStoredBeforeTheSave) {
+    const FormOnScreenAtSave cases[] = {
+        {"form fmChePla\n"
+         "choose cmbChePlaThi1 \"6\"\ntype txtChePlaLen1 \"2\"\ntype txtChePlaWid1 \"1\"\ntype txtChePlaNum1 \"1\"\n"
+         "expect txtChePlaWei1 \"94.2\"\n",
+         "form fmChePla\nexpect txtChePlaWei1 \"94.2\"\nexpect txtChePlaLen1 \"2\"\n"},
+        {"form fmChePla\nchoose cmbLis \"Section Profile\"\nclick cmdGoTo\n"
+         "form fmSecPro\nclick cmdDefault\nchoose cmbCouNamISec \"European\"\nchoose cmbLis \"I-Section (Rolled)\"\nclick cmdGoTo\n"
+         "form fmIRol\nchoose cmbIRolPro1 \"IPE\"\nchoose cmbIRolSec1 \"IPE-360\"\n"
+         "type txtIRolLen1 \"6\"\ntype txtIRolNum1 \"2\"\nexpect txtIRolWei1 \"685.2\"\n",
+         "form fmChePla\nchoose cmbLis \"I-Section (Rolled)\"\nclick cmdGoTo\n"
+         "form fmIRol\nexpect txtIRolWei1 \"685.2\"\nexpect cmbIRolSec1 \"IPE-360\"\n"},
+    };
+    for (const FormOnScreenAtSave& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CliResult r = RunText(c.typed, {.save = File("saved.xlsx")});
+        ASSERT_EQ(r.code, 0) << r.err;
+        r = RunText(c.shownAgain, {.workbook = File("saved.xlsx")});
+        EXPECT_EQ(r.code, 0) << r.err;
+    }
+}
+
 TEST_F(RunTest, UnusedAnswersAreReported) {
     const CliResult r = RunText("form fmChePla\nanswer ok\n");
     EXPECT_EQ(r.code, 0);

@@ -112,7 +112,7 @@ TEST_F(AngleCfFormTest, EntryNamesOfTheFourForms) {
             if (!name.starts_with(prefix)) continue;
             if (name.ends_with("_Change")) {
                 ++handlers;
-            } else if (!name.ends_with("UserForm_Initialize") && !name.ends_with("UserForm_Terminate")) {
+            } else if (!testing::IsFormFrameworkEntry(name)) {
                 others.push_back(name.substr(prefix.size()));
             }
         }

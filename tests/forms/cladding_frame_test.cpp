@@ -119,7 +119,7 @@ TEST_F(CladdingFrameTest, RegistryHoldsTheFrameAndAfterUpdateRowsOnly) {
             EXPECT_FALSE(name.ends_with("_Change")) << name;
             if (name.ends_with("_AfterUpdate")) ++handlers;
             else if (name.ends_with("_Click")) ++buttons;
-            else if (!name.ends_with("UserForm_Initialize") && !name.ends_with("UserForm_Terminate")) ++frame;
+            else if (!testing::IsFormFrameworkEntry(name)) ++frame;
         }
         EXPECT_EQ(handlers, f.rowHandlers);
         EXPECT_EQ(frame, 2 + f.routines);
@@ -279,11 +279,13 @@ TEST_F(CladdingFrameTest, ShowAndClearRunNoRowRoutineAndStoredRowsKeepTheirWeigh
     }
     invoked.clear();
     host::Form& again = Show("fmPur");
-    user.Click(again, "cmdClear");
-    Show("fmPur");
-    EXPECT_EQ(RowInvokes(), 0u);
     EXPECT_EQ(Text(again, "txtPurUniWei1"), "3.333");
     EXPECT_EQ(Text(again, "txtPurWei1"), "131.99");
+    user.Click(again, "cmdClear");
+    // Shown again while on screen: the cleared form is what is stored and loaded.
+    Show("fmPur");
+    EXPECT_EQ(RowInvokes(), 0u);
+    EXPECT_EQ(Text(again, "txtPurWei1"), "");
 }
 
 TEST_F(CladdingFrameTest, RowMemoryLivesWithTheInstance) {

@@ -95,8 +95,7 @@ TEST_F(PlatesFormsTest, RegistryHolds644NamesAllBound) {
     for (const auto& [name, entry] : Lib().registry.Entries()) {
         const std::string_view n(name);
         for (const char* form : kPlateForms) {
-            if (n.starts_with(std::string(form) + ".") && !n.ends_with("UserForm_Initialize") &&
-                !n.ends_with("UserForm_Terminate"))
+            if (n.starts_with(std::string(form) + ".") && !testing::IsFormFrameworkEntry(n))
                 ++count;
         }
     }

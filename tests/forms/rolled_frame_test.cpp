@@ -116,7 +116,7 @@ TEST_F(RolledFrameTest, RegistryHoldsTheFrameAndRowNamesOnly) {
         const std::string form(f.name);
         for (const char* name : {".cmdClear_Click", ".cmdPrevious_Click", ".cmdNext_Click", ".cmdGoTo_Click",
                                  ".cmdOpenDatabase_Click", ".SwitchToForm", ".ValidateFormSst",
-                                 ".UserForm_Initialize", ".UserForm_Terminate"}) {
+                                 ".UserForm_Initialize", ".UserForm_Terminate", ".UserForm_QueryClose"}) {
             EXPECT_NE(registry.Find(form + name), nullptr) << form + name;
         }
     }
@@ -134,7 +134,7 @@ TEST_F(RolledFrameTest, RegistryHoldsTheFrameAndRowNamesOnly) {
         for (const auto& [name, entry] : registry.Entries()) {
             if (!name.starts_with(std::string(form) + ".")) continue;
             if (name.ends_with("_Change")) ++handlers;
-            else if (!name.ends_with("UserForm_Initialize") && !name.ends_with("UserForm_Terminate")) ++frame;
+            else if (!testing::IsFormFrameworkEntry(name)) ++frame;
         }
         EXPECT_EQ(handlers, rows) << form;
         EXPECT_EQ(frame, 7u) << form;
@@ -148,7 +148,7 @@ TEST_F(RolledFrameTest, RegistryHoldsTheFrameAndRowNamesOnly) {
         const bool rolled = std::any_of(RolledForms().begin(), RolledForms().end(), [&](const RolledForm& f) {
             return name.starts_with(std::string(f.name) + ".");
         });
-        if (!rolled || name.ends_with(".UserForm_Initialize") || name.ends_with(".UserForm_Terminate")) continue;
+        if (!rolled || testing::IsFormFrameworkEntry(name)) continue;
         if (name.ends_with("_Change")) ++rowHandlers;
         else if (name.ends_with("_Click")) ++frameEvents;
         else ++procedures;
@@ -236,9 +236,9 @@ TEST_F(RolledFrameTest, GoToOpensTheTitledFormAndIgnoresOtherTexts) {
 
 TEST_F(RolledFrameTest, SstCheckStopsTheMoveOnAWeightedRow) {
     SetFormData(8, 2, true);
+    host::Form& form = Show("fmIRol");
     for (const char* sst : {"", "0", "31", "2.5", "x"}) {
         SCOPED_TRACE(sst);
-        host::Form& form = Show("fmIRol");
         FillIRolRow(form, 7);
         form.Controls("cmbIRolSST7").SetText(sst);
         const size_t before = Messages().size();

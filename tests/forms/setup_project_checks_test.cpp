@@ -74,6 +74,9 @@ TEST_F(RevisionRowsTest, ARestoreRunsTheHandlersOnlyForTicksThatChange) {
     store.Range("A11").SetValue(true);
     store.Range("A12").SetValue("1");
     for (int row = 17; row <= 21; ++row) store.Cells(row, 1).SetValue(true);
+    // The store is replaced while the form is away (a form on screen would
+    // store what it holds before a reload).
+    form.Hide();
     Show("fmProInf");
     ExpectRevisionState(1);
     EXPECT_EQ(Text(Box("RevNum", 1)), "1");
@@ -81,6 +84,7 @@ TEST_F(RevisionRowsTest, ARestoreRunsTheHandlersOnlyForTicksThatChange) {
     // The same tick again: no handler, so the stored disabled states stand
     // beside a ticked row, and the tick boxes keep caption and state.
     for (int row = 17; row <= 21; ++row) store.Cells(row, 1).SetValue(false);
+    form.Hide();
     Show("fmProInf");
     EXPECT_EQ(Value(Tick(1)), rt::Variant(true));
     EXPECT_EQ(form.Controls(Tick(1)).Caption(), "Y");

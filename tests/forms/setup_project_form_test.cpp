@@ -90,7 +90,8 @@ TEST_F(ProjectFormTest, BackupAnsweredNoChangesNothing) {
     EXPECT_TRUE(host.Ui().PickRequests().empty());
 }
 
-TEST_F(ProjectFormTest, BackupYesThenCancelShowsTheFormAgainFromTheStore) {
+// Nothing retrieved, nothing replaced: the form is shown again with what it held, now stored.
+TEST_F(ProjectFormTest, BackupYesThenCancelKeepsWhatTheFormHolds) {
     Sheet("FormData").Range("A2").SetValue("saved");
     user.Type(form, "txtCliNam", "typed");
     host.Ui().QueueAnswer(rt::vbYes);
@@ -99,8 +100,8 @@ TEST_F(ProjectFormTest, BackupYesThenCancelShowsTheFormAgainFromTheStore) {
     ExpectOneMessage(kBackupWarning, 308);
     ASSERT_EQ(host.Ui().PickRequests().size(), 1u);
     EXPECT_EQ(host.Ui().PickRequests()[0].title, "Select Kalvo Backup File");
-    EXPECT_EQ(StoreCell("A2"), rt::Variant("saved"));
-    EXPECT_EQ(Text("txtCliNam"), "saved");
+    EXPECT_EQ(StoreCell("A2"), rt::Variant("typed"));
+    EXPECT_EQ(Text("txtCliNam"), "typed");
     EXPECT_EQ(VisibleForms(), std::vector<std::string>{"fmProInf"});
 }
 

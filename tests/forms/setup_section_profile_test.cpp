@@ -174,16 +174,17 @@ TEST_F(SectionProfileTest, TheTipsText) {
     EXPECT_EQ(State().intCheckFailed, 0);
 }
 
-TEST_F(SectionProfileTest, TheCloseBoxUnloadsWithoutSaving) {
+// The close box stores what the form holds (no check, no message), then unloads it.
+TEST_F(SectionProfileTest, TheCloseBoxStoresThenUnloads) {
     user.Click(form, "cmdDefault");
     EXPECT_TRUE(user.Close(form));
     EXPECT_EQ(Loaded("fmSecPro"), nullptr);
-    EXPECT_TRUE(Cell("B1").IsEmpty());
+    EXPECT_EQ(Cell("B1"), rt::Variant("American"));
     EXPECT_EQ(Call("GetFormInstance", {"fmSecPro"}).AsObject(), nullptr);
     EXPECT_TRUE(Messages().empty());
     host::Form& fresh = Show("fmSecPro");
     EXPECT_NE(&fresh, &form);
-    EXPECT_EQ(fresh.Controls("cmbCouNamISec").Text(), "");
+    EXPECT_EQ(fresh.Controls("cmbCouNamISec").Text(), "American");
 }
 
 TEST_F(SectionProfileTest, TheCheckAsAnEntryPoint) {

@@ -19,6 +19,13 @@
 
 namespace kalvo::testing {
 
+// An entry the framework registers for a form rather than its form file:
+// Initialize, Terminate and the close box's QueryClose.
+inline bool IsFormFrameworkEntry(std::string_view name) {
+    return name.ends_with(".UserForm_Initialize") || name.ends_with(".UserForm_Terminate") ||
+           name.ends_with(".UserForm_QueryClose");
+}
+
 namespace bound_detail {
 
 inline const embedded::ControlDesign* FindControl(const std::vector<embedded::ControlDesign>& controls,

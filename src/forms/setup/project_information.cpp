@@ -138,8 +138,10 @@ void OnRetrieveBackupClick(Library& lib, host::Form& form) {
     rt::Variant style = int32_t{rt::kStyleYesNoExclDefaultNo};
     ShowMessage(lib, &form, state.varMsg, style);
     if (state.lngMsgAnswer != rt::vbYes) return;
-    RetrieveDataBackup(lib);
-    ShowInputForm(lib, std::string(kFormName), "");
+    // The form shows the backup: what it held before is not stored over it.
+    // Without a backup retrieved it keeps what it holds.
+    if (RetrieveBackupIntoStore(lib)) ShowReplacedInputForm(lib, std::string(kFormName));
+    else ShowInputForm(lib, std::string(kFormName), "");
 }
 
 void UserFormQueryClose(Library& lib, host::Form&, int16_t& cancel, int16_t& closeMode) {
