@@ -9,6 +9,7 @@
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "store/split_up_switch.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -62,13 +63,6 @@ constexpr SstForm kSstForms[] = {
 };
 
 }  // namespace
-
-bool SplitUpSwitch(Library& lib) {
-    bool enabled = false;
-    host::Worksheet* formData = ProgramSheet(lib, "FormData");
-    if (formData != nullptr) rt::Step([&] { enabled = rt::CBool(formData->Cells(8, 2).Value()); });
-    return enabled;
-}
 
 void FillSstLists(Library& lib, const std::string& formName, const std::string& prefix, int16_t& rowCount) {
     ScreenUpdatingOff(lib);

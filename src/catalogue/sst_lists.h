@@ -19,10 +19,6 @@ void FillSstLists(Library& lib, const std::string& formName, const std::string& 
 // Every SST list of the named form, table by table.
 void FillSstListsFor(Library& lib, std::string& formName);
 
-// The split-up switch as the SST lists read it: FormData B8 converted to a
-// Boolean; a missing sheet or a value that does not convert gives False.
-bool SplitUpSwitch(Library& lib);
-
 void RegisterSstListEntries(Registry& registry);
 
 }  // namespace kalvo

@@ -1,4 +1,6 @@
 // The tapered member readers: the row, then its flange and web weights.
+#include <cmath>
+
 #include "entry/library.h"
 #include "host/application.h"
 #include "rowdata/readers.h"
@@ -18,14 +20,18 @@ constexpr ReaderField kTaperedBeamFields[] = {
     D("txtIRafLen"),    D("txtIRafNum"),    D("txtIRafExt"),       D("txtIRafWei"),       I("cmbIRafSST"),
 };
 
+// Absurd inputs overflow; such a plate weighs nothing, as a row weight that
+// overflows does.
+double FiniteOrZero(double weight) { return std::isfinite(weight) ? weight : 0.0; }
+
 void ComputeTaperedWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta, double& webDepEnd,
                            double& webThi, double& len, double& num, double& ext, double& flangeWeight,
                            double& webWeight) {
     rt::Step([&] { lib.App().SetScreenUpdating(false); });
     const double flangeArea = (2.0 * flaWid) * (flaThi / 1000.0);
-    flangeWeight = 7850.0 * flangeArea * len * num * (1.0 + ext / 100.0);
+    flangeWeight = FiniteOrZero(7850.0 * flangeArea * len * num * (1.0 + ext / 100.0));
     const double webArea = (webThi / 1000.0) * 0.5 * (webDepSta + webDepEnd);
-    webWeight = 7850.0 * webArea * len * num * (1.0 + ext / 100.0);
+    webWeight = FiniteOrZero(7850.0 * webArea * len * num * (1.0 + ext / 100.0));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ struct CommonHook {
 enum class CellProperty {
     Value,
     Enabled,
-    Switch,  // a Value that loads as False unless the cell holds a Boolean
+    Switch,  // a Value that loads as the split-up switch reads it
 };
 struct FixedCell {
     int32_t row;

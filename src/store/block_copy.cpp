@@ -3,7 +3,6 @@
 // cells of the project setup forms. Sheet, form and counters are locals, so
 // a handler that runs inside a write cannot move them.
 #include <string>
-#include <variant>
 
 #include "entry/library.h"
 #include "host/application.h"
@@ -11,6 +10,7 @@
 #include "runtime/error.h"
 #include "store/block.h"
 #include "store/rolled_loader.h"
+#include "store/split_up_switch.h"
 #include "store/store_cells.h"
 
 namespace kalvo {
@@ -143,9 +143,7 @@ void LoadFixed(Library& lib, const StoreBlock& block) {
             host::Control& control = RequiredForm(form).Controls(cell.control);
             switch (cell.property) {
                 case CellProperty::Enabled: control.SetEnabled(rt::CBool(value)); break;
-                case CellProperty::Switch:
-                    control.SetValue(std::holds_alternative<bool>(value.Raw()) ? value : rt::Variant(false));
-                    break;
+                case CellProperty::Switch: control.SetValue(SplitUpSwitch(value)); break;
                 case CellProperty::Value: control.SetValue(LoadableValue(control, value)); break;
             }
         });

@@ -145,7 +145,8 @@ struct UnitWeights {
 };
 
 // One flight from its seven component groups. A flight without bracing has
-// no bracing members, node plates or bolts.
+// no bracing members, node plates or bolts; a form where neither bracing
+// option is chosen (a fresh store loads both as False) has none either.
 double FlightWeight(Library& lib, int16_t row, UnitWeights u) {
     S& s = lib.state;
     double a = s.arrDblStaCasA[row], b = s.arrDblStaCasB[row], c = s.arrDblStaCasC[row], h = s.arrDblStaCasH[row];
@@ -157,7 +158,7 @@ double FlightWeight(Library& lib, int16_t row, UnitWeights u) {
     CalcStaircaseTreadWeight(lib, risers, s.dblStaCasWidFli, s.dblStaCasTreWid, s.dblStaCasTreNsg, u.floor, treads);
     CalcStaircaseTreadFixingWeight(lib, floorType, risers, s.dblStaCasTreWid, s.dblStaCasTreNsg, fixings);
     CalcStaircaseTreadBoltWeight(lib, risers, bolts);
-    if (!s.blnStaCasBraNo) CalcStaircaseBracingWeight(lib, a, b, c, s.dblStaCasWidFli, u.bracing, bracing);
+    if (s.blnStaCasBraYes) CalcStaircaseBracingWeight(lib, a, b, c, s.dblStaCasWidFli, u.bracing, bracing);
     CalcStaircaseFlatPlateWeight(lib, a, s.dblStaCasWidFli, s.dblStaCasFlaPlaWid, s.dblStaCasFlaPlaThi, plate);
     return stringers + landings + treads + fixings + bolts + bracing + plate;
 }

@@ -10,6 +10,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
+#include "store/split_up_switch.h"
 
 namespace kalvo {
 
@@ -33,12 +34,6 @@ void WriteControl(Library& lib, const std::string& sheet, const char* control, c
 void WriteNumbers(Library& lib, int32_t sheet, const char* number, const char* total) {
     WriteControl(lib, OutputSheetName(sheet), "txtSheNum", number);
     WriteControl(lib, OutputSheetName(sheet), "txtTotSheNum", total);
-}
-
-bool SplitUpSwitch(const rt::Variant& b8) {
-    bool on = false;
-    rt::Step([&] { on = rt::CBool(b8); });
-    return on;
 }
 
 }  // namespace
@@ -76,9 +71,7 @@ void WriteProjectValues(Library& lib, int16_t n, ProjectValues v) {
 
 void NumberOutputSheets(Library& lib) {
     rt::Step([&] { lib.App().SetScreenUpdating(false); });
-    rt::Variant b8;
-    rt::Step([&] { b8 = OwnSheet(lib, "FormData").Cells(8, 2).Value(); });
-    lib.state.blnSplitUp = SplitUpSwitch(b8);
+    lib.state.blnSplitUp = SplitUpSwitch(lib);
     if (lib.state.blnSplitUp) {
         WriteNumbers(lib, 1, "1", "2");
         WriteNumbers(lib, 2, "2", "2");

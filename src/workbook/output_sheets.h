@@ -29,7 +29,7 @@ void WriteProjectInfoToOutputSheet(
 // The same from one set of project values.
 void WriteProjectValues(Library& lib, int16_t n, ProjectValues values);
 // txtSheNum / txtTotSheNum of the numbered output sheets; blnSplitUp from
-// FormData B8 (text that is not a Boolean counts as False).
+// the split-up switch.
 void NumberOutputSheets(Library& lib);
 // The host's Fixed with thousands separators; Empty when it fails.
 rt::Variant FormatFixed(Library& lib, double value, double& decimals);

@@ -52,6 +52,23 @@ TEST_F(SizeBreakdown, PlatesAndATaperedColumn) {
     EXPECT_EQ(Master1Row(42), (Line{"780", "0.8", "100"}));
 }
 
+// A flange of 1E+10 m by 1E+300 mm overflows (its row shows no weight): its
+// plate weighs 0, as any weight that overflows, and its web keeps its
+// 316.512 kg beside the same web of row 2.
+TEST_F(SizeBreakdown, AnOverflowingTaperedPlateWeighsNothing) {
+    TaperedColumnRow(1);
+    TaperedColumnRow(2);
+    SetRow(lngIdxICol, "txtIColFlaWid", 1, "1E+10");
+    SetRow(lngIdxICol, "txtIColFlaThi", 1, "1E+300");
+    SetRow(lngIdxICol, "txtIColWei", 1, "");
+    Finish();
+    const std::string item = "I-Column (Tapered)";
+    EXPECT_EQ(SizeLine("Out_Sheet2", 2), (Line{"1", "1E+300MM THK. PLATE", item + ": Flg.", item, "0.0"}));
+    EXPECT_EQ(SizeLine("Out_Sheet2", 3), (Line{"2", "10MM THK. PLATE", item + ": Flg.", item, "395.6"}));
+    EXPECT_EQ(SizeLine("Out_Sheet2", 4), (Line{"3", "8MM THK. PLATE", item + ": Web", item, "633.0"}));
+    EXPECT_EQ(State().arrDblIColFlaWei[1], 0.0);
+}
+
 TEST_F(SizeBreakdown, SizesMergeByExactTextOnly) {
     SetSplitUp(true);
     SetWeight(lngIdxConPla, 1, "1", "1", "10");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/assemblies_fixture.h"
@@ -70,7 +71,7 @@ protected:
     host::Form& form;
 };
 
-TEST_F(LadderEdits, RolledStringersOfferExactlyThreeTypesAndATypeChangeLeavesWeights) {
+TEST_F(LadderEdits, RolledStringersOfferExactlyThreeTypesAndATypeChangeRecalculatesEveryRow) {
     user.Choose(form, "optStrRol");
     host::Control& types = form.Controls("cmbStringerProTyp");
     ASSERT_EQ(types.ListCount(), 3);
@@ -79,11 +80,29 @@ TEST_F(LadderEdits, RolledStringersOfferExactlyThreeTypesAndATypeChangeLeavesWei
     EXPECT_EQ(rt::CStr(types.List(2)), "UNEQUAL ANGLE");
     EXPECT_FALSE(Enabled(form, "txtCagLadStrBarWid"));
     EXPECT_TRUE(Enabled(form, "cmbStringerProTyp"));
-    const std::string weight = Text(form, "txtCagLadWei1");
-    EXPECT_NE(weight, "");
+    const char* const rows[] = {"1", "2"};
+    for (const char* r : rows) {
+        for (const auto& [field, text] : {std::pair{"Hei", "6"}, {"Num", "1"}, {"Ext", "0"}})
+            user.Type(form, std::string("txtCagLad") + field + r, text);
+    }
+    const std::string withoutStringers = Text(form, "txtCagLadWei1");
+    EXPECT_NE(withoutStringers, "");
+    user.Select(form, "cmbStringerProTyp", "EQUAL ANGLE");
+    user.Select(form, "cmbStringerPro", "L (EN)");
+    user.Select(form, "cmbStringerSec", "60x60x6.0");
+    EXPECT_EQ(Text(form, "txtStringerSecUniWei"), "5.42");
+    // Two stringers of 6 m at 5.42 kg/m: 65.04 kg more on each ladder.
+    for (const char* r : rows) {
+        EXPECT_NEAR(rt::CDbl(Text(form, std::string("txtCagLadWei") + r)) - rt::CDbl(withoutStringers), 65.04, 0.011)
+            << r;
+    }
+    // The new type blanks profile, section and unit weight: every ladder is
+    // weighed again without stringers.
     user.Select(form, "cmbStringerProTyp", "CHANNEL");
-    EXPECT_EQ(Text(form, "txtCagLadWei1"), weight) << "no recalculation after the type";
     EXPECT_GT(form.Controls("cmbStringerPro").ListCount(), 0);
+    for (const char* box : {"cmbStringerPro", "cmbStringerSec", "txtStringerSecUniWei"})
+        EXPECT_EQ(Text(form, box), "") << box;
+    for (const char* r : rows) EXPECT_EQ(Text(form, std::string("txtCagLadWei") + r), withoutStringers) << r;
 }
 
 TEST_F(LadderEdits, VerticalBarsRecalculateAndOtherRowsStay) {

@@ -1,8 +1,14 @@
 // The worked rows of the three assembly forms, typed by the scripted user
-// on the default workbook after the Default button.
+// on the default workbook after the Default button, and a staircase from a
+// fresh start.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "forms/assemblies_fixture.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo::testing {
 namespace {
@@ -124,6 +130,65 @@ TEST_F(WorkedRows, StaircaseWithoutBracingWeighsNoBracing) {
     EXPECT_EQ(Text(form, "txtStaCasWei1"), "531.45");
     EXPECT_FALSE(Enabled(form, "cmbBracingProTyp"));
     EXPECT_EQ(Text(form, "cmbBracingSec"), "");
+}
+
+// OK on the seven pages, No to the data last saved: the store starts empty.
+class FreshStart : public ProgramWorkbookFixture {
+protected:
+    FreshStart() : ProgramWorkbookFixture(Answers()) {}
+    static std::vector<int32_t> Answers() {
+        std::vector<int32_t> answers(7, rt::vbOK);
+        answers.push_back(rt::vbNo);
+        return answers;
+    }
+};
+
+// The staircase reached through the go-to list loads the empty store, so
+// neither bracing option is chosen; a flight then weighs as without bracing.
+// UPN-100 at 10.6 kg/m, floor type " 1" (no floor: no landings, treads or
+// fixings), bolts "12" at 0.073 kg and "16" at 0.164 kg:
+//   stringers   2 x (1 + sqrt(3 x 3 + 2 x 2) + 1) x 10.6 = 118.837687
+//   tread bolts Ceiling(11 x 4 x 0.073, 0.01)             =   3.22
+//   flat plate  7850 x 200 x 10 x 1.0 / 1e6               =  15.7
+//   one flight 137.757687; x 2 flights x 1.05 = 289.291143, shown 289.3.
+// With bracing but no bracing section the members weigh 0 and the five
+// nodes (3 bays + 2) add Ceiling(10 x 0.90432 + 20 x 0.164, 0.01) = 12.33:
+//   (137.757687 + 12.33) x 2.1 = 315.184143, shown 315.19.
+TEST_F(FreshStart, StaircaseBracingNeitherChosenWeighsAsNoBracing) {
+    host::Form& project = *Loaded("fmProInf");
+    user.Tick(project, "chkSki");
+    user.Click(project, "cmdNext");
+    host::Form& profile = *Loaded("fmSecPro");
+    user.Click(profile, "cmdDefault");
+    user.Select(profile, "cmbCouNamCSec", "European");
+    user.Select(profile, "cmbLis", "Staircase");
+    user.Click(profile, "cmdGoTo");
+    ASSERT_EQ(VisibleForms(), std::vector<std::string>{"fmStaCas"});
+    host::Form& form = *Loaded("fmStaCas");
+    EXPECT_EQ(form.Controls("optBraYes").Value(), rt::Variant(false));
+    EXPECT_EQ(form.Controls("optBraNo").Value(), rt::Variant(false));
+
+    user.Select(form, "cmbStringerProTyp", "CHANNEL");
+    user.Select(form, "cmbStringerPro", "UPN");
+    user.Select(form, "cmbStringerSec", "UPN-100");
+    const std::pair<const char*, const char*> inputs[] = {
+        {"txtStaCasWidOve", "1.2"}, {"txtStaCasWidFli", "1.0"}, {"txtStaCasTreWid", "250"},
+        {"txtStaCasTreNsg", "25"},  {"TxtStaCasFlaPlaWid", "200"}, {"TxtStaCasFlaPlaThi", "10"},
+        {"cmbStaCasID1", "S1"},     {"txtStaCasA1", "1"},        {"txtStaCasB1", "3"},
+        {"txtStaCasC1", "1"},       {"txtStaCasH1", "2"},        {"txtStaCasRisNum1", "12"},
+        {"cmbStaCasFloTyp1", " 1"}, {"txtStaCasFliNum1", "2"},   {"txtStaCasExt1", "5"}};
+    for (const auto& [box, text] : inputs) user.Type(form, box, text);
+    EXPECT_EQ(Text(form, "txtStringerSecUniWei"), "10.6");
+    EXPECT_EQ(Text(form, "txtStaCasWei1"), "289.3");
+
+    const struct {
+        const char* option;
+        const char* weight;
+    } choices[] = {{"optBraNo", "289.3"}, {"optBraYes", "315.19"}, {"optBraNo", "289.3"}};
+    for (const auto& choice : choices) {
+        user.Choose(form, choice.option);
+        EXPECT_EQ(Text(form, "txtStaCasWei1"), choice.weight) << choice.option;
+    }
 }
 
 }  // namespace

@@ -253,12 +253,15 @@ TEST_F(FixedCellsTest, SectionProfileSwitchAndCatalogues) {
     }
     EXPECT_EQ(Cell("B1"), rt::Variant("American"));
     EXPECT_TRUE(Cell("B9").IsEmpty());
-    // A retrieved B8 that is not a Boolean counts as False.
+    // A retrieved B8 loads as CBool reads it; what CBool refuses is False.
     std::vector<std::pair<rt::Variant, bool>> cases;
     cases.emplace_back(true, true);
     cases.emplace_back(false, false);
-    cases.emplace_back("True", false);
-    cases.emplace_back(1.0, false);
+    cases.emplace_back("True", true);
+    cases.emplace_back("fALSE", false);
+    cases.emplace_back(1.0, true);
+    cases.emplace_back(0.0, false);
+    cases.emplace_back("abc", false);
     cases.emplace_back(rt::Variant(), false);
     cases.emplace_back(rt::ErrorValue{rt::xlErrNA}, false);
     for (const auto& [cell, ticked] : cases) {

@@ -72,7 +72,9 @@ constexpr FrameField kFields[] = {
 
 constexpr AssemblyTable kTable{kForm, &ProgramState::intCagLadRows, &RecalcCagedLadderRow, true};
 
-constexpr ListChange kTypeChange{&kTable, &OnCagedLadderStringerProfileTypeChange, false};
+// A new stringer type blanks the profile, section and unit weight: the rows
+// are weighed again from the inputs as they now stand.
+constexpr ListChange kTypeChange{&kTable, &OnCagedLadderStringerProfileTypeChange, true};
 constexpr ListChange kProfileChange{&kTable, &OnStringerProfileChange, true};
 
 constexpr const char* kStringerTypes[] = {"CHANNEL", "EQUAL ANGLE", "UNEQUAL ANGLE"};

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_cells.h"
-#include "catalogue/sst_lists.h"
 #include "entry/library.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "store/split_up_switch.h"
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
 #include "workbook/form_registry.h"
