@@ -61,6 +61,11 @@ void SetUpPage(Library& lib, host::Worksheet& sheet, bool sizeWise) {
     }
     const int32_t lastRow = sheet.Cells(sheet.RowsCount(), 1).End(host::xlUp).Row();
     page.SetPrintArea("A1:E" + std::to_string(lastRow));
+    // A long list runs over several pages: each repeats the column headings
+    // and carries a header line with the structure and its own number.
+    page.SetPrintTitleRows("$1:$1");
+    page.SetLeftHeader(rt::Replace(lib.state.strPdfName, "&", "&&"));
+    page.SetRightHeader("Sheet &P of &N");
 }
 
 // Steps 8 to 14 for the collected sheets: visible, set up with printer

@@ -169,6 +169,31 @@ void EmbeddedPageSetup::SetPrintArea(std::string_view address) {
     printArea_ = std::string(address);
 }
 
+namespace {
+
+// "$1:$3", "1:3" or "$2:$2": the first and last row.
+std::optional<std::pair<int32_t, int32_t>> ParseRowSpan(std::string_view rows) {
+    std::string bare;
+    for (char c : rows)
+        if (c != '$') bare += c;
+    const size_t colon = bare.find(':');
+    if (colon == std::string::npos || bare.find_first_not_of("0123456789:") != std::string::npos) return std::nullopt;
+    const auto area = ParseAddress("A" + bare.substr(0, colon) + ":A" + bare.substr(colon + 1));
+    if (!area) return std::nullopt;
+    return std::pair{area->top, area->bottom};
+}
+
+}  // namespace
+
+void EmbeddedPageSetup::SetPrintTitleRows(std::string_view rows) {
+    if (!rows.empty() && !ParseRowSpan(rows)) throw rt::Error(rt::errHostRefused);
+    titleRows_ = std::string(rows);
+}
+
+std::optional<std::pair<int32_t, int32_t>> EmbeddedPageSetup::TitleRowSpan() const {
+    return ParseRowSpan(titleRows_);
+}
+
 const rt::Variant& SheetData::Get(int32_t row, int32_t column) const {
     const auto col = columns_.find(column);
     if (col == columns_.end()) return kEmpty;

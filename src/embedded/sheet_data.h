@@ -153,6 +153,14 @@ public:
     void SetPrintGridlines(bool value) override { printGridlines_ = value; }
     std::string PrintArea() const override { return printArea_; }
     void SetPrintArea(std::string_view address) override;
+    std::string PrintTitleRows() const override { return titleRows_; }
+    void SetPrintTitleRows(std::string_view rows) override;
+    // The title rows as first and last row; nullopt for none.
+    std::optional<std::pair<int32_t, int32_t>> TitleRowSpan() const;
+    std::string LeftHeader() const override { return leftHeader_; }
+    void SetLeftHeader(std::string_view text) override { leftHeader_ = std::string(text); }
+    std::string RightHeader() const override { return rightHeader_; }
+    void SetRightHeader(std::string_view text) override { rightHeader_ = std::string(text); }
 
 private:
     void SetMargin(int index, double points);
@@ -166,6 +174,9 @@ private:
     double margins_[4] = {51.0, 51.0, 54.0, 54.0};  // left, right, top, bottom
     bool printGridlines_ = false;
     std::string printArea_;
+    std::string titleRows_;
+    std::string leftHeader_;
+    std::string rightHeader_;
 };
 
 // The sheet's content stamp: a fresh value on every write, and on every

@@ -169,6 +169,15 @@ public:
     // "" for none (the used range prints), else an address such as "A1:E40".
     virtual std::string PrintArea() const = 0;
     virtual void SetPrintArea(std::string_view address) = 0;
+    // Rows printed at the top of every page, as "$1:$1"; "" for none.
+    virtual std::string PrintTitleRows() const = 0;
+    virtual void SetPrintTitleRows(std::string_view rows) = 0;
+    // The left and right parts of the page header: text in which &P is the
+    // page number, &N the number of pages and && an ampersand.
+    virtual std::string LeftHeader() const = 0;
+    virtual void SetLeftHeader(std::string_view text) = 0;
+    virtual std::string RightHeader() const = 0;
+    virtual void SetRightHeader(std::string_view text) = 0;
 };
 
 // The named arguments of ExportAsFixedFormat.

@@ -11,7 +11,7 @@ namespace kalvo {
 struct ProjectValues {
     struct Revision {
         bool yesNo = false;
-        int16_t revNum = 0;
+        std::string revNum;  // as typed: "A", "P1", "2"
         std::string preBy;
         std::string preDat;
         std::string cheBy;

@@ -170,9 +170,9 @@ constexpr ReaderField kStaircaseCommonInputsFields[] = {
 };
 constexpr ReaderField kProjectInformationFields[] = {
     BValue("chkSki"), S("txtCliNam"), S("txtProNum"), S("txtDocNum"), S("txtProTit"), S("txtStrNam"),
-    S("txtStrTyp"), S("txtStrMem"), S("txtLocGri"), SZemt("txtMemDes"), BValue("chkYesNo1"), IValue("txtRevNum1"),
-    S("txtPreBy1"), S("txtPreDat1"), S("txtCheBy1"), S("txtCheDat1"), BValue("chkYesNo2"), IValue("txtRevNum2"),
-    S("txtPreBy2"), S("txtPreDat2"), S("txtCheBy2"), S("txtCheDat2"), BValue("chkYesNo3"), IValue("txtRevNum3"),
+    S("txtStrTyp"), S("txtStrMem"), S("txtLocGri"), SZemt("txtMemDes"), BValue("chkYesNo1"), S("txtRevNum1"),
+    S("txtPreBy1"), S("txtPreDat1"), S("txtCheBy1"), S("txtCheDat1"), BValue("chkYesNo2"), S("txtRevNum2"),
+    S("txtPreBy2"), S("txtPreDat2"), S("txtCheBy2"), S("txtCheDat2"), BValue("chkYesNo3"), S("txtRevNum3"),
     S("txtPreBy3"), S("txtPreDat3"), S("txtCheBy3"), S("txtCheDat3"),
 };
 
@@ -442,10 +442,10 @@ void ReadStaircaseCommonInputs(Library& lib, std::string& stringerProTyp, std::s
 
 void ReadProjectInformation(Library& lib, bool& ski, std::string& cliNam, std::string& proNum,
     std::string& docNum, std::string& proTit, std::string& strNam, std::string& strTyp, std::string& strMem,
-    std::string& locGri, std::string& memDes, bool& yesNo1, int16_t& revNum1, std::string& preBy1,
-    std::string& preDat1, std::string& cheBy1, std::string& cheDat1, bool& yesNo2, int16_t& revNum2,
+    std::string& locGri, std::string& memDes, bool& yesNo1, std::string& revNum1, std::string& preBy1,
+    std::string& preDat1, std::string& cheBy1, std::string& cheDat1, bool& yesNo2, std::string& revNum2,
     std::string& preBy2, std::string& preDat2, std::string& cheBy2, std::string& cheDat2, bool& yesNo3,
-    int16_t& revNum3, std::string& preBy3, std::string& preDat3, std::string& cheBy3, std::string& cheDat3) {
+    std::string& revNum3, std::string& preBy3, std::string& preDat3, std::string& cheBy3, std::string& cheDat3) {
     ReadFormFields(lib, {"fmProInf", kProjectInformationFields}, {&ski, &cliNam, &proNum, &docNum, &proTit, &strNam,
         &strTyp, &strMem, &locGri, &memDes, &yesNo1, &revNum1, &preBy1, &preDat1, &cheBy1, &cheDat1, &yesNo2,
         &revNum2, &preBy2, &preDat2, &cheBy2, &cheDat2, &yesNo3, &revNum3, &preBy3, &preDat3, &cheBy3, &cheDat3});

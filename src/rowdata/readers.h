@@ -130,10 +130,10 @@ void ReadStaircaseCommonInputs(Library& lib, std::string& stringerProTyp, std::s
     double& staCasFlaPlaThi);
 void ReadProjectInformation(Library& lib, bool& ski, std::string& cliNam, std::string& proNum,
     std::string& docNum, std::string& proTit, std::string& strNam, std::string& strTyp, std::string& strMem,
-    std::string& locGri, std::string& memDes, bool& yesNo1, int16_t& revNum1, std::string& preBy1,
-    std::string& preDat1, std::string& cheBy1, std::string& cheDat1, bool& yesNo2, int16_t& revNum2,
+    std::string& locGri, std::string& memDes, bool& yesNo1, std::string& revNum1, std::string& preBy1,
+    std::string& preDat1, std::string& cheBy1, std::string& cheDat1, bool& yesNo2, std::string& revNum2,
     std::string& preBy2, std::string& preDat2, std::string& cheBy2, std::string& cheDat2, bool& yesNo3,
-    int16_t& revNum3, std::string& preBy3, std::string& preDat3, std::string& cheBy3, std::string& cheDat3);
+    std::string& revNum3, std::string& preBy3, std::string& preDat3, std::string& cheBy3, std::string& cheDat3);
 // The same into one set of project values.
 void ReadProjectValues(Library& lib, bool& ski, ProjectValues& values);
 

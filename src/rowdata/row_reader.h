@@ -58,7 +58,6 @@ constexpr ReaderField L(std::string_view c) { return {c, As::L}; }
 // boxes that a reader takes by Value.
 constexpr ReaderField BValue(std::string_view c) { return {c, As::B, Via::Value}; }
 constexpr ReaderField SValue(std::string_view c) { return {c, As::S, Via::Value}; }
-constexpr ReaderField IValue(std::string_view c) { return {c, As::I, Via::Value}; }
 // The same with the blank test: empty text gives "" or 0.
 constexpr ReaderField SBlank(std::string_view c) { return {c, As::S, Via::Text, ""}; }
 constexpr ReaderField DBlank(std::string_view c) { return {c, As::D, Via::Text, ""}; }

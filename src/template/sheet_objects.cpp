@@ -7,6 +7,7 @@
 #include "embedded/names.h"
 #include "embedded/persistence.h"
 #include "embedded/sheet_data.h"
+#include "embedded/sheet_geometry.h"
 #include "template/template_layout.h"
 
 namespace kalvo::tmpl {
@@ -15,26 +16,11 @@ namespace {
 
 using embedded::SheetData;
 
-constexpr double kDefaultColumnWidth = 8.43;  // characters
-constexpr double kDefaultRowHeight = 15.0;    // points
-
 template <class Items>
 bool HasNamed(const Items& items, std::string_view name) {
     for (const auto& item : items)
         if (embedded::SameName(item.Name(), name)) return true;
     return false;
-}
-
-double ColumnLeft(const SheetData& data, int32_t column) {
-    double left = 0;
-    for (int32_t c = 1; c < column; ++c) left += ColumnWidthPoints(data.ColumnWidth(c).value_or(kDefaultColumnWidth));
-    return left;
-}
-
-double RowTop(const SheetData& data, int32_t row) {
-    double top = 0;
-    for (int32_t r = 1; r < row; ++r) top += data.RowHeight(r).value_or(kDefaultRowHeight);
-    return top;
 }
 
 // The template's controls in its order. One the sheet already holds as the
@@ -69,9 +55,9 @@ int AddControls(SheetData& data, const SummaryLayout& layout) {
 // The logo's frame covers the layout's logo columns over rows 1 to 3.
 int AddLogo(SheetData& data, const SummaryLayout& layout) {
     if (HasNamed(data.Shapes(), "picLogo")) return 0;
-    const double left = ColumnLeft(data, layout.logo.first);
-    const double width = ColumnLeft(data, layout.logo.last + 1) - left;
-    data.Shapes().emplace_back("picLogo", left, 0.0, width, RowTop(data, 4));
+    const double left = embedded::SheetX(data, layout.logo.first);
+    const double width = embedded::SheetX(data, layout.logo.last + 1) - left;
+    data.Shapes().emplace_back("picLogo", left, 0.0, width, embedded::SheetY(data, 4));
     return 1;
 }
 

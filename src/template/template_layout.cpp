@@ -1,19 +1,18 @@
 #include "template/template_layout.h"
 
-#include <cmath>
-
 namespace kalvo::tmpl {
 
 namespace {
 
 // Columns A to R: number, item label over B:L, kg over M:O, tonnes over
-// P:Q, percent in R; portrait A4 takes the whole width.
+// P:Q, percent in R; portrait A4 takes the whole width. Column A is wide
+// enough for the "Issued" heading, O for the "Sheet" caption.
 const SummaryLayout kMaster1{
     .sheet = "Master1",
     .itemCount = 37,
     .label = {2, 12},
     .results = {{{13, 15}, {16, 17}, {18, 18}}},
-    .columnWidths = {5.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 4.5, 4.5, 4.5, 5.0, 5.0, 9.0},
+    .columnWidths = {7.0, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 3.5, 4.5, 4.5, 6.0, 5.0, 5.0, 9.0},
     .logo = {16, 18},
     .projectRow = 44,
     .projectLabel = {1, 5},
@@ -23,13 +22,13 @@ const SummaryLayout kMaster1{
 };
 
 // Columns A to K: number, category over B:E, kg over F:H, tonnes over I:J,
-// percent in K.
+// percent in K; column A as wide as Master1's.
 const SummaryLayout kMaster2{
     .sheet = "Master2",
     .itemCount = 30,
     .label = {2, 5},
     .results = {{{6, 8}, {9, 10}, {11, 11}}},
-    .columnWidths = {5.5, 8.0, 8.0, 8.0, 8.0, 6.0, 6.0, 6.0, 6.0, 6.0, 10.0},
+    .columnWidths = {7.0, 8.0, 8.0, 8.0, 8.0, 6.0, 6.0, 6.0, 6.0, 6.0, 10.0},
     .logo = {9, 11},
     .projectRow = 37,
     .projectLabel = {1, 3},
@@ -66,12 +65,6 @@ std::vector<AnchoredControl> SummaryControls(const SummaryLayout& layout) {
     controls.push_back({"txtSheNum", false, Cell(layout.SheetNumberRow(), layout.sheetNumbers[1])});
     controls.push_back({"txtTotSheNum", false, Cell(layout.SheetNumberRow(), layout.sheetNumbers[3])});
     return controls;
-}
-
-double ColumnWidthPoints(double characters) {
-    // Pixels: the width in digits of 7 pixels plus 5 pixels of padding,
-    // truncated; 0.75 points a pixel at 96 dpi.
-    return std::floor(characters * 7.0 + 5.0) * 0.75;
 }
 
 }  // namespace kalvo::tmpl

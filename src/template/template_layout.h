@@ -98,8 +98,4 @@ inline constexpr std::string_view kMainButtonCaption = "Show the input forms";
 inline constexpr std::string_view kMainButtonMacro = "ShowChequeredPlateForm";
 inline constexpr host::CellArea kMainButtonAnchor{6, 1, 6, 1};
 
-// Geometry in points, as the platform converts a column width in characters
-// (Liberation Sans 10 has the 7-pixel digit of the standard font).
-double ColumnWidthPoints(double characters);
-
 }  // namespace kalvo::tmpl

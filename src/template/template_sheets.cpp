@@ -155,12 +155,31 @@ void BuildMaster1(embedded::EmbeddedWorksheet& sheet) {
 
 void BuildMaster2(embedded::EmbeddedWorksheet& sheet) { BuildSummary(sheet, Master2Layout()); }
 
+// The most lines the size-wise list can have: one per input row, the
+// tapered tables twice (flange and web).
+int32_t MostSizeLines() {
+    int32_t lines = 0;
+    for (const MemberTable& table : MemberTables())
+        lines += table.rowCount * (table.reader == RowReader::WeightBox ? 1 : 2);
+    return lines;
+}
+
+// The size-wise list, ruled as the summaries are: the lines are written as
+// values only, so every row a list can reach is formatted here, the weights
+// right-aligned under their heading.
 void BuildMaster3(embedded::EmbeddedWorksheet& sheet) {
     SheetData& data = sheet.Data();
     LoadText(sheet);
     SetColumnWidths(data, {6.0, 40.0, 28.0, 22.0, 14.0});
     Apply(data, Area(1, 1, 1, 5), Look::Heading);
+    CellFormat weightHeading = Style(Look::Heading);
+    weightHeading.horizontalAlignment = embedded::xlRight;
+    data.SetFormat(Area(1, 5, 1, 5), weightHeading);
     data.SetRowHeight(1, kControlRowHeight);
+    const int32_t lastRow = 1 + MostSizeLines();
+    Apply(data, Area(2, 1, lastRow, 1), Look::Number);
+    Apply(data, Area(2, 2, lastRow, 4), Look::Text);
+    Apply(data, Area(2, 5, lastRow, 5), Look::Result);
     data.SetTemplateOrigin("Master3");
 }
 

@@ -1,7 +1,9 @@
 #include "workbook/output_sheets.h"
 
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "entry/entry_args.h"
 #include "entry/library.h"
@@ -41,25 +43,39 @@ void WriteNumbers(Library& lib, int32_t sheet, const char* number, const char* t
 void WriteProjectInfoToOutputSheet(
     Library& lib, int16_t& n, std::string& txtCliNam, std::string& txtProNum, std::string& txtDocNum,
     std::string& txtProTit, std::string& txtStrNam, std::string& txtStrTyp, std::string& txtStrMem,
-    std::string& txtLocGri, std::string& txtMemDes, bool& chkYesNo1, int16_t& txtRevNum1, std::string& txtPreBy1,
-    std::string& txtPreDat1, std::string& txtCheBy1, std::string& txtCheDat1, bool& chkYesNo2, int16_t& txtRevNum2,
+    std::string& txtLocGri, std::string& txtMemDes, bool& chkYesNo1, std::string& txtRevNum1, std::string& txtPreBy1,
+    std::string& txtPreDat1, std::string& txtCheBy1, std::string& txtCheDat1, bool& chkYesNo2, std::string& txtRevNum2,
     std::string& txtPreBy2, std::string& txtPreDat2, std::string& txtCheBy2, std::string& txtCheDat2,
-    bool& chkYesNo3, int16_t& txtRevNum3, std::string& txtPreBy3, std::string& txtPreDat3, std::string& txtCheBy3,
+    bool& chkYesNo3, std::string& txtRevNum3, std::string& txtPreBy3, std::string& txtPreDat3, std::string& txtCheBy3,
     std::string& txtCheDat3) {
     rt::Step([&] { lib.App().SetScreenUpdating(false); });
     const std::string sheet = OutputSheetName(n);
-    const std::array<std::pair<const char*, rt::Variant>, 27> writes{{
-        {"txtCliNam", txtCliNam},   {"txtProNum", txtProNum},   {"txtDocNum", txtDocNum},
-        {"txtProTit", txtProTit},   {"txtStrNam", txtStrNam},   {"txtStrTyp", txtStrTyp},
-        {"txtStrMem", txtStrMem},   {"txtLocGri", txtLocGri},   {"txtMemDes", txtMemDes},
-        {"chkYesNo1", chkYesNo1},   {"txtRevNum1", txtRevNum1}, {"txtPreBy1", txtPreBy1},
-        {"txtPreDat1", txtPreDat1}, {"txtCheBy1", txtCheBy1},   {"txtCheDat1", txtCheDat1},
-        {"chkYesNo2", chkYesNo2},   {"txtRevNum2", txtRevNum2}, {"txtPreBy2", txtPreBy2},
-        {"txtPreDat2", txtPreDat2}, {"txtCheBy2", txtCheBy2},   {"txtCheDat2", txtCheDat2},
-        {"chkYesNo3", chkYesNo3},   {"txtRevNum3", txtRevNum3}, {"txtPreBy3", txtPreBy3},
-        {"txtPreDat3", txtPreDat3}, {"txtCheBy3", txtCheBy3},   {"txtCheDat3", txtCheDat3},
-    }};
-    for (const auto& [control, value] : writes) WriteControl(lib, sheet, control, value);
+    std::vector<std::pair<std::string, rt::Variant>> writes{
+        {"txtCliNam", txtCliNam}, {"txtProNum", txtProNum}, {"txtDocNum", txtDocNum},
+        {"txtProTit", txtProTit}, {"txtStrNam", txtStrNam}, {"txtStrTyp", txtStrTyp},
+        {"txtStrMem", txtStrMem}, {"txtLocGri", txtLocGri}, {"txtMemDes", txtMemDes},
+    };
+    struct Revision {
+        bool used;
+        std::array<const std::string*, 5> texts;  // revision, prepared by and on, checked by and on
+    };
+    const Revision revisions[] = {
+        {chkYesNo1, {&txtRevNum1, &txtPreBy1, &txtPreDat1, &txtCheBy1, &txtCheDat1}},
+        {chkYesNo2, {&txtRevNum2, &txtPreBy2, &txtPreDat2, &txtCheBy2, &txtCheDat2}},
+        {chkYesNo3, {&txtRevNum3, &txtPreBy3, &txtPreDat3, &txtCheBy3, &txtCheDat3}},
+    };
+    static constexpr std::array<const char*, 5> kRevisionBoxes{"txtRevNum", "txtPreBy", "txtPreDat", "txtCheBy",
+                                                               "txtCheDat"};
+    for (size_t row = 0; row < 3; ++row) {
+        const Revision& revision = revisions[row];
+        const std::string number = std::to_string(row + 1);
+        writes.emplace_back("chkYesNo" + number, revision.used);
+        // The texts as typed; a row not in use prints blank, whatever its
+        // boxes held.
+        for (size_t i = 0; i < kRevisionBoxes.size(); ++i)
+            writes.emplace_back(kRevisionBoxes[i] + number, revision.used ? *revision.texts[i] : std::string());
+    }
+    for (const auto& [control, value] : writes) WriteControl(lib, sheet, control.c_str(), value);
 }
 
 void WriteProjectValues(Library& lib, int16_t n, ProjectValues v) {

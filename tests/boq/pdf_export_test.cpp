@@ -2,7 +2,9 @@
 // picture loader installed, checked with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,84 @@ TEST_F(PdfExport, ALongListSpansSeveralPages) {
     EXPECT_GE(PageCount(Command("pdfinfo '" + Pdf() + "'")), 3);
 }
 
+// The words of one page as pdftotext reads them.
+std::vector<std::string> PageWords(const std::string& pdf, int page) {
+    std::istringstream text(Command("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                    " -layout '" + pdf + "' -"));
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) words.push_back(word);
+    return words;
+}
+
+bool HasWords(const std::vector<std::string>& words, const Names& phrase) {
+    return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+}
+
+TEST_F(PdfExport, RevisionsPrintAsTypedAndUnusedRowsBlank) {
+    Save();
+    SetPdf(true);
+    // FormData A11..A43: per revision row the tick, the five texts and their
+    // enabled states. Row 1 in use with "P1"; row 2 not in use, though a
+    // number was left in its store cell; row 3 empty.
+    const std::pair<int32_t, rt::Variant> cells[] = {
+        {11, true}, {12, "P1"}, {13, "J. Smith"}, {14, "03.03.2025"}, {15, "K. Lee"}, {16, "04.03.2025"},
+        {22, false}, {23, 0.0}, {24, "old"},
+    };
+    for (const auto& [row, value] : cells) Sheet("FormData").Data().Set(row, 1, value);
+    SetWeight(lngIdxIRol, 1, "10", {}, "IPE 200");
+    Finish();
+    ASSERT_TRUE(fs::exists(Pdf())) << LastMessage().prompt;
+    auto box = [&](const char* name) { return Sheet("Out_Sheet1").OLEObjects(name).Text(); };
+    EXPECT_EQ(box("txtRevNum1"), "P1");
+    EXPECT_EQ(box("txtPreBy1"), "J. Smith");
+    for (const char* unused : {"txtRevNum2", "txtPreBy2", "txtRevNum3"}) EXPECT_EQ(box(unused), "") << unused;
+
+    const std::vector<std::string> words = PageWords(Pdf(), 1);
+    EXPECT_TRUE(HasWords(words, {"P1", "J.", "Smith", "03.03.2025"})) << ::testing::PrintToString(words);
+    const auto revisions = std::find(words.begin(), words.end(), "REVISIONS");
+    ASSERT_NE(revisions, words.end());
+    EXPECT_EQ(std::find(revisions, words.end(), "0"), words.end()) << "no revision prints as 0";
+    EXPECT_EQ(std::find(revisions, words.end(), "old"), words.end()) << "a row not in use prints blank";
+}
+
+TEST_F(PdfExport, EverySizeWisePageHasTheHeadingsAndAHeaderLine) {
+    Save();
+    SetPdf(true);
+    SetStructureName("Hall A & B");
+    for (TableIndex table : {lngIdxIRol, lngIdxConPla, lngIdxConBol}) {
+        for (int32_t row = 1; row <= 30; ++row) SetWeight(table, row, "1234.5", {}, "S" + std::to_string(row));
+    }
+    Finish();
+    const std::string pdf = folder + "/Hall A & B_2025-03-05_1407.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << LastMessage().prompt;
+    const host::PageSetup& setup = Sheet("Out_Sheet2").PageSetup();
+    EXPECT_EQ(setup.PrintTitleRows(), "$1:$1");
+    EXPECT_EQ(setup.LeftHeader(), "Hall A && B");
+    EXPECT_EQ(setup.RightHeader(), "Sheet &P of &N");
+
+    const int pages = PageCount(Command("pdfinfo '" + pdf + "'"));
+    ASSERT_GE(pages, 3) << "the summary and a list of two pages at least";
+    const int sizePages = pages - 1;
+    for (int page = 2; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const std::vector<std::string> words = PageWords(pdf, page);
+        const std::string n = std::to_string(page - 1);
+        EXPECT_TRUE(HasWords(words, {"Hall", "A", "&", "B"})) << ::testing::PrintToString(words);
+        EXPECT_TRUE(HasWords(words, {"Sheet", n, "of", std::to_string(sizePages)}));
+        EXPECT_TRUE(HasWords(words, {"No.", "Description", "Item", "Group", "Weight", "(kg)"}));
+        EXPECT_TRUE(HasWords(words, {"1,234.5"}));
+    }
+    // Ruled rows with right-aligned weights, down to the last line a list
+    // can reach, and the weight heading right-aligned over them.
+    const embedded::SheetData& list = Sheet("Out_Sheet2").Data();
+    for (int32_t row : {2, 91, 475}) {
+        EXPECT_EQ(list.FormatAt(row, 5).horizontalAlignment, embedded::xlRight) << row;
+        for (int32_t column = 1; column <= 5; ++column)
+            EXPECT_EQ(list.FormatAt(row, column).borders, embedded::kBorderAll) << row << "," << column;
+    }
+    EXPECT_EQ(list.FormatAt(1, 5).horizontalAlignment, embedded::xlRight);
+}
+
 TEST_F(PdfExport, MessagesOfTheThreeFailures) {
     SetPdf(true);
     SetWeight(lngIdxIRol, 1, "10");
@@ -122,13 +202,32 @@ TEST_F(PdfExport, MessagesOfTheThreeFailures) {
 
     std::vector<rt::Variant> args{std::string("Kalvo"), std::string("Out_Sheet2")};
     Save();
-    fs::remove_all(folder);  // the folder is gone: nothing can be written there
-    ASSERT_EQ(stub.Invoke("ExportOutputSheetsToPdf", nullptr, args), kEntryCompleted);
-    EXPECT_EQ(LastMessage().prompt.rfind("Error: ", 0), 0u) << LastMessage().prompt;
-    EXPECT_NE(LastMessage().prompt.find(Pdf()), std::string::npos) << LastMessage().prompt;
-    EXPECT_EQ(LastMessage().style, 16);
-    EXPECT_EQ(LastMessage().title, std::optional<std::string>("PDF Export Failed"));
-    EXPECT_TRUE(host.Application().PrintCommunication());
+    // The message names the file asked for (never the temporary one) and
+    // the system's reason: a folder standing where the file should go, then
+    // a folder that is gone.
+    struct Failure {
+        const char* what;
+        void (*arrange)(const std::string& folder, const std::string& pdf);
+        const char* reason;
+    };
+    const Failure failures[] = {
+        {"a folder of that name", [](const std::string&, const std::string& pdf) { fs::create_directory(pdf); },
+         "Is a directory"},
+        {"no folder", [](const std::string& folder, const std::string&) { fs::remove_all(folder); },
+         "No such file or directory"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        f.arrange(folder, Pdf());
+        ASSERT_EQ(stub.Invoke("ExportOutputSheetsToPdf", nullptr, args), kEntryCompleted);
+        const std::string& prompt = LastMessage().prompt;
+        EXPECT_EQ(prompt, "Error: The file '" + Pdf() + "' cannot be written: " + f.reason + ".");
+        EXPECT_EQ(prompt.find(".part"), std::string::npos) << prompt;
+        EXPECT_FALSE(fs::exists(Pdf() + ".part"));
+        EXPECT_EQ(LastMessage().style, 16);
+        EXPECT_EQ(LastMessage().title, std::optional<std::string>("PDF Export Failed"));
+        EXPECT_TRUE(host.Application().PrintCommunication());
+    }
 
     host.Application().SetDisplayAlerts(false);
     for (const char* name : {"Out_Sheet1", "Out_Sheet2"}) Sheet(name).Delete();

@@ -1,14 +1,14 @@
-// The first summary page of the PDF, drawn by poppler at 50 dpi in grey,
-// against the picture stored in tests/boq/reference. It catches what the
-// text and page checks cannot: lost borders, fills, tick boxes, a logo out
-// of its box, text in the wrong cell.
+// The first summary page and the size-wise page of the PDF, drawn by
+// poppler at 50 dpi in grey, against the pictures stored in
+// tests/boq/reference. They catch what the text and page checks cannot: lost
+// borders, fills, tick boxes, a logo out of its box, text in the wrong cell.
 //
-// The reference is redrawn only on purpose, after a change that is meant to
-// alter the page: run tests/boq/regenerate_pdf_reference.sh, look at the new
-// picture and commit it. It was drawn with the fonts .ci/run installs
-// (fonts-liberation2); the page may use no other font. Everything on the
-// page comes from the fixture below: the clock is fixed and the logo is
-// written by the test, so nothing on it changes from run to run.
+// The references are redrawn only on purpose, after a change that is meant
+// to alter the pages: run tests/boq/regenerate_pdf_reference.sh, look at the
+// new pictures and commit them. They were drawn with the fonts .ci/run
+// installs (fonts-liberation2); the pages may use no other font. Everything
+// on them comes from the fixture below: the clock is fixed and the logo is
+// written by the test, so nothing on them changes from run to run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,7 +77,7 @@ GreyPicture Differences(const GreyPicture& a, const GreyPicture& b, size_t* coun
     return diff;
 }
 
-std::string ReferencePath() { return std::string(KALVO_BOQ_REFERENCE_DIR) + "/summary_page.pgm"; }
+std::string ReferencePath(const std::string& name) { return std::string(KALVO_BOQ_REFERENCE_DIR) + "/" + name; }
 
 bool Regenerating() {
     const char* flag = std::getenv("KALVO_REGENERATE_PDF_REFERENCE");
@@ -117,7 +117,43 @@ protected:
     }
 };
 
-TEST_F(PdfReference, TheFirstSummaryPageMatchesItsPicture) {
+// The page drawn by poppler against the stored picture of that name.
+void ExpectPageAsPicture(const std::string& pdf, int page, const std::string& folder, const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::string n = std::to_string(page);
+    const std::string stem = folder + "/page" + n;
+    ASSERT_EQ(std::system(("pdftoppm -r 50 -gray -f " + n + " -l " + n + " -singlefile '" + pdf + "' '" + stem + "'")
+                              .c_str()),
+              0);
+    const std::optional<GreyPicture> drawn = ReadPgm(stem + ".pgm");
+    ASSERT_TRUE(drawn.has_value()) << "pdftoppm wrote no PGM";
+
+    if (Regenerating()) {
+        WritePgm(ReferencePath(name), *drawn);
+        return;
+    }
+    const std::optional<GreyPicture> reference = ReadPgm(ReferencePath(name));
+    ASSERT_TRUE(reference.has_value()) << "no reference picture at " << ReferencePath(name)
+                                       << " (tests/boq/regenerate_pdf_reference.sh draws it)";
+    ASSERT_EQ(drawn->width, reference->width);
+    ASSERT_EQ(drawn->height, reference->height);
+    size_t differing = 0;
+    const GreyPicture diff = Differences(*drawn, *reference, &differing);
+    const double share = static_cast<double>(differing) / static_cast<double>(drawn->pixels.size());
+    if (share > kDifferingShare) {
+        // Kept for a look: the page as drawn now and where it differs.
+        const fs::path kept = fs::temp_directory_path() / "kalvo-pdf-reference";
+        fs::create_directories(kept);
+        WritePgm((kept / ("actual_" + name)).string(), *drawn);
+        WritePgm((kept / ("differences_" + name)).string(), diff);
+        ADD_FAILURE() << differing << " of " << drawn->pixels.size() << " pixels differ by more than "
+                      << kLevelTolerance << " levels (" << share * 100 << " %, at most " << kDifferingShare * 100
+                      << " % may); the page and its differences are in " << kept.string();
+    }
+}
+
+// The first summary page and the size-wise page after it.
+TEST_F(PdfReference, TheSummaryAndSizeWisePagesMatchTheirPictures) {
     if (!HasTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     Save();
     SetPdf(true);
@@ -132,7 +168,7 @@ TEST_F(PdfReference, TheFirstSummaryPageMatchesItsPicture) {
     ASSERT_TRUE(fs::exists(pdf)) << LastMessage().prompt;
 
     if (HasTool("pdffonts")) {
-        std::istringstream fonts(Command("pdffonts -f 1 -l 1 '" + pdf + "'"));
+        std::istringstream fonts(Command("pdffonts '" + pdf + "'"));
         std::string line;
         for (int skip = 0; skip < 2 && std::getline(fonts, line); ++skip) {
         }
@@ -143,34 +179,9 @@ TEST_F(PdfReference, TheFirstSummaryPageMatchesItsPicture) {
                 << line;
         }
     }
-
-    const std::string stem = folder + "/page";
-    ASSERT_EQ(std::system(("pdftoppm -r 50 -gray -f 1 -l 1 -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
-    const std::optional<GreyPicture> page = ReadPgm(stem + ".pgm");
-    ASSERT_TRUE(page.has_value()) << "pdftoppm wrote no PGM";
-
-    if (Regenerating()) {
-        WritePgm(ReferencePath(), *page);
-        GTEST_SKIP() << "reference redrawn: " << ReferencePath();
-    }
-    const std::optional<GreyPicture> reference = ReadPgm(ReferencePath());
-    ASSERT_TRUE(reference.has_value()) << "no reference picture at " << ReferencePath()
-                                       << " (tests/boq/regenerate_pdf_reference.sh draws it)";
-    ASSERT_EQ(page->width, reference->width);
-    ASSERT_EQ(page->height, reference->height);
-    size_t differing = 0;
-    const GreyPicture diff = Differences(*page, *reference, &differing);
-    const double share = static_cast<double>(differing) / static_cast<double>(page->pixels.size());
-    if (share > kDifferingShare) {
-        // Kept for a look: the page as drawn now and where it differs.
-        const fs::path kept = fs::temp_directory_path() / "kalvo-pdf-reference";
-        fs::create_directories(kept);
-        WritePgm((kept / "actual.pgm").string(), *page);
-        WritePgm((kept / "differences.pgm").string(), diff);
-        ADD_FAILURE() << differing << " of " << page->pixels.size() << " pixels differ by more than "
-                      << kLevelTolerance << " levels (" << share * 100 << " %, at most " << kDifferingShare * 100
-                      << " % may); the page and its differences are in " << kept.string();
-    }
+    ExpectPageAsPicture(pdf, 1, folder, "summary_page.pgm");
+    ExpectPageAsPicture(pdf, 2, folder, "size_wise_page.pgm");
+    if (Regenerating()) GTEST_SKIP() << "references redrawn in " << KALVO_BOQ_REFERENCE_DIR;
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ const ReaderCase kReaders[] = {
     {"ReadHandrailCommonInputs", "fmHanRai", {"cmbHanRaiPro:S", "cmbHanRaiHSec:S", "txtHanRaiHUniWei:D", "cmbHanRaiPSec:S", "txtHanRaiPUniWei:D", "txtHanRaiHei:D", "txtHanRaiVerSid:D", "txtHanRaiTPWid:D", "txtHanRaiTPThi:D", "txtHanRaiEndDisL:D", "txtHanRaiEndDisL:D", "txtHanRaiMidDis:D", "txtHanRaiCleGap:D"}},
     {"ReadCagedLadderCommonInputs", "fmCagLad", {"txtCagLadEndHooWid:D", "txtCagLadEndHooThi:D", "txtCagLadVerWid:D", "txtCagLadVerThi:D", "optCagLadVerNum5:B", "optCagLadVerNum7:B", "optCagLadVerNum9:B", "txtCagLadInnHooWid:D", "txtCagLadInnHooThi:D", "txtCagLadHooSpa:D", "txtCagLadEndHooWid1:D", "txtCagLadEndHooThi1:D", "txtCagLadRunDia:D", "txtCagLadRunSpa:D", "optStrBar:B", "txtCagLadStrBarWid:D", "txtCagLadStrBarThi:D", "optStrRol:B", "cmbStringerProTyp:S", "cmbStringerPro:S", "cmbStringerSec:S", "txtStringerSecUniWei:D", "txtCagLadBasHei:D", "optCagLadHooTypCon:B", "optCagLadHooTypPar:B", "txtCagLadHooConRad:D", "txtCagLadHooConRun:D", "txtCagLadHooParRad:D", "txtCagLadHooParRun:D"}},
     {"ReadStaircaseCommonInputs", "fmStaCas", {"cmbStringerProTyp:S", "cmbStringerPro:S", "cmbStringerSec:S", "txtStringerSecUniWei:D", "optBraYes:B", "optBraNo:B", "cmbBracingProTyp:S", "cmbBracingPro:S", "cmbBracingSec:S", "txtBracingSecUniWei:D", "txtStaCasWidOve:D", "txtStaCasWidFli:D", "txtStaCasTreWid:D", "txtStaCasTreNsg:D", "TxtStaCasFlaPlaWid:D", "TxtStaCasFlaPlaThi:D"}},
-    {"ReadProjectInformation", "fmProInf", {"chkSki:B", "txtCliNam:S", "txtProNum:S", "txtDocNum:S", "txtProTit:S", "txtStrNam:S", "txtStrTyp:S", "txtStrMem:S", "txtLocGri:S", "txtMemDes:S", "chkYesNo1:B", "txtRevNum1:I", "txtPreBy1:S", "txtPreDat1:S", "txtCheBy1:S", "txtCheDat1:S", "chkYesNo2:B", "txtRevNum2:I", "txtPreBy2:S", "txtPreDat2:S", "txtCheBy2:S", "txtCheDat2:S", "chkYesNo3:B", "txtRevNum3:I", "txtPreBy3:S", "txtPreDat3:S", "txtCheBy3:S", "txtCheDat3:S"}},
+    {"ReadProjectInformation", "fmProInf", {"chkSki:B", "txtCliNam:S", "txtProNum:S", "txtDocNum:S", "txtProTit:S", "txtStrNam:S", "txtStrTyp:S", "txtStrMem:S", "txtLocGri:S", "txtMemDes:S", "chkYesNo1:B", "txtRevNum1:S", "txtPreBy1:S", "txtPreDat1:S", "txtCheBy1:S", "txtCheDat1:S", "chkYesNo2:B", "txtRevNum2:S", "txtPreBy2:S", "txtPreDat2:S", "txtCheBy2:S", "txtCheDat2:S", "chkYesNo3:B", "txtRevNum3:S", "txtPreBy3:S", "txtPreDat3:S", "txtCheBy3:S", "txtCheDat3:S"}},
 };
 
 class ReadersTest : public testing::WeightsFixture {
@@ -242,10 +242,10 @@ TEST_F(ReadersTest, ProjectInformation) {
         rt::Variant revisionOut;
     };
     const Case cases[] = {
-        {true, "", "2", "Zemt", int16_t{2}},
-        {true, " ", "", " ", int16_t{-1}},
-        {true, "Beam B1", "x", "Beam B1", int16_t{-1}},
-        {false, "", "", "Zemt", int16_t{-1}},
+        {true, "", "2", "Zemt", "2"},
+        {true, " ", "", " ", ""},
+        {true, "Beam B1", "P1", "Beam B1", "P1"},
+        {false, "", "", "Zemt", "kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.memberDesignation);
@@ -260,7 +260,6 @@ TEST_F(ReadersTest, ProjectInformation) {
         }
         std::vector<rt::Variant> args(28, rt::Variant("kept"));
         for (size_t i : {0, 10, 16, 22}) args[i] = false;
-        for (size_t i : {11, 17, 23}) args[i] = int16_t{-1};
         ASSERT_EQ(Read("ReadProjectInformation", args), kEntryCompleted);
         EXPECT_EQ(args[9], c.output10);
         EXPECT_EQ(args[17], c.revisionOut);

@@ -64,15 +64,20 @@ TEST_F(OutputSheetsTest, ProjectInformationReachesTheControls) {
     args[10] = true;   // chkYesNo1
     args[16] = false;  // chkYesNo2
     args[22] = false;  // chkYesNo3
-    args[11] = int16_t{1};
-    args[17] = int16_t{2};
-    args[23] = int16_t{3};
-    args[18] = "";  // txtPreBy2
+    args[11] = "P1";
+    args[17] = "A";
+    args[23] = "3";
     EXPECT_EQ(RunWith("WriteProjectInfoToOutputSheet", args), kEntryCompleted);
     EXPECT_EQ(Box(1, "txtCliNam"), "v2");
     EXPECT_EQ(Sheet("Out_Sheet1").OLEObjects("chkYesNo2").Value(), rt::Variant(false));
-    EXPECT_EQ(Box(1, "txtRevNum2"), "2");
+    // A row not in use prints blank, even where its boxes held text.
+    EXPECT_EQ(Box(1, "txtRevNum2"), "");
     EXPECT_EQ(Box(1, "txtPreBy2"), "");
+
+    args[16] = true;  // in use: the revision as typed, never a number
+    EXPECT_EQ(RunWith("WriteProjectInfoToOutputSheet", args), kEntryCompleted);
+    EXPECT_EQ(Box(1, "txtRevNum2"), "A");
+    EXPECT_EQ(Box(1, "txtPreBy2"), "v19");
 
     args[0] = int16_t{4};  // no such sheet: nothing written, nothing escapes
     EXPECT_EQ(RunWith("WriteProjectInfoToOutputSheet", args), kEntryCompleted);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "embedded/cell_address.h"
 #include "runtime/convert.h"
@@ -19,7 +22,7 @@ constexpr double kMaxScale = 1.00;
 int32_t ColumnAt(const SheetData& sheet, double x) {
     int32_t column = 1;
     for (double left = 0; column < host::kSheetColumns; ++column) {
-        left += ColumnPoints(sheet.ColumnWidth(column).value_or(kDefaultColumnChars));
+        left += ColumnWidthPoints(sheet, column);
         if (left > x) break;
     }
     return column;
@@ -28,7 +31,7 @@ int32_t ColumnAt(const SheetData& sheet, double x) {
 int32_t RowAt(const SheetData& sheet, double y) {
     int32_t row = 1;
     for (double top = 0; row < host::kSheetRows; ++row) {
-        top += sheet.RowHeight(row).value_or(kDefaultRowHeight);
+        top += RowHeightPoints(sheet, row);
         if (top > y) break;
     }
     return row;
@@ -56,21 +59,17 @@ double ScaleOf(const SheetData& sheet, double width, double height, double print
     return std::clamp(scale, kMinScale, kMaxScale);
 }
 
+// The title rows that lie inside the printed block, first and last.
+std::optional<std::pair<int32_t, int32_t>> TitlesWithin(const SheetData& sheet, const host::CellArea& area) {
+    const auto span = sheet.PageSetup().TitleRowSpan();
+    if (!span) return std::nullopt;
+    const int32_t top = std::max(span->first, area.top);
+    const int32_t bottom = std::min(span->second, area.bottom);
+    if (top > bottom) return std::nullopt;
+    return std::pair{top, bottom};
+}
+
 }  // namespace
-
-double ColumnPoints(double chars) { return (chars * 7.0 + 5.0) * 0.75; }
-
-double SheetX(const SheetData& sheet, int32_t column) {
-    double x = 0;
-    for (int32_t c = 1; c < column; ++c) x += ColumnPoints(sheet.ColumnWidth(c).value_or(kDefaultColumnChars));
-    return x;
-}
-
-double SheetY(const SheetData& sheet, int32_t row) {
-    double y = 0;
-    for (int32_t r = 1; r < row; ++r) y += sheet.RowHeight(r).value_or(kDefaultRowHeight);
-    return y;
-}
 
 host::CellArea PrintedArea(const SheetData& sheet) {
     if (auto area = ParseAddress(sheet.PageSetup().PrintArea())) return *area;
@@ -100,13 +99,13 @@ SheetLayout LayOut(const SheetData& sheet) {
     double x = 0;
     for (int32_t c = layout.area.left; c <= layout.area.right; ++c) {
         layout.columnLeft.push_back(x);
-        x += ColumnPoints(sheet.ColumnWidth(c).value_or(kDefaultColumnChars));
+        x += ColumnWidthPoints(sheet, c);
     }
     layout.columnLeft.push_back(x);
     double y = 0;
     for (int32_t r = layout.area.top; r <= layout.area.bottom; ++r) {
         layout.rowTop.push_back(y);
-        y += sheet.RowHeight(r).value_or(kDefaultRowHeight);
+        y += RowHeightPoints(sheet, r);
     }
     layout.rowTop.push_back(y);
     const double printWidth = layout.pageWidth - page.LeftMargin() - page.RightMargin();
@@ -115,20 +114,40 @@ SheetLayout LayOut(const SheetData& sheet) {
     const double s = layout.scale;
     const double originX =
         page.LeftMargin() + (page.CenterHorizontally() ? std::max(0.0, (printWidth - layout.Width() * s) / 2) : 0);
+    const auto titles = TitlesWithin(sheet, layout.area);
+    const double titleHeight = titles ? layout.RowY(titles->second + 1) - layout.RowY(titles->first) : 0;
     int32_t first = layout.area.top;
     while (first <= layout.area.bottom) {
+        const bool withTitles = titles && first > titles->second;
+        const double room = printHeight - (withTitles ? titleHeight * s : 0);
         int32_t last = first;
         // At least one row a page; more while they fit.
-        while (last < layout.area.bottom && (layout.RowY(last + 2) - layout.RowY(first)) * s <= printHeight + 1e-6) {
-            ++last;
-        }
-        const double sliceHeight = (layout.RowY(last + 1) - layout.RowY(first)) * s;
+        while (last < layout.area.bottom && (layout.RowY(last + 2) - layout.RowY(first)) * s <= room + 1e-6) ++last;
+        const double blockHeight = (layout.RowY(last + 1) - layout.RowY(first) + (withTitles ? titleHeight : 0)) * s;
         const double originY =
-            page.TopMargin() + (page.CenterVertically() ? std::max(0.0, (printHeight - sliceHeight) / 2) : 0);
-        layout.pages.push_back({first, last, originX, originY});
+            page.TopMargin() + (page.CenterVertically() ? std::max(0.0, (printHeight - blockHeight) / 2) : 0);
+        PageSlice slice{first, last, originX, originY};
+        if (withTitles) std::tie(slice.titleFirst, slice.titleLast) = *titles;
+        layout.pages.push_back(slice);
         first = last + 1;
     }
     return layout;
+}
+
+std::string HeaderText(std::string_view text, int32_t page, int32_t pages) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char code = i + 1 < text.size() && text[i] == '&' ? text[i + 1] : '\0';
+        if (code == 'P' || code == 'p') out += std::to_string(page);
+        else if (code == 'N' || code == 'n') out += std::to_string(pages);
+        else if (code == '&') out += '&';
+        else {
+            out += text[i];
+            continue;
+        }
+        ++i;
+    }
+    return out;
 }
 
 std::string DisplayText(const rt::Variant& value, const std::string& numberFormat) {

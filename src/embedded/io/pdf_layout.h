@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "embedded/sheet_data.h"
+#include "embedded/sheet_geometry.h"
 #include "host/worksheet.h"
 
 namespace kalvo::embedded::pdf {
@@ -14,22 +16,22 @@ namespace kalvo::embedded::pdf {
 // A4 in points.
 inline constexpr double kA4Width = 595.28;
 inline constexpr double kA4Height = 841.89;
-inline constexpr double kDefaultColumnChars = 8.43;
-inline constexpr double kDefaultRowHeight = 15.0;
-
-// A column width in characters as points: (chars * 7 + 5) pixels at 96 dpi.
-double ColumnPoints(double chars);
 
 // The block that prints: the print area, else A1 to the last cell with a
 // value, a format, a merge, a control or a shape.
 host::CellArea PrintedArea(const SheetData& sheet);
 
-// One page: the rows it holds and where the block starts on it.
+// One page: the rows it holds and where the block starts on it. A page that
+// does not hold the title rows prints them first, above its own rows.
 struct PageSlice {
     int32_t firstRow = 1;
     int32_t lastRow = 1;
     double originX = 0;  // page points of the area's left edge
-    double originY = 0;  // page points of the slice's top edge
+    double originY = 0;  // page points of the printed block's top edge
+    int32_t titleFirst = 1;
+    int32_t titleLast = 0;  // below titleFirst: no title rows on this page
+
+    bool HasTitles() const { return titleLast >= titleFirst; }
 };
 
 struct SheetLayout {
@@ -49,12 +51,17 @@ struct SheetLayout {
 
 // The sheet's layout under its page set-up: paper, orientation, margins,
 // centring, Zoom or fit to pages (scaled between 10 % and 100 %); pages
-// break between rows.
+// break between rows. The title rows (those inside the printed block) repeat
+// at the top of every page after the one that holds them.
 SheetLayout LayOut(const SheetData& sheet);
 
-// Sheet points (from A1) of a column's left edge and a row's top edge.
-double SheetX(const SheetData& sheet, int32_t column);
-double SheetY(const SheetData& sheet, int32_t row);
+// The page header's distance from the paper's top edge (the platform's
+// default header margin, 0.3 inch), in points.
+inline constexpr double kHeaderMargin = 21.6;
+
+// A header part as printed on page `page` of `pages`: &P the page number,
+// &N the number of pages, && an ampersand; any other code prints as it is.
+std::string HeaderText(std::string_view text, int32_t page, int32_t pages);
 
 // A cell value as its number format shows it: General, 0, 0.0, 0.00,
 // #,##0, #,##0.0, #,##0.00 and @; any other format prints as General.

@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,7 @@ namespace {
 constexpr const char* kStandardFont = "Liberation Sans";
 constexpr double kCellPadding = 2.0;
 constexpr double kMaxPictureDpi = 300.0;
+constexpr double kHeaderFontSize = 10.0;
 
 struct Rect {
     double x, y, w, h;
@@ -325,42 +327,109 @@ std::string PdfDate(rt::Date local) {
     return text;
 }
 
-[[noreturn]] void CannotWrite(const std::string& path) {
-    throw rt::Error(rt::errHostRefused, "The file '" + path + "' cannot be written.");
+// The title rows first where the page has them, then the page's own rows.
+void PaintPage(cairo_t* cr, const SheetData& sheet, const SheetLayout& layout, const PageSlice& page,
+               const PictureLoader& pictures) {
+    PageSlice body = page;
+    if (page.HasTitles()) {
+        const PageSlice titles{page.titleFirst, page.titleLast, page.originX, page.originY};
+        PagePainter(cr, sheet, layout, titles, pictures).Paint();
+        body.originY += (layout.RowY(page.titleLast + 1) - layout.RowY(page.titleFirst)) * layout.scale;
+    }
+    PagePainter(cr, sheet, layout, body, pictures).Paint();
 }
 
-void RenderInto(const std::string& file, const ExportRecord& record, EmbeddedWorkbook& workbook,
-                const PictureLoader& pictures) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), kA4Width, kA4Height);
+// The header line above the margin: its left part at the left margin, its
+// right part ending at the right margin.
+void PaintHeader(cairo_t* cr, const EmbeddedPageSetup& setup, const SheetLayout& layout, int32_t page,
+                 int32_t pages) {
+    CellFormat format;
+    format.fontSize = kHeaderFontSize;
+    TextLayout text(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const std::string left = HeaderText(setup.LeftHeader(), page, pages);
+    if (!left.empty()) {
+        text.Set(left, format);
+        text.Show(cr, setup.LeftMargin(), kHeaderMargin);
+    }
+    const std::string right = HeaderText(setup.RightHeader(), page, pages);
+    if (!right.empty()) {
+        const double width = text.Set(right, format).first;
+        text.Show(cr, layout.pageWidth - setup.RightMargin() - width, kHeaderMargin);
+    }
+}
+
+// The message names the file the user asked for, never the temporary one,
+// and the reason the system gave.
+[[noreturn]] void CannotWrite(const std::string& path, const std::string& reason) {
+    throw rt::Error(rt::errHostRefused, "The file '" + path + "' cannot be written: " + reason + ".");
+}
+
+// The temporary file cairo writes into, through a stream of our own so that
+// a failure keeps the system's reason.
+struct PdfStream {
+    std::FILE* file = nullptr;
+    int error = 0;  // errno of the first failed write
+
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+        auto* self = static_cast<PdfStream*>(closure);
+        if (self->error != 0) return CAIRO_STATUS_WRITE_ERROR;
+        if (std::fwrite(data, 1, length, self->file) != length) {
+            self->error = errno != 0 ? errno : EIO;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+void RenderInto(const std::string& file, const std::string& shownPath, const ExportRecord& record,
+                EmbeddedWorkbook& workbook, const PictureLoader& pictures) {
+    PdfStream stream;
+    errno = 0;
+    stream.file = std::fopen(file.c_str(), "wb");
+    if (stream.file == nullptr) CannotWrite(shownPath, SystemReason(errno != 0 ? errno : EIO));
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> fileGuard(stream.file, std::fclose);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&PdfStream::Write, &stream, kA4Width, kA4Height);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surfaceGuard(surface, cairo_surface_destroy);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) CannotWrite(file);
+    auto check = [&] {
+        if (stream.error != 0) CannotWrite(shownPath, SystemReason(stream.error));
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+            CannotWrite(shownPath, cairo_status_to_string(cairo_surface_status(surface)));
+    };
+    check();
     if (record.at) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, PdfDate(*record.at).c_str());
     cairo_t* cr = cairo_create(surface);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> crGuard(cr, cairo_destroy);
     for (const std::string& name : record.sheetNames) {
         const SheetData& sheet = workbook.Sheet(name).Data();
         const SheetLayout layout = LayOut(sheet);
-        for (const PageSlice& page : layout.pages) {
+        const auto pages = static_cast<int32_t>(layout.pages.size());
+        for (int32_t i = 0; i < pages; ++i) {
             cairo_pdf_surface_set_size(surface, layout.pageWidth, layout.pageHeight);
-            PagePainter(cr, sheet, layout, page, pictures).Paint();
+            PaintPage(cr, sheet, layout, layout.pages[static_cast<size_t>(i)], pictures);
+            PaintHeader(cr, sheet.PageSetup(), layout, i + 1, pages);
             cairo_show_page(cr);
         }
     }
     crGuard.reset();
     cairo_surface_finish(surface);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) CannotWrite(file);
+    check();
+    errno = 0;
+    if (std::fclose(fileGuard.release()) != 0) CannotWrite(shownPath, SystemReason(errno != 0 ? errno : EIO));
 }
 
 }  // namespace
 
 void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures) {
     const std::string& path = record.options.fileName;
-    if (path.empty()) CannotWrite(path);
+    if (path.empty()) CannotWrite(path, "no file name was given");
     const std::filesystem::path target{path};
     std::filesystem::path temporary = target;
     temporary += ".part";
     try {
-        RenderInto(temporary.string(), record, workbook, pictures);
+        RenderInto(temporary.string(), path, record, workbook, pictures);
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
@@ -369,8 +438,9 @@ void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const Pic
     std::error_code ec;
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
-        std::filesystem::remove(temporary, ec);
-        CannotWrite(path);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        CannotWrite(path, ec.message());
     }
 }
 

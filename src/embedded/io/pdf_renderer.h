@@ -9,7 +9,7 @@ namespace kalvo::embedded::pdf {
 // Renders the record's sheets, in order, over their print areas (else their
 // used ranges), each under its page set-up. The file is written under a
 // temporary name and then renamed; a failure raises rt::Error 1004 naming
-// the path. Pictures are decoded by the loader given.
+// the path asked for and the system's reason. Pictures are decoded by the loader given.
 void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures);
 
 // Installs the renderer on the host (SetExportRenderer).

@@ -1,0 +1,35 @@
+#include "embedded/sheet_geometry.h"
+
+#include <cmath>
+
+#include "embedded/sheet_data.h"
+
+namespace kalvo::embedded {
+
+double ColumnPoints(double chars) {
+    // The small allowance keeps a width that is meant to be a whole number
+    // of pixels from losing one to binary rounding.
+    return std::floor(chars * 7.0 + 5.0 + 1e-9) * 0.75;
+}
+
+double ColumnWidthPoints(const SheetData& sheet, int32_t column) {
+    return ColumnPoints(sheet.ColumnWidth(column).value_or(kDefaultColumnChars));
+}
+
+double RowHeightPoints(const SheetData& sheet, int32_t row) {
+    return sheet.RowHeight(row).value_or(kDefaultRowHeight);
+}
+
+double SheetX(const SheetData& sheet, int32_t column) {
+    double x = 0;
+    for (int32_t c = 1; c < column; ++c) x += ColumnWidthPoints(sheet, c);
+    return x;
+}
+
+double SheetY(const SheetData& sheet, int32_t row) {
+    double y = 0;
+    for (int32_t r = 1; r < row; ++r) y += RowHeightPoints(sheet, r);
+    return y;
+}
+
+}  // namespace kalvo::embedded

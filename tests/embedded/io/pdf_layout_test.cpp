@@ -1,0 +1,60 @@
+// How a sheet lies on printed pages: title rows repeated, header codes.
+#ifdef KALVO_HAS_PDF
+
+#include "embedded/io/pdf_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvo::embedded::pdf {
+namespace {
+
+TEST(PdfLayout, HeaderCodes) {
+    struct Case {
+        const char* text;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Sheet &P of &N", "Sheet 2 of 7"}, {"Hall A && B", "Hall A & B"}, {"&p/&n", "2/7"},
+        {"&D stays", "&D stays"},           {"ends in &", "ends in &"},    {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HeaderText(c.text, 2, 7), c.printed) << c.text;
+}
+
+// A list of 120 rows, one page wide: every page after the first starts with
+// the title row, and no page holds more than its room.
+TEST(PdfLayout, TitleRowsRepeatOnEveryLaterPage) {
+    SheetData sheet;
+    for (int32_t row = 1; row <= 120; ++row) sheet.Set(row, 1, rt::Variant(static_cast<double>(row)));
+    sheet.SetRowHeight(1, 30.0);
+    EmbeddedPageSetup& page = sheet.PageSetup();
+    page.SetZoom(false);
+    page.SetFitToPagesTall(false);
+    page.SetPrintArea("A1:E120");
+    page.SetPrintTitleRows("$1:$1");
+    const SheetLayout layout = LayOut(sheet);
+    ASSERT_GE(layout.pages.size(), 2u);
+    const double room = layout.pageHeight - page.TopMargin() - page.BottomMargin();
+    int32_t next = 1;
+    for (size_t i = 0; i < layout.pages.size(); ++i) {
+        const PageSlice& slice = layout.pages[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(slice.firstRow, next);
+        EXPECT_EQ(slice.HasTitles(), i > 0);
+        if (i > 0) EXPECT_EQ(slice.titleFirst, 1);
+        if (i > 0) EXPECT_EQ(slice.titleLast, 1);
+        const double titles = i > 0 ? 30.0 : 0.0;
+        EXPECT_LE((layout.RowY(slice.lastRow + 1) - layout.RowY(slice.firstRow) + titles) * layout.scale,
+                  room + 1e-6);
+        next = slice.lastRow + 1;
+    }
+    EXPECT_EQ(next, 121);
+
+    page.SetPrintTitleRows("");  // no titles: nothing repeats
+    for (const PageSlice& slice : LayOut(sheet).pages) EXPECT_FALSE(slice.HasTitles());
+    EXPECT_THROW(page.SetPrintTitleRows("A1"), rt::Error);
+}
+
+}  // namespace
+}  // namespace kalvo::embedded::pdf
+
+#endif
