@@ -47,10 +47,11 @@ wine_env() {  # wine_env <prefix>
 run_under_wine() {
   local dir=$1 loader=$2 prefix
   prefix="$PWD/$1/wine"
+  mkdir -p "$prefix"
+  # shellcheck disable=SC2046
+  env $(wine_env "$prefix") wineserver -p || true  # already up: it goes on serving
   # shellcheck disable=SC2046
   env $(wine_env "$prefix") "$loader" wineboot --init >/dev/null 2>&1 || true
-  # shellcheck disable=SC2046
-  env $(wine_env "$prefix") wineserver -p
   local status=0
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure || status=$?
   # shellcheck disable=SC2046

@@ -12,8 +12,8 @@
 #include "embedded/workbook.h"
 #include "entry/exports.h"
 #include "runtime/convert.h"
-#include "runtime/files.h"
 #include "support/forms_test_design.h"
+#include "support/paths.h"
 
 namespace kalvo {
 namespace {
@@ -44,12 +44,8 @@ TEST_F(SharedLibraryTest, BindEventAndTearDown) {
     // The library's folder, closed by the platform's separator.
     const std::string folder = rt::CStr(Folder());
     ASSERT_FALSE(folder.empty());
-#ifdef _WIN32
-    EXPECT_EQ(folder.back(), '\\');
-#else
-    EXPECT_EQ(folder.back(), '/');
-#endif
-    EXPECT_TRUE(std::filesystem::equivalent(rt::PathFromUtf8(folder),
+    EXPECT_EQ(folder.back(), testing::kPathSeparator);
+    EXPECT_TRUE(std::filesystem::equivalent(testing::FolderPath(folder),
                                             std::filesystem::path(KALVO_SHARED_LIBRARY_PATH).parent_path()))
         << folder;
 

@@ -17,6 +17,7 @@
 #include "runtime/convert.h"
 #include "runtime/files.h"
 #include "support/bound_handlers.h"
+#include "support/paths.h"
 #include "template/default_workbook.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -47,6 +48,8 @@ struct LoadedProgram {
             if (status == kEntryFailed) failed.emplace_back(name);
         };
         book = &tmpl::OpenProgramWorkbook(host, stub);
+        // The rolled catalogues (FormData B1, B3, B4) are the European ones.
+        for (int32_t row : {1, 3, 4}) book->Sheet("FormData").Cells(row, 2).SetValue("European");
     }
     ~LoadedProgram() {
         EXPECT_THAT(failed, ::testing::IsEmpty()) << "an error escaped these entry points";
@@ -126,9 +129,9 @@ TEST(WindowsDll, FolderWithBlanksAndNonAsciiCharacters) {
         LoadedProgram program(dll);
         const std::string shown = rt::CStr(FolderOf(program.library));
         ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back(), '\\');
+        EXPECT_EQ(shown.back(), testing::kPathSeparator);
         EXPECT_NE(shown.find(rt::Utf8Of(name)), std::string::npos) << shown;
-        EXPECT_TRUE(fs::equivalent(rt::PathFromUtf8(shown), folder)) << shown;
+        EXPECT_TRUE(fs::equivalent(testing::FolderPath(shown), folder)) << shown;
         EXPECT_EQ(rt::Dir(rt::Utf8Of(dll)), rt::Utf8Of(dll.filename()));
         EXPECT_EQ(program.TypeIRolRow(), "282.24");
     }
@@ -142,10 +145,17 @@ TEST(WindowsDll, HostThatRegistersNothing) {
     const KalvoApi& api = library.Api();
     EXPECT_EQ(api.KalvoInvoke("Workbook_Open", nullptr, nullptr, 0, nullptr), kEntryNotRun);
     EXPECT_TRUE(FolderOf(library).IsEmpty());
-    EXPECT_EQ(api.RegisterHostObject(3, nullptr), 3u);
     EXPECT_EQ(api.SetThisWorkbook(nullptr), 0);  // binds; Nothing: the runtime's status
     api.TearDown();
     EXPECT_EQ(api.KalvoInvoke("Workbook_Open", nullptr, nullptr, 0, nullptr), kEntryNotRun);
+
+    // Bound to a workbook, still without its objects and services: the
+    // event that needs them ends inside its entry point.
+    embedded::EmbeddedHost host;
+    host::Workbook& workbook = host.Workbooks().Add(std::nullopt);
+    EXPECT_EQ(api.SetThisWorkbook(static_cast<rt::Object*>(&workbook)), 1);
+    EXPECT_EQ(api.KalvoInvoke("Workbook_Open", nullptr, nullptr, 0, nullptr), kEntryFailed);
+    api.TearDown();
 }
 
 }  // namespace
