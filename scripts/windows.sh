@@ -91,8 +91,9 @@ if have_compiler i686 g++-mingw-w64-i686-posix; then
     run_under_wine build/win32 "$wine32"
   else
     if [ -z "$wine32" ]; then
-      echo "no 32-bit wine loader here (it needs a kernel that runs 32-bit programs):" \
-           "kalvocore32.dll built and its tables checked, its suite not run"
+      echo "wine's 32-bit loader (wine32:i386) is not installed; it runs only on a kernel that runs" \
+           "32-bit programs, not under user-mode emulation: kalvocore32.dll built and its tables checked," \
+           "its suite not run"
     else
       echo "wine cannot start a 32-bit program on this machine:" \
            "kalvocore32.dll built and its tables checked, its suite not run"
