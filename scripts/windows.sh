@@ -13,7 +13,7 @@ command -v ninja >/dev/null && gen=(-G Ninja)
 configure() {  # configure <build dir> <arch> <cmake args...>
   local dir=$1 arch=$2
   shift 2
-  cmake -S . -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$dir" "${gen[@]}" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" "$@" >/dev/null
 }
 
