@@ -9,6 +9,7 @@
 #include "embedded/control.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/files.h"
 
 namespace kalvo::embedded {
 
@@ -69,8 +70,13 @@ namespace {
 class SniffingLoader : public PictureLoader {
 public:
     std::vector<unsigned char> Load(const std::string& file) const override {
-        const std::filesystem::path path{file};
         std::error_code ec;
+        std::filesystem::path path;
+        try {
+            path = rt::PathFromUtf8(file);
+        } catch (const std::system_error&) {
+            // text that is not UTF-8 names no file: refused below
+        }
         std::vector<unsigned char> bytes;
         constexpr uintmax_t kMaxPictureBytes = uintmax_t{64} << 20;
         if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) <= kMaxPictureBytes) {

@@ -17,7 +17,12 @@
 #else
 #define KALVO_CALL
 #endif
+/* On Windows the library's .def file names the exports. */
+#if defined(_WIN32)
+#define KALVO_EXPORT
+#else
 #define KALVO_EXPORT __attribute__((visibility("default")))
+#endif
 
 #ifdef __cplusplus
 extern "C" {

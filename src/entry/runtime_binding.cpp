@@ -1,11 +1,61 @@
 #include "entry/runtime_binding.h"
 
-#include <dlfcn.h>
+#include <optional>
+#include <system_error>
 
 #include "host/workbook.h"
 #include "runtime/error.h"
+#include "runtime/files.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace kalvo {
+
+namespace {
+
+// The file of the module that holds the runtime (this library, or the
+// program it is linked into), as UTF-8; nothing when the system cannot say.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+
+std::optional<std::string> RuntimeModulePath() {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&rt::Err), &module)) {
+        return std::nullopt;
+    }
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return std::nullopt;
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);  // cut short: ask again with more room
+    }
+    try {
+        return rt::Utf8Of(std::filesystem::path(path));
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+#else
+constexpr char kPathSeparator = '/';
+
+std::optional<std::string> RuntimeModulePath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&rt::Err), &info) == 0 || info.dli_fname == nullptr) return std::nullopt;
+    return std::string(info.dli_fname);
+}
+#endif
+
+}  // namespace
 
 bool RuntimeBinding::Bind() {
     if (unavailable_) return false;
@@ -41,11 +91,10 @@ void RuntimeBinding::RunCleanupHooks() { rt::Err().Clear(); }
 
 std::string RuntimeBinding::Folder() const {
     if (!IsBound()) return {};
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&rt::Err), &info) == 0 || info.dli_fname == nullptr) return {};
-    std::string path = info.dli_fname;
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::optional<std::string> path = RuntimeModulePath();
+    if (!path) return {};
+    const auto cut = path->find_last_of(kPathSeparator);
+    return cut == std::string::npos ? std::string{'.', kPathSeparator} : path->substr(0, cut + 1);
 }
 
 int32_t RuntimeBinding::Notify(int32_t code, void*, void*, void*, int32_t) {

@@ -8,6 +8,7 @@
 
 #include "boq/boq_fixture.h"
 #include "host/application.h"
+#include "support/paths.h"
 
 namespace kalvo::testing {
 namespace {
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 class Logo : public BoqFixture {
 protected:
     Logo() {
-        char pattern[] = "/tmp/kalvo-logo-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = NewScratchFolder("kalvo-logo");
         picture = folder + "/logo.png";
         // The host reads a picture by its first bytes.
         std::ofstream(picture, std::ios::binary) << "\x89PNG\r\n\x1a\n" << std::string(32, '\0');

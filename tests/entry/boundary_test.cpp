@@ -11,6 +11,7 @@
 #include "entry/library.h"
 #include "entry/lifecycle.h"
 #include "support/forms_test_design.h"
+#include "support/paths.h"
 
 namespace kalvo {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(BoundaryTest, RuntimeFolderOnlyWhileBound) {
     ASSERT_EQ(SetThisWorkbook(lib, Workbook()), 1);
     const rt::Variant folder = GetRuntimeFolder(lib);
     ASSERT_TRUE(folder.IsString());
-    EXPECT_EQ(folder.AsString().back(), '/');
+    EXPECT_EQ(folder.AsString().back(), testing::kPathSeparator);
     kalvo::TearDown(lib);
     EXPECT_TRUE(GetRuntimeFolder(lib).IsEmpty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
+#include "runtime/convert.h"
 #include "support/forms_test_design.h"
+#include "support/paths.h"
 
 namespace kalvo {
 namespace {
@@ -38,8 +41,13 @@ TEST_F(SharedLibraryTest, BindEventAndTearDown) {
     EXPECT_TRUE(Folder().IsEmpty());
     ASSERT_EQ(stub.Attach(workbook), 1);
 
-    const std::string path = KALVO_SHARED_LIBRARY_PATH;
-    EXPECT_EQ(Folder(), rt::Variant(path.substr(0, path.find_last_of('/') + 1)));
+    // The library's folder, closed by the platform's separator.
+    const std::string folder = rt::CStr(Folder());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), testing::kPathSeparator);
+    EXPECT_TRUE(std::filesystem::equivalent(testing::FolderPath(folder),
+                                            std::filesystem::path(KALVO_SHARED_LIBRARY_PATH).parent_path()))
+        << folder;
 
     // A workbook event crosses into the library (no handler of that name).
     std::vector<std::string> names;

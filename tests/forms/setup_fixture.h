@@ -16,6 +16,7 @@
 #include "runtime/msgbox.h"
 #include "store/store_contract.h"
 #include "support/program_fixture.h"
+#include "support/paths.h"
 
 namespace kalvo::testing {
 
@@ -42,8 +43,7 @@ inline std::string PngHeader(uint32_t width, uint32_t height) {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        char pattern[] = "/tmp/kalvo-pictures-XXXXXX";
-        path_ = mkdtemp(pattern);
+        path_ = NewScratchFolder("kalvo-pictures");
     }
     ~ScratchFolder() {
         std::error_code ignored;

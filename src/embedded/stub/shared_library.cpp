@@ -1,16 +1,48 @@
-#include <dlfcn.h>
-
 #include <stdexcept>
+#include <string>
 
 #include "embedded/stub/stub.h"
+#include "runtime/files.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace kalvo::embedded {
 
 namespace {
 
+// The system's loader: LoadLibraryW and kin on Windows (the path as a wide
+// name), dlopen and kin elsewhere.
+#ifdef _WIN32
+void* OpenLibrary(const std::string& path) {
+    try {
+        return reinterpret_cast<void*>(LoadLibraryW(rt::PathFromUtf8(path).c_str()));
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+}
+std::string OpenFailure(const std::string& path) {
+    const DWORD error = GetLastError();
+    return "cannot load " + path + " (error " + std::to_string(error) + ")";
+}
+void* Symbol(void* handle, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void CloseLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
+void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+std::string OpenFailure(const std::string&) { return dlerror(); }
+void* Symbol(void* handle, const char* name) { return dlsym(handle, name); }
+void CloseLibrary(void* handle) { dlclose(handle); }
+#endif
+
 template <class Fn>
 void Resolve(void* handle, const char* name, Fn& target) {
-    void* symbol = dlsym(handle, name);
+    void* symbol = Symbol(handle, name);
     if (symbol == nullptr) throw std::runtime_error(std::string("missing export ") + name);
     target = reinterpret_cast<Fn>(symbol);
 }
@@ -18,8 +50,8 @@ void Resolve(void* handle, const char* name, Fn& target) {
 }  // namespace
 
 SharedKalvoLibrary::SharedKalvoLibrary(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) throw std::runtime_error(dlerror());
+    handle_ = OpenLibrary(path);
+    if (handle_ == nullptr) throw std::runtime_error(OpenFailure(path));
     try {
         Resolve(handle_, "SetThisWorkbook", api_.SetThisWorkbook);
         Resolve(handle_, "TearDown", api_.TearDown);
@@ -30,13 +62,13 @@ SharedKalvoLibrary::SharedKalvoLibrary(const std::string& path) {
         Resolve(handle_, "RuntimeQuery", api_.RuntimeQuery);
         Resolve(handle_, "KalvoInvoke", api_.KalvoInvoke);
     } catch (...) {
-        dlclose(handle_);
+        CloseLibrary(handle_);
         throw;
     }
 }
 
 SharedKalvoLibrary::~SharedKalvoLibrary() {
-    if (handle_ != nullptr) dlclose(handle_);
+    if (handle_ != nullptr) CloseLibrary(handle_);
 }
 
 }  // namespace kalvo::embedded

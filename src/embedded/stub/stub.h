@@ -94,7 +94,8 @@ private:
     int depth_ = 0;  // calls into the library under way (events nest)
 };
 
-// A shared library of the boundary loaded with dlopen; its table filled by
+// A shared library of the boundary loaded with dlopen (LoadLibraryW on
+// Windows, the path given as UTF-8); its table filled by
 // looking up the exported names. Unloading it runs its TearDown.
 class SharedKalvoLibrary {
 public:
