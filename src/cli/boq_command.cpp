@@ -31,15 +31,11 @@ constexpr std::string_view kRetrieveCaption = "Retrieve Data Backup . . .";
 constexpr std::string_view kFinishCaption = "Finish";
 constexpr std::string_view kRetrieved = "The saved Kalvo input data has been successfully retrieved.";
 constexpr std::string_view kDataSheet = "FormData";
+constexpr std::string_view kExportFailed = "PDF Export Failed";
 
 // A backup the program would refuse is refused before any work.
 void CheckBackup(const std::string& path) {
-    embedded::WorkbookImage image;
-    try {
-        image = MakeFilePersistence()->Read(AbsolutePath(path));
-    } catch (const rt::Error& e) {
-        throw Failure{path, Describe(e)};
-    }
+    const embedded::WorkbookImage image = ReadWorkbookFile(path);
     for (const embedded::SheetImage& sheet : image.sheets)
         if (sheet.name == kDataSheet) return;
     throw Failure{path, "not a Kalvo backup: the workbook has no sheet named 'FormData'"};
@@ -95,7 +91,7 @@ private:
         try {
             player_.Do(ScriptLine{0, std::move(action), std::move(args)});
         } catch (const ScriptError& e) {
-            throw Failure{backup_, e.what()};
+            throw Failure{backup_, e.what(), 0, e.Status()};
         }
     }
 
@@ -119,8 +115,13 @@ private:
 void MovePdf(Session& session, const std::string& pdf) {
     const auto& exports = session.Host().Exports();
     std::error_code ec;
-    if (exports.empty() || !fs::exists(exports.back().options.fileName, ec))
-        throw Failure{pdf, "no PDF was written"};
+    if (exports.empty() || !fs::exists(exports.back().options.fileName, ec)) {
+        // The program told why in its message box.
+        std::string why;
+        for (const embedded::MessageRecord& message : session.Messages())
+            if (message.title == kExportFailed) why = ": " + PromptText(message.prompt);
+        throw Failure{pdf, "no PDF was written" + why};
+    }
     const std::string written = exports.back().options.fileName;
     if (written != AbsolutePath(pdf)) fs::rename(written, AbsolutePath(pdf), ec);
     if (ec) throw Failure{pdf, "cannot move " + written + " here: " + ec.message()};
@@ -131,10 +132,16 @@ void MovePdf(Session& session, const std::string& pdf) {
 int RunBoq(const CommandContext& context, const BoqOptions& options) {
     return Guarded(context, options.backup, [&] {
         CheckFiles(options.backup);
+        const NamedFile backup{"BACKUP", options.backup};
+        const NamedFile save{"--save", options.save};
+        CheckOutputsApart({backup}, {{"--pdf", options.pdf}, save});
+        CheckRegular(options.backup);
         CheckBackup(options.backup);
         CheckWritable(options.save);
         CheckWritable(options.pdf);
-        Session session(OptionsFor(context, std::nullopt));
+        // The program writes its PDF into --pdf's folder under a name of its
+        // own, which is then moved to --pdf: that one may be --pdf itself.
+        Session session(OptionsFor(context, std::nullopt, {backup, save}));
         BoqRound round(session, AbsolutePath(options.backup));
         round.Open(!options.pdf.empty() ? FolderOf(options.pdf)
                    : !options.save.empty() ? FolderOf(options.save)

@@ -15,7 +15,7 @@ int Report(const CommandContext& context, const Failure& failure) {
     *context.err << "kalvo: " << failure.file;
     if (failure.line > 0) *context.err << ":" << failure.line;
     *context.err << ": " << failure.what << "\n";
-    return kFailed;
+    return failure.status;
 }
 
 namespace {
@@ -49,6 +49,36 @@ void CheckWritable(const std::string& path) {
     if (std::string why = WhyNotWritable(path); !why.empty()) throw Failure{path, "cannot write here: " + why};
 }
 
+void CheckOutputsApart(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const NamedFile& output = outputs[i];
+        if (output.path.empty()) continue;
+        if (const NamedFile* input = SameFileAs(output.path, inputs))
+            throw Failure{output.path,
+                          output.argument + " is the same file as " + input->argument + " " + input->path +
+                              ": an output never replaces an input",
+                          0, kUsage};
+        const std::vector<NamedFile> earlier(outputs.begin(), outputs.begin() + static_cast<std::ptrdiff_t>(i));
+        if (const NamedFile* other = SameFileAs(output.path, earlier))
+            throw Failure{output.path,
+                          output.argument + " is the same file as " + other->argument + " " + other->path +
+                              ": two outputs cannot share a file",
+                          0, kUsage};
+    }
+}
+
+void CheckRegular(const std::string& path) {
+    if (std::string why = WhyNotRegular(path); !why.empty()) throw Failure{path, why};
+}
+
+embedded::WorkbookImage ReadWorkbookFile(const std::string& path) {
+    try {
+        return MakeFilePersistence()->Read(AbsolutePath(path));
+    } catch (const rt::Error& e) {
+        throw Failure{path, Describe(e)};
+    }
+}
+
 void CheckFiles(const std::string& about) {
     if (!HaveFiles()) throw Failure{about, "this kalvo was built without .xlsx files"};
 }
@@ -57,7 +87,8 @@ std::string FolderOf(const std::string& path) { return fs::path(AbsolutePath(pat
 
 std::string CurrentFolder() { return fs::current_path().string(); }
 
-SessionOptions OptionsFor(const CommandContext& context, std::optional<int32_t> answers) {
+SessionOptions OptionsFor(const CommandContext& context, std::optional<int32_t> answers,
+                          std::vector<NamedFile> keepApart) {
     SessionOptions options;
     options.out = context.out;
     options.err = context.err;
@@ -65,6 +96,7 @@ SessionOptions OptionsFor(const CommandContext& context, std::optional<int32_t> 
     options.fallbackAnswer = answers;
     options.start = context.start;
     options.prepareHost = context.prepareHost;
+    options.keepApart = std::move(keepApart);
     return options;
 }
 

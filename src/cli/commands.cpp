@@ -41,7 +41,7 @@ void PlayScript(const CommandContext& context, const RunOptions& options, Sessio
     try {
         lines = ParseScript(ReadText(options.script));
     } catch (const ScriptError& e) {
-        throw Failure{options.script, e.what(), e.Line()};
+        throw Failure{options.script, e.what(), e.Line(), e.Status()};
     }
     Player player(session);
     try {
@@ -60,10 +60,25 @@ void PlayScript(const CommandContext& context, const RunOptions& options, Sessio
         player.CheckEscaped(first < lines.size() ? lines[first].line : 0);
         player.Play(lines, first);
     } catch (const ScriptError& e) {
-        throw Failure{options.script, e.what(), e.Line()};
+        throw Failure{options.script, e.what(), e.Line(), e.Status()};
     }
     if (size_t unused = player.UnusedAnswers())
         *context.err << "kalvo: " << options.script << ": " << unused << " answer(s) were not taken by any message box\n";
+}
+
+// A data backup holds the inputs alone: the program cannot run in it.
+void CheckProgramWorkbook(const std::string& path) {
+    CheckRegular(path);
+    const embedded::WorkbookImage image = ReadWorkbookFile(path);
+    bool program = false;
+    bool inputs = false;
+    for (const embedded::SheetImage& sheet : image.sheets) {
+        program = program || embedded::SameName(sheet.name, tmpl::kMainSheet);
+        inputs = inputs || embedded::SameName(sheet.name, "FormData");
+    }
+    if (inputs && !program)
+        throw Failure{path, "a data backup, not a program workbook: its bill of quantities comes from kalvo boq " +
+                                QuoteWord(path)};
 }
 
 }  // namespace
@@ -88,8 +103,15 @@ int RunNew(const CommandContext& context, const std::string& file) {
 int RunScript(const CommandContext& context, const RunOptions& options) {
     return Guarded(context, options.script, [&] {
         if (!options.workbook.empty() || !options.save.empty()) CheckFiles(options.script);
+        const std::vector<NamedFile> inputs{{"SCRIPT", options.script}, {"--workbook", options.workbook}};
+        const NamedFile save{"--save", options.save};
+        CheckOutputsApart(inputs, {save});
+        CheckRegular(options.script);
+        if (!options.workbook.empty()) CheckProgramWorkbook(options.workbook);
         CheckWritable(options.save);
-        Session session(OptionsFor(context, options.answers));
+        std::vector<NamedFile> keepApart = inputs;
+        keepApart.push_back(save);
+        Session session(OptionsFor(context, options.answers, std::move(keepApart)));
         PlayScript(context, options, session);
         PrintResults(context, session);
         Save(context, session, options.save);
@@ -100,23 +122,19 @@ int RunScript(const CommandContext& context, const RunOptions& options) {
 int RunShow(const CommandContext& context, const std::string& file, const std::string& sheet) {
     return Guarded(context, file, [&] {
         CheckFiles(file);
-        embedded::WorkbookImage image;
-        try {
-            image = MakeFilePersistence()->Read(AbsolutePath(file));
-        } catch (const rt::Error& e) {
-            throw Failure{file, Describe(e)};
-        }
+        CheckRegular(file);
+        const embedded::WorkbookImage image = ReadWorkbookFile(file);
         if (sheet.empty()) {
             TextTable table{{"Sheet", "Visible", "Cells"}};
             for (const embedded::SheetImage& s : image.sheets)
-                table.push_back({s.name, s.visible == host::xlSheetVisible ? "yes" : "no",
+                table.push_back({EscapeControls(s.name), s.visible == host::xlSheetVisible ? "yes" : "no",
                                  std::to_string(s.data.CellCount())});
             PrintTable(*context.out, table);
             return kDone;
         }
         for (const embedded::SheetImage& s : image.sheets) {
             if (!embedded::SameName(s.name, sheet)) continue;
-            PrintTable(*context.out, UsedRangeTable(s.data));
+            PrintUsedRange(*context.out, s.data);
             if (!s.data.Controls().empty()) {
                 *context.out << "\n";
                 PrintTable(*context.out, ControlsTable(s.data));

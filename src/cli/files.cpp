@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "embedded/host.h"
+#include "embedded/workbook.h"
 #include "embedded/persistence.h"
 #include "template/sheet_objects.h"
 #if KALVO_CLI_XLSX
@@ -29,10 +30,18 @@ std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence() {
 #endif
 }
 
-void InstallPdfRenderer([[maybe_unused]] embedded::EmbeddedHost& host) {
+void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const embedded::ExportRecord&)> check) {
 #if KALVO_CLI_XLSX && defined(KALVO_HAS_PDF)
     host.SetPictureLoader(embedded::MakeStbPictureLoader());
-    embedded::pdf::InstallPdfRenderer(host);
+    host.SetExportRenderer([&host, check = std::move(check)](const embedded::ExportRecord& record,
+                                                             embedded::EmbeddedWorkbook& workbook) {
+        if (check) check(record);
+        embedded::pdf::RenderPdf(record, workbook, host.Pictures());
+    });
+#else
+    host.SetExportRenderer([check = std::move(check)](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook&) {
+        if (check) check(record);
+    });
 #endif
 }
 
@@ -54,6 +63,48 @@ std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
     return ec ? path : absolute.lexically_normal().string();
+}
+
+namespace {
+
+// Where a write to path lands: a link is followed even when what it points
+// to is not there yet (the write would create that), then "." and ".." and
+// the links of the folders are resolved.
+fs::path WriteTarget(const std::string& path) {
+    std::error_code ec;
+    fs::path target = fs::absolute(path, ec);
+    if (ec) return fs::path(path).lexically_normal();
+    constexpr int kMostLinks = 40;  // as the kernel gives up on a loop
+    for (int i = 0; i < kMostLinks && fs::is_symlink(fs::symlink_status(target, ec)) && !fs::exists(target, ec); ++i) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    return ec ? target.lexically_normal() : resolved;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const fs::path first = WriteTarget(a);
+    const fs::path second = WriteTarget(b);
+    std::error_code ec;
+    if (fs::exists(first, ec) && fs::exists(second, ec)) return fs::equivalent(first, second, ec) && !ec;
+    return first == second;
+}
+
+const NamedFile* SameFileAs(const std::string& path, const std::vector<NamedFile>& files) {
+    for (const NamedFile& file : files)
+        if (!file.path.empty() && SameFile(path, file.path)) return &file;
+    return nullptr;
+}
+
+std::string WhyNotRegular(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return {};
+    return fs::is_directory(status) ? "is a folder, not a file" : "is not a regular file";
 }
 
 }  // namespace kalvo::cli

@@ -2,12 +2,15 @@
 // where this build has the libraries for them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kalvo::embedded {
 class EmbeddedHost;
 class WorkbookPersistence;
+struct ExportRecord;
 }  // namespace kalvo::embedded
 
 namespace kalvo::cli {
@@ -17,13 +20,30 @@ bool HaveFiles();
 // .xlsx files with the template's objects rebuilt on open; nullptr when
 // this build has none (the host keeps its files in memory).
 std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence();
-// Lets ExportAsFixedFormat write real PDF files, where this build can.
-void InstallPdfRenderer(embedded::EmbeddedHost& host);
+// Lets ExportAsFixedFormat write real PDF files, where this build can;
+// `check` sees each export first and may refuse it with rt::Error.
+void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const embedded::ExportRecord&)> check);
 
 // "" when a file can be written at path (its folder exists and is writable,
 // and an existing file there is a writable file), else why not.
 std::string WhyNotWritable(const std::string& path);
 // The absolute form of a path, made from the current folder.
 std::string AbsolutePath(const std::string& path);
+
+// A file a command reads or writes, with the argument that names it
+// ("--save", "BACKUP").
+struct NamedFile {
+    std::string argument;
+    std::string path;
+};
+// True when two paths name one file: the same file on disk however it is
+// reached (links, "./", "..", a hard link), or, for a file not there yet,
+// the same name in the same real folder.
+bool SameFile(const std::string& a, const std::string& b);
+// The first of `files` that is the same file as path; nullptr when none is.
+const NamedFile* SameFileAs(const std::string& path, const std::vector<NamedFile>& files);
+// "" when path names a regular file (or nothing: the caller reports a
+// missing file its own way), else why it cannot be read as one.
+std::string WhyNotRegular(const std::string& path);
 
 }  // namespace kalvo::cli

@@ -36,6 +36,12 @@ void AddClockOption(CLI::App& command, std::string& now) {
         });
 }
 
+// An output's file name: "" names no file.
+CLI::Validator FileName() {
+    return CLI::Validator([](std::string& text) { return text.empty() ? std::string("an empty file name") : std::string(); },
+                          "FILE");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,11 +51,12 @@ int main(int argc, char** argv) {
                  "workbooks and the bill of quantities' PDF.",
                  "kalvo"};
     app.require_subcommand(1);
-    app.footer("Exit status: 0 done, 1 the run failed, 2 a usage error.");
+    app.footer("A file name that begins with a dash goes after --, as in: kalvo show -- -plan.xlsx\n"
+               "Exit status: 0 done, 1 the run failed, 2 a usage error or an output that is an input's file.");
 
     std::string newFile;
     CLI::App* cmdNew = app.add_subcommand("new", "write the default workbook into FILE.xlsx");
-    cmdNew->add_option("FILE", newFile, "the .xlsx file to write")->required();
+    cmdNew->add_option("FILE", newFile, "the .xlsx file to write")->required()->check(FileName());
 
     RunOptions run;
     std::string runAnswers;
@@ -58,7 +65,7 @@ int main(int argc, char** argv) {
     cmdRun->add_option("SCRIPT", run.script, "the script of user actions")->required()->check(CLI::ExistingFile);
     cmdRun->add_option("--workbook", run.workbook, "open this saved workbook instead of the default one")
         ->check(CLI::ExistingFile);
-    cmdRun->add_option("--save", run.save, "save the workbook into this .xlsx file at the end");
+    cmdRun->add_option("--save", run.save, "save the workbook into this .xlsx file at the end")->check(FileName());
     cmdRun->add_option("--answers", runAnswers, "the answer to every message box that no script line answers")
         ->check(CLI::IsMember({"yes", "no", "ok", "cancel"}));
     cmdRun->add_option("--folder", run.folder,
@@ -73,8 +80,10 @@ int main(int argc, char** argv) {
     CLI::App* cmdBoq = app.add_subcommand(
         "boq", "bill of quantities of a backup: retrieve it into the default workbook, Finish, print the summary");
     cmdBoq->add_option("BACKUP", boq.backup, "a backup workbook (Save Data Backup)")->required()->check(CLI::ExistingFile);
-    cmdBoq->add_option("--save", boq.save, "save the workbook with the output sheets into this .xlsx file");
-    cmdBoq->add_option("--pdf", boq.pdf, "tick the PDF box and write the output sheets into this PDF file");
+    cmdBoq->add_option("--save", boq.save, "save the workbook with the output sheets into this .xlsx file")
+        ->check(FileName());
+    cmdBoq->add_option("--pdf", boq.pdf, "tick the PDF box and write the output sheets into this PDF file")
+        ->check(FileName());
     AddClockOption(*cmdBoq, boqNow);
 
     std::string showFile;

@@ -19,6 +19,9 @@ using host::ControlKind;
 
 namespace {
 
+// The exit status of a refused output, as of a usage error.
+constexpr int kRefusedStatus = 2;
+
 bool IsQueueing(const ScriptLine& line) {
     return line.action == "answer" || line.action == "pick" || line.action == "save-as" ||
            line.action == "cancel-pick" || line.action == "cancel-save-as";
@@ -101,13 +104,31 @@ void Player::Do(const ScriptLine& line) {
         failure = ScriptError(line.line, e.what());
     }
     CheckEscaped(line.line);
+    if (auto refused = session_.TakeRefusedExport()) throw ScriptError(line.line, *refused, kRefusedStatus);
     if (failure) throw *failure;
 }
 
 void Player::CheckEscaped(int line) {
+    CheckAnswers();
     for (const EscapedError& escaped : session_.TakeEscapedErrors())
         throw ScriptError(line, "the program failed in " + escaped.entry + ": Error " +
                                     std::to_string(escaped.error.Number()) + ": " + escaped.error.Description());
+}
+
+// A box given an answer that is none of its buttons refuses it unshown, and
+// the program fails: each answer taken shows a box unless it did not fit.
+void Player::CheckAnswers() {
+    const auto& messages = session_.Messages();
+    size_t shown = 0;
+    for (; messagesAnswered_ < messages.size(); ++messagesAnswered_)
+        if (!messages[messagesAnswered_].defaulted) ++shown;
+    const size_t left = session_.Host().Ui().QueuedAnswers();
+    const size_t taken = answers_.size() > left ? answers_.size() - left : 0;
+    const std::optional<QueuedAnswer> misfit =
+        taken > shown ? std::optional<QueuedAnswer>(answers_[shown]) : std::nullopt;
+    answers_.erase(answers_.begin(), answers_.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (misfit)
+        throw ScriptError(misfit->line, "answer " + misfit->answer + " is not a button of the message box that took it");
 }
 
 size_t Player::UnusedAnswers() const { return session_.Host().Ui().QueuedAnswers(); }
@@ -207,6 +228,7 @@ void Player::SheetButton(const ScriptLine& line) {
 
 void Player::Answer(const ScriptLine& line) {
     session_.Host().Ui().QueueAnswer(*AnswerCode(line.args[0]));
+    answers_.push_back({line.line, line.args[0]});
 }
 
 void Player::Pick(const ScriptLine& line) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,20 @@ private:
     void ExpectCell(const ScriptLine& line);
     void ExpectMessage(const ScriptLine& line);
 
+    // ScriptError naming the answer line when a message box was given an
+    // answer that is none of its buttons.
+    void CheckAnswers();
+
+    struct QueuedAnswer {
+        int line;
+        std::string answer;
+    };
+
     Session& session_;
     std::string form_;
     size_t messagesChecked_ = 0;
+    std::deque<QueuedAnswer> answers_;  // queued and not yet taken, in order
+    size_t messagesAnswered_ = 0;       // the messages looked at for the answers they took
 };
 
 // The text a control shows: a box's text, a tick box's or option's

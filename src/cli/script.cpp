@@ -1,8 +1,11 @@
 #include "cli/script.h"
 
+#include "cli/tables.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace kalvo::cli {
 
@@ -86,6 +89,17 @@ void CheckArguments(const ScriptLine& s) {
     }
 }
 
+// A control character would reach the terminal raw in a message; a string
+// writes a line break as \n.
+void CheckCharacters(std::string_view line, int number) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const std::optional<uint32_t> code = ControlAt(line, i);
+        if (code && *code != '\t' && *code != '\r')
+            throw ScriptError(number, "a control character (" + CodeName(*code) +
+                                          ") in the line: write a line break in a string as \\n");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> SplitWords(std::string_view text, int line) {
@@ -120,13 +134,18 @@ std::vector<std::string> SplitWords(std::string_view text, int line) {
 }
 
 std::vector<ScriptLine> ParseScript(std::string_view text) {
+    // Editors on Windows begin a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::vector<ScriptLine> lines;
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
         ++number;
-        std::vector<std::string> words = SplitWords(WithoutComment(text.substr(start, end - start)), number);
+        const std::string_view line = text.substr(start, end - start);
+        CheckCharacters(line, number);
+        std::vector<std::string> words = SplitWords(WithoutComment(line), number);
         start = end + 1;
         if (words.empty()) continue;
         const auto& actions = ScriptActions();

@@ -10,14 +10,18 @@
 
 namespace kalvo::cli {
 
-// A fault of a script or of its run, with the line it concerns (0: none).
+// A fault of a script or of its run, with the line it concerns (0: none)
+// and the exit status the command ends with.
 class ScriptError : public std::runtime_error {
 public:
-    ScriptError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
+    ScriptError(int line, const std::string& what, int status = 1)
+        : std::runtime_error(what), line_(line), status_(status) {}
     int Line() const { return line_; }
+    int Status() const { return status_; }
 
 private:
     int line_;
+    int status_;
 };
 
 struct ScriptLine {

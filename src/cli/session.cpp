@@ -99,7 +99,7 @@ std::optional<rt::Date> ParseClock(std::string_view text) {
 Session::Session(SessionOptions options)
     : options_(std::move(options)), stub_(host_, LinkedKalvoApi()), user_(host_.Forms()) {
     if (auto files = MakeFilePersistence()) host_.SetPersistence(std::move(files));
-    InstallPdfRenderer(host_);
+    InstallPdfRenderer(host_, [this](const embedded::ExportRecord& record) { CheckExport(record); });
     host_.Clock().Set(options_.start ? *options_.start : LocalNow());
     host_.Ui().SetFallbackAnswer(options_.fallbackAnswer);
     host_.Ui().onMessage = [this](const embedded::MessageRecord& message) { PrintMessage(message); };
@@ -164,6 +164,23 @@ std::vector<EscapedError> Session::TakeEscapedErrors() {
     std::vector<EscapedError> taken;
     taken.swap(escaped_);
     return taken;
+}
+
+std::optional<std::string> Session::TakeRefusedExport() {
+    std::optional<std::string> taken;
+    taken.swap(refusedExport_);
+    return taken;
+}
+
+// The PDF's name is made at Finish from the structure's name: only then can
+// it be told whether it would replace one of the command's files.
+void Session::CheckExport(const embedded::ExportRecord& record) {
+    const std::string& pdf = record.options.fileName;
+    const NamedFile* file = SameFileAs(pdf, options_.keepApart);
+    if (file == nullptr) return;
+    refusedExport_ = "the PDF " + pdf + " is the same file as " + file->argument + " " + file->path +
+                     ": it was not written";
+    throw rt::Error(rt::errHostRefused, "The PDF would replace " + file->path + ".");
 }
 
 void Session::SetFinishing(bool finishing) {

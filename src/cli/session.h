@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/files.h"
 #include "embedded/host.h"
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
@@ -32,6 +33,9 @@ struct SessionOptions {
     // Run on the fresh host before the workbook is built or opened (tests
     // register stand-in form designs here).
     std::function<void(embedded::EmbeddedHost&)> prepareHost;
+    // The files the program's PDF may not be written over (the command's
+    // inputs and its other outputs): such an export is refused unwritten.
+    std::vector<NamedFile> keepApart;
 };
 
 struct EscapedError {
@@ -70,12 +74,16 @@ public:
     const std::vector<embedded::MessageRecord>& Messages() { return host_.Ui().Messages(); }
     // Errors that escaped an entry point since the last call.
     std::vector<EscapedError> TakeEscapedErrors();
+    // Why the last export was refused (it named a file of keepApart), once;
+    // nullopt when none was.
+    std::optional<std::string> TakeRefusedExport();
     // Around a click of Finish: progress lines name each form read.
     void SetFinishing(bool finishing);
 
 private:
     void PrintMessage(const embedded::MessageRecord& message) const;
     void Progress(std::string_view entry) const;
+    void CheckExport(const embedded::ExportRecord& record);
 
     SessionOptions options_;
     embedded::EmbeddedHost host_;
@@ -83,6 +91,7 @@ private:
     embedded::ScriptedUser user_;
     std::vector<EscapedError> escaped_;
     bool finishing_ = false;
+    std::optional<std::string> refusedExport_;
 };
 
 // The text an answer code stands for ("OK", "Yes" ...) and back.

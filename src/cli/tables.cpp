@@ -1,6 +1,8 @@
 #include "cli/tables.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <ostream>
 #include <sstream>
 
@@ -38,7 +40,7 @@ std::string CellText(const rt::Variant& value) {
     std::string text = rt::CStr(value);
     for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;)
         text.replace(at, text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1, " / ");
-    return text;
+    return EscapeControls(text);
 }
 
 bool CarriesWeight(const std::string& kilograms) {
@@ -47,6 +49,35 @@ bool CarriesWeight(const std::string& kilograms) {
 }
 
 }  // namespace
+
+std::string CodeName(uint32_t code) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+    return name;
+}
+
+std::optional<uint32_t> ControlAt(std::string_view text, size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == 0x7F) return byte;
+    // C1 controls are two bytes in UTF-8: C2 80 to C2 9F.
+    if (byte == 0xC2 && at + 1 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xE0) == 0x80)
+        return static_cast<unsigned char>(text[at + 1]);
+    return std::nullopt;
+}
+
+std::string EscapeControls(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (const std::optional<uint32_t> code = ControlAt(text, i)) {
+            escaped += "<" + CodeName(*code) + ">";
+            if (*code >= 0x80) ++i;
+        } else {
+            escaped += text[i];
+        }
+    }
+    return escaped;
+}
 
 void PrintTable(std::ostream& out, const TextTable& rows) {
     std::vector<size_t> widths;
@@ -100,41 +131,101 @@ std::string BillOfQuantitiesText(const std::vector<BoqRow>& rows) {
     return text.str();
 }
 
-TextTable UsedRangeTable(const embedded::SheetData& data) {
-    int32_t lastRow = 0;
-    int32_t firstRow = 0;
-    for (const auto& [column, cells] : data.Columns()) {
-        for (const auto& [row, value] : cells) {
-            if (value.IsEmpty()) continue;
-            lastRow = std::max(lastRow, row);
-            firstRow = firstRow == 0 ? row : std::min(firstRow, row);
-        }
+namespace {
+
+// A table as wide as the sheet's used columns and as long as its used rows
+// takes their product; beyond this many entries the cells are listed.
+constexpr size_t kMostTableEntries = 250000;
+// The ranges of empty rows or columns named one by one; the rest are counted.
+constexpr size_t kNamedGaps = 8;
+
+struct Cell {
+    int32_t row;
+    int32_t column;
+    const rt::Variant* value;
+};
+
+// The cells that hold something, by row and then by column.
+std::vector<Cell> FilledCells(const embedded::SheetData& data) {
+    std::vector<Cell> cells;
+    for (const auto& [column, rows] : data.Columns())
+        for (const auto& [row, value] : rows)
+            if (!value.IsEmpty()) cells.push_back({row, column, &value});
+    std::sort(cells.begin(), cells.end(),
+              [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+    return cells;
+}
+
+std::vector<int32_t> Distinct(std::vector<int32_t> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+size_t IndexOf(const std::vector<int32_t>& sorted, int32_t number) {
+    return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), number) - sorted.begin());
+}
+
+// "2-9, 12" for the numbers between the first and last of `used` that are
+// not in it; "" when there are none.
+std::string Gaps(const std::vector<int32_t>& used, const std::function<std::string(int32_t)>& name) {
+    std::string text;
+    size_t count = 0;
+    for (size_t i = 1; i < used.size(); ++i) {
+        const int32_t from = used[i - 1] + 1;
+        const int32_t to = used[i] - 1;
+        if (from > to) continue;
+        if (++count <= kNamedGaps)
+            text += (text.empty() ? "" : ", ") + name(from) + (from == to ? "" : "-" + name(to));
     }
-    int32_t firstColumn = 0;
-    int32_t lastColumn = 0;
-    for (const auto& [column, cells] : data.Columns()) {
-        const bool any = std::any_of(cells.begin(), cells.end(), [](const auto& c) { return !c.second.IsEmpty(); });
-        if (!any) continue;
-        firstColumn = firstColumn == 0 ? column : firstColumn;
-        lastColumn = column;
+    if (count > kNamedGaps) text += ", ... (" + std::to_string(count) + " ranges)";
+    return text;
+}
+
+std::string RowName(int32_t row) { return std::to_string(row); }
+std::string ColumnName(int32_t column) { return embedded::ColumnLetters(column); }
+
+}  // namespace
+
+void PrintUsedRange(std::ostream& out, const embedded::SheetData& data) {
+    const std::vector<Cell> cells = FilledCells(data);
+    if (cells.empty()) return;
+    std::vector<int32_t> rows;
+    std::vector<int32_t> columns;
+    for (const Cell& cell : cells) {
+        rows.push_back(cell.row);
+        columns.push_back(cell.column);
     }
-    TextTable table;
-    if (lastRow == 0) return table;
-    std::vector<std::string> heading{""};
-    for (int32_t c = firstColumn; c <= lastColumn; ++c) heading.push_back(embedded::ColumnLetters(c));
-    table.push_back(std::move(heading));
-    for (int32_t r = firstRow; r <= lastRow; ++r) {
-        std::vector<std::string> row{std::to_string(r)};
-        for (int32_t c = firstColumn; c <= lastColumn; ++c) row.push_back(CellText(data.Get(r, c)));
-        table.push_back(std::move(row));
+    rows = Distinct(std::move(rows));
+    columns = Distinct(std::move(columns));
+    if (rows.size() > kMostTableEntries / columns.size()) {
+        out << "(" << rows.size() << " rows by " << columns.size()
+            << " columns hold values, too many for a table: the cells one a line)\n";
+        TextTable list{{"Cell", "Value"}};
+        for (const Cell& cell : cells)
+            list.push_back({ColumnName(cell.column) + RowName(cell.row), CellText(*cell.value)});
+        PrintTable(out, list);
+        return;
     }
-    return table;
+    TextTable table{{""}};
+    for (int32_t column : columns) table[0].push_back(ColumnName(column));
+    for (int32_t row : rows) {
+        table.emplace_back(columns.size() + 1);
+        table.back()[0] = RowName(row);
+    }
+    for (const Cell& cell : cells)
+        table[1 + IndexOf(rows, cell.row)][1 + IndexOf(columns, cell.column)] = CellText(*cell.value);
+    PrintTable(out, table);
+    const std::string emptyRows = Gaps(rows, RowName);
+    const std::string emptyColumns = Gaps(columns, ColumnName);
+    if (!emptyRows.empty()) out << "(empty rows not shown: " << emptyRows << ")\n";
+    if (!emptyColumns.empty()) out << "(empty columns not shown: " << emptyColumns << ")\n";
 }
 
 TextTable ControlsTable(const embedded::SheetData& data) {
     TextTable table{{"Control", "Value"}};
     for (const embedded::EmbeddedOleObject& control : data.Controls())
-        table.push_back({control.Name(), CellText(control.Value())});
+        table.push_back({EscapeControls(control.Name()), CellText(control.Value())});
     return table;
 }
 

@@ -2,9 +2,11 @@
 // the output sheets, and any sheet's used range.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalvo::embedded {
@@ -15,6 +17,15 @@ class EmbeddedWorkbook;
 namespace kalvo::cli {
 
 using TextTable = std::vector<std::vector<std::string>>;
+
+// A character's code as people name it: "U+0007".
+std::string CodeName(uint32_t code);
+// The code of the control character (C0, DEL or C1) that begins at `at` in
+// UTF-8 text; nullopt when none does.
+std::optional<uint32_t> ControlAt(std::string_view text, size_t at);
+// Text made safe for a terminal: control characters (C0, DEL and C1) as
+// "<U+001B>", whatever else as it is.
+std::string EscapeControls(std::string_view text);
 
 // Prints rows as columns padded to their widest cell; numbers to the right.
 // The first row is a heading, underlined.
@@ -35,8 +46,12 @@ void PrintBillOfQuantities(std::ostream& out, const std::vector<BoqRow>& rows);
 // The printed table as text (the examples' expected files hold it).
 std::string BillOfQuantitiesText(const std::vector<BoqRow>& rows);
 
-// The used range of a sheet with column letters and row numbers.
-TextTable UsedRangeTable(const embedded::SheetData& data);
+// The cells of a sheet that hold something, as a table with column letters
+// and row numbers of the rows and columns that hold something (the empty ones
+// in between are named under it), or one a line when that table would be
+// too large. The work grows with the cells held, never with the
+// area they span.
+void PrintUsedRange(std::ostream& out, const embedded::SheetData& data);
 // The sheet's embedded controls in their order, with their values (a tick
 // box's True, False or Null).
 TextTable ControlsTable(const embedded::SheetData& data);

@@ -98,9 +98,10 @@ TEST_F(RunTest, AnExpectedMessageIsLookedForOnlySinceTheLastOne) {
 TEST_F(RunTest, ATextAnswerThatIsNoButtonFailsTheLine) {
     // Eight boxes of the opening take the eight answers; the ninth, "yes",
     // would meet an OK-only box: the opening's question takes it here.
-    const CliResult r = RunText("answer yes\nform fmChePla\n");
+    const CliResult r = RunText("# the opening\nanswer yes\nform fmChePla\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_THAT(r.err, HasSubstr("is not a button of message box style 65"));
+    // The answer's own line, not the line that was playing.
+    EXPECT_THAT(r.err, HasSubstr("test.kalvo:2: answer yes is not a button of the message box that took it\n"));
 }
 
 TEST_F(RunTest, OutputPathsAreCheckedBeforeAnyWork) {

@@ -41,7 +41,8 @@ std::string ReadWholeFile(std::string_view fullPath, size_t limit) {
     const std::string path(fullPath);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        throw rt::Error(rt::errHostRefused, "'" + path + "' could not be found.");
+        throw rt::Error(rt::errHostRefused, "'" + path + "' " +
+                                                (std::filesystem::exists(path, ec) ? "is not a regular file." : "could not be found."));
     const auto size = std::filesystem::file_size(path, ec);
     const std::string name = SplitPath(fullPath).second;
     if (ec) throw rt::Error(rt::errHostRefused, "'" + name + "' cannot be read.");

@@ -1,9 +1,15 @@
 #include "embedded/io/xlsx_writer.h"
 
+#include <fcntl.h>
 #include <locale.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <clocale>
 #include <cmath>
 #include <ctime>
@@ -44,9 +50,38 @@ private:
     locale_t previous_ = LC_GLOBAL_LOCALE;
 };
 
-void Check(lxw_error result, const std::string& what) {
-    if (result != LXW_NO_ERROR)
-        throw rt::Error(rt::errHostRefused, "The file could not be written (" + what + "): " + lxw_strerror(result) + ".");
+// systemError: errno after the call, the reason of a failed file operation.
+void Check(lxw_error result, const std::string& what, int systemError = 0) {
+    if (result == LXW_NO_ERROR) return;
+    std::string reason = systemError != 0 ? std::strerror(systemError) : lxw_strerror(result);
+    if (systemError != 0 && !reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    while (!reason.empty() && reason.back() == '.') reason.pop_back();
+    throw rt::Error(rt::errHostRefused, "The file could not be written (" + what + "): " + reason + ".");
+}
+
+bool IsFileError(lxw_error result) {
+    return result == LXW_ERROR_CREATING_XLSX_FILE || result == LXW_ERROR_CREATING_TMPFILE ||
+           result == LXW_ERROR_ZIP_FILE_OPERATION || result == LXW_ERROR_ZIP_FILE_ADD || result == LXW_ERROR_ZIP_CLOSE;
+}
+
+// libxlsxwriter also tells of a failed close on stderr, in its own words;
+// the error raised here says it once, with the system's reason (a full
+// disk: "no space left on device").
+void CloseWorkbook(lxw_workbook* book) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+    if (sink >= 0) close(sink);
+    errno = 0;
+    const lxw_error result = workbook_close(book);
+    const int systemError = errno;
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    Check(result, "closing", IsFileError(result) ? systemError : 0);
 }
 
 lxw_color_t LxwColor(int32_t rgb) {
@@ -125,7 +160,7 @@ public:
         }
         lxw_workbook* book = book_;
         book_ = nullptr;  // workbook_close frees it, whatever the outcome
-        Check(workbook_close(book), "closing");
+        CloseWorkbook(book);
     }
 
 private:
