@@ -223,7 +223,10 @@ TEST_F(PdfExport, MessagesOfTheThreeFailures) {
         const std::string& prompt = LastMessage().prompt;
         EXPECT_EQ(prompt, "Error: The file '" + Pdf() + "' cannot be written: " + f.reason + ".");
         EXPECT_EQ(prompt.find(".part"), std::string::npos) << prompt;
-        EXPECT_FALSE(fs::exists(Pdf() + ".part"));
+        std::error_code absent;
+        for (const auto& entry : fs::directory_iterator(folder, absent)) {
+            EXPECT_NE(entry.path().extension(), ".part") << "temporary left: " << entry.path();
+        }
         EXPECT_EQ(LastMessage().style, 16);
         EXPECT_EQ(LastMessage().title, std::optional<std::string>("PDF Export Failed"));
         EXPECT_TRUE(host.Application().PrintCommunication());

@@ -12,8 +12,11 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "embedded/io/pdf_layout.h"
+#include "embedded/io/temporary_file.h"
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
 #include "runtime/convert.h"
@@ -425,22 +428,12 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
 void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures) {
     const std::string& path = record.options.fileName;
     if (path.empty()) CannotWrite(path, "no file name was given");
-    const std::filesystem::path target{path};
-    std::filesystem::path temporary = target;
-    temporary += ".part";
     try {
-        RenderInto(temporary.string(), path, record, workbook, pictures);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        CannotWrite(path, ec.message());
+        TemporaryFile temporary{path};
+        RenderInto(temporary.Path(), path, record, workbook, pictures);
+        temporary.Commit();
+    } catch (const std::system_error& e) {
+        CannotWrite(path, e.code().message());
     }
 }
 
