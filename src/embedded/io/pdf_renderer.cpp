@@ -88,9 +88,10 @@ public:
         const Rect clip = SliceRect();
         cairo_rectangle(cr_, clip.x, clip.y, clip.w, clip.h);
         cairo_clip(cr_);
-        for (int32_t row = page_.firstRow; row <= page_.lastRow; ++row) PaintFills(row);
+        const std::vector<CellKey> cells = CellsToPaint(sheet_, layout_.area, page_.firstRow, page_.lastRow);
+        for (const CellKey& cell : cells) PaintFill(cell.first, cell.second);
         if (sheet_.PageSetup().PrintGridlines()) PaintGridlines();
-        for (int32_t row = page_.firstRow; row <= page_.lastRow; ++row) PaintBordersAndText(row);
+        for (const CellKey& cell : cells) PaintBordersAndText(cell.first, cell.second);
         PaintControls();
         PaintShapes();
         cairo_restore(cr_);
@@ -124,16 +125,14 @@ private:
         return block->top == row && block->left == column;
     }
 
-    void PaintFills(int32_t row) {
-        for (int32_t column = layout_.area.left; column <= layout_.area.right; ++column) {
-            host::CellArea block;
-            const CellFormat& format = sheet_.FormatAt(row, column);
-            if (!format.fillColor || !IsOwner(row, column, &block)) continue;
-            const Rect r = CellRect(block);
-            SetColor(cr_, *format.fillColor);
-            cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
-            cairo_fill(cr_);
-        }
+    void PaintFill(int32_t row, int32_t column) {
+        host::CellArea block;
+        const CellFormat& format = sheet_.FormatAt(row, column);
+        if (!format.fillColor || !IsOwner(row, column, &block)) return;
+        const Rect r = CellRect(block);
+        SetColor(cr_, *format.fillColor);
+        cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+        cairo_fill(cr_);
     }
 
     void PaintGridlines() {
@@ -172,15 +171,13 @@ private:
         return v.IsEmpty() || (v.IsString() && v.AsString().empty());
     }
 
-    void PaintBordersAndText(int32_t row) {
-        for (int32_t column = layout_.area.left; column <= layout_.area.right; ++column) {
-            host::CellArea block;
-            if (!IsOwner(row, column, &block)) continue;
-            const CellFormat& format = sheet_.FormatAt(row, column);
-            const Rect r = CellRect(block);
-            PaintBorders(r, format.borders);
-            if (!CellEmpty(row, column)) PaintText(row, column, block, r, format);
-        }
+    void PaintBordersAndText(int32_t row, int32_t column) {
+        host::CellArea block;
+        if (!IsOwner(row, column, &block)) return;
+        const CellFormat& format = sheet_.FormatAt(row, column);
+        const Rect r = CellRect(block);
+        PaintBorders(r, format.borders);
+        if (!CellEmpty(row, column)) PaintText(row, column, block, r, format);
     }
 
     // The width text of that width may take from the cell's left edge: the
