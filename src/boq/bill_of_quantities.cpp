@@ -1,6 +1,7 @@
 // The bill of quantities run: from the input store to the output sheets.
 #include "boq/bill_of_quantities.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,32 @@ void ReadProject(Library& lib, BoqRun& run) {
     run.frmCurrent = nullptr;
 }
 
+// A total past the largest number would drop its line from the bill and
+// blank the grand total: name the first classification whose weight, or
+// whose addition to the grand total, cannot be represented. Empty when all do.
+std::string UnrepresentableClassification(Library& lib, const BoqRun& run) {
+    double grandTotal = 0;
+    for (const MemberTable& table : MemberTables()) {
+        if (!TableInUse(lib, table.index)) continue;
+        grandTotal += run.arrDblTabWei[table.index];
+        if (!std::isfinite(run.arrDblTabWei[table.index]) || !std::isfinite(grandTotal)) {
+            return std::string(table.label);
+        }
+    }
+    return {};
+}
+
+// The run ends before any sheet is written, as after a failed check.
+bool TotalsRepresentable(Library& lib, const BoqRun& run) {
+    const std::string label = UnrepresentableClassification(lib, run);
+    if (label.empty()) return true;
+    ProgramState& s = lib.state;
+    s.varMsg = "The total weight of " + label + " is too large to calculate.";
+    rt::Step([&] { ShowMessage(lib, run.owner, s.varMsg, s.varMsgCrit); });
+    rt::Step([&] { lib.App().SetDisplayAlerts(true); });
+    return false;
+}
+
 bool OutputSheetExists(Library& lib, const char* name) {
     bool found = false;
     rt::Step([&] {
@@ -123,6 +150,7 @@ void GenerateBillOfQuantities(Library& lib, host::Form& owner) {
     rt::Step([&] { InitGlobals(lib); });
     ReadProject(lib, *run);
     if (!CollectTableWeights(lib, *run)) return;
+    if (!TotalsRepresentable(lib, *run)) return;
     FillMasterSheets(lib, *run);
     CreateOutputSheets(lib, *run);
     const bool sheetsMade = OutputSheetExists(lib, "Out_Sheet1");

@@ -55,10 +55,8 @@ void SetUpPage(Library& lib, host::Worksheet& sheet, bool sizeWise) {
     page.SetTopMargin(app.InchesToPoints(0.5));
     page.SetBottomMargin(app.InchesToPoints(0));
     page.SetPrintGridlines(false);
-    if (!sizeWise) {
-        page.SetPrintArea("");
-        return;
-    }
+    // A summary prints its template's print area, carried by the copy.
+    if (!sizeWise) return;
     const int32_t lastRow = sheet.Cells(sheet.RowsCount(), 1).End(host::xlUp).Row();
     page.SetPrintArea("A1:E" + std::to_string(lastRow));
     // A long list runs over several pages: each repeats the column headings

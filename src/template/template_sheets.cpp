@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "embedded/cell_address.h"
 #include "embedded/worksheet.h"
 #include "template/csv_grid.h"
 #include "template/sheet_objects.h"
@@ -140,6 +141,9 @@ void BuildSummary(embedded::EmbeddedWorksheet& sheet, const SummaryLayout& layou
     FormatProjectTable(data, layout);
     AddTemplateObjects(layout.sheet, data);
     data.SetTemplateOrigin(std::string(layout.sheet));
+    // What the bill of quantities writes and prints: a stray cell elsewhere
+    // on a saved template never widens the printed pages.
+    data.PageSetup().SetPrintArea(embedded::FormatAddress(Area(1, 1, lastRow, layout.LastColumn())));
 }
 
 void BuildMaster1(embedded::EmbeddedWorksheet& sheet) {

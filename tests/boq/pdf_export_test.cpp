@@ -54,6 +54,24 @@ TEST_F(PdfExport, PagesAndTheirSize) {
     EXPECT_EQ(PageCount(Command("pdfinfo '" + Pdf() + "'")), 3);
 }
 
+// A stray cell at the sheet's far corner of every hidden template: the
+// summaries print their template's print area and the size-wise list its
+// rows, so the pages are those of a clean workbook.
+TEST_F(PdfExport, StrayCellOnATemplateAddsNoPage) {
+    for (const char* name : {"Master1", "Master2", "Master3"}) {
+        Sheet(name).Data().Set(host::kSheetRows, host::kSheetColumns, rt::Variant(std::string("stray")));
+    }
+    Save();
+    SetPdf(true);
+    SetWeight(lngIdxIRol, 1, "10", "1", "IPE 200");
+    Finish();
+    EXPECT_EQ(PageCount(Command("pdfinfo '" + Pdf() + "'")), 2);
+    SetSplitUp(true);
+    Finish();
+    EXPECT_EQ(PageCount(Command("pdfinfo '" + Pdf() + "'")), 3);
+    EXPECT_EQ(LastMessage().prompt, "PDF created successfully:\r\n" + Pdf());
+}
+
 TEST_F(PdfExport, PageSetUpAsRecorded) {
     Save();
     SetPdf(true);
@@ -65,7 +83,7 @@ TEST_F(PdfExport, PageSetUpAsRecorded) {
     EXPECT_DOUBLE_EQ(summary.TopMargin(), 36);
     EXPECT_DOUBLE_EQ(summary.BottomMargin(), 0);
     EXPECT_TRUE(summary.CenterVertically());
-    EXPECT_EQ(summary.PrintArea(), "");
+    EXPECT_EQ(summary.PrintArea(), "A1:R61");  // the template's
     const host::PageSetup& sizes = Sheet("Out_Sheet2").PageSetup();
     EXPECT_EQ(sizes.PrintArea(), "A1:E13");
     EXPECT_FALSE(sizes.CenterVertically());
@@ -223,7 +241,10 @@ TEST_F(PdfExport, MessagesOfTheThreeFailures) {
         const std::string& prompt = LastMessage().prompt;
         EXPECT_EQ(prompt, "Error: The file '" + Pdf() + "' cannot be written: " + f.reason + ".");
         EXPECT_EQ(prompt.find(".part"), std::string::npos) << prompt;
-        EXPECT_FALSE(fs::exists(Pdf() + ".part"));
+        std::error_code absent;
+        for (const auto& entry : fs::directory_iterator(folder, absent)) {
+            EXPECT_NE(entry.path().extension(), ".part") << "temporary left: " << entry.path();
+        }
         EXPECT_EQ(LastMessage().style, 16);
         EXPECT_EQ(LastMessage().title, std::optional<std::string>("PDF Export Failed"));
         EXPECT_TRUE(host.Application().PrintCommunication());

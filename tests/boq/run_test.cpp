@@ -87,6 +87,36 @@ TEST_F(BoqRunTest, FailedSstCheckKeepsTheOldOutput) {
     EXPECT_TRUE(form->Visible());
 }
 
+// Weights whose sum passes the largest number: within one table, or only
+// in the grand total. The run ends with a message naming the classification
+// and no output sheet is written.
+TEST_F(BoqRunTest, TotalPastTheLargestNumberStopsTheRun) {
+    struct Case {
+        TableIndex first, second;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {lngIdxIRol, lngIdxIRol, "The total weight of I-Section (Rolled) is too large to calculate."},
+        {lngIdxIRol, lngIdxChePla, "The total weight of Chequered Plate is too large to calculate."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        SetWeight(c.first, 1, "1E+308");
+        SetWeight(c.second, 2, "1E+308");
+        const size_t before = host.Ui().Messages().size();
+        Finish();
+        const auto& messages = host.Ui().Messages();
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_EQ(messages.back().prompt, c.prompt);
+        EXPECT_EQ(messages.back().style, 16);
+        EXPECT_EQ(messages.back().title, std::optional<std::string>("Wendlor Technologies"));
+        for (const std::string& name : SheetNames()) EXPECT_EQ(name.rfind("Out_Sheet", 0), std::string::npos) << name;
+        EXPECT_TRUE(host.Application().DisplayAlerts());
+        SetWeight(c.first, 1, "");
+        SetWeight(c.second, 2, "");
+    }
+}
+
 TEST_F(BoqRunTest, TwoRunsKeepTheSheetNames) {
     SetWeight(lngIdxIRol, 1, "10");
     Finish();

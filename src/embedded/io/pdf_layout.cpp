@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -89,6 +90,24 @@ host::CellArea PrintedArea(const SheetData& sheet) {
                ColumnAt(sheet, shape.Left() + shape.Width() - 0.01));
     }
     return used;
+}
+
+std::vector<CellKey> CellsToPaint(const SheetData& sheet, const host::CellArea& area, int32_t firstRow,
+                                  int32_t lastRow) {
+    std::set<CellKey> cells;
+    const auto& formats = sheet.Formats();
+    for (auto it = formats.lower_bound({firstRow, 0}); it != formats.end() && it->first.first <= lastRow; ++it) {
+        if (it->first.second >= area.left && it->first.second <= area.right) cells.insert(it->first);
+    }
+    const auto& columns = sheet.Columns();
+    for (auto column = columns.lower_bound(area.left); column != columns.end() && column->first <= area.right;
+         ++column) {
+        const auto& rows = column->second;
+        for (auto row = rows.lower_bound(firstRow); row != rows.end() && row->first <= lastRow; ++row) {
+            cells.insert({row->first, column->first});
+        }
+    }
+    return {cells.begin(), cells.end()};
 }
 
 SheetLayout LayOut(const SheetData& sheet) {

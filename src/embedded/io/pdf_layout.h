@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "embedded/sheet_data.h"
@@ -54,6 +55,13 @@ struct SheetLayout {
 // break between rows. The title rows (those inside the printed block) repeat
 // at the top of every page after the one that holds them.
 SheetLayout LayOut(const SheetData& sheet);
+
+// The cells of rows firstRow..lastRow inside the area that hold a value or
+// a format, row by row: the only ones a page has to draw, however large its
+// area.
+using CellKey = std::pair<int32_t, int32_t>;  // (row, column)
+std::vector<CellKey> CellsToPaint(const SheetData& sheet, const host::CellArea& area, int32_t firstRow,
+                                  int32_t lastRow);
 
 // The page header's distance from the paper's top edge (the platform's
 // default header margin, 0.3 inch), in points.

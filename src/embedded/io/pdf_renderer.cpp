@@ -12,8 +12,11 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "embedded/io/pdf_layout.h"
+#include "embedded/io/temporary_file.h"
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
 #include "runtime/convert.h"
@@ -85,9 +88,10 @@ public:
         const Rect clip = SliceRect();
         cairo_rectangle(cr_, clip.x, clip.y, clip.w, clip.h);
         cairo_clip(cr_);
-        for (int32_t row = page_.firstRow; row <= page_.lastRow; ++row) PaintFills(row);
+        const std::vector<CellKey> cells = CellsToPaint(sheet_, layout_.area, page_.firstRow, page_.lastRow);
+        for (const CellKey& cell : cells) PaintFill(cell.first, cell.second);
         if (sheet_.PageSetup().PrintGridlines()) PaintGridlines();
-        for (int32_t row = page_.firstRow; row <= page_.lastRow; ++row) PaintBordersAndText(row);
+        for (const CellKey& cell : cells) PaintBordersAndText(cell.first, cell.second);
         PaintControls();
         PaintShapes();
         cairo_restore(cr_);
@@ -121,16 +125,14 @@ private:
         return block->top == row && block->left == column;
     }
 
-    void PaintFills(int32_t row) {
-        for (int32_t column = layout_.area.left; column <= layout_.area.right; ++column) {
-            host::CellArea block;
-            const CellFormat& format = sheet_.FormatAt(row, column);
-            if (!format.fillColor || !IsOwner(row, column, &block)) continue;
-            const Rect r = CellRect(block);
-            SetColor(cr_, *format.fillColor);
-            cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
-            cairo_fill(cr_);
-        }
+    void PaintFill(int32_t row, int32_t column) {
+        host::CellArea block;
+        const CellFormat& format = sheet_.FormatAt(row, column);
+        if (!format.fillColor || !IsOwner(row, column, &block)) return;
+        const Rect r = CellRect(block);
+        SetColor(cr_, *format.fillColor);
+        cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+        cairo_fill(cr_);
     }
 
     void PaintGridlines() {
@@ -169,15 +171,13 @@ private:
         return v.IsEmpty() || (v.IsString() && v.AsString().empty());
     }
 
-    void PaintBordersAndText(int32_t row) {
-        for (int32_t column = layout_.area.left; column <= layout_.area.right; ++column) {
-            host::CellArea block;
-            if (!IsOwner(row, column, &block)) continue;
-            const CellFormat& format = sheet_.FormatAt(row, column);
-            const Rect r = CellRect(block);
-            PaintBorders(r, format.borders);
-            if (!CellEmpty(row, column)) PaintText(row, column, block, r, format);
-        }
+    void PaintBordersAndText(int32_t row, int32_t column) {
+        host::CellArea block;
+        if (!IsOwner(row, column, &block)) return;
+        const CellFormat& format = sheet_.FormatAt(row, column);
+        const Rect r = CellRect(block);
+        PaintBorders(r, format.borders);
+        if (!CellEmpty(row, column)) PaintText(row, column, block, r, format);
     }
 
     // The width text of that width may take from the cell's left edge: the
@@ -425,22 +425,12 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
 void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures) {
     const std::string& path = record.options.fileName;
     if (path.empty()) CannotWrite(path, "no file name was given");
-    const std::filesystem::path target{path};
-    std::filesystem::path temporary = target;
-    temporary += ".part";
     try {
-        RenderInto(temporary.string(), path, record, workbook, pictures);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        CannotWrite(path, ec.message());
+        TemporaryFile temporary{path};
+        RenderInto(temporary.Path(), path, record, workbook, pictures);
+        temporary.Commit();
+    } catch (const std::system_error& e) {
+        CannotWrite(path, e.code().message());
     }
 }
 

@@ -1,14 +1,10 @@
 #include "embedded/io/xlsx_persistence.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
+#include "embedded/io/temporary_file.h"
 #include "embedded/io/xlsx_reader.h"
 #include "embedded/io/xlsx_writer.h"
 #include "embedded/workbook.h"
@@ -20,21 +16,6 @@ namespace {
 
 [[noreturn]] void CannotWrite(std::string_view fullPath, const std::string& reason) {
     throw rt::Error(rt::errHostRefused, "Cannot save '" + std::string(fullPath) + "': " + reason + ".");
-}
-
-// A new, empty file in the target's folder: "<folder>/.~<name>.XXXXXX".
-std::string CreateTemporary(std::string_view fullPath) {
-    auto [folder, name] = SplitPath(fullPath);
-    const bool rooted = !fullPath.empty() && (fullPath.front() == '/' || fullPath.front() == '\\') && folder.empty();
-    std::string pattern = (rooted ? "/" : folder.empty() ? "" : folder + "/") + ".~" + name + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) CannotWrite(fullPath, std::strerror(errno));
-    // The new file gets the old one's permissions, or the usual ones.
-    struct stat old {};
-    const mode_t mode = stat(std::string(fullPath).c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    fchmod(fd, mode);
-    close(fd);
-    return pattern;
 }
 
 std::string ReadWholeFile(std::string_view fullPath, size_t limit) {
@@ -63,13 +44,12 @@ bool XlsxPersistence::Exists(std::string_view fullPath) const {
 
 void XlsxPersistence::Write(std::string_view fullPath, const WorkbookImage& image) {
     xlsx::ValidateImage(image);
-    const std::string temporary = CreateTemporary(fullPath);
     try {
-        xlsx::WriteWorkbook(temporary, image);
-        if (std::rename(temporary.c_str(), std::string(fullPath).c_str()) != 0) CannotWrite(fullPath, std::strerror(errno));
-    } catch (...) {
-        std::remove(temporary.c_str());
-        throw;
+        TemporaryFile temporary{std::string(fullPath)};
+        xlsx::WriteWorkbook(temporary.Path(), image);
+        temporary.Commit();
+    } catch (const std::system_error& e) {
+        CannotWrite(fullPath, e.code().message());
     }
 }
 

@@ -20,6 +20,23 @@ TEST(PdfLayout, HeaderCodes) {
     for (const Case& c : cases) EXPECT_EQ(HeaderText(c.text, 2, 7), c.printed) << c.text;
 }
 
+// A page over the whole sheet visits only what its cells hold: values,
+// formats (a border, a fill), row by row; nothing outside the area or rows.
+TEST(PdfLayout, PaintedCellsAreThoseThatHoldSomething) {
+    SheetData sheet;
+    sheet.Set(1, 1, rt::Variant(std::string("A1")));
+    sheet.Set(host::kSheetRows, host::kSheetColumns, rt::Variant(std::string("stray")));
+    CellFormat ruled;
+    ruled.borders = kBorderTop;
+    sheet.SetFormat({3, 2, 3, 3}, ruled);
+    const host::CellArea whole{1, 1, host::kSheetRows, host::kSheetColumns};
+    using Cells = std::vector<CellKey>;
+    EXPECT_EQ(CellsToPaint(sheet, whole, 1, host::kSheetRows),
+              (Cells{{1, 1}, {3, 2}, {3, 3}, {host::kSheetRows, host::kSheetColumns}}));
+    EXPECT_EQ(CellsToPaint(sheet, whole, 2, 3), (Cells{{3, 2}, {3, 3}}));
+    EXPECT_EQ(CellsToPaint(sheet, {1, 1, 3, 2}, 1, 3), (Cells{{1, 1}, {3, 2}}));
+}
+
 // A list of 120 rows, one page wide: every page after the first starts with
 // the title row, and no page holds more than its room.
 TEST(PdfLayout, TitleRowsRepeatOnEveryLaterPage) {
