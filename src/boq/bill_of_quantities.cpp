@@ -9,8 +9,8 @@
 #include "boq/output_files.h"
 #include "boq/size_breakdown.h"
 #include "catalogue/sst_check.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"
@@ -18,8 +18,8 @@
 #include "runtime/error.h"
 #include "store/split_up_switch.h"
 #include "store/store_contract.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
 #include "workbook/output_sheets.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
@@ -29,20 +29,6 @@ namespace kalvo {
 namespace {
 
 constexpr const char* kMainSheet = "Kalvo";
-
-const MemberTable& ChequeredPlateTable() { return MemberTables()[lngIdxChePla - 1]; }
-
-// fmChePla's own SST check: its one table, under the split-up switch.
-void ValidateChequeredPlateSst(Library& lib) {
-    const MemberTable& table = ChequeredPlateTable();
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
-    rt::Step([&] { InitMessageConstants(lib); });
-    rt::Step([&] { InitGlobals(lib); });
-    rt::Step([&] {
-        ValidateSstColumn(lib, std::string(table.form), lib.state.*table.rows, std::string(table.weightPrefix),
-                          std::string(table.sstPrefix));
-    });
-}
 
 // Steps 1 to 7: false when the SST check failed and the run ends.
 bool StartRun(Library& lib) {

@@ -1,13 +1,15 @@
 #include "catalogue/sst_check.h"
 
 #include "catalogue/catalogue_cells.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
+#include "base/table_index.h"
+#include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 
 namespace kalvo {
 namespace {
@@ -60,6 +62,17 @@ void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCo
         });
         return;
     }
+}
+
+void ValidateChequeredPlateSst(Library& lib) {
+    const MemberTable& table = MemberTables()[lngIdxChePla - 1];
+    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    rt::Step([&] { InitMessageConstants(lib); });
+    rt::Step([&] { InitGlobals(lib); });
+    rt::Step([&] {
+        ValidateSstColumn(lib, std::string(table.form), lib.state.*table.rows, std::string(table.weightPrefix),
+                          std::string(table.sstPrefix));
+    });
 }
 
 void RegisterSstCheckEntries(Registry& registry) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/registry.h"
+#include "base/registry.h"
 
 namespace kalvo {
 
@@ -17,6 +17,11 @@ class Library;
 // box. Rows without a weight are not examined.
 void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCount, const std::string& weightPrefix,
                        const std::string& sstPrefix);
+
+// fmChePla's own SST check, run by Finish under the split-up switch: its one
+// table. (Every other form checks its tables on leaving it, through the form
+// frame's ValidateFormSst.)
+void ValidateChequeredPlateSst(Library& lib);
 
 void RegisterSstCheckEntries(Registry& registry);
 

@@ -1,5 +1,7 @@
 #include "entry/modules.h"
 
+#include <stdexcept>
+
 #include "boq/bill_of_quantities.h"
 #include "catalogue/catalogue_entries.h"
 #include "rowdata/readers.h"
@@ -10,17 +12,44 @@
 #include "forms/form_module.h"
 #include "workbook/clearing.h"
 #include "workbook/fit_form.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
 #include "workbook/navigation.h"
 #include "workbook/output_sheets.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 #include "workbook/workbook_events.h"
 #include "workbook/workbook_open.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
+#include "base/library.h"
 
 namespace kalvo {
+
+Library::Library() {
+    for (ModuleRegistrar registrar : AllModules()) registrar(registry);
+    InstallAllFormModules(*this);
+}
+
+namespace {
+
+// Set when the process's library is destroyed at the end of the process;
+// a trivial flag, so it stays readable after every other static is gone.
+bool processLibraryEnded = false;
+
+struct ProcessLibrary {
+    Library library;
+    ~ProcessLibrary() { processLibraryEnded = true; }
+};
+
+}  // namespace
+
+Library& TheLibrary() {
+    if (processLibraryEnded) throw std::logic_error("the library has ended with the process");
+    static ProcessLibrary process;
+    return process.library;
+}
+
+bool ProcessLibraryEnded() { return processLibraryEnded; }
 
 std::span<const ModuleRegistrar> AllModules() {
     // Listed here rather than self-registering: kalvo_core is a static

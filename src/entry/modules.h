@@ -1,9 +1,11 @@
-// The modules whose procedures the registry holds.
+// The modules whose procedures the registry holds. The library's constructor
+// and the process's library are defined beside their list (modules.cpp):
+// the wiring on top of every layer.
 #pragma once
 
 #include <span>
 
-#include "entry/registry.h"
+#include "base/registry.h"
 
 namespace kalvo {
 

@@ -17,8 +17,8 @@
 #include <span>
 #include <string_view>
 
-#include "entry/library.h"
-#include "entry/registry.h"
+#include "base/library.h"
+#include "base/registry.h"
 #include "host/form_design.h"
 #include "store/block.h"
 
@@ -52,15 +52,6 @@ const FormModule* FindFormModule(const Library& lib, std::string_view name);
 // AllForms() when it is built; tests add their own.
 void InstallFormModule(Library& lib, const FormModule& module);
 void InstallAllFormModules(Library& lib);
-
-// The private variables of a form instance, created by its module's
-// makeState at Initialize; a default T when the form has none of type T.
-template <class T>
-T& StateOf(Library& lib, const host::Form& form) {
-    std::any& slot = lib.formStates[&form];
-    if (T* state = std::any_cast<T>(&slot)) return *state;
-    return slot.emplace<T>();
-}
 
 // The framework's Initialize and Terminate of every form, and the
 // QueryClose of every form but fmProInf: the user's close box stores what

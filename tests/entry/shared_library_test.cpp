@@ -18,7 +18,7 @@
 namespace kalvo {
 namespace {
 
-constexpr int32_t kCompleted = 1;  // the statuses of entry/registry.h
+constexpr int32_t kCompleted = 1;  // the statuses of base/registry.h
 constexpr int32_t kFailed = 2;
 
 class SharedLibraryTest : public ::testing::Test {

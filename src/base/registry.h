@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/entry_names.h"
+#include "base/entry_names.h"
 #include "runtime/variant.h"
 
 namespace kalvo::host {
@@ -65,7 +65,7 @@ constexpr bool TakesOwnForm(EntryKind kind) {
 }
 
 // Completion status of an invoke (the result of KalvoInvoke).
-// The same values as the public header's KALVO_ENTRY_* (entry/kalvocore.h).
+// The same values as the public header's KALVO_ENTRY_* (base/kalvocore.h).
 inline constexpr int32_t kEntryNotRun = 0;     // an event while the library is not bound: nothing ran
 inline constexpr int32_t kEntryCompleted = 1;  // the procedure ran to its end
 inline constexpr int32_t kEntryFailed = 2;     // an error escaped the procedure and ended it

@@ -1,12 +1,9 @@
-#include "entry/library.h"
+#include "base/library.h"
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 
-#include "entry/exports.h"
-#include "entry/modules.h"
-#include "forms/form_module.h"
+#include "base/kalvocore.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"
@@ -36,11 +33,6 @@ T& Required(rt::Object* object) {
 bool IsHostObjectKind(uint32_t kind) {
     static constexpr std::array<uint32_t, 6> kOthers{23, 37, 42, 44, 45, 46};
     return kind == 1 || (kind >= 3 && kind <= 14) || std::find(kOthers.begin(), kOthers.end(), kind) != kOthers.end();
-}
-
-Library::Library() {
-    for (ModuleRegistrar registrar : AllModules()) registrar(registry);
-    InstallAllFormModules(*this);
 }
 
 host::Application& Library::App() const {
@@ -78,26 +70,5 @@ void Library::ForgetHost() {
     lastEscapedError.reset();
     state.forms.ReleaseAll();
 }
-
-namespace {
-
-// Set when the process's library is destroyed at the end of the process;
-// a trivial flag, so it stays readable after every other static is gone.
-bool processLibraryEnded = false;
-
-struct ProcessLibrary {
-    Library library;
-    ~ProcessLibrary() { processLibraryEnded = true; }
-};
-
-}  // namespace
-
-Library& TheLibrary() {
-    if (processLibraryEnded) throw std::logic_error("the library has ended with the process");
-    static ProcessLibrary process;
-    return process.library;
-}
-
-bool ProcessLibraryEnded() { return processLibraryEnded; }
 
 }  // namespace kalvo

@@ -13,13 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "entry/lifecycle.h"
-#include "entry/registry.h"
-#include "entry/runtime_binding.h"
-#include "rowdata/program_state.h"
+#include "base/lifecycle.h"
+#include "base/registry.h"
+#include "base/runtime_binding.h"
+#include "base/program_state.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
-#include "store/block.h"
 
 namespace kalvo::host {
 class Application;
@@ -32,6 +31,7 @@ namespace kalvo {
 
 class CatalogueIndexCache;
 struct FormModule;
+struct StoreBlock;
 
 // Host object kinds (RegisterHostObject). Kind 3 is the program's own
 // workbook; the other stored kinds are kept for the host and unused.
@@ -40,7 +40,7 @@ inline constexpr uint32_t kHostObjectWorkbook = 3;
 bool IsHostObjectKind(uint32_t kind);
 
 // Host form services (RegisterHostCallback), types 1 to 5; the signatures of
-// the three that are used are in entry/exports.h.
+// the three that are used are in base/kalvocore.h.
 inline constexpr uint32_t kServiceLoadedForms = 1;
 inline constexpr uint32_t kServiceUnloadForm = 2;
 inline constexpr uint32_t kServiceCreateObject = 4;
@@ -57,7 +57,8 @@ struct StringConstants {
 
 class Library {
 public:
-    // Registers every module's entry points.
+    // Registers every module's entry points; defined with the module list
+    // (entry/modules.cpp), the one place that knows every module.
     Library();
 
     RuntimeBinding runtime;
@@ -100,12 +101,22 @@ public:
     void ForgetHost();
 };
 
-// The process's library, behind the exported functions. Once it has been
+// The process's library, behind the exported functions (built with the
+// module list, entry/modules.cpp). Once it has been
 // destroyed at the end of the process, std::logic_error (the exported
 // functions turn it into their neutral result).
 Library& TheLibrary();
 // True once the process's library has been destroyed: the unload teardown
 // that runs after it at process exit then has nothing left to tear down.
 bool ProcessLibraryEnded();
+
+// The private variables of a form instance, created by its module's
+// makeState at Initialize; a default T when the form has none of type T.
+template <class T>
+T& StateOf(Library& lib, const host::Form& form) {
+    std::any& slot = lib.formStates[&form];
+    if (T* state = std::any_cast<T>(&slot)) return *state;
+    return slot.emplace<T>();
+}
 
 }  // namespace kalvo
