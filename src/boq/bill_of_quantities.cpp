@@ -21,6 +21,7 @@
 #include "workbook/form_registry.h"
 #include "workbook/messages.h"
 #include "workbook/output_sheets.h"
+#include "workbook/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 
@@ -35,7 +36,7 @@ const MemberTable& ChequeredPlateTable() { return MemberTables()[lngIdxChePla - 
 // fmChePla's own SST check: its one table, under the split-up switch.
 void ValidateChequeredPlateSst(Library& lib) {
     const MemberTable& table = ChequeredPlateTable();
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     rt::Step([&] { InitGlobals(lib); });
     rt::Step([&] {
@@ -47,7 +48,7 @@ void ValidateChequeredPlateSst(Library& lib) {
 // Steps 1 to 7: false when the SST check failed and the run ends.
 bool StartRun(Library& lib) {
     ProgramState& s = lib.state;
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { lib.App().SetDisplayAlerts(false); });
     rt::Step([&] { InitMessageConstants(lib); });
     s.blnOutputVisited = true;

@@ -11,6 +11,7 @@
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -109,7 +110,7 @@ std::string PdfFileStem(const std::string& structureName, const std::string& bas
 }
 
 void ExportOutputSheetsToPdf(Library& lib, std::string& baseName, std::string& sizeSheetName) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { lib.App().SetDisplayAlerts(false); });
     try {
         host::Workbook& book = lib.ThisWorkbook();

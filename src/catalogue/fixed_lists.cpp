@@ -6,6 +6,7 @@
 #include "entry/library.h"
 #include "host/forms.h"
 #include "runtime/error.h"
+#include "workbook/screen_updating.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -94,7 +95,7 @@ void Dispatch(Library& lib, const FixedForm (&forms)[N], const std::string& form
 }  // namespace
 
 void FillFixedFamily(Library& lib, const FixedListFamily* family, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (family->rows != nullptr) rt::Step([&] { InitGlobals(lib); });
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) return;

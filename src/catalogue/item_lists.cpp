@@ -9,6 +9,7 @@
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
+#include "workbook/screen_updating.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -60,7 +61,7 @@ constexpr ItemForm kItemForms[] = {
 }  // namespace
 
 void FillItemFamily(Library& lib, const ItemListFamily* family, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     InitGlobals(lib);
     std::vector<rt::Variant> items;
     if (host::Worksheet* sheet = ProgramSheet(lib, family->sheet)) {

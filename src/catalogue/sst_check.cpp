@@ -8,6 +8,7 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "workbook/messages.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -33,7 +34,7 @@ bool IsValidSst(host::Control& sstBox) {
 
 void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCount, const std::string& weightPrefix,
                        const std::string& sstPrefix) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     host::Form* form = LoadedForm(lib, formName);
     for (int32_t row = 1; row <= rowCount; ++row) {

@@ -10,6 +10,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "store/split_up_switch.h"
+#include "workbook/screen_updating.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -65,7 +66,7 @@ constexpr SstForm kSstForms[] = {
 }  // namespace
 
 void FillSstLists(Library& lib, const std::string& formName, const std::string& prefix, int16_t& rowCount) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const bool enabled = SplitUpSwitch(lib);
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) return;
@@ -81,7 +82,7 @@ void FillSstLists(Library& lib, const std::string& formName, const std::string& 
 }
 
 void FillSstListsFor(Library& lib, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitGlobals(lib); });
     for (const SstForm& entry : kSstForms) {
         if (formName != entry.form) continue;

@@ -17,6 +17,7 @@
 #include "workbook/clearing.h"
 #include "workbook/messages.h"
 #include "workbook/navigation.h"
+#include "workbook/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 
@@ -127,7 +128,7 @@ void AddBlocks(ModuleStore& store, const FormFrame& frame) {
 }
 
 void ScreenOff(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
 }
 
 }  // namespace
@@ -250,7 +251,7 @@ void ValidateFormSst(Library& lib, host::Form&, const FormFrame* frame) {
 
 void SwitchToForm(Library& lib, host::Form& form, const FormFrame* frame, std::string& ownName,
                   std::string& targetName) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     lib.state.intCheckFailed = 0;
     if (ProgramSheet(lib, "FormData") == nullptr) throw rt::Error(rt::errSubscript);
     lib.state.blnSplitUpNav = SplitUpSwitch(lib);

@@ -10,12 +10,13 @@
 #include "runtime/error.h"
 #include "workbook/form_registry.h"
 #include "workbook/messages.h"
+#include "workbook/screen_updating.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
 
 void GetTableRowWeight(Library& lib, int32_t index, int16_t& row, double& weight) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     if (index < 1 || index > kTableCount) return;
     const MemberTable& table = MemberTables()[static_cast<size_t>(index - 1)];
     host::Control* box = nullptr;

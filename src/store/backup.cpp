@@ -13,6 +13,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/strings.h"
 #include "store/store_cells.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -48,7 +49,7 @@ struct Settings {
 
     static Settings SaveAndSwitchOff(host::Application& app, bool events) {
         Settings saved{app.ScreenUpdating(), app.DisplayAlerts(), app.EnableEvents()};
-        app.SetScreenUpdating(false);
+        LeaveScreenUpdatingOff(app);
         app.SetDisplayAlerts(false);
         if (events) app.SetEnableEvents(false);
         return saved;

@@ -10,6 +10,7 @@
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -62,7 +63,7 @@ double BoltUnitWeight(Library& lib, const char* bolt) {
 
 void CalcHandrailRailWeight(Library& lib, rt::Variant& endDistance, rt::Variant& middleDistance,
                             double& verticalSide, double& railUnitWeight, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double run = 0.0;
     double side = 0.0;
     double bend = 0.0;
@@ -81,7 +82,7 @@ void CalcHandrailRailWeight(Library& lib, rt::Variant& endDistance, rt::Variant&
 
 void CalcHandrailPostWeight(Library& lib, double& height, std::string& baseType, double& postUnitWeight,
                             double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double extra = ExtraPostLength(baseType);
     double length = 0.0;
     double weight = 0.0;
@@ -93,7 +94,7 @@ void CalcHandrailPostWeight(Library& lib, double& height, std::string& baseType,
 void CalcHandrailToePlateWeight(Library& lib, rt::Variant& endDistance, rt::Variant& middleDistance,
                                 rt::Variant& clearGap, double& plateWidth, double& plateThickness,
                                 double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double length = 0.0;
     double plate = 0.0;
     double piece = 0.0;
@@ -111,7 +112,7 @@ void CalcHandrailToePlateWeight(Library& lib, rt::Variant& endDistance, rt::Vari
 }
 
 void CalcHandrailBaseWeight(Library& lib, std::string& baseType, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const BasePlate base = BasePlateOf(baseType);
     // Both posts: 15700 = 2 x 7850.
     const double plates = 15700.0 * base.length * base.width * base.thickness / 1e9;

@@ -10,6 +10,7 @@
 #include "weights/components.h"
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
+#include "workbook/screen_updating.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -107,11 +108,14 @@ double LadderWeight(Library& lib, double height, double stringerUnitWeight) {
 void RecalcCagedLadderRow(Library& lib, int16_t& row) {
     S& s = lib.state;
     if (s.blnLoading || !s.blnEventsOn) return;
-    ScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);
     InitGlobals(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, "fmCagLad"); });
-    if (form == nullptr) return;
+    if (form == nullptr) {
+        screen.LeaveOff();
+        return;
+    }
     ReadCommonInputs(lib, *form);
     const double stringerUnitWeight = StringerUnitWeight(lib);
     rt::Step([&] { WriteNumberOrBlank(form->Controls("txtStringerSecUniWei"), stringerUnitWeight); });
@@ -134,7 +138,6 @@ void RecalcCagedLadderRow(Library& lib, int16_t& row) {
         rt::Step([&] { ShowWeight(*weightBox, weight); });
         rt::Step([&] { s.arrDblCagLadWei[row] = rt::Val(weightBox->Value()); });
     }
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -8,16 +8,17 @@
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
 void CalcCagedLadderStringerWeight(Library& lib, double& height, double& stringerUnitWeight, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { result = Finite(2.0 * height * stringerUnitWeight); });
 }
 
 void CalcCagedLadderBracketWeight(Library& lib, double& height, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     int32_t brackets = 0;
     double steel = 0.0;
     double bracketBolts = 0.0;
@@ -39,7 +40,7 @@ void CalcCagedLadderHoopWeight(Library& lib, double& height, double& baseHeight,
                                double& connectedRadius, double& parallelRadius, double& innerWidth,
                                double& innerThickness, double& spacing, double& endWidth, double& endThickness,
                                double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double pi = rt::wsf::Pi();
     double cage = 0.0;
     int16_t hoops = 0;
@@ -69,7 +70,7 @@ void CalcCagedLadderHoopWeight(Library& lib, double& height, double& baseHeight,
 
 void CalcCagedLadderRungWeight(Library& lib, double& height, double& diameter, double& spacing, bool& connected,
                                bool& parallel, double& connectedLength, double& parallelLength, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double pi = rt::wsf::Pi();
     int16_t rungs = 0;
     const double clearance = height - spacing / 1000.0 - 1.05;
@@ -89,7 +90,7 @@ void CalcCagedLadderRungWeight(Library& lib, double& height, double& diameter, d
 
 void CalcCagedLadderVerticalWeight(Library& lib, double& height, double& baseHeight, bool& bars5, bool& bars7,
                                    bool& bars9, double& width, double& thickness, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const int32_t bars = bars5 ? 5 : bars7 ? 7 : bars9 ? 9 : 0;
     const double length = height - baseHeight / 1000.0;
     if (length > 0.0) {

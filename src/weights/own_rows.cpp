@@ -13,6 +13,7 @@
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -122,18 +123,16 @@ void RecalcChannelCfRow(Library& lib, host::Form& form, int16_t& row) {
 }
 
 void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
-    ScreenUpdatingOff(lib);
+    const ScreenUpdatingOffScope screen(lib);
     double pi = 0.0;
     rt::Step([&] { pi = rt::wsf::Pi(); });
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, "fmCirSec"); });
     if (loaded == nullptr) {
-        ScreenUpdatingOn(lib);
         return;
     }
     const RodBoxes boxes(*loaded, row);
     if (boxes.dia == nullptr) {
-        ScreenUpdatingOn(lib);
         return;
     }
     CircularRodState& a = StateOf<CircularRodState>(lib, form);
@@ -142,7 +141,6 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     rt::Step([&] { diameter = boxes.dia->Text(); });
     if (rt::Trim(diameter).empty() || rt::Val(diameter) == 0.0) {
         BlankRodRow(boxes, a, row);
-        ScreenUpdatingOn(lib);
         return;
     }
     rt::Step([&] { a.arrDblCirSecRodDia[row] = rt::Val(diameter); });
@@ -166,7 +164,6 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     With(boxes.wei, [&](host::Control& b) { ShowWeight(b, weight, ZeroWeight::Shown); });
     With(boxes.wei, [&](host::Control& b) { a.arrDblCirSecRodWei[row] = rt::Val(b.Value()); });
     With(boxes.wei, [](host::Control& b) { b.SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

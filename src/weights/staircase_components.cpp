@@ -9,6 +9,7 @@
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -27,7 +28,7 @@ constexpr double kNodePlate = 7850 * 0.12 * 0.12 * 0.008;
 
 void CalcStaircaseStringerWeight(Library& lib, double& a, double& b, double& c, double& h, double& unitWeight,
                                  double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double length = 0.0;
     rt::Step([&] { length = Finite(a + Sqr(b * b + h * h) + c); });
     if (length > 0.0) {
@@ -39,7 +40,7 @@ void CalcStaircaseStringerWeight(Library& lib, double& a, double& b, double& c, 
 
 void CalcStaircaseLandingWeight(Library& lib, double& overallWidth, double& a, double& c, double& floorUnitWeight,
                                 double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double area = 0.0;
     rt::Step([&] { area = Finite(overallWidth * (a + c)); });
     if (area > 0.0) {
@@ -51,7 +52,7 @@ void CalcStaircaseLandingWeight(Library& lib, double& overallWidth, double& a, d
 
 void CalcStaircaseTreadWeight(Library& lib, int32_t& risers, double& flightWidth, double& treadWidth,
                               double& nosing, double& floorUnitWeight, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double area = 0.0;
     rt::Step([&] {
         area = Finite(LongResult(int64_t{risers} - 1) * flightWidth * ((treadWidth + nosing) / 1000.0));
@@ -65,7 +66,7 @@ void CalcStaircaseTreadWeight(Library& lib, int32_t& risers, double& flightWidth
 
 void CalcStaircaseTreadFixingWeight(Library& lib, std::string& floorType, int32_t& risers, double& treadWidth,
                                     double& nosing, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (int64_t{risers} - 1 <= 0) {
         result = 0.0;
         return;
@@ -83,7 +84,7 @@ void CalcStaircaseTreadFixingWeight(Library& lib, std::string& floorType, int32_
 }
 
 void CalcStaircaseTreadBoltWeight(Library& lib, int32_t& risers, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double bolt = BoltUnitWeight(lib, "12");
     if (int64_t{risers} - 1 > 0) {
         rt::Step([&] { result = rt::wsf::Ceiling((int64_t{risers} - 1) * 4.0 * bolt, 0.01); });
@@ -94,7 +95,7 @@ void CalcStaircaseTreadBoltWeight(Library& lib, int32_t& risers, double& result)
 
 void CalcStaircaseBracingWeight(Library& lib, double& a, double& b, double& c, double& flightWidth,
                                 double& unitWeight, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     int32_t bays = 0;
     double bay = 0.0;
     double diagonal = 0.0;
@@ -119,7 +120,7 @@ void CalcStaircaseBracingWeight(Library& lib, double& a, double& b, double& c, d
 
 void CalcStaircaseFlatPlateWeight(Library& lib, double& a, double& flightWidth, double& plateWidth,
                                   double& plateThickness, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (a > 0.0) {
         rt::Step([&] { result = Finite(7850.0 * plateWidth * plateThickness * flightWidth / 1e6); });
     } else {

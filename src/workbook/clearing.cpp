@@ -6,6 +6,7 @@
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "workbook/messages.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -50,7 +51,7 @@ void ResetFormControls(Library&, host::Form& form) {
 }
 
 void BlockFormCloseButton(Library& lib, int16_t& cancel, int16_t& closeMode) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     rt::Step([&] { InitMessageConstants(lib); });
     if (closeMode != kCloseModeUser) return;
     ProgramState& state = lib.state;

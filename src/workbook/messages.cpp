@@ -9,6 +9,7 @@
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
 #include "workbook/form_registry.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -43,7 +44,7 @@ host::Form* OwningForm(rt::Object* container) {
 }  // namespace
 
 void InitMessageConstants(Library& lib) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     ProgramState& state = lib.state;
     state.varMsgInfo = int32_t{rt::kStyleInfo};
     state.varMsgExcl = int32_t{rt::kStyleExcl};
@@ -57,19 +58,19 @@ void InitMessageConstants(Library& lib) {
 }
 
 void ShowMessage(Library& lib, rt::Object*, rt::Variant& prompt, rt::Variant& style) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     ShowProgramBox(lib, prompt, style);
 }
 
 void ShowMessageClear(Library& lib, rt::Variant& prompt, rt::Variant& style, int16_t& flag) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     rt::Step([&] { InitMessageConstants(lib); });
     ShowProgramBox(lib, prompt, style);
     if (lib.state.lngMsgAnswer == rt::vbOK) flag = 0;
 }
 
 void ShowMessageAndRefocus(Library& lib, rt::Variant& prompt, rt::Variant& style, host::Control* control) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     ShowProgramBox(lib, prompt, style);
     ProgramState& state = lib.state;
     rt::Step([&] {

@@ -20,6 +20,7 @@
 #include "workbook/clearing.h"
 #include "workbook/form_registry.h"
 #include "workbook/messages.h"
+#include "workbook/screen_updating.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -244,7 +245,7 @@ constexpr FormFrame kFrame{.name = kForm,
 // both for anything else; both boxes blanked, which recalculates the row
 // through their own handlers.
 void ApplyStaircaseFloorType(Library& lib, host::Form& /*form*/, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (!lib.state.blnEventsOn) return;
     host::Form* form = nullptr;
     host::Control* floorType = nullptr;

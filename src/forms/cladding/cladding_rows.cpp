@@ -11,6 +11,7 @@
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
 #include "workbook/messages.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -100,7 +101,7 @@ std::any MakeSagRodMemory() {
 }
 
 void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.form); });
     if (form == nullptr) {

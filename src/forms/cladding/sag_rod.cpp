@@ -11,6 +11,7 @@
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -30,7 +31,7 @@ constexpr FormFrame kFrame{.name = "fmSagRod", .previous = "fmEavStr", .next = "
 }  // namespace
 
 void RecalcSagRodRow(Library& lib, host::Form& calledFor, int16_t& row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double pi = 0.0;
     rt::Step([&] { pi = rt::wsf::Pi(); });
     host::Form* form = nullptr;

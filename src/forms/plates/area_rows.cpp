@@ -11,6 +11,7 @@
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
 #include "workbook/messages.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -41,7 +42,7 @@ void BlankRow(std::span<host::Control* const> c, AreaRowMemory& m, size_t r) {
 }  // namespace
 
 void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
     if (loaded == nullptr) {
@@ -59,7 +60,7 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
 
     std::string key;
     rt::Step([&] { key = rt::Trim(c[kKey]->Text()); });
-    if (key.empty() || key == "0") {
+    if (rt::IsZeroOrEmpty(key)) {
         BlankRow(c, m, r);
         ScreenUpdatingOn(lib);
         return;

@@ -16,6 +16,7 @@
 #include "workbook/clearing.h"
 #include "workbook/messages.h"
 #include "workbook/navigation.h"
+#include "workbook/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -64,7 +65,7 @@ std::string BackupWarningText() {
 }
 
 void OnSkipClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     bool ticked = false;
     rt::Step([&] { ticked = setup::IsTicked(form, kSkipBox); });
@@ -94,7 +95,7 @@ void OnPickLogoClick(Library& lib, host::Form& form) {
 }
 
 void OnClearClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { ClearFormInputs(lib, form); });
     lib.state.strLogoPath.clear();
     rt::Step([&] {
@@ -103,7 +104,7 @@ void OnClearClick(Library& lib, host::Form& form) {
 }
 
 void OnNeedHelpClick(Library& lib, host::Form&) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;
@@ -113,7 +114,7 @@ void OnNeedHelpClick(Library& lib, host::Form&) {
 }
 
 void OnNextClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;
@@ -145,7 +146,7 @@ void OnRetrieveBackupClick(Library& lib, host::Form& form) {
 }
 
 void UserFormQueryClose(Library& lib, host::Form&, int16_t& cancel, int16_t& closeMode) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { BlockFormCloseButton(lib, cancel, closeMode); });
 }
 
@@ -234,7 +235,7 @@ constexpr RowHandlerDecl kRowHandlers[] = {
 std::string RevisionControl(std::string_view stem, int32_t row) { return std::string(stem) + std::to_string(row); }
 
 void SwitchToForm(Library& lib, host::Form&, std::string& currentName, std::string& targetName) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { SaveFormData(lib, currentName); });
     rt::Step([&] { ShowInputForm(lib, targetName, ""); });
 }
@@ -244,7 +245,7 @@ void SwitchToForm(Library& lib, host::Form&, std::string& currentName, std::stri
 // once); ticking it enables its boxes and the next row's tick box. No
 // suspend flag is consulted: a restore and the defaults buttons run it too.
 void OnRevisionTickChange(Library& lib, host::Form& form, int16_t row) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const std::string tick = RevisionControl("chkYesNo", row);
     bool unticked = true;
     rt::Step([&] { unticked = form.Controls(tick).Value() == rt::Variant(false); });

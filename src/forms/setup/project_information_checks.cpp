@@ -13,6 +13,7 @@
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "workbook/messages.h"
+#include "workbook/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo::project_information {
@@ -103,7 +104,7 @@ bool NothingEntered(host::Form& form) {
 }
 
 void StartCheck(Library& lib) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     lib.state.intCheckFailed = 0;
 }

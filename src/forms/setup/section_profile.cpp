@@ -11,6 +11,7 @@
 #include "workbook/clearing.h"
 #include "workbook/messages.h"
 #include "workbook/navigation.h"
+#include "workbook/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -72,12 +73,12 @@ void OnDefaultClick(Library&, host::Form& form) {
 }
 
 void OnClearClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { ClearFormInputs(lib, form); });
 }
 
 void OnNeedHelpClick(Library& lib, host::Form&) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
     state.varMsg = TipsText();
@@ -87,7 +88,7 @@ void OnNeedHelpClick(Library& lib, host::Form&) {
 // Next, Previous and the jump all leave through SwitchToForm.
 template <const char* Target, int32_t SkipFlag>
 void OnNavigateClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string own(kFormName);
     std::string target(Target);
     int32_t skip = SkipFlag;
@@ -97,7 +98,7 @@ constexpr char kBasePlate[] = "fmBasPla";
 constexpr char kProjectInformation[] = "fmProInf";
 
 void OnGoToFormClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string title;
     rt::Step([&] { title = setup::TextOf(form, "cmbLis"); });
     if (title.empty()) return;
@@ -145,7 +146,7 @@ constexpr EntryDecl kEntries[] = {
 }  // namespace
 
 void ValidateSectionProfile(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;
@@ -164,7 +165,7 @@ void ValidateSectionProfile(Library& lib, host::Form& form) {
 
 void SwitchToForm(Library& lib, host::Form& form, std::string& ownName, std::string& targetName,
                   int32_t& skipCheck) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;
     if (skipCheck != kSkipCheck) rt::Step([&] { ValidateSectionProfile(lib, form); });

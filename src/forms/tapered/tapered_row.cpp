@@ -10,6 +10,7 @@
 #include "runtime/error.h"
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
+#include "workbook/screen_updating.h"
 
 namespace kalvo {
 
@@ -35,7 +36,7 @@ void BlankRow(ProgramState& s, const TaperedArrays& a, const RowControls& contro
 }  // namespace
 
 void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.form); });
     if (form == nullptr || !RowInTable(table.table, row)) return;
