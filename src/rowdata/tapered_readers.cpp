@@ -7,6 +7,7 @@
 #include "rowdata/row_reader.h"
 #include "runtime/error.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 
 namespace kalvo {
 
@@ -30,9 +31,9 @@ void ComputeTaperedWeights(Library& lib, double& flaWid, double& flaThi, double&
                            double& webWeight) {
     LeaveScreenUpdatingOff(lib);
     const double flangeArea = (2.0 * flaWid) * (flaThi / 1000.0);
-    flangeWeight = FiniteOrZero(7850.0 * flangeArea * len * num * (1.0 + ext / 100.0));
+    flangeWeight = FiniteOrZero(kSteelDensity * flangeArea * len * num * (1.0 + ext / 100.0));
     const double webArea = (webThi / 1000.0) * 0.5 * (webDepSta + webDepEnd);
-    webWeight = FiniteOrZero(7850.0 * webArea * len * num * (1.0 + ext / 100.0));
+    webWeight = FiniteOrZero(kSteelDensity * webArea * len * num * (1.0 + ext / 100.0));
 }
 
 }  // namespace

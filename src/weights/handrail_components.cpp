@@ -11,6 +11,7 @@
 #include "weights/components.h"
 #include "weights/weight_support.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 
 namespace kalvo {
 
@@ -103,7 +104,7 @@ void CalcHandrailToePlateWeight(Library& lib, rt::Variant& endDistance, rt::Vari
         const double e = rt::CDbl(endDistance);
         length = Finite(e + rt::CDbl(middleDistance) + e + 2.0 * (rt::CDbl(clearGap) + 50.0) / 2.0);
     });
-    rt::Step([&] { plate = Finite(7850.0 * plateWidth * plateThickness * length / 1e9); });
+    rt::Step([&] { plate = Finite(kSteelDensity * plateWidth * plateThickness * length / 1e9); });
     // 125 mm more of the same plate.
     rt::Step([&] { piece = Finite(981250.0 * plateWidth * plateThickness / 1e9); });
     const double bolt = BoltUnitWeight(lib, "12");
@@ -114,8 +115,8 @@ void CalcHandrailToePlateWeight(Library& lib, rt::Variant& endDistance, rt::Vari
 void CalcHandrailBaseWeight(Library& lib, std::string& baseType, double& result) {
     LeaveScreenUpdatingOff(lib);
     const BasePlate base = BasePlateOf(baseType);
-    // Both posts: 15700 = 2 x 7850.
-    const double plates = 15700.0 * base.length * base.width * base.thickness / 1e9;
+    // Both posts.
+    const double plates = 2.0 * kSteelDensity * base.length * base.width * base.thickness / 1e9;
     const double bolt = BoltUnitWeight(lib, base.bolt);
     double bolts = 0.0;
     rt::Step([&] { bolts = rt::wsf::Ceiling(2.0 * base.bolts * bolt, 0.01); });

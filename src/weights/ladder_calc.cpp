@@ -11,6 +11,7 @@
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 #include "workbook/table_index.h"
 
 namespace kalvo {
@@ -87,7 +88,9 @@ double LadderWeight(Library& lib, double height, double stringerUnitWeight) {
     double brackets = 0.0;
     if (s.blnCagLadStrBar) {
         // Two flat bars of the full height.
-        rt::Step([&] { stringers = Finite(15700.0 * height * s.dblCagLadStrBarWid * s.dblCagLadStrBarThi / 1e6); });
+        rt::Step([&] {
+            stringers = Finite(2.0 * kSteelDensity * height * s.dblCagLadStrBarWid * s.dblCagLadStrBarThi / 1e6);
+        });
     } else if (s.blnCagLadStrRol) {
         CalcCagedLadderStringerWeight(lib, height, stringerUnitWeight, stringers);
     }

@@ -9,6 +9,7 @@
 #include "weights/components.h"
 #include "weights/weight_support.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 
 namespace kalvo {
 
@@ -25,7 +26,7 @@ void CalcCagedLadderBracketWeight(Library& lib, double& height, double& result) 
     double fixedBolts = 0.0;
     rt::Step([&] { brackets = rt::CLng(rt::wsf::Ceiling((height - 2.2 - 1.05) / 3.0 + 1.0, 1.0)); });
     // Each bracket is 750000 mm3 of steel.
-    rt::Step([&] { steel = 7850.0 * brackets * 750000.0 / 1e9; });
+    rt::Step([&] { steel = kSteelDensity * brackets * 750000.0 / 1e9; });
     const double bolt = BoltUnitWeight(lib, "16");
     rt::Step([&] { bracketBolts = rt::wsf::Ceiling(brackets * 4.0 * bolt, 0.01); });
     const double first = steel + bracketBolts;
@@ -62,9 +63,9 @@ void CalcCagedLadderHoopWeight(Library& lib, double& height, double& baseHeight,
     const double endLength = (inner + outer) / 2.0;
     double intermediate = 0.0;
     double ends = 0.0;
-    rt::Step([&] { intermediate = Finite(7850.0 * (hoops * (inner * (innerWidth * innerThickness))) / 1e9); });
-    // Two end hoops: 15700 = 2 x 7850.
-    rt::Step([&] { ends = Finite(15700.0 * endLength * endWidth * endThickness / 1e9); });
+    rt::Step([&] { intermediate = Finite(kSteelDensity * (hoops * (inner * (innerWidth * innerThickness))) / 1e9); });
+    // Two end hoops.
+    rt::Step([&] { ends = Finite(2.0 * kSteelDensity * endLength * endWidth * endThickness / 1e9); });
     rt::Step([&] { result = Finite(intermediate + ends); });
 }
 
@@ -82,9 +83,9 @@ void CalcCagedLadderRungWeight(Library& lib, double& height, double& diameter, d
     }
     const double section = pi * diameter * diameter / 4.0;
     if (connected) {
-        rt::Step([&] { result = Finite(rungs * 7850.0 * connectedLength * section / 1e9); });
+        rt::Step([&] { result = Finite(rungs * kSteelDensity * connectedLength * section / 1e9); });
     } else if (parallel) {
-        rt::Step([&] { result = Finite(rungs * 7850.0 * parallelLength * section / 1e9); });
+        rt::Step([&] { result = Finite(rungs * kSteelDensity * parallelLength * section / 1e9); });
     }
 }
 
@@ -94,7 +95,7 @@ void CalcCagedLadderVerticalWeight(Library& lib, double& height, double& baseHei
     const int32_t bars = bars5 ? 5 : bars7 ? 7 : bars9 ? 9 : 0;
     const double length = height - baseHeight / 1000.0;
     if (length > 0.0) {
-        rt::Step([&] { result = Finite(7850.0 * bars * length * width * thickness / 1e6); });
+        rt::Step([&] { result = Finite(kSteelDensity * bars * length * width * thickness / 1e6); });
     } else {
         result = 0.0;
     }

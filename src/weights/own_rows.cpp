@@ -14,6 +14,7 @@
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 
 namespace kalvo {
 
@@ -56,7 +57,6 @@ const RolledTable kChannelHr{"fmCRol", "CSecChaHR", kOwnClearOrder, 4, "WeiChaHR
 const RolledTable kChannelCf{"fmCRol", "CSecChaCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle, true,
                              &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>, 4, true};
 
-constexpr double kSteelDensity = 7850.0;        // kg per cubic metre
 constexpr double kSquareMillimetres = 1000000.0;  // per square metre
 
 // The round-bar row's boxes, in binding order; a box the form lacks is null

@@ -10,6 +10,7 @@
 #include "weights/components.h"
 #include "weights/weight_support.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 
 namespace kalvo {
 
@@ -22,7 +23,7 @@ int32_t LongResult(int64_t value) {
 }
 
 // Two node plates of 0.12 x 0.12 x 0.008 m, the product taken left to right.
-constexpr double kNodePlate = 7850 * 0.12 * 0.12 * 0.008;
+constexpr double kNodePlate = kSteelDensity * 0.12 * 0.12 * 0.008;
 
 }  // namespace
 
@@ -74,7 +75,7 @@ void CalcStaircaseTreadFixingWeight(Library& lib, std::string& floorType, int32_
     const double treads = static_cast<double>(int64_t{risers} - 1);
     if (floorType == "1") {
         // Two flats of 65 x 6 mm per grating tread.
-        rt::Step([&] { result = Finite(2.0 * treads * 7850.0 * (treadWidth + nosing) * 65.0 * 6.0 / 1e9); });
+        rt::Step([&] { result = Finite(2.0 * treads * kSteelDensity * (treadWidth + nosing) * 65.0 * 6.0 / 1e9); });
     } else if (floorType == "2") {
         // Two supports of 4.4588 kg/m, 50 mm short, per chequered plate tread.
         rt::Step([&] {
@@ -122,7 +123,7 @@ void CalcStaircaseFlatPlateWeight(Library& lib, double& a, double& flightWidth, 
                                   double& plateThickness, double& result) {
     LeaveScreenUpdatingOff(lib);
     if (a > 0.0) {
-        rt::Step([&] { result = Finite(7850.0 * plateWidth * plateThickness * flightWidth / 1e6); });
+        rt::Step([&] { result = Finite(kSteelDensity * plateWidth * plateThickness * flightWidth / 1e6); });
     } else {
         result = 0.0;
     }

@@ -12,6 +12,7 @@
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 
 namespace kalvo {
 
@@ -60,7 +61,7 @@ void RecalcSagRodRow(Library& lib, host::Form& calledFor, int16_t& row) {
     controls.Write("Bay", v.bay);
     controls.Write("PerLin", v.perLin);
     const double area = (pi * (v.dia * v.dia)) / 4.0;
-    const double weight = ((((7850.0 * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
+    const double weight = ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
     ScreenUpdatingOn(lib);
 }

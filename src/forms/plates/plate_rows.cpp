@@ -12,6 +12,7 @@
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 
 namespace kalvo {
 
@@ -25,8 +26,6 @@ enum PlateControl { kSha, kThi, kWid, kLen, kDia, kAre, kNum, kExt, kWei, kSst, 
 
 // The weight routine's eight boxes: thickness to weight.
 constexpr std::span<const RowField> kWeightFields{kPlateFields + kThi, kPlateFields + kSst};
-
-constexpr double kSteelDensity = 7850.0;
 constexpr std::string_view kClosedBox = "-";
 
 enum class Shape { Rectangle, Circle, Other, None };

@@ -11,6 +11,7 @@
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
 #include "workbook/screen_updating.h"
+#include "workbook/steel.h"
 
 namespace kalvo {
 
@@ -65,7 +66,7 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
     }
     const auto [flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext] = dim;
     const double area = (2.0 * flaWid) * (flaThi / 1000.0) + ((webThi / 1000.0) * 0.5) * (webDepSta + webDepEnd);
-    const double weight = (((7850.0 * area) * len) * num) * (1.0 + ext / 100.0);
+    const double weight = (((kSteelDensity * area) * len) * num) * (1.0 + ext / 100.0);
     host::Control* box = controls.Get("Wei");
     rt::Step([&] { ShowWeight(*box, weight, ZeroWeight::Shown); });
     rt::Step([&] { (s.*a.wei)[row] = rt::Val(box->Text()); });
