@@ -25,11 +25,6 @@ namespace kalvo {
 
 namespace {
 
-using host::ControlKind;
-constexpr ControlKind kTxt = ControlKind::TextBox;
-constexpr ControlKind kCmb = ControlKind::ComboBox;
-constexpr DesignState kLocked = DesignState::Locked;
-
 constexpr const char* kForm = "fmHanRai";
 
 constexpr CommonInput kCommon[] = {

@@ -27,13 +27,6 @@ namespace kalvo {
 
 namespace {
 
-using host::ControlKind;
-constexpr ControlKind kTxt = ControlKind::TextBox;
-constexpr ControlKind kCmb = ControlKind::ComboBox;
-constexpr ControlKind kOpt = ControlKind::OptionButton;
-constexpr DesignState kPlain = DesignState::Plain;
-constexpr DesignState kOff = DesignState::Disabled;
-
 constexpr const char* kForm = "fmStaCas";
 
 // As Clear leaves the form: no bracing, its inputs disabled.
@@ -41,13 +34,13 @@ constexpr CommonInput kCommon[] = {
     {kCmb, "cmbStringerProTyp", "Rolled"},
     {kCmb, "cmbStringerPro", "Profile"},
     {kCmb, "cmbStringerSec", "Section"},
-    {kTxt, "txtStringerSecUniWei", "kg/m", DesignState::Locked},
+    {kTxt, "txtStringerSecUniWei", "kg/m", kLocked},
     {kOpt, "optBraYes", "Bracing", kPlain, nullptr, "Bra"},
-    {kOpt, "optBraNo", "No bracing", DesignState::Selected, nullptr, "Bra"},
+    {kOpt, "optBraNo", "No bracing", kOn, nullptr, "Bra"},
     {kCmb, "cmbBracingProTyp", "Bracing type", kOff, "lblBra1"},
     {kCmb, "cmbBracingPro", "Bracing profile", kOff, "lblBra2"},
     {kCmb, "cmbBracingSec", "Bracing section", kOff, "lblBra3"},
-    {kTxt, "txtBracingSecUniWei", "kg/m", DesignState::DisabledLocked, "lblBra4"},
+    {kTxt, "txtBracingSecUniWei", "kg/m", kOffLocked, "lblBra4"},
     {kTxt, "txtStaCasWidOve", "Overall width"},
     {kTxt, "txtStaCasWidFli", "Flight width"},
     {kTxt, "txtStaCasWidFli1", "Flight width", kOff, nullptr, nullptr, false},
