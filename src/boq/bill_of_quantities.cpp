@@ -19,6 +19,7 @@
 #include "store/split_up_switch.h"
 #include "store/store_contract.h"
 #include "workbook/form_registry.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/output_sheets.h"
 #include "workbook/screen_updating.h"
@@ -97,7 +98,7 @@ bool TotalsRepresentable(Library& lib, const BoqRun& run) {
     const std::string label = UnrepresentableClassification(lib, run);
     if (label.empty()) return true;
     ProgramState& s = lib.state;
-    s.varMsg = "The total weight of " + label + " is too large to calculate.";
+    s.varMsg = texts::TotalTooLarge(label);
     rt::Step([&] { ShowMessage(lib, run.owner, s.varMsg, s.varMsgCrit); });
     rt::Step([&] { lib.App().SetDisplayAlerts(true); });
     return false;
@@ -116,7 +117,7 @@ bool OutputSheetExists(Library& lib, const char* name) {
 void FinishRun(Library& lib, BoqRun& run, bool sheetsMade) {
     ProgramState& s = lib.state;
     // A missing template makes no output: say so rather than "calculated".
-    s.varMsg = sheetsMade ? "Kalvo calculated!" : "Unable to create the output sheets.";
+    s.varMsg = std::string(sheetsMade ? texts::kCalculated : texts::kOutputNotCreated);
     rt::Variant style = sheetsMade ? s.varMsgInfo : s.varMsgCrit;
     rt::Step([&] { ShowMessageClear(lib, s.varMsg, style, s.intCheckFailed); });
     std::string sizeSheet = s.blnSplitUp ? "Out_Sheet3" : "Out_Sheet2";

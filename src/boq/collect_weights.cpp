@@ -11,6 +11,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "workbook/form_registry.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/show_forms.h"
 
@@ -81,7 +82,7 @@ bool SplitBySst(Library& lib, BoqRun& run, const MemberTable& table, int16_t row
     ProgramState& s = lib.state;
     run.frmCurrent = FindLoadedForm(lib, table.form);
     if (run.frmCurrent == nullptr) {
-        s.varMsg = "Unable to load/ open input UserForm.";
+        s.varMsg = texts::kFormNotLoaded;
         rt::Step([&] { ShowMessage(lib, run.owner, s.varMsg, s.varMsgCrit); });
         return false;
     }

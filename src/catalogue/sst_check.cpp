@@ -7,6 +7,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/screen_updating.h"
 
@@ -52,8 +53,7 @@ void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCo
         });
         if (!fails) continue;
         lib.state.intCheckFailed = 1;
-        rt::Variant prompt = "Select a value for SST (1\u2013" + std::to_string(kLastSst) +
-                             ") for member in Row-" + number;
+        rt::Variant prompt = texts::SelectSst(kLastSst, number);
         rt::Variant style = lib.state.varMsgCrit;
         rt::Step([&] { ShowMessage(lib, form, prompt, style); });
         rt::Step([&] {

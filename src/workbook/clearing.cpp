@@ -5,6 +5,7 @@
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/screen_updating.h"
 
@@ -55,7 +56,7 @@ void BlockFormCloseButton(Library& lib, int16_t& cancel, int16_t& closeMode) {
     rt::Step([&] { InitMessageConstants(lib); });
     if (closeMode != kCloseModeUser) return;
     ProgramState& state = lib.state;
-    state.varMsg = "Use the workbook close button to exit, not this control.";
+    state.varMsg = std::string(texts::kUseWorkbookClose);
     rt::Step([&] { ShowMessageClear(lib, state.varMsg, state.varMsgInfo, state.intCheckFailed); });
     cancel = -1;
 }

@@ -9,13 +9,13 @@
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
 #include "workbook/form_registry.h"
+#include "workbook/message_texts.h"
 #include "workbook/screen_updating.h"
 
 namespace kalvo {
 
 namespace {
 
-constexpr const char* kProgramTitle = "Wendlor Technologies";
 constexpr const char* kRefocusMacro = "RefocusAnyControl";
 
 // One box with the program title (empty before InitMessageConstants). The
@@ -54,7 +54,7 @@ void InitMessageConstants(Library& lib) {
     state.varMsgOkCancelCrit = int32_t{rt::kStyleOkCancelCrit};
     state.varMsgYesNoCancelQuest = int32_t{rt::kStyleYesNoCancelQuest};
     state.varMsgYesNoQuest = int32_t{rt::kStyleYesNoQuest};
-    state.strMsgTitle = kProgramTitle;
+    state.strMsgTitle = texts::kProgramTitle;
 }
 
 void ShowMessage(Library& lib, rt::Object*, rt::Variant& prompt, rt::Variant& style) {

@@ -16,6 +16,7 @@
 #include "runtime/msgbox.h"
 #include "store/store_contract.h"
 #include "workbook/form_registry.h"
+#include "workbook/message_texts.h"
 #include "workbook/navigation.h"
 #include "workbook/screen_updating.h"
 #include "workbook/sheets.h"
@@ -76,7 +77,7 @@ void PrepareOrShow(Library& lib, const std::string& formName, const std::string&
     }
     host::Form* form = GetOrCreateFormInstance(lib, formName);
     if (form == nullptr) {
-        ShowHostMessage(lib, "Form name '" + formName + "' not recognized.");
+        ShowHostMessage(lib, texts::FormNameNotRecognized(formName));
         state.blnLoading = false;
         return;
     }
@@ -135,7 +136,7 @@ void ReloadChequeredPlateForm(Library& lib) {
     host::Form* form = nullptr;
     rt::Step([&] { form = GetOrCreateFormInstance(lib, kChequeredPlate); });
     if (form == nullptr) {
-        rt::Step([&] { ShowHostMessage(lib, "Unable to reload Chequered Plate input form."); });
+        rt::Step([&] { ShowHostMessage(lib, std::string(texts::kChequeredPlateNotReloaded)); });
     } else {
         rt::Step([&] { StoreIfOnScreen(lib, *form); });
         for (FillStep step : kFillSteps) {

@@ -11,6 +11,7 @@
 #include "runtime/msgbox.h"
 #include "workbook/form_registry.h"
 #include "workbook/info_pages.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/screen_updating.h"
 #include "workbook/sheets.h"
@@ -112,7 +113,7 @@ void Workbook_Open(Library& lib) {
     InitGlobals(lib);
     HideAllForms(lib);
     BlankResultCells(lib);
-    state.varMsg = "Open application with the data last saved?";
+    state.varMsg = std::string(texts::kOpenWithSavedData);
     std::string code;
     AskYesNoCode(lib, state.varMsg, state.varMsgYesNoQuest, code);
     if (code == kFreshCode) {

@@ -18,6 +18,7 @@
 #include "weights/assembly_calc.h"
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/table_index.h"
 
@@ -73,7 +74,7 @@ bool PrepareDefault(Library& lib, host::Form& form) {
     ProgramState& s = lib.state;
     host::Control& profileBox = form.Controls("cmbHanRaiPro");
     if (profileBox.ListCount() <= 0) {
-        s.varMsg = std::string("Select 'Member Profile' to activate the 'Default' option.");
+        s.varMsg = std::string(texts::kSelectMemberProfile);
         ShowMessageAndRefocus(lib, s.varMsg, s.varMsgOkCancelInfo, &profileBox);
         return false;
     }

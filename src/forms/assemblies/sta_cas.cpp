@@ -19,6 +19,7 @@
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
 #include "workbook/form_registry.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/screen_updating.h"
 #include "workbook/table_index.h"
@@ -105,7 +106,7 @@ bool PrepareDefault(Library& lib, host::Form& form) {
     host::Control& typeBox = form.Controls("cmbStringerProTyp");
     host::Control& profileBox = form.Controls("cmbStringerPro");
     const auto stop = [&](const char* field, host::Control& box) {
-        s.varMsg = "The '" + std::string(field) + "' field under Stringer must be filled in to enable the 'Default' option.";
+        s.varMsg = texts::StringerFieldNeeded(field);
         ShowMessageAndRefocus(lib, s.varMsg, s.varMsgOkCancelInfo, &box);
         return false;
     };

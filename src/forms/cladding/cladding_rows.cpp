@@ -10,6 +10,7 @@
 #include "runtime/error.h"
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/screen_updating.h"
 
@@ -17,7 +18,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kFormNotLoaded = "Unable to load/ open input UserForm.";
 
 CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor,
                               int16_t row) {
@@ -55,7 +55,7 @@ double RowWeight(CladdingFormula formula, const CatalogueRowValues& v, double un
 
 void ReportFormNotLoaded(Library& lib, host::Form& calledFor) {
     rt::Step([&] {
-        lib.state.varMsg = kFormNotLoaded;
+        lib.state.varMsg = texts::kFormNotLoaded;
         ShowMessage(lib, &calledFor, lib.state.varMsg, lib.state.varMsgCrit);
     });
 }

@@ -10,6 +10,7 @@
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/screen_updating.h"
 
@@ -19,14 +20,12 @@ namespace {
 
 enum AreaControl { kKey, kUniWei, kLen, kWid, kAre, kNum, kExt, kWei, kSst, kRem, kAreaControlCount };
 
-constexpr const char* kNotLoaded = "Unable to load/ open input UserForm.";
-
 void WriteNumber(host::Control& box, double number) {
     rt::Step([&] { box.SetValue(number); });
 }
 
 void TellNotLoaded(Library& lib) {
-    rt::Variant prompt(kNotLoaded);
+    rt::Variant prompt(texts::kFormNotLoaded);
     rt::Variant style = lib.state.varMsgCrit;
     rt::Step([&] { ShowMessage(lib, nullptr, prompt, style); });
 }

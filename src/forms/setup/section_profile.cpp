@@ -9,6 +9,7 @@
 #include "host/form_design.h"
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
+#include "workbook/message_texts.h"
 #include "workbook/messages.h"
 #include "workbook/navigation.h"
 #include "workbook/screen_updating.h"
@@ -40,32 +41,6 @@ constexpr std::array<Family, 7> kFamilies{{
     {"cmbCouNamCHS", "CHS", "APL Apollo Tubes"},
 }};
 
-constexpr std::string_view kCrLf = "\r\n";
-
-std::string TipsText() {
-    std::string text = std::string(34, ' ') + "-: KALVO :- ";
-    text += std::string(kCrLf) + std::string(kCrLf) + std::string(kCrLf);
-    const std::string_view paragraphs[] = {
-        "This input page enables users to choose the section database for seven rolled section "
-        "profiles: I-profile, T-profile, Angle, Channel, SHS, RHS, and CHS, as displayed.",
-        "The listbox adjacent to each section profile name provides a selection of countries "
-        "or manufacturers whose industry standards define the material properties and design specifications "
-        "for the respective profile.",
-        "The steel section database includes "
-        "profiles from various countries such as America, Australia, Britain, Europe, India, Russia, and more.",
-        "Users must choose a country/ manufacturer for each profile, even "
-        "if it is not intended for use, in order to proceed to the next input sheet.",
-        "By selecting the checkbox 'BOQ split-up by my categories', users can customize the BOQ "
-        "categorization using up to 30 different categories \u2014 for example, creating a floor-wise BOQ for a "
-        "multi-storied building.",
-    };
-    for (size_t i = 0; i < std::size(paragraphs); ++i) {
-        if (i > 0) text += std::string(kCrLf) + std::string(kCrLf);
-        text += paragraphs[i];
-    }
-    return text;
-}
-
 void OnDefaultClick(Library&, host::Form& form) {
     for (const Family& family : kFamilies)
         setup::Set(form, family.list, [&](host::Control& c) { c.SetText(family.defaultCatalogue); });
@@ -81,7 +56,7 @@ void OnNeedHelpClick(Library& lib, host::Form&) {
     LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
-    state.varMsg = TipsText();
+    state.varMsg = texts::SectionProfileTips();
     rt::Step([&] { ShowMessageClear(lib, state.varMsg, state.varMsgInfo, state.intCheckFailed); });
 }
 
@@ -159,7 +134,7 @@ void ValidateSectionProfile(Library& lib, host::Form& form) {
     }
     if (!anyEmpty) return;
     state.intCheckFailed = 1;
-    state.varMsg = "Select a profile name for each section type.";
+    state.varMsg = texts::kSelectProfileNames;
     rt::Step([&] { ShowMessage(lib, &form, state.varMsg, state.varMsgCrit); });
 }
 
