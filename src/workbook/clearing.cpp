@@ -1,12 +1,12 @@
 #include "workbook/clearing.h"
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "workbook/message_texts.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 #include "workbook/screen_updating.h"
 
 namespace kalvo {

@@ -12,7 +12,7 @@
 
 #include <exception>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "runtime/error.h"
 

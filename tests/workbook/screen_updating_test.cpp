@@ -7,7 +7,7 @@
 
 #include "embedded/host.h"
 #include "entry/boundary.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/error.h"
 
 namespace kalvo {

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "catalogue/lookup.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/tapered/row_controls.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 #include "workbook/message_texts.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 #include "workbook/screen_updating.h"
 
 namespace kalvo {

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/setup/project_information.h"
 #include "forms/setup/setup_controls.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "workbook/message_texts.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 #include "workbook/screen_updating.h"
 #include "workbook/show_forms.h"
 

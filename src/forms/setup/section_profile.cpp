@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "catalogue/catalogue_names.h"
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "forms/setup/setup_controls.h"
 #include "host/form_design.h"
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
 #include "workbook/message_texts.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 #include "workbook/navigation.h"
 #include "workbook/screen_updating.h"
 #include "workbook/show_forms.h"
