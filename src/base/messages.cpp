@@ -9,12 +9,13 @@
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
 #include "base/form_registry.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
 namespace {
 
-constexpr const char* kProgramTitle = "Wendlor Technologies";
 constexpr const char* kRefocusMacro = "RefocusAnyControl";
 
 // One box with the program title (empty before InitMessageConstants). The
@@ -43,7 +44,7 @@ host::Form* OwningForm(rt::Object* container) {
 }  // namespace
 
 void InitMessageConstants(Library& lib) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     ProgramState& state = lib.state;
     state.varMsgInfo = int32_t{rt::kStyleInfo};
     state.varMsgExcl = int32_t{rt::kStyleExcl};
@@ -53,23 +54,23 @@ void InitMessageConstants(Library& lib) {
     state.varMsgOkCancelCrit = int32_t{rt::kStyleOkCancelCrit};
     state.varMsgYesNoCancelQuest = int32_t{rt::kStyleYesNoCancelQuest};
     state.varMsgYesNoQuest = int32_t{rt::kStyleYesNoQuest};
-    state.strMsgTitle = kProgramTitle;
+    state.strMsgTitle = texts::kProgramTitle;
 }
 
 void ShowMessage(Library& lib, rt::Object*, rt::Variant& prompt, rt::Variant& style) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     ShowProgramBox(lib, prompt, style);
 }
 
 void ShowMessageClear(Library& lib, rt::Variant& prompt, rt::Variant& style, int16_t& flag) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     rt::Step([&] { InitMessageConstants(lib); });
     ShowProgramBox(lib, prompt, style);
     if (lib.state.lngMsgAnswer == rt::vbOK) flag = 0;
 }
 
 void ShowMessageAndRefocus(Library& lib, rt::Variant& prompt, rt::Variant& style, host::Control* control) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     ShowProgramBox(lib, prompt, style);
     ProgramState& state = lib.state;
     rt::Step([&] {

@@ -9,6 +9,7 @@
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -108,7 +109,7 @@ std::span<const MemberTable> MemberTables() { return kTables; }
 
 void InitGlobals(Library& lib) {
     ProgramState& state = lib.state;
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     // Pi is the host's worksheet function: no Application, no Pi.
     rt::Step([&] {
         (void)lib.App();

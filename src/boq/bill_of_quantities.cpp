@@ -20,7 +20,9 @@
 #include "store/store_contract.h"
 #include "base/form_registry.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
 #include "workbook/output_sheets.h"
+#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 
@@ -33,7 +35,7 @@ constexpr const char* kMainSheet = "Kalvo";
 // Steps 1 to 7: false when the SST check failed and the run ends.
 bool StartRun(Library& lib) {
     ProgramState& s = lib.state;
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { lib.App().SetDisplayAlerts(false); });
     rt::Step([&] { InitMessageConstants(lib); });
     s.blnOutputVisited = true;
@@ -82,7 +84,7 @@ bool TotalsRepresentable(Library& lib, const BoqRun& run) {
     const std::string label = UnrepresentableClassification(lib, run);
     if (label.empty()) return true;
     ProgramState& s = lib.state;
-    s.varMsg = "The total weight of " + label + " is too large to calculate.";
+    s.varMsg = texts::TotalTooLarge(label);
     rt::Step([&] { ShowMessage(lib, run.owner, s.varMsg, s.varMsgCrit); });
     rt::Step([&] { lib.App().SetDisplayAlerts(true); });
     return false;
@@ -101,7 +103,7 @@ bool OutputSheetExists(Library& lib, const char* name) {
 void FinishRun(Library& lib, BoqRun& run, bool sheetsMade) {
     ProgramState& s = lib.state;
     // A missing template makes no output: say so rather than "calculated".
-    s.varMsg = sheetsMade ? "Kalvo calculated!" : "Unable to create the output sheets.";
+    s.varMsg = std::string(sheetsMade ? texts::kCalculated : texts::kOutputNotCreated);
     rt::Variant style = sheetsMade ? s.varMsgInfo : s.varMsgCrit;
     rt::Step([&] { ShowMessageClear(lib, s.varMsg, style, s.intCheckFailed); });
     std::string sizeSheet = s.blnSplitUp ? "Out_Sheet3" : "Out_Sheet2";

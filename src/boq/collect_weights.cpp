@@ -12,6 +12,7 @@
 #include "runtime/error.h"
 #include "base/form_registry.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -81,7 +82,7 @@ bool SplitBySst(Library& lib, BoqRun& run, const MemberTable& table, int16_t row
     ProgramState& s = lib.state;
     run.frmCurrent = FindLoadedForm(lib, table.form);
     if (run.frmCurrent == nullptr) {
-        s.varMsg = "Unable to load/ open input UserForm.";
+        s.varMsg = texts::kFormNotLoaded;
         rt::Step([&] { ShowMessage(lib, run.owner, s.varMsg, s.varMsgCrit); });
         return false;
     }

@@ -11,6 +11,8 @@
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -93,7 +95,7 @@ void PrintSheets(Library& lib, const std::vector<host::Worksheet*>& sheets, cons
     host::FixedFormatExport options;
     options.fileName = fullPath;
     active->ExportAsFixedFormat(options);
-    Message(lib, "PDF created successfully:\r\n" + fullPath, kStyleInformation, lib.state.strMsgTitle);
+    Message(lib, texts::PdfCreated(fullPath), kStyleInformation, lib.state.strMsgTitle);
 }
 
 }  // namespace
@@ -109,7 +111,7 @@ std::string PdfFileStem(const std::string& structureName, const std::string& bas
 }
 
 void ExportOutputSheetsToPdf(Library& lib, std::string& baseName, std::string& sizeSheetName) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { lib.App().SetDisplayAlerts(false); });
     try {
         host::Workbook& book = lib.ThisWorkbook();
@@ -120,16 +122,16 @@ void ExportOutputSheetsToPdf(Library& lib, std::string& baseName, std::string& s
             if (rt::Left(all.Item(i).Name(), 3) == "Out") sheets.push_back(&all.Item(i));
         }
         if (sheets.empty()) {
-            Message(lib, "No worksheets found starting with 'Out'.", kStyleExclamation, std::nullopt);
+            Message(lib, std::string(texts::kNoOutputSheets), kStyleExclamation, std::nullopt);
         } else if (book.Path().empty()) {
-            Message(lib, "Please save the workbook first.", kStyleExclamation, std::nullopt);
+            Message(lib, std::string(texts::kSaveWorkbookFirst), kStyleExclamation, std::nullopt);
         } else {
             const std::string fileName = PdfFileStem(lib.state.strPdfName, baseName) +
                                          rt::Format(lib.App().Now(), "_yyyy-mm-dd_hhmm") + ".pdf";
             PrintSheets(lib, sheets, sizeSheetName, book.Path() + lib.App().PathSeparator() + fileName);
         }
     } catch (const rt::Error& error) {
-        Message(lib, "Error: " + error.Description(), kStyleCritical, std::string("PDF Export Failed"));
+        Message(lib, texts::PdfExportError(error.Description()), kStyleCritical, std::string(texts::kPdfExportFailedTitle));
     }
     rt::Step([&] { lib.ThisWorkbook().Worksheets().Item(1).Select(); });
 }

@@ -16,6 +16,7 @@
 #include "base/form_registry.h"
 #include "workbook/navigation.h"
 #include "workbook/output_sheets.h"
+#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -26,10 +27,6 @@ namespace {
 constexpr int16_t kMaxRows = 30;
 // The rows the size-wise sheet clears before the list is written.
 constexpr int32_t kClearedLastRow = 1000;
-
-void ScreenUpdatingOff(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
-}
 
 std::vector<const MemberTable*> TablesOf(std::string_view formName) {
     std::vector<const MemberTable*> tables;
@@ -105,7 +102,7 @@ std::vector<SizeLine> ReadSizeLines(Library& lib, const std::string& formName, i
 void WriteSizeBlock(Library& lib, const std::string& formName, int16_t part, int16_t component,
                     const std::string& groupLabel, const std::string& itemLabel, int16_t rowCount,
                     const std::string& sheetName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { PrepareInputForm(lib, formName, std::string()); });
     std::string sizePrefix;
     std::string weightPrefix;
@@ -141,7 +138,7 @@ std::string ItemLabel(const MemberTable& table, int16_t component) {
 
 void WriteSizeBreakdown(Library& lib, int16_t& part, int16_t& component, std::string& groupLabel,
                         std::string& itemLabel, int16_t& rowCount, std::string& sheetName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string formName;
     rt::Step([&] { formName = FormNameFromCaption(lib, groupLabel); });
     WriteSizeBlock(lib, formName, part, component, groupLabel, itemLabel, rowCount, sheetName);
@@ -149,7 +146,7 @@ void WriteSizeBreakdown(Library& lib, int16_t& part, int16_t& component, std::st
 
 void GetSizeWeightControls(Library& lib, int16_t& part, int16_t& component, std::string& formName,
                            std::string& sizePrefix, std::string& weightPrefix) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* instance = nullptr;
     rt::Step([&] { instance = &lib.LoadedForms().Add(formName); });
     if (instance == nullptr) return;
@@ -175,7 +172,7 @@ void GetSizeWeightControls(Library& lib, int16_t& part, int16_t& component, std:
 }
 
 void DescribeSize(Library& lib, int16_t& part, std::string& groupLabel, std::string& size, std::string& description) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string formName;
     rt::Step([&] { formName = FormNameFromCaption(lib, groupLabel); });
     description = DescribeSizeOf(formName, part, size);

@@ -39,10 +39,6 @@ host::Worksheet* ProgramSheet(const Library& lib, std::string_view sheetName) {
     return sheet;
 }
 
-void ScreenUpdatingOff(const Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
-}
-
 int32_t LastFilledRow(host::Worksheet& sheet, int32_t column) {
     return sheet.Cells(sheet.RowsCount(), column).End(host::xlUp).Row();
 }

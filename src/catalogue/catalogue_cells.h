@@ -39,9 +39,6 @@ std::optional<double> CatalogueWeight(const rt::Variant& cell);
 // nullptr when it has none or there is no workbook.
 host::Worksheet* ProgramSheet(const Library& lib, std::string_view sheetName);
 
-// Switches the host's screen updating off; skipped when there is no host.
-void ScreenUpdatingOff(const Library& lib);
-
 // The row of the last filled cell of a column: End(xlUp) from the sheet's
 // bottom row. Raises what the host raises for a column off the sheet.
 int32_t LastFilledRow(host::Worksheet& sheet, int32_t column);

@@ -8,6 +8,7 @@
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -60,7 +61,7 @@ host::Control& ListOn(host::Form* form, std::string_view list) {
 std::span<const CatalogueNameList> CatalogueNameLists() { return kLists; }
 
 void FillCountryLists(Library& lib, std::string formName) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     if (formName != "fmSecPro") return;
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, formName); });

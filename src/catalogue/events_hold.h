@@ -8,18 +8,19 @@
 #include "base/library.h"
 #include "host/application.h"
 #include "runtime/error.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
 class EventsHold {
 public:
     explicit EventsHold(Library& lib) : lib_(lib), saved_(lib.state.blnEventsOn) {
-        ScreenUpdatingOff(lib_);
+        LeaveScreenUpdatingOff(lib_);
         lib_.state.blnEventsOn = false;
     }
     ~EventsHold() {
         lib_.state.blnEventsOn = saved_;
-        rt::Step([&] { lib_.App().SetScreenUpdating(true); });
+        ScreenUpdatingOn(lib_);
     }
     EventsHold(const EventsHold&) = delete;
     EventsHold& operator=(const EventsHold&) = delete;

@@ -7,6 +7,7 @@
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -94,7 +95,7 @@ void Dispatch(Library& lib, const FixedForm (&forms)[N], const std::string& form
 }  // namespace
 
 void FillFixedFamily(Library& lib, const FixedListFamily* family, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (family->rows != nullptr) rt::Step([&] { InitGlobals(lib); });
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) return;

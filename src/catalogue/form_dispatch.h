@@ -9,6 +9,7 @@
 
 #include "catalogue/catalogue_cells.h"
 #include "runtime/error.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -24,7 +25,7 @@ struct FormFillers {
 template <class Family, size_t N>
 void DispatchFillers(Library& lib, std::span<const FormFillers<Family, N>> forms, const std::string& formName,
                      void (*fill)(Library&, const Family*, std::string&)) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     for (const FormFillers<Family, N>& entry : forms) {
         if (formName != entry.form) continue;
         for (const Family* family : entry.families) {

@@ -10,6 +10,7 @@
 #include "host/worksheet.h"
 #include "runtime/error.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -60,7 +61,7 @@ constexpr ItemForm kItemForms[] = {
 }  // namespace
 
 void FillItemFamily(Library& lib, const ItemListFamily* family, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     InitGlobals(lib);
     std::vector<rt::Variant> items;
     if (host::Worksheet* sheet = ProgramSheet(lib, family->sheet)) {

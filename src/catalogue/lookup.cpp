@@ -9,6 +9,7 @@
 #include "base/library.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -29,7 +30,7 @@ void TakeWeight(host::Worksheet& sheet, int32_t row, int32_t nameColumn, double&
 
 void LookupRolledUnitWeight(Library& lib, const std::string& country, const std::string& section,
                             const std::string& sheetName, double& unitWeight) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Worksheet* sheet = ProgramSheet(lib, sheetName);
     if (sheet == nullptr) return;
     rt::Step([&] {
@@ -46,7 +47,7 @@ void LookupRolledUnitWeight(Library& lib, const std::string& country, const std:
 
 void LookupUnitWeightInColumn(Library& lib, const std::string& item, const std::string& sheetName, int16_t column,
                               double& unitWeight) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Worksheet* sheet = ProgramSheet(lib, sheetName);
     if (sheet == nullptr) return;
     rt::Step([&] {
@@ -57,7 +58,7 @@ void LookupUnitWeightInColumn(Library& lib, const std::string& item, const std::
 
 void ScanRolledUnitWeight(Library& lib, const std::string& country, const std::string& section,
                           const std::string& sheetName, double& unitWeight) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Worksheet* sheet = ProgramSheet(lib, sheetName);
     if (sheet == nullptr) return;
     rt::Step([&] {
@@ -76,7 +77,7 @@ void ScanRolledUnitWeight(Library& lib, const std::string& country, const std::s
 
 void ScanUnitWeightInColumn(Library& lib, const std::string& item, const std::string& sheetName, int16_t column,
                             double& unitWeight) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Worksheet* sheet = ProgramSheet(lib, sheetName);
     if (sheet == nullptr) return;
     rt::Step([&] {

@@ -13,6 +13,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -58,14 +59,6 @@ constexpr ProfileRowFamily kCircularHollowProfileRow{
 
 namespace {
 
-void SetScreenUpdating(Library& lib, bool on) {
-    if (on) {
-        rt::Step([&] { lib.App().SetScreenUpdating(true); });
-    } else {
-        ScreenUpdatingOff(lib);
-    }
-}
-
 bool IsZeroOrEmptyTrimmed(host::Control& profile) {
     // Two fresh reads, as the row's own handlers may have run in between.
     return rt::Trim(rt::CStr(profile.Value())) == "0" || rt::Trim(rt::CStr(profile.Value())).empty();
@@ -75,7 +68,7 @@ bool IsZeroOrEmptyTrimmed(host::Control& profile) {
 
 void OnProfileRowChange(Library& lib, const ProfileRowFamily* family, int16_t& row, bool blank) {
     if (lib.state.blnLoading) return;
-    SetScreenUpdating(lib, false);
+    ScreenUpdatingOffScope screen(lib);
     host::Form* form = LoadedForm(lib, family->form);
     if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
     const std::string number = std::to_string(row);
@@ -84,6 +77,7 @@ void OnProfileRowChange(Library& lib, const ProfileRowFamily* family, int16_t& r
         fields.push_back(&form->Controls(*field + number));
     if (IsZeroOrEmptyTrimmed(*fields[0])) {
         for (host::Control* field : fields) Blank(*field);
+        screen.LeaveOff();
         return;
     }
     std::string formName = family->form;
@@ -98,21 +92,22 @@ void OnProfileRowChange(Library& lib, const ProfileRowFamily* family, int16_t& r
         fields[1]->SetValue(section);
     }
     for (size_t i = 2; i < fields.size(); ++i) Blank(*fields[i]);
-    SetScreenUpdating(lib, true);
 }
 
 void OnHandrailProfileChange(Library& lib, bool blank) {
     if (lib.state.blnLoading) return;
-    SetScreenUpdating(lib, false);
+    ScreenUpdatingOffScope screen(lib);
     host::Form* form = LoadedForm(lib, "fmHanRai");
-    if (form == nullptr) return;
+    if (form == nullptr) {
+        screen.LeaveOff();
+        return;
+    }
     std::string formName = "fmHanRai";
     FillHandrailSectionLists(lib, formName);
     if (blank) {
         Blank(form->Controls("cmbHanRaiHSec"));
         Blank(form->Controls("cmbHanRaiPSec"));
     }
-    SetScreenUpdating(lib, true);
 }
 
 void OnStaircaseStringerProfileTypeChange(Library& lib, std::string formName, bool blank) {

@@ -12,6 +12,7 @@
 #include "host/worksheet.h"
 #include "runtime/error.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -50,10 +51,13 @@ std::vector<host::Control*> ProfileBoxes(Library& lib, host::Form& form, const P
 }  // namespace
 
 void FillProfileFamily(Library& lib, const ProfileListFamily* family, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);
     InitGlobals(lib);
     host::Form* form = LoadedForm(lib, formName);
-    if (form == nullptr) return;
+    if (form == nullptr) {
+        screen.LeaveOff();
+        return;
+    }
     // A missing sheet or an error value in the choice offers no profile.
     const std::optional<std::string> choice = CatalogueChoice(lib, family->choiceRow);
     host::Worksheet* sheet = ProgramSheet(lib, family->sheet);
@@ -63,7 +67,6 @@ void FillProfileFamily(Library& lib, const ProfileListFamily* family, std::strin
         for (const std::string& profile : BlockProfiles(*sheet, *choice, family->lastColumn, true))
             for (host::Control* box : boxes) box->AddItem(profile);
     }
-    rt::Step([&] { lib.App().SetScreenUpdating(true); });
 }
 
 void FillRolledProfileListsFor(Library& lib, std::string& formName) {

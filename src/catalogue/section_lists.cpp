@@ -11,6 +11,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -36,8 +37,6 @@ std::optional<std::vector<rt::Variant>> SectionsOn(Library& lib, const char* she
     return ProfileSections(*sheet, profile);
 }
 
-bool IsZeroOrEmpty(const std::string& text) { return text == "0" || text.empty(); }
-
 host::Form& RequireForm(Library& lib, std::string& formName) {
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
@@ -47,7 +46,7 @@ host::Form& RequireForm(Library& lib, std::string& formName) {
 }  // namespace
 
 void FillRowSectionList(Library& lib, const SectionListFamily* family, std::string& formName, int16_t& row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr && family->tee) return;
     if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
@@ -55,7 +54,7 @@ void FillRowSectionList(Library& lib, const SectionListFamily* family, std::stri
     host::Control& profileBox = form->Controls(family->profilePrefix + number);
     host::Control& sectionBox = form->Controls(family->sectionPrefix + number);
     sectionBox.Clear();
-    if (!family->tee && IsZeroOrEmpty(profileBox.Text())) {
+    if (!family->tee && rt::IsZeroOrEmpty(profileBox.Text())) {
         Blank(profileBox);
         Blank(sectionBox);
         return;
@@ -69,14 +68,14 @@ void FillRowSectionList(Library& lib, const SectionListFamily* family, std::stri
 }
 
 void FillHandrailSectionLists(Library& lib, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form& form = RequireForm(lib, formName);
     host::Control& profileBox = form.Controls("cmbHanRaiPro");
     host::Control& railBox = form.Controls("cmbHanRaiHSec");
     host::Control& postBox = form.Controls("cmbHanRaiPSec");
     railBox.Clear();
     postBox.Clear();
-    if (IsZeroOrEmpty(profileBox.Text())) {
+    if (rt::IsZeroOrEmpty(profileBox.Text())) {
         Blank(profileBox);
         Blank(railBox);
         Blank(postBox);

@@ -10,6 +10,8 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -35,7 +37,7 @@ bool IsValidSst(host::Control& sstBox) {
 
 void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCount, const std::string& weightPrefix,
                        const std::string& sstPrefix) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     host::Form* form = LoadedForm(lib, formName);
     for (int32_t row = 1; row <= rowCount; ++row) {
@@ -53,8 +55,7 @@ void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCo
         });
         if (!fails) continue;
         lib.state.intCheckFailed = 1;
-        rt::Variant prompt = "Select a value for SST (1\u2013" + std::to_string(kLastSst) +
-                             ") for member in Row-" + number;
+        rt::Variant prompt = texts::SelectSst(kLastSst, number);
         rt::Variant style = lib.state.varMsgCrit;
         rt::Step([&] { ShowMessage(lib, form, prompt, style); });
         rt::Step([&] {
@@ -66,7 +67,7 @@ void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCo
 
 void ValidateChequeredPlateSst(Library& lib) {
     const MemberTable& table = MemberTables()[lngIdxChePla - 1];
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     rt::Step([&] { InitGlobals(lib); });
     rt::Step([&] {

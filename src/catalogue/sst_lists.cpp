@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "store/split_up_switch.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -65,7 +66,7 @@ constexpr SstForm kSstForms[] = {
 }  // namespace
 
 void FillSstLists(Library& lib, const std::string& formName, const std::string& prefix, int16_t& rowCount) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const bool enabled = SplitUpSwitch(lib);
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) return;
@@ -81,7 +82,7 @@ void FillSstLists(Library& lib, const std::string& formName, const std::string& 
 }
 
 void FillSstListsFor(Library& lib, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitGlobals(lib); });
     for (const SstForm& entry : kSstForms) {
         if (formName != entry.form) continue;

@@ -14,6 +14,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -49,8 +50,6 @@ std::span<const SectionType* const> TypesOf(const StairProfileFamily& family) {
     return {family.types, count};
 }
 
-bool IsZeroOrEmpty(const std::string& text) { return text == "0" || text.empty(); }
-
 // The profiles the type's catalogue offers, from its sheet's first blocks;
 // none when the sheet or FormData is missing or the choice is an error.
 std::vector<std::string> ProfilesOfType(Library& lib, const SectionType& type, bool trim) {
@@ -72,10 +71,6 @@ void KeepIfListed(Library& lib, host::Control& box, const std::string& old) {
     } else {
         Blank(box);
     }
-}
-
-void SetScreenUpdatingOn(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(true); });
 }
 
 }  // namespace
@@ -100,7 +95,7 @@ bool ComboListContains(Library&, host::Control& combo, const std::string& value)
 }
 
 void FillCagedLadderStringerProfileList(Library& lib, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    const ScreenUpdatingOffScope screen(lib);
     rt::Step([&] {
         host::Form* form = LoadedForm(lib, formName);
         if (form == nullptr) return;
@@ -112,11 +107,10 @@ void FillCagedLadderStringerProfileList(Library& lib, std::string& formName) {
         if (type == nullptr) return;
         AddTexts(profileBox, ProfilesOfType(lib, *type, false));
     });
-    SetScreenUpdatingOn(lib);
 }
 
 void FillCagedLadderStringerSectionList(Library& lib, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    const ScreenUpdatingOffScope screen(lib);
     rt::Step([&] {
         host::Form* form = LoadedForm(lib, formName);
         if (form == nullptr) return;
@@ -124,7 +118,7 @@ void FillCagedLadderStringerSectionList(Library& lib, std::string& formName) {
         host::Control& sectionBox = form->Controls("cmbStringerSec");
         sectionBox.Clear();
         const std::string profile = rt::Trim(rt::CStr(profileBox.Value()));
-        if (IsZeroOrEmpty(profile)) {
+        if (rt::IsZeroOrEmpty(profile)) {
             Blank(profileBox);
             Blank(sectionBox);
             return;
@@ -137,7 +131,6 @@ void FillCagedLadderStringerSectionList(Library& lib, std::string& formName) {
         if (sections) AddListItems(sectionBox, *sections, true);
         Blank(sectionBox);  // the previous section is never kept
     });
-    SetScreenUpdatingOn(lib);
 }
 
 void FillStairProfileList(Library& lib, const StairProfileFamily* family, std::string& formName) {
@@ -166,7 +159,7 @@ void FillSectionList(Library& lib, const std::string& formName, const std::strin
     const std::string profile = rt::Trim(rt::CStr(profileBox.Value()));
     const std::string oldSection = rt::Trim(rt::CStr(sectionBox.Value()));
     sectionBox.Clear();
-    if (IsZeroOrEmpty(profile)) {
+    if (rt::IsZeroOrEmpty(profile)) {
         Blank(profileBox);
         Blank(sectionBox);
         return;
@@ -232,14 +225,13 @@ void OnStringerChange(Library& lib, const StringerChange* change, const std::str
 
 void OnCagedLadderStringerProfileChange(Library& lib, const std::string& formName, bool blank) {
     if (lib.state.blnLoading) return;
-    ScreenUpdatingOff(lib);
+    const ScreenUpdatingOffScope screen(lib);
     host::Form* form = LoadedForm(lib, formName);
     if (form != nullptr) {
         std::string name = formName;
         FillCagedLadderStringerSectionList(lib, name);
         if (blank) Blank(form->Controls("cmbStringerSec"));
     }
-    SetScreenUpdatingOn(lib);
 }
 
 void RegisterStringerListEntries(Registry& registry) {

@@ -20,7 +20,7 @@ std::string ScriptHelp() {
     text << "\nA script holds one action a line; # starts a comment; strings are double-quoted\n"
             "when they hold blanks or are empty (escapes \\\" \\\\ \\n). Answers and file names\n"
             "before the first other action are taken by the workbook's opening.\n\nActions:\n";
-    for (const ActionSyntax& action : ScriptActions()) {
+    for (const ScriptAction& action : ScriptActions()) {
         std::string head = "  " + std::string(action.name) + " " + std::string(action.arguments);
         head.resize(std::max<size_t>(head.size() + 1, 36), ' ');
         text << head << action.help << "\n";

@@ -23,8 +23,8 @@ namespace {
 constexpr int kRefusedStatus = 2;
 
 bool IsQueueing(const ScriptLine& line) {
-    return line.action == "answer" || line.action == "pick" || line.action == "save-as" ||
-           line.action == "cancel-pick" || line.action == "cancel-save-as";
+    const ScriptAction* action = FindScriptAction(line.action);
+    return action != nullptr && action->forNextDialog;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -47,31 +47,35 @@ std::string ShownText(EmbeddedControl& control) {
     }
 }
 
-const std::vector<Player::Binding>& Player::Bindings() {
-    static const std::vector<Binding> kBindings{
-        {"form", &Player::Form},
-        {"choose", &Player::Choose},
-        {"type", &Player::Type},
-        {"paste", &Player::Paste},
-        {"tick", &Player::Tick},
-        {"untick", &Player::Untick},
-        {"option", &Player::Option},
-        {"click", &Player::Click},
-        {"page", &Player::Page},
-        {"close", &Player::Close},
-        {"tab", &Player::Tab},
-        {"sheet-button", &Player::SheetButton},
-        {"answer", &Player::Answer},
-        {"pick", &Player::Pick},
-        {"cancel-pick", &Player::CancelPick},
-        {"save-as", &Player::SaveAs},
-        {"cancel-save-as", &Player::CancelSaveAs},
-        {"wait", &Player::Wait},
-        {"expect", &Player::Expect},
-        {"expect-cell", &Player::ExpectCell},
-        {"expect-message", &Player::ExpectMessage},
+const std::vector<ScriptAction>& ScriptActions() {
+    using P = Player;
+    using enum ArgumentRule;
+    static const std::vector<ScriptAction> kActions{
+        {"form", "NAME", "the form the next lines act on; it must be the one on screen", 1, &P::Form},
+        {"choose", "CONTROL \"item\"", "pick an item of a combo box's list", 2, &P::Choose},
+        {"type", "CONTROL \"text\"", "type over a box's text, key by key", 2, &P::Type},
+        {"paste", "CONTROL \"text\"", "set a box's text in one write (any text, also on a combo box)", 2, &P::Paste},
+        {"tick", "CONTROL", "tick a tick box", 1, &P::Tick},
+        {"untick", "CONTROL", "untick a tick box", 1, &P::Untick},
+        {"option", "CONTROL", "choose an option button", 1, &P::Option},
+        {"click", "CONTROL", "press a command button", 1, &P::Click},
+        {"page", "CONTROL N", "bring page N (from 0) of a multi-page control to the front", 2, &P::Page, PageNumber},
+        {"close", "", "the form's close box", 0, &P::Close},
+        {"tab", "SHEET", "click a visible sheet's tab", 1, &P::Tab},
+        {"sheet-button", "NAME", "click a button on the active sheet", 1, &P::SheetButton},
+        {"answer", "yes|no|ok|cancel", "the answer to the next message box", 1, &P::Answer, Answer, true},
+        {"pick", "FILE", "the file the next file picker returns", 1, &P::Pick, Any, true},
+        {"cancel-pick", "", "the next file picker is cancelled", 0, &P::CancelPick, Any, true},
+        {"save-as", "FILE", "the name the next save-as dialog returns", 1, &P::SaveAs, Any, true},
+        {"cancel-save-as", "", "the next save-as dialog is cancelled", 0, &P::CancelSaveAs, Any, true},
+        {"wait", "SECONDS", "let the clock run (each action already takes 2 s)", 1, &P::Wait, Seconds},
+        {"expect", "CONTROL \"text\"", "the control of the current form shows this text", 2, &P::Expect},
+        {"expect-cell", "SHEET!A1 \"text\"", "the cell of the program's workbook shows this text", 2, &P::ExpectCell,
+         CellAddress},
+        {"expect-message", "\"text\"", "a message shown since the last expect-message begins with this text", 1,
+         &P::ExpectMessage},
     };
-    return kBindings;
+    return kActions;
 }
 
 size_t Player::QueueOpening(const std::vector<ScriptLine>& lines) {
@@ -85,15 +89,13 @@ void Player::Play(const std::vector<ScriptLine>& lines, size_t from) {
 }
 
 void Player::Do(const ScriptLine& line) {
-    const auto& bindings = Bindings();
-    auto binding = std::find_if(bindings.begin(), bindings.end(),
-                                [&](const Binding& b) { return b.action == line.action; });
-    if (binding == bindings.end()) throw ScriptError(line.line, "unknown action \"" + line.action + "\"");
+    const ScriptAction* action = FindScriptAction(line.action);
+    if (action == nullptr) throw ScriptError(line.line, "unknown action \"" + line.action + "\"");
     // An error that escaped the program is the cause of whatever the line
     // then ran into: it is reported first.
     std::optional<ScriptError> failure;
     try {
-        (this->*binding->handler)(line);
+        (this->*action->handler)(line);
     } catch (const ScriptError& e) {
         failure = e;
     } catch (const embedded::UserActionError& e) {

@@ -39,12 +39,7 @@ public:
     size_t UnusedAnswers() const;
 
 private:
-    using Handler = void (Player::*)(const ScriptLine&);
-    struct Binding {
-        std::string_view action;
-        Handler handler;
-    };
-    static const std::vector<Binding>& Bindings();
+    friend const std::vector<ScriptAction>& ScriptActions();
 
     embedded::EmbeddedForm& Current(const ScriptLine& line);
     embedded::EmbeddedControl& ControlOf(const ScriptLine& line);

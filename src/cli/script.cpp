@@ -9,33 +9,6 @@
 
 namespace kalvo::cli {
 
-const std::vector<ActionSyntax>& ScriptActions() {
-    static const std::vector<ActionSyntax> kActions{
-        {"form", "NAME", "the form the next lines act on; it must be the one on screen", 1},
-        {"choose", "CONTROL \"item\"", "pick an item of a combo box's list", 2},
-        {"type", "CONTROL \"text\"", "type over a box's text, key by key", 2},
-        {"paste", "CONTROL \"text\"", "set a box's text in one write (any text, also on a combo box)", 2},
-        {"tick", "CONTROL", "tick a tick box", 1},
-        {"untick", "CONTROL", "untick a tick box", 1},
-        {"option", "CONTROL", "choose an option button", 1},
-        {"click", "CONTROL", "press a command button", 1},
-        {"page", "CONTROL N", "bring page N (from 0) of a multi-page control to the front", 2},
-        {"close", "", "the form's close box", 0},
-        {"tab", "SHEET", "click a visible sheet's tab", 1},
-        {"sheet-button", "NAME", "click a button on the active sheet", 1},
-        {"answer", "yes|no|ok|cancel", "the answer to the next message box", 1},
-        {"pick", "FILE", "the file the next file picker returns", 1},
-        {"cancel-pick", "", "the next file picker is cancelled", 0},
-        {"save-as", "FILE", "the name the next save-as dialog returns", 1},
-        {"cancel-save-as", "", "the next save-as dialog is cancelled", 0},
-        {"wait", "SECONDS", "let the clock run (each action already takes 2 s)", 1},
-        {"expect", "CONTROL \"text\"", "the control of the current form shows this text", 2},
-        {"expect-cell", "SHEET!A1 \"text\"", "the cell of the program's workbook shows this text", 2},
-        {"expect-message", "\"text\"", "a message shown since the last expect-message begins with this text", 1},
-    };
-    return kActions;
-}
-
 namespace {
 
 // Resolves one escape after a backslash inside a string.
@@ -75,17 +48,27 @@ bool IsNumber(const std::string& text, bool wholeOnly) {
     return ec == std::errc() && end == text.data() + text.size() && value >= 0 && std::isfinite(value);
 }
 
-void CheckArguments(const ScriptLine& s) {
-    if (s.action == "answer") {
-        static const std::vector<std::string> kAnswers{"yes", "no", "ok", "cancel"};
-        if (std::find(kAnswers.begin(), kAnswers.end(), s.args[0]) == kAnswers.end())
-            throw ScriptError(s.line, "answer takes yes, no, ok or cancel, not \"" + s.args[0] + "\"");
-    } else if (s.action == "page" && !IsNumber(s.args[1], true)) {
-        throw ScriptError(s.line, "page takes a page number from 0, not \"" + s.args[1] + "\"");
-    } else if (s.action == "wait" && !IsNumber(s.args[0], false)) {
-        throw ScriptError(s.line, "wait takes a number of seconds, not \"" + s.args[0] + "\"");
-    } else if (s.action == "expect-cell" && s.args[0].find('!') == std::string::npos) {
-        throw ScriptError(s.line, "expect-cell takes SHEET!CELL, not \"" + s.args[0] + "\"");
+void CheckArguments(const ScriptLine& s, ArgumentRule rule) {
+    switch (rule) {
+        case ArgumentRule::Any: return;
+        case ArgumentRule::Answer: {
+            static const std::vector<std::string> kAnswers{"yes", "no", "ok", "cancel"};
+            if (std::find(kAnswers.begin(), kAnswers.end(), s.args[0]) == kAnswers.end())
+                throw ScriptError(s.line, "answer takes yes, no, ok or cancel, not \"" + s.args[0] + "\"");
+            return;
+        }
+        case ArgumentRule::PageNumber:
+            if (!IsNumber(s.args[1], true))
+                throw ScriptError(s.line, "page takes a page number from 0, not \"" + s.args[1] + "\"");
+            return;
+        case ArgumentRule::Seconds:
+            if (!IsNumber(s.args[0], false))
+                throw ScriptError(s.line, "wait takes a number of seconds, not \"" + s.args[0] + "\"");
+            return;
+        case ArgumentRule::CellAddress:
+            if (s.args[0].find('!') == std::string::npos)
+                throw ScriptError(s.line, "expect-cell takes SHEET!CELL, not \"" + s.args[0] + "\"");
+            return;
     }
 }
 
@@ -101,6 +84,13 @@ void CheckCharacters(std::string_view line, int number) {
 }
 
 }  // namespace
+
+const ScriptAction* FindScriptAction(std::string_view name) {
+    const auto& actions = ScriptActions();
+    auto action =
+        std::find_if(actions.begin(), actions.end(), [&](const ScriptAction& a) { return a.name == name; });
+    return action == actions.end() ? nullptr : &*action;
+}
 
 std::vector<std::string> SplitWords(std::string_view text, int line) {
     std::vector<std::string> words;
@@ -148,17 +138,15 @@ std::vector<ScriptLine> ParseScript(std::string_view text) {
         std::vector<std::string> words = SplitWords(WithoutComment(line), number);
         start = end + 1;
         if (words.empty()) continue;
-        const auto& actions = ScriptActions();
-        auto action = std::find_if(actions.begin(), actions.end(),
-                                   [&](const ActionSyntax& a) { return a.name == words[0]; });
-        if (action == actions.end()) throw ScriptError(number, "unknown action \"" + words[0] + "\"");
+        const ScriptAction* action = FindScriptAction(words[0]);
+        if (action == nullptr) throw ScriptError(number, "unknown action \"" + words[0] + "\"");
         ScriptLine parsed{number, words[0], std::vector<std::string>(words.begin() + 1, words.end())};
         if (static_cast<int>(parsed.args.size()) != action->argumentCount) {
             const std::string usage = std::string(action->name) +
                                       (action->arguments.empty() ? "" : " " + std::string(action->arguments));
             throw ScriptError(number, "wrong number of arguments: " + usage);
         }
-        CheckArguments(parsed);
+        CheckArguments(parsed, action->rule);
         lines.push_back(std::move(parsed));
     }
     return lines;

@@ -30,14 +30,26 @@ struct ScriptLine {
     std::vector<std::string> args;  // unquoted, escapes resolved
 };
 
-// What each action takes, for the parser and for `kalvo run --help`.
-struct ActionSyntax {
+class Player;
+
+// What an argument word must look like beyond being there.
+enum class ArgumentRule { Any, Answer, PageNumber, Seconds, CellAddress };
+
+// One action: what it takes (for the parser and `kalvo run --help`) and the
+// player's routine that does it.
+struct ScriptAction {
     std::string_view name;
     std::string_view arguments;  // "CONTROL \"item\""
     std::string_view help;
     int argumentCount;
+    void (Player::*handler)(const ScriptLine&);
+    ArgumentRule rule = ArgumentRule::Any;
+    bool forNextDialog = false;  // queues an answer: the workbook's opening takes these
 };
-const std::vector<ActionSyntax>& ScriptActions();
+// Every action, in the order the help lists them (defined beside the player).
+const std::vector<ScriptAction>& ScriptActions();
+// The action of that name; nullptr when there is none.
+const ScriptAction* FindScriptAction(std::string_view name);
 
 // Splits one line into words; ScriptError for an unterminated string or a
 // bad escape.

@@ -17,6 +17,7 @@
 #include "workbook/clearing.h"
 #include "base/messages.h"
 #include "workbook/navigation.h"
+#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 
@@ -126,10 +127,6 @@ void AddBlocks(ModuleStore& store, const FormFrame& frame) {
     }
 }
 
-void ScreenOff(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
-}
-
 }  // namespace
 
 double ColumnWidth(std::string_view field) {
@@ -196,27 +193,27 @@ host::FormDesign FrameDesign(const FormFrame& frame) {
 }
 
 void OnClearClick(Library& lib, host::Form& form, const FormFrame* frame) {
-    ScreenOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { ClearFormInputs(lib, form); });
     if (frame->afterClear != nullptr) rt::Step([&] { frame->afterClear(lib, form); });
 }
 
 void OnPreviousClick(Library& lib, host::Form& form, const FormFrame* frame) {
-    ScreenOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string own(frame->name);
     std::string target(frame->previous);
     rt::Step([&] { SwitchToForm(lib, form, frame, own, target); });
 }
 
 void OnNextClick(Library& lib, host::Form& form, const FormFrame* frame) {
-    ScreenOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string own(frame->name);
     std::string target(frame->next);
     rt::Step([&] { SwitchToForm(lib, form, frame, own, target); });
 }
 
 void OnGoToFormClick(Library& lib, host::Form& form, const FormFrame* frame) {
-    ScreenOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string title;
     rt::Step([&] { title = form.Controls("cmbLis").Text(); });
     if (title.empty()) return;
@@ -236,7 +233,7 @@ void OnOpenDatabaseClick(Library& lib, host::Form& form, const FormFrame* frame)
 }
 
 void ValidateFormSst(Library& lib, host::Form&, const FormFrame* frame) {
-    ScreenOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     rt::Step([&] { InitGlobals(lib); });
     const std::string name(frame->name);
@@ -250,7 +247,7 @@ void ValidateFormSst(Library& lib, host::Form&, const FormFrame* frame) {
 
 void SwitchToForm(Library& lib, host::Form& form, const FormFrame* frame, std::string& ownName,
                   std::string& targetName) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     lib.state.intCheckFailed = 0;
     if (ProgramSheet(lib, "FormData") == nullptr) throw rt::Error(rt::errSubscript);
     lib.state.blnSplitUpNav = SplitUpSwitch(lib);

@@ -8,6 +8,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -62,7 +63,7 @@ void ReadOne(host::Form* form, const std::string& name, const ReaderField& field
 void ReadFields(Library& lib, const ReaderDecl& reader, const std::string& suffix,
                 std::initializer_list<Output> outputs) {
     if (outputs.size() != reader.fields.size()) throw std::logic_error("reader outputs do not match its fields");
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, reader.form); });
     const Output* out = outputs.begin();

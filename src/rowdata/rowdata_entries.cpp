@@ -11,11 +11,12 @@
 #include "base/form_registry.h"
 #include "base/messages.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
 void GetTableRowWeight(Library& lib, int32_t index, int16_t& row, double& weight) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     if (index < 1 || index > kTableCount) return;
     const MemberTable& table = MemberTables()[static_cast<size_t>(index - 1)];
     host::Control* box = nullptr;

@@ -6,6 +6,8 @@
 #include "rowdata/readers.h"
 #include "rowdata/row_reader.h"
 #include "runtime/error.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -27,11 +29,11 @@ double FiniteOrZero(double weight) { return std::isfinite(weight) ? weight : 0.0
 void ComputeTaperedWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta, double& webDepEnd,
                            double& webThi, double& len, double& num, double& ext, double& flangeWeight,
                            double& webWeight) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     const double flangeArea = (2.0 * flaWid) * (flaThi / 1000.0);
-    flangeWeight = FiniteOrZero(7850.0 * flangeArea * len * num * (1.0 + ext / 100.0));
+    flangeWeight = FiniteOrZero(kSteelDensity * flangeArea * len * num * (1.0 + ext / 100.0));
     const double webArea = (webThi / 1000.0) * 0.5 * (webDepSta + webDepEnd);
-    webWeight = FiniteOrZero(7850.0 * webArea * len * num * (1.0 + ext / 100.0));
+    webWeight = FiniteOrZero(kSteelDensity * webArea * len * num * (1.0 + ext / 100.0));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "runtime/error.h"
+#include "runtime/strings.h"
 
 namespace kalvo::rt::detail {
 namespace {
@@ -33,8 +34,6 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads 1..maxDigits digits at s[i].
 std::optional<int> ReadNumber(std::string_view s, size_t& i, size_t maxDigits) {

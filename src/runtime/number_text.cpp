@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "runtime/strings.h"
+
 namespace kalvo::rt::detail {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Digits of a number in text form, ready for from_chars.

@@ -29,6 +29,10 @@ std::string Replace(std::string_view s, std::string_view find, std::string_view 
 size_t Utf8SequenceLength(std::string_view s, size_t i);
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t c);
+// An ASCII digit, whatever the locale.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Empty or a lone "0": how a cleared key box reads.
+constexpr bool IsZeroOrEmpty(std::string_view text) { return text.empty() || text == "0"; }
 // Like with ? * # [list] [!list], case-sensitive (binary compare).
 bool Like(std::string_view s, std::string_view pattern);
 

@@ -13,29 +13,21 @@
 #include "runtime/msgbox.h"
 #include "runtime/strings.h"
 #include "store/store_cells.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kTitle = "Wendlor Technologies";
 constexpr std::string_view kBlock = "A1:AN500";
-constexpr std::string_view kXlsxFilter = "Excel Workbook (*.xlsx), *.xlsx";
-constexpr std::string_view kTwoLines = "\r\n\r\n";
-
-constexpr std::string_view kSaved = "The Kalvo input data has been successfully saved.";
-constexpr std::string_view kSaveFailed = "Unable to save the Kalvo backup data.";
-constexpr std::string_view kNoStoreSheet = "The selected workbook does not contain a sheet named 'FormData'.";
-constexpr std::string_view kPickValid = "Please select a valid Kalvo backup file.";
-constexpr std::string_view kRetrieved = "The saved Kalvo input data has been successfully retrieved.";
-constexpr std::string_view kRetrieveFailed = "Unable to retrieve the Kalvo backup data.";
 
 void Show(host::Application& app, std::string_view prompt, int32_t style) {
-    app.UserInterface().MsgBox(prompt, style, kTitle);
+    app.UserInterface().MsgBox(prompt, style, texts::kProgramTitle);
 }
 
 std::string ErrorText(const rt::Error& e) {
-    return "Error " + std::to_string(e.Number()) + ": " + e.Description();
+    return texts::ErrorNumbered(e.Number(), e.Description());
 }
 
 bool Cancelled(const rt::Variant& answer) { return answer == rt::Variant(false); }
@@ -48,7 +40,7 @@ struct Settings {
 
     static Settings SaveAndSwitchOff(host::Application& app, bool events) {
         Settings saved{app.ScreenUpdating(), app.DisplayAlerts(), app.EnableEvents()};
-        app.SetScreenUpdating(false);
+        LeaveScreenUpdatingOff(app);
         app.SetDisplayAlerts(false);
         if (events) app.SetEnableEvents(false);
         return saved;
@@ -97,7 +89,7 @@ void SaveDataBackup(Library& lib) {
     try {
         app = &lib.App();
         host::Worksheet& store = lib.ThisWorkbook().Worksheets().Item(kStoreSheet);
-        const rt::Variant answer = app->GetSaveAsFilename("Kalvo_Backup.xlsx", kXlsxFilter, "Save Kalvo Data Backup");
+        const rt::Variant answer = app->GetSaveAsFilename("Kalvo_Backup.xlsx", texts::kXlsxFilter, texts::kSaveBackupTitle);
         if (Cancelled(answer)) return;
         const std::string file = WithXlsxExtension(rt::CStr(answer));
         saved = Settings::SaveAndSwitchOff(*app, false);
@@ -108,14 +100,14 @@ void SaveDataBackup(Library& lib) {
         RefuseOpenFile(*app, file, created);
         created->SaveAs(file, host::xlOpenXMLWorkbook);
         CloseUnsaved(created);
-        Show(*app, kSaved, rt::vbInformation);
+        Show(*app, texts::kBackupSaved, rt::vbInformation);
         saved->Restore(*app, false);
     } catch (const rt::Error& e) {
         const std::string text = ErrorText(e);
         rt::Step([&] { CloseUnsaved(created); });
         if (app == nullptr) throw;
         if (saved) saved->Restore(*app, false);
-        rt::Step([&] { Show(*app, std::string(kSaveFailed) + std::string(kTwoLines) + text, rt::vbExclamation); });
+        rt::Step([&] { Show(*app, texts::TwoParagraphs(texts::kBackupSaveFailed, text), rt::vbExclamation); });
     }
 }
 
@@ -124,7 +116,7 @@ namespace {
 // The picker, set up as the backup retrieval asks; the chosen file or nullopt.
 std::optional<std::string> PickBackupFile(Library& lib, host::Application& app) {
     host::FileDialog& picker = app.FileDialog(host::msoFileDialogFilePicker);
-    picker.SetTitle("Select Kalvo Backup File");
+    picker.SetTitle(texts::kPickBackupTitle);
     picker.SetAllowMultiSelect(false);
     picker.Filters().Clear();
     picker.Filters().Add("Excel Backup Files", "*.xlsx");
@@ -164,13 +156,13 @@ bool RetrieveBackupIntoStore(Library& lib) {
         host::Worksheet* backup = nullptr;
         rt::Step([&] { backup = &book.Worksheets().Item(kStoreSheet); });
         if (backup == nullptr) {
-            Show(*app, std::string(kNoStoreSheet) + std::string(kTwoLines) + std::string(kPickValid), rt::vbExclamation);
+            Show(*app, texts::TwoParagraphs(texts::kNoStoreSheet, texts::kPickValidBackup), rt::vbExclamation);
             CloseUnsaved(opened);
         } else {
             store.Range(kBlock).SetValue(backup->Range(kBlock).Value());
             replaced = true;
             CloseUnsaved(opened);
-            Show(*app, kRetrieved, rt::vbInformation);
+            Show(*app, texts::kBackupRetrieved, rt::vbInformation);
         }
         saved->Restore(*app, true);
     } catch (const rt::Error& e) {
@@ -178,7 +170,7 @@ bool RetrieveBackupIntoStore(Library& lib) {
         rt::Step([&] { CloseUnsaved(opened); });
         if (app == nullptr) throw;
         if (saved) saved->Restore(*app, true);
-        rt::Step([&] { Show(*app, std::string(kRetrieveFailed) + std::string(kTwoLines) + text, rt::vbExclamation); });
+        rt::Step([&] { Show(*app, texts::TwoParagraphs(texts::kBackupRetrieveFailed, text), rt::vbExclamation); });
     }
     return replaced;
 }
@@ -191,7 +183,7 @@ void SaveActiveWorkbook(Library& lib) {
         app.SetDisplayAlerts(false);
         host::Workbook& own = lib.ThisWorkbook();
         if (own.Path().empty()) {
-            const rt::Variant answer = app.GetSaveAsFilename("Kalvo.xlsx", kXlsxFilter, "Save Kalvo Workbook");
+            const rt::Variant answer = app.GetSaveAsFilename("Kalvo.xlsx", texts::kXlsxFilter, texts::kSaveWorkbookTitle);
             if (!Cancelled(answer)) own.SaveAs(WithXlsxExtension(rt::CStr(answer)), host::xlOpenXMLWorkbook);
         } else {
             own.Save();

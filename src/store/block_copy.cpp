@@ -12,6 +12,7 @@
 #include "store/rolled_loader.h"
 #include "store/split_up_switch.h"
 #include "store/store_cells.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -20,13 +21,6 @@ namespace {
 constexpr std::string_view kEnabled = "Enabled";
 constexpr std::string_view kDisabled = "Disabled";
 constexpr std::string_view kPdfBox = "chkPdf";
-
-void ScreenUpdatingOff(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
-}
-void ScreenUpdatingOn(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(true); });
-}
 
 std::string RowName(const std::string& stem, int32_t row) { return stem + std::to_string(row); }
 
@@ -38,7 +32,7 @@ host::Form& RequiredForm(host::Form* form) {
 // Table blocks, controls to cells: common cells, then the rows; the
 // staircase's state cells after each row's values.
 void SaveTable(Library& lib, const StoreBlock& block) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     InitGlobals(lib);
     host::Form* form = SlotForm(lib, block.form);
     host::Worksheet* sheet = StoreSheet(lib);
@@ -82,7 +76,7 @@ void LoadRows(Library& lib, const StoreBlock& block, host::Form* form, host::Wor
 }
 
 void LoadGeneric(Library& lib, const StoreBlock& block) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     InitGlobals(lib);
     host::Form* form = SlotForm(lib, block.form);
     host::Worksheet* sheet = StoreSheet(lib);
@@ -97,7 +91,7 @@ void LoadGeneric(Library& lib, const StoreBlock& block) {
 // The assembly readers: common controls with their fillers, then the rows,
 // with the row and event flags held and then set to fixed values.
 void LoadAssembly(Library& lib, const StoreBlock& block) {
-    ScreenUpdatingOff(lib);
+    const ScreenUpdatingOffScope screen(lib);
     lib.state.blnLoading = true;
     lib.state.blnEventsOn = false;
     InitGlobals(lib);
@@ -112,12 +106,11 @@ void LoadAssembly(Library& lib, const StoreBlock& block) {
     LoadRows(lib, block, form, sheet);
     lib.state.blnEventsOn = true;
     lib.state.blnLoading = false;
-    ScreenUpdatingOn(lib);
 }
 
 // Fixed cells, one statement each; the save runs InitGlobals, the load not.
 void SaveFixed(Library& lib, const StoreBlock& block) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     InitGlobals(lib);
     host::Form* form = SlotForm(lib, block.form);
     host::Worksheet* sheet = StoreSheet(lib);
@@ -133,7 +126,7 @@ void SaveFixed(Library& lib, const StoreBlock& block) {
 }
 
 void LoadFixed(Library& lib, const StoreBlock& block) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = SlotForm(lib, block.form);
     host::Worksheet* sheet = StoreSheet(lib);
     if (sheet == nullptr) return;

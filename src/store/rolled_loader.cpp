@@ -8,12 +8,13 @@
 #include "runtime/strings.h"
 #include "store/block.h"
 #include "store/store_cells.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
 void LoadRolled(Library& lib, const StoreBlock& block, bool underDispatcher) {
     const bool flagOnEntry = lib.state.blnLoading;
-    lib.App().SetScreenUpdating(false);
+    const ScreenUpdatingOffScope screen(lib.App());
     lib.state.blnLoading = true;
     InitGlobals(lib);
     host::Form* form = LoadedFormNamed(lib, block.form);
@@ -42,7 +43,6 @@ void LoadRolled(Library& lib, const StoreBlock& block, bool underDispatcher) {
         }
     }
     lib.state.blnLoading = underDispatcher ? flagOnEntry : false;
-    lib.App().SetScreenUpdating(true);
 }
 
 }  // namespace kalvo

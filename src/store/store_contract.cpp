@@ -7,6 +7,7 @@
 #include "host/application.h"
 #include "runtime/error.h"
 #include "store/backup.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -118,13 +119,13 @@ void AddFormBlocks(Library& lib, std::span<const StoreBlock> blocks) {
 }
 
 void SaveFormData(Library& lib, std::string& formName) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     for (const StoreBlock& block : FindFormBlocks(lib, formName)) rt::Step([&] { SaveBlock(lib, block); });
 }
 
 void LoadFormData(Library& lib, std::string& formName) {
     lib.state.blnLoading = true;
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     for (const StoreBlock& block : FindFormBlocks(lib, formName)) rt::Step([&] { LoadBlock(lib, block, true); });
     lib.state.blnLoading = false;
 }

@@ -11,6 +11,7 @@
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -100,16 +101,15 @@ void RecalcHandrailRow(Library& lib, int16_t& row) {
     ProgramState& s = lib.state;
     if (s.blnLoading || !s.blnEventsOn) return;
     // Any error ends the calculation; the flags and screen come back regardless.
+    const ScreenUpdatingOffScope screen(lib);
     try {
         s.blnLoading = true;
         s.blnEventsOn = false;
-        ScreenUpdatingOff(lib);
         InitGlobals(lib);
         if (host::Form* form = FindLoadedForm(lib, "fmHanRai")) CalculateRow(lib, *form, row);
     } catch (const rt::Error& e) {
         rt::Err().Set(e);
     }
-    ScreenUpdatingOn(lib);
     s.blnEventsOn = true;
     s.blnLoading = false;
 }

@@ -10,6 +10,8 @@
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -62,7 +64,7 @@ double BoltUnitWeight(Library& lib, const char* bolt) {
 
 void CalcHandrailRailWeight(Library& lib, rt::Variant& endDistance, rt::Variant& middleDistance,
                             double& verticalSide, double& railUnitWeight, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double run = 0.0;
     double side = 0.0;
     double bend = 0.0;
@@ -81,7 +83,7 @@ void CalcHandrailRailWeight(Library& lib, rt::Variant& endDistance, rt::Variant&
 
 void CalcHandrailPostWeight(Library& lib, double& height, std::string& baseType, double& postUnitWeight,
                             double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double extra = ExtraPostLength(baseType);
     double length = 0.0;
     double weight = 0.0;
@@ -93,7 +95,7 @@ void CalcHandrailPostWeight(Library& lib, double& height, std::string& baseType,
 void CalcHandrailToePlateWeight(Library& lib, rt::Variant& endDistance, rt::Variant& middleDistance,
                                 rt::Variant& clearGap, double& plateWidth, double& plateThickness,
                                 double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double length = 0.0;
     double plate = 0.0;
     double piece = 0.0;
@@ -102,7 +104,7 @@ void CalcHandrailToePlateWeight(Library& lib, rt::Variant& endDistance, rt::Vari
         const double e = rt::CDbl(endDistance);
         length = Finite(e + rt::CDbl(middleDistance) + e + 2.0 * (rt::CDbl(clearGap) + 50.0) / 2.0);
     });
-    rt::Step([&] { plate = Finite(7850.0 * plateWidth * plateThickness * length / 1e9); });
+    rt::Step([&] { plate = Finite(kSteelDensity * plateWidth * plateThickness * length / 1e9); });
     // 125 mm more of the same plate.
     rt::Step([&] { piece = Finite(981250.0 * plateWidth * plateThickness / 1e9); });
     const double bolt = BoltUnitWeight(lib, "12");
@@ -111,10 +113,10 @@ void CalcHandrailToePlateWeight(Library& lib, rt::Variant& endDistance, rt::Vari
 }
 
 void CalcHandrailBaseWeight(Library& lib, std::string& baseType, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const BasePlate base = BasePlateOf(baseType);
-    // Both posts: 15700 = 2 x 7850.
-    const double plates = 15700.0 * base.length * base.width * base.thickness / 1e9;
+    // Both posts.
+    const double plates = 2.0 * kSteelDensity * base.length * base.width * base.thickness / 1e9;
     const double bolt = BoltUnitWeight(lib, base.bolt);
     double bolts = 0.0;
     rt::Step([&] { bolts = rt::wsf::Ceiling(2.0 * base.bolts * bolt, 0.01); });

@@ -11,6 +11,8 @@
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -86,7 +88,9 @@ double LadderWeight(Library& lib, double height, double stringerUnitWeight) {
     double brackets = 0.0;
     if (s.blnCagLadStrBar) {
         // Two flat bars of the full height.
-        rt::Step([&] { stringers = Finite(15700.0 * height * s.dblCagLadStrBarWid * s.dblCagLadStrBarThi / 1e6); });
+        rt::Step([&] {
+            stringers = Finite(2.0 * kSteelDensity * height * s.dblCagLadStrBarWid * s.dblCagLadStrBarThi / 1e6);
+        });
     } else if (s.blnCagLadStrRol) {
         CalcCagedLadderStringerWeight(lib, height, stringerUnitWeight, stringers);
     }
@@ -107,11 +111,14 @@ double LadderWeight(Library& lib, double height, double stringerUnitWeight) {
 void RecalcCagedLadderRow(Library& lib, int16_t& row) {
     S& s = lib.state;
     if (s.blnLoading || !s.blnEventsOn) return;
-    ScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);
     InitGlobals(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, "fmCagLad"); });
-    if (form == nullptr) return;
+    if (form == nullptr) {
+        screen.LeaveOff();
+        return;
+    }
     ReadCommonInputs(lib, *form);
     const double stringerUnitWeight = StringerUnitWeight(lib);
     rt::Step([&] { WriteNumberOrBlank(form->Controls("txtStringerSecUniWei"), stringerUnitWeight); });
@@ -134,7 +141,6 @@ void RecalcCagedLadderRow(Library& lib, int16_t& row) {
         rt::Step([&] { ShowWeight(*weightBox, weight); });
         rt::Step([&] { s.arrDblCagLadWei[row] = rt::Val(weightBox->Value()); });
     }
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -8,23 +8,25 @@
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
 void CalcCagedLadderStringerWeight(Library& lib, double& height, double& stringerUnitWeight, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { result = Finite(2.0 * height * stringerUnitWeight); });
 }
 
 void CalcCagedLadderBracketWeight(Library& lib, double& height, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     int32_t brackets = 0;
     double steel = 0.0;
     double bracketBolts = 0.0;
     double fixedBolts = 0.0;
     rt::Step([&] { brackets = rt::CLng(rt::wsf::Ceiling((height - 2.2 - 1.05) / 3.0 + 1.0, 1.0)); });
     // Each bracket is 750000 mm3 of steel.
-    rt::Step([&] { steel = 7850.0 * brackets * 750000.0 / 1e9; });
+    rt::Step([&] { steel = kSteelDensity * brackets * 750000.0 / 1e9; });
     const double bolt = BoltUnitWeight(lib, "16");
     rt::Step([&] { bracketBolts = rt::wsf::Ceiling(brackets * 4.0 * bolt, 0.01); });
     const double first = steel + bracketBolts;
@@ -39,7 +41,7 @@ void CalcCagedLadderHoopWeight(Library& lib, double& height, double& baseHeight,
                                double& connectedRadius, double& parallelRadius, double& innerWidth,
                                double& innerThickness, double& spacing, double& endWidth, double& endThickness,
                                double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double pi = rt::wsf::Pi();
     double cage = 0.0;
     int16_t hoops = 0;
@@ -61,15 +63,15 @@ void CalcCagedLadderHoopWeight(Library& lib, double& height, double& baseHeight,
     const double endLength = (inner + outer) / 2.0;
     double intermediate = 0.0;
     double ends = 0.0;
-    rt::Step([&] { intermediate = Finite(7850.0 * (hoops * (inner * (innerWidth * innerThickness))) / 1e9); });
-    // Two end hoops: 15700 = 2 x 7850.
-    rt::Step([&] { ends = Finite(15700.0 * endLength * endWidth * endThickness / 1e9); });
+    rt::Step([&] { intermediate = Finite(kSteelDensity * (hoops * (inner * (innerWidth * innerThickness))) / 1e9); });
+    // Two end hoops.
+    rt::Step([&] { ends = Finite(2.0 * kSteelDensity * endLength * endWidth * endThickness / 1e9); });
     rt::Step([&] { result = Finite(intermediate + ends); });
 }
 
 void CalcCagedLadderRungWeight(Library& lib, double& height, double& diameter, double& spacing, bool& connected,
                                bool& parallel, double& connectedLength, double& parallelLength, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double pi = rt::wsf::Pi();
     int16_t rungs = 0;
     const double clearance = height - spacing / 1000.0 - 1.05;
@@ -81,19 +83,19 @@ void CalcCagedLadderRungWeight(Library& lib, double& height, double& diameter, d
     }
     const double section = pi * diameter * diameter / 4.0;
     if (connected) {
-        rt::Step([&] { result = Finite(rungs * 7850.0 * connectedLength * section / 1e9); });
+        rt::Step([&] { result = Finite(rungs * kSteelDensity * connectedLength * section / 1e9); });
     } else if (parallel) {
-        rt::Step([&] { result = Finite(rungs * 7850.0 * parallelLength * section / 1e9); });
+        rt::Step([&] { result = Finite(rungs * kSteelDensity * parallelLength * section / 1e9); });
     }
 }
 
 void CalcCagedLadderVerticalWeight(Library& lib, double& height, double& baseHeight, bool& bars5, bool& bars7,
                                    bool& bars9, double& width, double& thickness, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const int32_t bars = bars5 ? 5 : bars7 ? 7 : bars9 ? 9 : 0;
     const double length = height - baseHeight / 1000.0;
     if (length > 0.0) {
-        rt::Step([&] { result = Finite(7850.0 * bars * length * width * thickness / 1e6); });
+        rt::Step([&] { result = Finite(kSteelDensity * bars * length * width * thickness / 1e6); });
     } else {
         result = 0.0;
     }

@@ -12,6 +12,8 @@
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -54,7 +56,6 @@ const RolledTable kChannelHr{"fmCRol", "CSecChaHR", kOwnClearOrder, 4, "WeiChaHR
 const RolledTable kChannelCf{"fmCRol", "CSecChaCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle, true,
                              &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>, 4, true};
 
-constexpr double kSteelDensity = 7850.0;        // kg per cubic metre
 constexpr double kSquareMillimetres = 1000000.0;  // per square metre
 
 // The round-bar row's boxes, in binding order; a box the form lacks is null
@@ -121,18 +122,16 @@ void RecalcChannelCfRow(Library& lib, host::Form& form, int16_t& row) {
 }
 
 void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
-    ScreenUpdatingOff(lib);
+    const ScreenUpdatingOffScope screen(lib);
     double pi = 0.0;
     rt::Step([&] { pi = rt::wsf::Pi(); });
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, "fmCirSec"); });
     if (loaded == nullptr) {
-        ScreenUpdatingOn(lib);
         return;
     }
     const RodBoxes boxes(*loaded, row);
     if (boxes.dia == nullptr) {
-        ScreenUpdatingOn(lib);
         return;
     }
     CircularRodState& a = StateOf<CircularRodState>(lib, form);
@@ -141,7 +140,6 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     rt::Step([&] { diameter = boxes.dia->Text(); });
     if (rt::Trim(diameter).empty() || rt::Val(diameter) == 0.0) {
         BlankRodRow(boxes, a, row);
-        ScreenUpdatingOn(lib);
         return;
     }
     rt::Step([&] { a.arrDblCirSecRodDia[row] = rt::Val(diameter); });
@@ -165,7 +163,6 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     With(boxes.wei, [&](host::Control& b) { ShowWeight(b, weight, ZeroWeight::Shown); });
     With(boxes.wei, [&](host::Control& b) { a.arrDblCirSecRodWei[row] = rt::Val(b.Value()); });
     With(boxes.wei, [](host::Control& b) { b.SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -11,6 +11,7 @@
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -114,7 +115,7 @@ void StoreInputs(const RowBoxes& boxes, const RolledArrays& arrays, int16_t row,
 
 void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::Form* own) {
     if (table.returnsWhileLoading && lib.state.blnLoading) return;
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.form); });
     if (form == nullptr) {
@@ -126,7 +127,7 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
 
     std::string section;
     if (host::Control* box = boxes.Get("Sec")) rt::Step([&] { section = rt::Trim(box->Text()); });
-    if (section.empty() || section == "0") {
+    if (rt::IsZeroOrEmpty(section)) {
         BlankRow(lib, boxes, arrays, row);
         return;
     }

@@ -12,6 +12,7 @@
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -97,7 +98,6 @@ void ClearRow(Library& lib, host::Form& form, int16_t row) {
         rt::Step([&] { (*a)[row] = 0; });
     }
     rt::Step([&] { form.Controls("txtStaCasWei" + suffix).SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 // The row into its array elements: numbers by their numeric value first,
@@ -168,11 +168,14 @@ double FlightWeight(Library& lib, int16_t row, UnitWeights u) {
 void RecalcStaircaseRow(Library& lib, int16_t& row) {
     S& s = lib.state;
     if (s.blnLoading || !s.blnEventsOn) return;
-    ScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);
     InitGlobals(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, "fmStaCas"); });
-    if (form == nullptr) return;
+    if (form == nullptr) {
+        screen.LeaveOff();
+        return;
+    }
     ReadCommonInputs(lib, *form);
     UnitWeights u;
     u.stringer = SectionUnitWeight(lib, *form, kStringerFamilies, "cmbStringerProTyp", "cmbStringerSec",
@@ -180,7 +183,7 @@ void RecalcStaircaseRow(Library& lib, int16_t& row) {
     u.bracing = SectionUnitWeight(lib, *form, kBracingFamilies, "cmbBracingProTyp", "cmbBracingSec",
                                   "txtBracingSecUniWei");
     const std::string id = rt::Trim(ValueText(*form, "cmbStaCasID" + std::to_string(row)));
-    if (id.empty() || id == "0") {
+    if (rt::IsZeroOrEmpty(id)) {
         ClearRow(lib, *form, row);
         return;
     }
@@ -191,7 +194,6 @@ void RecalcStaircaseRow(Library& lib, int16_t& row) {
         weight = Finite(FlightWeight(lib, row, u) * s.arrLngStaCasFliNum[row] * (1.0 + s.arrDblStaCasExt[row] / 100.0));
     });
     rt::Step([&] { ShowWeight(form->Controls("txtStaCasWei" + std::to_string(row)), weight); });
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -9,6 +9,8 @@
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -21,13 +23,13 @@ int32_t LongResult(int64_t value) {
 }
 
 // Two node plates of 0.12 x 0.12 x 0.008 m, the product taken left to right.
-constexpr double kNodePlate = 7850 * 0.12 * 0.12 * 0.008;
+constexpr double kNodePlate = kSteelDensity * 0.12 * 0.12 * 0.008;
 
 }  // namespace
 
 void CalcStaircaseStringerWeight(Library& lib, double& a, double& b, double& c, double& h, double& unitWeight,
                                  double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double length = 0.0;
     rt::Step([&] { length = Finite(a + Sqr(b * b + h * h) + c); });
     if (length > 0.0) {
@@ -39,7 +41,7 @@ void CalcStaircaseStringerWeight(Library& lib, double& a, double& b, double& c, 
 
 void CalcStaircaseLandingWeight(Library& lib, double& overallWidth, double& a, double& c, double& floorUnitWeight,
                                 double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double area = 0.0;
     rt::Step([&] { area = Finite(overallWidth * (a + c)); });
     if (area > 0.0) {
@@ -51,7 +53,7 @@ void CalcStaircaseLandingWeight(Library& lib, double& overallWidth, double& a, d
 
 void CalcStaircaseTreadWeight(Library& lib, int32_t& risers, double& flightWidth, double& treadWidth,
                               double& nosing, double& floorUnitWeight, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double area = 0.0;
     rt::Step([&] {
         area = Finite(LongResult(int64_t{risers} - 1) * flightWidth * ((treadWidth + nosing) / 1000.0));
@@ -65,7 +67,7 @@ void CalcStaircaseTreadWeight(Library& lib, int32_t& risers, double& flightWidth
 
 void CalcStaircaseTreadFixingWeight(Library& lib, std::string& floorType, int32_t& risers, double& treadWidth,
                                     double& nosing, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (int64_t{risers} - 1 <= 0) {
         result = 0.0;
         return;
@@ -73,7 +75,7 @@ void CalcStaircaseTreadFixingWeight(Library& lib, std::string& floorType, int32_
     const double treads = static_cast<double>(int64_t{risers} - 1);
     if (floorType == "1") {
         // Two flats of 65 x 6 mm per grating tread.
-        rt::Step([&] { result = Finite(2.0 * treads * 7850.0 * (treadWidth + nosing) * 65.0 * 6.0 / 1e9); });
+        rt::Step([&] { result = Finite(2.0 * treads * kSteelDensity * (treadWidth + nosing) * 65.0 * 6.0 / 1e9); });
     } else if (floorType == "2") {
         // Two supports of 4.4588 kg/m, 50 mm short, per chequered plate tread.
         rt::Step([&] {
@@ -83,7 +85,7 @@ void CalcStaircaseTreadFixingWeight(Library& lib, std::string& floorType, int32_
 }
 
 void CalcStaircaseTreadBoltWeight(Library& lib, int32_t& risers, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double bolt = BoltUnitWeight(lib, "12");
     if (int64_t{risers} - 1 > 0) {
         rt::Step([&] { result = rt::wsf::Ceiling((int64_t{risers} - 1) * 4.0 * bolt, 0.01); });
@@ -94,7 +96,7 @@ void CalcStaircaseTreadBoltWeight(Library& lib, int32_t& risers, double& result)
 
 void CalcStaircaseBracingWeight(Library& lib, double& a, double& b, double& c, double& flightWidth,
                                 double& unitWeight, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     int32_t bays = 0;
     double bay = 0.0;
     double diagonal = 0.0;
@@ -119,9 +121,9 @@ void CalcStaircaseBracingWeight(Library& lib, double& a, double& b, double& c, d
 
 void CalcStaircaseFlatPlateWeight(Library& lib, double& a, double& flightWidth, double& plateWidth,
                                   double& plateThickness, double& result) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (a > 0.0) {
-        rt::Step([&] { result = Finite(7850.0 * plateWidth * plateThickness * flightWidth / 1e6); });
+        rt::Step([&] { result = Finite(kSteelDensity * plateWidth * plateThickness * flightWidth / 1e6); });
     } else {
         result = 0.0;
     }

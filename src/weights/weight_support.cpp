@@ -1,6 +1,5 @@
 #include "weights/weight_support.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "base/library.h"
@@ -14,14 +13,6 @@
 #include "runtime/worksheet.h"
 
 namespace kalvo {
-
-void ScreenUpdatingOff(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
-}
-
-void ScreenUpdatingOn(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(true); });
-}
 
 void ShowWeight(host::Control& box, double weight, ZeroWeight zero) {
     if (!std::isfinite(weight) || (weight == 0.0 && zero == ZeroWeight::Blank)) {
@@ -41,7 +32,7 @@ bool IsPlainDecimal(const std::string& text) {
     bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (std::isdigit(static_cast<unsigned char>(c))) {
+        if (rt::IsDigit(c)) {
             digit = true;
         } else if (c == '.' && !point) {
             point = true;

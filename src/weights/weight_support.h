@@ -14,11 +14,6 @@ namespace kalvo {
 
 class Library;
 
-// Screen updating off, the failing step skipped (no application yet).
-void ScreenUpdatingOff(Library& lib);
-// Screen updating on, likewise.
-void ScreenUpdatingOn(Library& lib);
-
 // How a zero weight shows: an empty box, or the number itself ("0").
 enum class ZeroWeight { Blank, Shown };
 

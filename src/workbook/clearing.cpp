@@ -6,6 +6,8 @@
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -50,11 +52,11 @@ void ResetFormControls(Library&, host::Form& form) {
 }
 
 void BlockFormCloseButton(Library& lib, int16_t& cancel, int16_t& closeMode) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     rt::Step([&] { InitMessageConstants(lib); });
     if (closeMode != kCloseModeUser) return;
     ProgramState& state = lib.state;
-    state.varMsg = "Use the workbook close button to exit, not this control.";
+    state.varMsg = std::string(texts::kUseWorkbookClose);
     rt::Step([&] { ShowMessageClear(lib, state.varMsg, state.varMsgInfo, state.intCheckFailed); });
     cancel = -1;
 }

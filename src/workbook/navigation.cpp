@@ -10,6 +10,7 @@
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -49,10 +50,6 @@ constexpr std::array<FormTitle, 26> kForms{{
 constexpr size_t kFirstListed = 1;
 constexpr size_t kFirstMember = 2;
 
-void ScreenUpdatingOff(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
-}
-
 host::Control& ListOf(host::Form* form) {
     if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
     return form->Controls("cmbLis");
@@ -70,7 +67,7 @@ std::string_view TitleOf(std::string_view formName) {
 }
 
 void FillNavigationListFor(Library& lib, std::string formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     for (size_t i = kFirstListed; i < kForms.size(); ++i) {
         if (kForms[i].name == formName) {
             rt::Step([&] { FillNavigationList(lib, formName); });
@@ -80,7 +77,7 @@ void FillNavigationListFor(Library& lib, std::string formName) {
 }
 
 void FillNavigationList(Library& lib, std::string formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, formName); });
     const std::string_view ownTitle = TitleOf(formName);
@@ -91,7 +88,7 @@ void FillNavigationList(Library& lib, std::string formName) {
 }
 
 void RefreshNavigationLists(Library& lib) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::vector<host::Form*> forms;
     rt::Step([&] {
         host::UserForms& loaded = lib.LoadedForms();
@@ -111,7 +108,7 @@ void RefreshNavigationLists(Library& lib) {
 }
 
 void FormNameFromTitle(Library& lib, std::string title, std::string& formName) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     for (const FormTitle& f : kForms) {
         if (f.title == title) {
             formName = f.name;

@@ -13,6 +13,7 @@
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
 #include "store/split_up_switch.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -48,7 +49,7 @@ void WriteProjectInfoToOutputSheet(
     std::string& txtPreBy2, std::string& txtPreDat2, std::string& txtCheBy2, std::string& txtCheDat2,
     bool& chkYesNo3, std::string& txtRevNum3, std::string& txtPreBy3, std::string& txtPreDat3, std::string& txtCheBy3,
     std::string& txtCheDat3) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     const std::string sheet = OutputSheetName(n);
     std::vector<std::pair<std::string, rt::Variant>> writes{
         {"txtCliNam", txtCliNam}, {"txtProNum", txtProNum}, {"txtDocNum", txtDocNum},
@@ -86,7 +87,7 @@ void WriteProjectValues(Library& lib, int16_t n, ProjectValues v) {
 }
 
 void NumberOutputSheets(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     lib.state.blnSplitUp = SplitUpSwitch(lib);
     if (lib.state.blnSplitUp) {
         WriteNumbers(lib, 1, "1", "2");

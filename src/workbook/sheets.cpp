@@ -10,6 +10,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -19,8 +20,6 @@ namespace {
 constexpr int32_t kMaxRefSheets = 7;
 
 host::Sheets& OwnSheets(Library& lib) { return lib.ThisWorkbook().Worksheets(); }
-
-void ScreenUpdating(Library& lib, bool on) { lib.App().SetScreenUpdating(on); }
 
 bool IsOutputName(const std::string& name) { return rt::Left(name, 3) == "Out"; }
 
@@ -69,7 +68,7 @@ void RememberAndShow(Library& lib, const rt::Array& names) {
 }  // namespace
 
 void OpenReferenceSheets(Library& lib, host::Form& form, rt::Variant& sheetNames) {
-    ScreenUpdating(lib, false);
+    const ScreenUpdatingOffScope screen(lib.App());
     ProgramState& state = lib.state;
     try {
         state.lngRefSheetCount = 0;
@@ -91,30 +90,28 @@ void OpenReferenceSheets(Library& lib, host::Form& form, rt::Variant& sheetNames
         // What was done stays done; the screen comes back all the same.
         rt::Err().Set(e);
     }
-    ScreenUpdating(lib, true);
 }
 
 void HideReferenceSheets(Library& lib) { HideRemembered(lib); }
 
 void ReturnFromReferenceSheets(Library& lib) {
-    ScreenUpdating(lib, false);
+    const ScreenUpdatingOffScope screen(lib.App());
     HideRemembered(lib);
     rt::Step([&] { OwnSheets(lib).Item(kMainSheet).Activate(); });
-    ScreenUpdating(lib, true);
 }
 
 void ShowSheetByName(Library& lib, std::string& sheetName) {
-    rt::Step([&] { ScreenUpdating(lib, false); });
+    LeaveScreenUpdatingOff(lib);
     ShowOnly(lib, sheetName);
 }
 
 void ShowMainSheetOnly(Library& lib) {
-    ScreenUpdating(lib, false);
+    LeaveScreenUpdatingOff(lib.App());
     ShowOnly(lib, kMainSheet);
 }
 
 void ShowOutputSheets(Library& lib) {
-    rt::Step([&] { ScreenUpdating(lib, false); });
+    LeaveScreenUpdatingOff(lib);
     int32_t count = 0;
     rt::Step([&] { count = OwnSheets(lib).Count(); });
     for (int32_t i = 1; i <= count; ++i) {
@@ -128,7 +125,7 @@ void ShowOutputSheets(Library& lib) {
 }
 
 void DeleteOutputSheets(Library& lib) {
-    rt::Step([&] { ScreenUpdating(lib, false); });
+    LeaveScreenUpdatingOff(lib);
     // The output sheets as they stand, then each deleted once: a sheet the
     // host refuses to delete is passed over instead of rescanned forever.
     std::vector<host::Worksheet*> outputs;

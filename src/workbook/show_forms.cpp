@@ -16,7 +16,9 @@
 #include "runtime/msgbox.h"
 #include "store/store_contract.h"
 #include "base/form_registry.h"
+#include "base/message_texts.h"
 #include "workbook/navigation.h"
+#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 
 namespace kalvo {
@@ -65,7 +67,7 @@ void PrepareOrShow(Library& lib, const std::string& formName, const std::string&
                    OnScreen onScreen = OnScreen::Stored) {
     ProgramState& state = lib.state;
     state.blnLoading = true;
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     const bool store = onScreen == OnScreen::Stored;
     for (host::Form* form : LoadedSnapshot(lib)) {
         const std::string name = form->Name();
@@ -75,7 +77,7 @@ void PrepareOrShow(Library& lib, const std::string& formName, const std::string&
     }
     host::Form* form = GetOrCreateFormInstance(lib, formName);
     if (form == nullptr) {
-        ShowHostMessage(lib, "Form name '" + formName + "' not recognized.");
+        ShowHostMessage(lib, texts::FormNameNotRecognized(formName));
         state.blnLoading = false;
         return;
     }
@@ -130,11 +132,11 @@ void ShowFormWithRetry(Library& lib, std::string formName) {
 void ReloadChequeredPlateForm(Library& lib) {
     ProgramState& state = lib.state;
     state.blnLoading = true;
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    const ScreenUpdatingOffScope screen(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = GetOrCreateFormInstance(lib, kChequeredPlate); });
     if (form == nullptr) {
-        rt::Step([&] { ShowHostMessage(lib, "Unable to reload Chequered Plate input form."); });
+        rt::Step([&] { ShowHostMessage(lib, std::string(texts::kChequeredPlateNotReloaded)); });
     } else {
         rt::Step([&] { StoreIfOnScreen(lib, *form); });
         for (FillStep step : kFillSteps) {
@@ -143,12 +145,11 @@ void ReloadChequeredPlateForm(Library& lib) {
         }
         rt::Step([&] { form->Show(kModeless); });
     }
-    rt::Step([&] { lib.App().SetScreenUpdating(true); });
     state.blnLoading = false;
 }
 
 void ShowChequeredPlateForm(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] {
         host::Worksheet* active = lib.App().ActiveSheet();
         if (active == nullptr) throw rt::Error(rt::errObjectNotSet);
@@ -166,7 +167,7 @@ void ShowChequeredPlateForm(Library& lib) {
 }
 
 void HideAllForms(Library& lib) {
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     std::vector<host::Form*> forms;
     rt::Step([&] { forms = LoadedSnapshot(lib); });
     for (host::Form* form : forms) rt::Step([&] { form->Hide(); });

@@ -14,6 +14,7 @@
 #include "store/store_contract.h"
 #include "base/form_registry.h"
 #include "base/messages.h"
+#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 #include "workbook/workbook_open.h"
@@ -29,7 +30,7 @@ constexpr const char* kChequeredPlate = "fmChePla";
 void GiveInterfaceBack(Library& lib) {
     auto step = [](auto&& statement) { rt::Step(statement); };
     step([&] { lib.App().SetDisplayAlerts(true); });
-    step([&] { lib.App().SetScreenUpdating(true); });
+    step([&] { ScreenUpdatingOn(lib.App()); });
     step([&] { lib.App().SetEnableEvents(true); });
     step([&] { lib.App().SetInteractive(true); });
     step([&] {
@@ -79,8 +80,8 @@ void Workbook_Activate(Library& lib) {
     host::Application& app = lib.App();
     const rt::Variant copyMode = app.CutCopyMode();
     if (!(copyMode.Type() == rt::VarType::Boolean && !copyMode.AsBool())) return;
+    const ScreenUpdatingOffScope screen(app);
     try {
-        app.SetScreenUpdating(false);
         app.CommandBars().Item("Ply").SetEnabled(false);
         app.CommandBars().Item("Control Toolbox").SetEnabled(false);
         app.ExecuteExcel4Macro(kRibbonLockMacro);
@@ -88,7 +89,6 @@ void Workbook_Activate(Library& lib) {
     } catch (const rt::Error& e) {
         rt::Err().Set(e);
     }
-    app.SetScreenUpdating(true);
 }
 
 void Workbook_Deactivate(Library& lib) { GiveInterfaceBack(lib); }
@@ -97,7 +97,7 @@ void Workbook_SheetActivate(Library& lib, rt::Variant& sheet) {
     ProgramState& state = lib.state;
     if (state.blnClosing) return;
     try {
-        lib.App().SetScreenUpdating(false);
+        LeaveScreenUpdatingOff(lib.App());
         auto* worksheet = sheet.IsObject() ? dynamic_cast<host::Worksheet*>(sheet.AsObject()) : nullptr;
         if (worksheet == nullptr) throw rt::Error(rt::errObjectRequired);
         const std::string name = worksheet->Name();
@@ -113,7 +113,7 @@ void Workbook_SheetActivate(Library& lib, rt::Variant& sheet) {
     } catch (const rt::Error& e) {
         rt::Err().Set(e);
     }
-    lib.App().SetScreenUpdating(true);
+    ScreenUpdatingOn(lib.App());
 }
 
 void Workbook_BeforeClose(Library& lib, bool&) {
@@ -123,7 +123,7 @@ void Workbook_BeforeClose(Library& lib, bool&) {
     try {
         host::Application& app = lib.App();
         app.SetEnableEvents(false);
-        app.SetScreenUpdating(false);
+        LeaveScreenUpdatingOff(app);
         app.SetDisplayAlerts(false);
         InitMessageConstants(lib);
         SaveFirstVisibleForm(lib);

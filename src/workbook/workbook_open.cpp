@@ -12,6 +12,8 @@
 #include "base/form_registry.h"
 #include "workbook/info_pages.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 #include "base/table_index.h"
@@ -38,7 +40,7 @@ constexpr std::array<ResultBlock, 2> kResultBlocks{{
 // One program box; the answer, 0 when the box could not be shown.
 int32_t AskUser(Library& lib, const rt::Variant& prompt, const rt::Variant& style) {
     ProgramState& state = lib.state;
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     state.lngMsgAnswer = 0;
     rt::Step([&] {
         state.lngMsgAnswer =
@@ -58,7 +60,7 @@ bool ConfirmPage(Library& lib, const rt::Variant& prompt, const rt::Variant& sty
 
 void LockInterface(Library& lib) {
     host::Application& app = lib.App();
-    app.SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(app);
     app.SetDisplayAlerts(false);
     app.CommandBars().Item("Ply").SetEnabled(false);
     app.CommandBars().Item("Control Toolbox").SetEnabled(false);
@@ -99,7 +101,7 @@ void AskYesNoCode(Library& lib, rt::Variant& prompt, rt::Variant& style, std::st
 
 void Workbook_Open(Library& lib) {
     ProgramState& state = lib.state;
-    lib.App().SetScreenUpdating(false);
+    LeaveScreenUpdatingOff(lib.App());
     InitMessageConstants(lib);
     ReleaseAllForms(lib);
     LockInterface(lib);
@@ -111,7 +113,7 @@ void Workbook_Open(Library& lib) {
     InitGlobals(lib);
     HideAllForms(lib);
     BlankResultCells(lib);
-    state.varMsg = "Open application with the data last saved?";
+    state.varMsg = std::string(texts::kOpenWithSavedData);
     std::string code;
     AskYesNoCode(lib, state.varMsg, state.varMsgYesNoQuest, code);
     if (code == kFreshCode) {

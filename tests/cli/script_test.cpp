@@ -65,8 +65,11 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheFault) {
     }
 }
 
-TEST(ScriptParse, EveryActionHasItsHelpAndQuotingRoundTrips) {
-    for (const ActionSyntax& action : ScriptActions()) EXPECT_FALSE(action.help.empty()) << action.name;
+TEST(ScriptParse, EveryActionHasItsHelpAndItsHandlerAndQuotingRoundTrips) {
+    for (const ScriptAction& action : ScriptActions()) {
+        EXPECT_FALSE(action.help.empty()) << action.name;
+        EXPECT_NE(action.handler, nullptr) << action.name;
+    }
     for (const std::string word : {"plain", "two words", "", "q\"uote", "back\\slash", "line\nbreak", "#x"})
         EXPECT_THAT(SplitWords("x " + QuoteWord(word), 1), ElementsAre("x", word)) << word;
 }

@@ -118,6 +118,17 @@ TEST(RtSpaceReplace, BuildText) {
     EXPECT_EQ(Replace("abc", "abc", ""), "");
 }
 
+TEST(RtCharacterTests, DigitsAndClearedKeys) {
+    for (char c : std::string_view("0123456789")) EXPECT_TRUE(IsDigit(c)) << c;
+    for (char c : std::string_view("/:a \xD9")) EXPECT_FALSE(IsDigit(c)) << c;
+    // A cleared key box reads "" or "0"; anything else, untrimmed, is a key.
+    const struct {
+        const char* text;
+        bool cleared;
+    } cases[] = {{"", true}, {"0", true}, {" 0", false}, {"00", false}, {"0.0", false}, {"O", false}, {"1", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsZeroOrEmpty(c.text), c.cleared) << '"' << c.text << '"';
+}
+
 TEST(RtLike, MatchesPatterns) {
     const struct {
         const char* s;

@@ -25,6 +25,16 @@ enum class DesignState : uint8_t {
     Selected,        // an option chosen in the design
 };
 
+// Short names for the assembly forms' tables of common inputs.
+constexpr host::ControlKind kTxt = host::ControlKind::TextBox;
+constexpr host::ControlKind kCmb = host::ControlKind::ComboBox;
+constexpr host::ControlKind kOpt = host::ControlKind::OptionButton;
+constexpr DesignState kPlain = DesignState::Plain;
+constexpr DesignState kOff = DesignState::Disabled;
+constexpr DesignState kLocked = DesignState::Locked;
+constexpr DesignState kOffLocked = DesignState::DisabledLocked;
+constexpr DesignState kOn = DesignState::Selected;
+
 struct CommonInput {
     host::ControlKind kind;
     const char* name;

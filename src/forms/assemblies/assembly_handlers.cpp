@@ -7,6 +7,7 @@
 #include "runtime/error.h"
 #include "weights/weight_support.h"
 #include "base/table_index.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -62,16 +63,15 @@ void OnGroupOptionChange(Library& lib, host::Form& form, const GroupOption* opti
     if (option->style == OptionStyle::Ladder) {
         if (!NotLoadingEventsOn(lib)) return;
         // An error ends the handler at its last step: the screen comes back.
+        const ScreenUpdatingOffScope screen(lib);
         try {
-            ScreenUpdatingOff(lib);
             if (Selected(form, option->option)) SwitchGroup(lib, form, *option);
         } catch (const rt::Error& e) {
             rt::Err().Set(e);
         }
-        ScreenUpdatingOn(lib);
         return;
     }
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (!lib.state.blnEventsOn || !Selected(form, option->option)) return;
     rt::Step([&] { RefillList(form, *option); });
     int16_t mode = option->mode;

@@ -20,14 +20,6 @@ namespace kalvo {
 
 namespace {
 
-using host::ControlKind;
-constexpr ControlKind kTxt = ControlKind::TextBox;
-constexpr ControlKind kCmb = ControlKind::ComboBox;
-constexpr ControlKind kOpt = ControlKind::OptionButton;
-constexpr DesignState kPlain = DesignState::Plain;
-constexpr DesignState kOff = DesignState::Disabled;
-constexpr DesignState kOn = DesignState::Selected;
-
 constexpr const char* kForm = "fmCagLad";
 
 // As Clear leaves the form: seven bars, flat-bar stringers, parallel hoops.
@@ -53,7 +45,7 @@ constexpr CommonInput kCommon[] = {
     {kCmb, "cmbStringerProTyp", "Rolled", kOff, "lblRol1"},
     {kCmb, "cmbStringerPro", "Profile", kOff, "lblRol2"},
     {kCmb, "cmbStringerSec", "Section", kOff},
-    {kTxt, "txtStringerSecUniWei", "kg/m", DesignState::DisabledLocked},
+    {kTxt, "txtStringerSecUniWei", "kg/m", kOffLocked},
     {kTxt, "txtCagLadBasHei", "Base height"},
     {kOpt, "optCagLadHooTypCon", "Connected hoops", kPlain, nullptr, "HooTyp"},
     {kOpt, "optCagLadHooTypPar", "Parallel hoops", kOn, nullptr, "HooTyp"},

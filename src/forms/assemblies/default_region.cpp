@@ -12,6 +12,7 @@
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -61,8 +62,8 @@ void RegionDefault(Library& lib, host::Form& /*form*/, const DefaultRegion* regi
     ProgramState& s = lib.state;
     // The first failing step ends the filling; the flags and the screen come
     // back whatever happened.
+    const ScreenUpdatingOffScope screen(lib);
     try {
-        ScreenUpdatingOff(lib);
         s.blnEventsOn = false;
         s.blnLoading = true;
         host::Form* form = FindLoadedForm(lib, region->form);
@@ -75,13 +76,12 @@ void RegionDefault(Library& lib, host::Form& /*form*/, const DefaultRegion* regi
     } catch (const rt::Error& e) {
         rt::Err().Set(e);
     }
-    ScreenUpdatingOn(lib);
     s.blnEventsOn = true;
     s.blnLoading = false;
 }
 
 void RegionSetAsDefault(Library& lib, host::Form& form, const DefaultRegion* region) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Worksheet* sheet = nullptr;
     rt::Step([&] { sheet = &DefaultSheet(lib); });
     if (sheet == nullptr) return;
@@ -91,7 +91,7 @@ void RegionSetAsDefault(Library& lib, host::Form& form, const DefaultRegion* reg
 }
 
 void RegionFactory(Library& lib, host::Form& form, const DefaultRegion* region) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { ClearFormInputs(lib, form); });
     host::Worksheet* sheet = nullptr;
     rt::Step([&] { sheet = &DefaultSheet(lib); });

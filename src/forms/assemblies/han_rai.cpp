@@ -20,15 +20,11 @@
 #include "workbook/clearing.h"
 #include "base/messages.h"
 #include "base/table_index.h"
+#include "base/message_texts.h"
 
 namespace kalvo {
 
 namespace {
-
-using host::ControlKind;
-constexpr ControlKind kTxt = ControlKind::TextBox;
-constexpr ControlKind kCmb = ControlKind::ComboBox;
-constexpr DesignState kLocked = DesignState::Locked;
 
 constexpr const char* kForm = "fmHanRai";
 
@@ -78,7 +74,7 @@ bool PrepareDefault(Library& lib, host::Form& form) {
     ProgramState& s = lib.state;
     host::Control& profileBox = form.Controls("cmbHanRaiPro");
     if (profileBox.ListCount() <= 0) {
-        s.varMsg = std::string("Select 'Member Profile' to activate the 'Default' option.");
+        s.varMsg = std::string(texts::kSelectMemberProfile);
         ShowMessageAndRefocus(lib, s.varMsg, s.varMsgOkCancelInfo, &profileBox);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "runtime/error.h"
 #include "weights/weight_support.h"
 #include "base/messages.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -183,7 +184,7 @@ std::string HelpPageText(const HelpPage& page) {
 
 void OnNeedHelpClick(Library& lib, host::Form& /*form*/, const HelpBook* book) {
     ProgramState& s = lib.state;
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     for (const HelpPage& page : book->pages) {
         rt::Step([&] {

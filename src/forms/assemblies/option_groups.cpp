@@ -8,6 +8,7 @@
 #include "runtime/error.h"
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -86,7 +87,7 @@ const OptionGroup kCagedLadderStringerType{"fmCagLad", false, kStringerBar, kStr
 const OptionGroup kStaircaseBracing{"fmStaCas", true, kBracingYes, kBracingNo};
 
 void SetOptionGroup(Library& lib, const OptionGroup& group, int16_t mode) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (group.needsEventsOn && !lib.state.blnEventsOn) return;
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, group.form); });

@@ -21,17 +21,12 @@
 #include "base/form_registry.h"
 #include "base/messages.h"
 #include "base/table_index.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
 namespace {
-
-using host::ControlKind;
-constexpr ControlKind kTxt = ControlKind::TextBox;
-constexpr ControlKind kCmb = ControlKind::ComboBox;
-constexpr ControlKind kOpt = ControlKind::OptionButton;
-constexpr DesignState kPlain = DesignState::Plain;
-constexpr DesignState kOff = DesignState::Disabled;
 
 constexpr const char* kForm = "fmStaCas";
 
@@ -40,13 +35,13 @@ constexpr CommonInput kCommon[] = {
     {kCmb, "cmbStringerProTyp", "Rolled"},
     {kCmb, "cmbStringerPro", "Profile"},
     {kCmb, "cmbStringerSec", "Section"},
-    {kTxt, "txtStringerSecUniWei", "kg/m", DesignState::Locked},
+    {kTxt, "txtStringerSecUniWei", "kg/m", kLocked},
     {kOpt, "optBraYes", "Bracing", kPlain, nullptr, "Bra"},
-    {kOpt, "optBraNo", "No bracing", DesignState::Selected, nullptr, "Bra"},
+    {kOpt, "optBraNo", "No bracing", kOn, nullptr, "Bra"},
     {kCmb, "cmbBracingProTyp", "Bracing type", kOff, "lblBra1"},
     {kCmb, "cmbBracingPro", "Bracing profile", kOff, "lblBra2"},
     {kCmb, "cmbBracingSec", "Bracing section", kOff, "lblBra3"},
-    {kTxt, "txtBracingSecUniWei", "kg/m", DesignState::DisabledLocked, "lblBra4"},
+    {kTxt, "txtBracingSecUniWei", "kg/m", kOffLocked, "lblBra4"},
     {kTxt, "txtStaCasWidOve", "Overall width"},
     {kTxt, "txtStaCasWidFli", "Flight width"},
     {kTxt, "txtStaCasWidFli1", "Flight width", kOff, nullptr, nullptr, false},
@@ -111,7 +106,7 @@ bool PrepareDefault(Library& lib, host::Form& form) {
     host::Control& typeBox = form.Controls("cmbStringerProTyp");
     host::Control& profileBox = form.Controls("cmbStringerPro");
     const auto stop = [&](const char* field, host::Control& box) {
-        s.varMsg = "The '" + std::string(field) + "' field under Stringer must be filled in to enable the 'Default' option.";
+        s.varMsg = texts::StringerFieldNeeded(field);
         ShowMessageAndRefocus(lib, s.varMsg, s.varMsgOkCancelInfo, &box);
         return false;
     };
@@ -244,7 +239,7 @@ constexpr FormFrame kFrame{.name = kForm,
 // both for anything else; both boxes blanked, which recalculates the row
 // through their own handlers.
 void ApplyStaircaseFloorType(Library& lib, host::Form& /*form*/, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     if (!lib.state.blnEventsOn) return;
     host::Form* form = nullptr;
     host::Control* floorType = nullptr;

@@ -11,12 +11,13 @@
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
 namespace {
 
-constexpr const char* kFormNotLoaded = "Unable to load/ open input UserForm.";
 
 CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor,
                               int16_t row) {
@@ -54,7 +55,7 @@ double RowWeight(CladdingFormula formula, const CatalogueRowValues& v, double un
 
 void ReportFormNotLoaded(Library& lib, host::Form& calledFor) {
     rt::Step([&] {
-        lib.state.varMsg = kFormNotLoaded;
+        lib.state.varMsg = texts::kFormNotLoaded;
         ShowMessage(lib, &calledFor, lib.state.varMsg, lib.state.varMsgCrit);
     });
 }
@@ -100,7 +101,7 @@ std::any MakeSagRodMemory() {
 }
 
 void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.form); });
     if (form == nullptr) {

@@ -11,6 +11,8 @@
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -30,7 +32,7 @@ constexpr FormFrame kFrame{.name = "fmSagRod", .previous = "fmEavStr", .next = "
 }  // namespace
 
 void RecalcSagRodRow(Library& lib, host::Form& calledFor, int16_t& row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     double pi = 0.0;
     rt::Step([&] { pi = rt::wsf::Pi(); });
     host::Form* form = nullptr;
@@ -59,7 +61,7 @@ void RecalcSagRodRow(Library& lib, host::Form& calledFor, int16_t& row) {
     controls.Write("Bay", v.bay);
     controls.Write("PerLin", v.perLin);
     const double area = (pi * (v.dia * v.dia)) / 4.0;
-    const double weight = ((((7850.0 * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
+    const double weight = ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
     ScreenUpdatingOn(lib);
 }

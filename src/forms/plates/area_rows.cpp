@@ -11,6 +11,8 @@
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -18,14 +20,12 @@ namespace {
 
 enum AreaControl { kKey, kUniWei, kLen, kWid, kAre, kNum, kExt, kWei, kSst, kRem, kAreaControlCount };
 
-constexpr const char* kNotLoaded = "Unable to load/ open input UserForm.";
-
 void WriteNumber(host::Control& box, double number) {
     rt::Step([&] { box.SetValue(number); });
 }
 
 void TellNotLoaded(Library& lib) {
-    rt::Variant prompt(kNotLoaded);
+    rt::Variant prompt(texts::kFormNotLoaded);
     rt::Variant style = lib.state.varMsgCrit;
     rt::Step([&] { ShowMessage(lib, nullptr, prompt, style); });
 }
@@ -41,7 +41,7 @@ void BlankRow(std::span<host::Control* const> c, AreaRowMemory& m, size_t r) {
 }  // namespace
 
 void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
     if (loaded == nullptr) {
@@ -59,7 +59,7 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
 
     std::string key;
     rt::Step([&] { key = rt::Trim(c[kKey]->Text()); });
-    if (key.empty() || key == "0") {
+    if (rt::IsZeroOrEmpty(key)) {
         BlankRow(c, m, r);
         ScreenUpdatingOn(lib);
         return;

@@ -10,6 +10,7 @@
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -38,7 +39,7 @@ double ShowPlateRowWeight(host::Control& box, double weight) {
 }
 
 void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
     std::array<host::Control*, kBoltControlCount> c{};

@@ -7,9 +7,12 @@
 
 #include "forms/plates/plates.h"
 #include "runtime/convert.h"
+#include "runtime/strings.h"
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -23,8 +26,6 @@ enum PlateControl { kSha, kThi, kWid, kLen, kDia, kAre, kNum, kExt, kWei, kSst, 
 
 // The weight routine's eight boxes: thickness to weight.
 constexpr std::span<const RowField> kWeightFields{kPlateFields + kThi, kPlateFields + kSst};
-
-constexpr double kSteelDensity = 7850.0;
 constexpr std::string_view kClosedBox = "-";
 
 enum class Shape { Rectangle, Circle, Other, None };
@@ -106,7 +107,7 @@ bool WriteShapeArea(std::span<host::Control* const> c, const PlateRowMemory& m, 
 }  // namespace
 
 void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] {
         form = table.baseSlotAndOpenArea ? GetFormInstance(lib, table.form) : FindLoadedForm(lib, table.form);
@@ -116,7 +117,7 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
 
     std::string text;
     rt::Step([&] { text = c[kSha]->Text(); });
-    if (text == "0" || text.empty()) {
+    if (rt::IsZeroOrEmpty(text)) {
         for (host::Control* control : c) rt::Step([&] { control->SetValue(std::string()); });
         return;
     }
@@ -134,7 +135,7 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
 }
 
 void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const double pi = rt::wsf::Pi();
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });

@@ -15,7 +15,9 @@
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
 #include "workbook/navigation.h"
+#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -25,46 +27,14 @@ namespace {
 
 constexpr std::string_view kFormName = "fmProInf";
 constexpr std::string_view kSkipBox = "chkSki";
-constexpr std::string_view kCrLf = "\r\n";
 // FormData CV1: a logo path that the logo placement falls back on.
 constexpr int32_t kLogoCellRow = 1;
 constexpr int32_t kLogoCellColumn = 100;
 // The picture picker's large-icon view.
 constexpr int32_t kLargeIconsView = 6;
-constexpr std::string_view kLogoRefused =
-    "The selected file cannot be used as the logo: it is not a picture, or the picture is too large.";
-
-std::string Lines(int count) {
-    std::string breaks;
-    for (int i = 0; i < count; ++i) breaks += kCrLf;
-    return breaks;
-}
-
-std::string TipsText() {
-    return std::string(28, ' ') + "TIPS FOR THIS SHEET" + Lines(3) +
-           "Enter project details including the client's name, project title, structural element details, and "
-           "information for up to three revisions." + Lines(2) +
-           "The information entered here will be printed in the project data table on every output sheet, "
-           "beneath the design calculations." + Lines(2) +
-           "If you do not wish to print the output sheets or prefer to enter the project information later, "
-           "select the 'Skip' checkbox and proceed." + Lines(2) +
-           "The 'Retrieve Data Backup . . .' button restores complete Kalvo input data from a previously saved "
-           "external backup file. Use this option preferably before entering new data, as retrieval replaces "
-           "the current input data." + Lines(2) +
-           "After confirming the warning, select the required backup file from its saved location. The retrieved "
-           "data will become available as you navigate through the input forms." + Lines(2) +
-           "Note: With the 'Skip' checkbox unchecked, at least one field must be filled in to proceed to the "
-           "next sheet.";
-}
-
-std::string BackupWarningText() {
-    return "Retrieving saved input data will replace all current Kalvo input data." + Lines(2) +
-           "The current data cannot be recovered after replacement unless it has already been saved separately." +
-           Lines(2) + "Do you want to continue?";
-}
 
 void OnSkipClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     bool ticked = false;
     rt::Step([&] { ticked = setup::IsTicked(form, kSkipBox); });
@@ -77,7 +47,7 @@ void OnSkipClick(Library& lib, host::Form& form) {
 // refused here with a message, rather than missing silently from the output.
 void OnPickLogoClick(Library& lib, host::Form& form) {
     host::FileDialog& picker = lib.App().FileDialog(host::msoFileDialogFilePicker);
-    picker.SetTitle("Wendlor Technologies");
+    picker.SetTitle(texts::kProgramTitle);
     picker.SetInitialView(kLargeIconsView);
     picker.Filters().Clear();
     picker.Filters().Add("Images", "*.gif; *.jpg; *.jpeg; *.png");
@@ -89,12 +59,12 @@ void OnPickLogoClick(Library& lib, host::Form& form) {
         return;
     }
     InitMessageConstants(lib);
-    rt::Variant prompt = std::string(kLogoRefused);
+    rt::Variant prompt = std::string(texts::kLogoRefused);
     ShowMessage(lib, &form, prompt, lib.state.varMsgExcl);
 }
 
 void OnClearClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { ClearFormInputs(lib, form); });
     lib.state.strLogoPath.clear();
     rt::Step([&] {
@@ -103,17 +73,17 @@ void OnClearClick(Library& lib, host::Form& form) {
 }
 
 void OnNeedHelpClick(Library& lib, host::Form&) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;
-    rt::Variant tips = TipsText();
+    rt::Variant tips = texts::ProjectInformationTips();
     rt::Variant style = int32_t{rt::kStyleInfo};
     rt::Step([&] { ShowMessageClear(lib, tips, style, state.intCheckFailed); });
 }
 
 void OnNextClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;
@@ -134,7 +104,7 @@ void OnNextClick(Library& lib, host::Form& form) {
 void OnRetrieveBackupClick(Library& lib, host::Form& form) {
     InitMessageConstants(lib);
     ProgramState& state = lib.state;
-    state.varMsg = BackupWarningText();
+    state.varMsg = texts::BackupRetrievalWarning();
     rt::Variant style = int32_t{rt::kStyleYesNoExclDefaultNo};
     ShowMessage(lib, &form, state.varMsg, style);
     if (state.lngMsgAnswer != rt::vbYes) return;
@@ -145,7 +115,7 @@ void OnRetrieveBackupClick(Library& lib, host::Form& form) {
 }
 
 void UserFormQueryClose(Library& lib, host::Form&, int16_t& cancel, int16_t& closeMode) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { BlockFormCloseButton(lib, cancel, closeMode); });
 }
 
@@ -234,7 +204,7 @@ constexpr RowHandlerDecl kRowHandlers[] = {
 std::string RevisionControl(std::string_view stem, int32_t row) { return std::string(stem) + std::to_string(row); }
 
 void SwitchToForm(Library& lib, host::Form&, std::string& currentName, std::string& targetName) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { SaveFormData(lib, currentName); });
     rt::Step([&] { ShowInputForm(lib, targetName, ""); });
 }
@@ -244,7 +214,7 @@ void SwitchToForm(Library& lib, host::Form&, std::string& currentName, std::stri
 // once); ticking it enables its boxes and the next row's tick box. No
 // suspend flag is consulted: a restore and the defaults buttons run it too.
 void OnRevisionTickChange(Library& lib, host::Form& form, int16_t row) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     const std::string tick = RevisionControl("chkYesNo", row);
     bool unticked = true;
     rt::Step([&] { unticked = form.Controls(tick).Value() == rt::Variant(false); });

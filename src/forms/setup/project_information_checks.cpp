@@ -13,6 +13,8 @@
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo::project_information {
@@ -20,10 +22,6 @@ namespace kalvo::project_information {
 namespace {
 
 constexpr std::string_view kDesignationBox = "txtMemDes";
-constexpr std::string_view kDesignationMessage =
-    "Member Designation must start/end with a letter or number and cannot contain: \\ / : * ? \" < > |";
-constexpr std::string_view kRevisionMessage = "Incorrect input in 'Rev' table.";
-constexpr std::string_view kNothingEnteredMessage = "Select 'Skip' on bottom left corner to proceed.";
 // The nine characters a designation may not hold anywhere.
 constexpr std::string_view kForbidden = "\\/:*?\"<>|";
 
@@ -103,7 +101,7 @@ bool NothingEntered(host::Form& form) {
 }
 
 void StartCheck(Library& lib) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     lib.state.intCheckFailed = 0;
 }
@@ -117,7 +115,7 @@ void ValidateProjectInformation(Library& lib, host::Form& form) {
     rt::Step([&] { designation = rt::Trim(setup::TextOf(form, kDesignationBox)); });
     if (!designation.empty() && !DesignationIsValid(designation)) {
         state.intCheckFailed = 1;
-        state.varMsg = std::string(kDesignationMessage);
+        state.varMsg = std::string(texts::kDesignationRefused);
         host::Control* box = nullptr;
         rt::Step([&] { box = &form.Controls(kDesignationBox); });
         rt::Step([&] { ShowMessageAndRefocus(lib, state.varMsg, state.varMsgOkCancelInfo, box); });
@@ -127,7 +125,7 @@ void ValidateProjectInformation(Library& lib, host::Form& form) {
     if (RevisionTableFails(form)) {
         state.intCheckFailed = 1;
         style = state.varMsgInfo;
-        state.varMsg = std::string(kRevisionMessage);
+        state.varMsg = std::string(texts::kRevisionRefused);
     }
     if (state.intCheckFailed == 1) rt::Step([&] { ShowMessage(lib, &form, state.varMsg, style); });
 }
@@ -138,7 +136,7 @@ void CheckProjectInformationEntered(Library& lib, host::Form& form) {
     // A form that cannot be read counts as empty (the test is met).
     if (rt::TestOrMet([&] { return NothingEntered(form); })) {
         state.intCheckFailed = 1;
-        state.varMsg = std::string(kNothingEnteredMessage);
+        state.varMsg = std::string(texts::kNothingEntered);
         rt::Step([&] { ShowMessage(lib, &form, state.varMsg, state.varMsgInfo); });
         return;
     }

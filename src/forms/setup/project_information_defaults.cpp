@@ -11,6 +11,7 @@
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 #include "store/store_contract.h"
+#include "base/screen_updating.h"
 
 namespace kalvo::project_information {
 
@@ -41,7 +42,7 @@ void CopyProperty(host::Control& control, host::Range cell, const FixedCell& pro
 // that changes runs its handler at once, and the rows after it (the texts
 // and enabled states it may have touched) then end as the sheet holds them.
 void CopyDefaults(Library& lib, host::Form& form, Direction direction, int32_t column) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Worksheet* sheet = nullptr;
     rt::Step([&] { sheet = &lib.ThisWorkbook().Sheets().Item(kDefaultsSheet); });
     if (sheet == nullptr) return;

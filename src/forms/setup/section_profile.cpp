@@ -10,7 +10,9 @@
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
 #include "base/messages.h"
+#include "base/message_texts.h"
 #include "workbook/navigation.h"
+#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -39,32 +41,6 @@ constexpr std::array<Family, 7> kFamilies{{
     {"cmbCouNamCHS", "CHS", "APL Apollo Tubes"},
 }};
 
-constexpr std::string_view kCrLf = "\r\n";
-
-std::string TipsText() {
-    std::string text = std::string(34, ' ') + "-: KALVO :- ";
-    text += std::string(kCrLf) + std::string(kCrLf) + std::string(kCrLf);
-    const std::string_view paragraphs[] = {
-        "This input page enables users to choose the section database for seven rolled section "
-        "profiles: I-profile, T-profile, Angle, Channel, SHS, RHS, and CHS, as displayed.",
-        "The listbox adjacent to each section profile name provides a selection of countries "
-        "or manufacturers whose industry standards define the material properties and design specifications "
-        "for the respective profile.",
-        "The steel section database includes "
-        "profiles from various countries such as America, Australia, Britain, Europe, India, Russia, and more.",
-        "Users must choose a country/ manufacturer for each profile, even "
-        "if it is not intended for use, in order to proceed to the next input sheet.",
-        "By selecting the checkbox 'BOQ split-up by my categories', users can customize the BOQ "
-        "categorization using up to 30 different categories \u2014 for example, creating a floor-wise BOQ for a "
-        "multi-storied building.",
-    };
-    for (size_t i = 0; i < std::size(paragraphs); ++i) {
-        if (i > 0) text += std::string(kCrLf) + std::string(kCrLf);
-        text += paragraphs[i];
-    }
-    return text;
-}
-
 void OnDefaultClick(Library&, host::Form& form) {
     for (const Family& family : kFamilies)
         setup::Set(form, family.list, [&](host::Control& c) { c.SetText(family.defaultCatalogue); });
@@ -72,22 +48,22 @@ void OnDefaultClick(Library&, host::Form& form) {
 }
 
 void OnClearClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { ClearFormInputs(lib, form); });
 }
 
 void OnNeedHelpClick(Library& lib, host::Form&) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
-    state.varMsg = TipsText();
+    state.varMsg = texts::SectionProfileTips();
     rt::Step([&] { ShowMessageClear(lib, state.varMsg, state.varMsgInfo, state.intCheckFailed); });
 }
 
 // Next, Previous and the jump all leave through SwitchToForm.
 template <const char* Target, int32_t SkipFlag>
 void OnNavigateClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string own(kFormName);
     std::string target(Target);
     int32_t skip = SkipFlag;
@@ -97,7 +73,7 @@ constexpr char kBasePlate[] = "fmBasPla";
 constexpr char kProjectInformation[] = "fmProInf";
 
 void OnGoToFormClick(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     std::string title;
     rt::Step([&] { title = setup::TextOf(form, "cmbLis"); });
     if (title.empty()) return;
@@ -145,7 +121,7 @@ constexpr EntryDecl kEntries[] = {
 }  // namespace
 
 void ValidateSectionProfile(Library& lib, host::Form& form) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitMessageConstants(lib); });
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;
@@ -158,13 +134,13 @@ void ValidateSectionProfile(Library& lib, host::Form& form) {
     }
     if (!anyEmpty) return;
     state.intCheckFailed = 1;
-    state.varMsg = "Select a profile name for each section type.";
+    state.varMsg = texts::kSelectProfileNames;
     rt::Step([&] { ShowMessage(lib, &form, state.varMsg, state.varMsgCrit); });
 }
 
 void SwitchToForm(Library& lib, host::Form& form, std::string& ownName, std::string& targetName,
                   int32_t& skipCheck) {
-    setup::ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;
     if (skipCheck != kSkipCheck) rt::Step([&] { ValidateSectionProfile(lib, form); });

@@ -13,10 +13,6 @@
 
 namespace kalvo::setup {
 
-inline void ScreenUpdatingOff(Library& lib) {
-    rt::Step([&] { lib.App().SetScreenUpdating(false); });
-}
-
 // The box's Text; throws what the host throws (a missing control: 9).
 inline std::string TextOf(host::Form& form, std::string_view control) { return form.Controls(control).Text(); }
 

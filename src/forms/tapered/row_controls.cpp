@@ -56,8 +56,7 @@ bool BlankByLeadingNumber(const host::Control& key) {
 
 bool BlankByText(const host::Control& key) {
     return rt::TestOrMet([&] {
-        const std::string trimmed = rt::Trim(key.Text());
-        return trimmed.empty() || trimmed == "0";
+        return rt::IsZeroOrEmpty(rt::Trim(key.Text()));
     });
 }
 

@@ -10,6 +10,8 @@
 #include "runtime/error.h"
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -35,7 +37,7 @@ void BlankRow(ProgramState& s, const TaperedArrays& a, const RowControls& contro
 }  // namespace
 
 void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
-    ScreenUpdatingOff(lib);
+    LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.form); });
     if (form == nullptr || !RowInTable(table.table, row)) return;
@@ -64,7 +66,7 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
     }
     const auto [flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext] = dim;
     const double area = (2.0 * flaWid) * (flaThi / 1000.0) + ((webThi / 1000.0) * 0.5) * (webDepSta + webDepEnd);
-    const double weight = (((7850.0 * area) * len) * num) * (1.0 + ext / 100.0);
+    const double weight = (((kSteelDensity * area) * len) * num) * (1.0 + ext / 100.0);
     host::Control* box = controls.Get("Wei");
     rt::Step([&] { ShowWeight(*box, weight, ZeroWeight::Shown); });
     rt::Step([&] { (s.*a.wei)[row] = rt::Val(box->Text()); });
