@@ -21,6 +21,7 @@
 #include "entry/registry.h"
 #include "host/form_design.h"
 #include "store/block.h"
+#include "workbook/form_state.h"
 
 namespace kalvo::host {
 class Form;
@@ -52,15 +53,6 @@ const FormModule* FindFormModule(const Library& lib, std::string_view name);
 // AllForms() when it is built; tests add their own.
 void InstallFormModule(Library& lib, const FormModule& module);
 void InstallAllFormModules(Library& lib);
-
-// The private variables of a form instance, created by its module's
-// makeState at Initialize; a default T when the form has none of type T.
-template <class T>
-T& StateOf(Library& lib, const host::Form& form) {
-    std::any& slot = lib.formStates[&form];
-    if (T* state = std::any_cast<T>(&slot)) return *state;
-    return slot.emplace<T>();
-}
 
 // The framework's Initialize and Terminate of every form, and the
 // QueryClose of every form but fmProInf: the user's close box stores what

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "entry/library.h"
-#include "forms/form_module.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
@@ -13,6 +12,7 @@
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
+#include "workbook/form_state.h"
 
 namespace kalvo {
 
