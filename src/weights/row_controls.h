@@ -1,7 +1,8 @@
 // The controls of one table row, taken by field from the loaded form: prefix
-// of the field's kind + stem + field + row. Every row routine binds its whole
-// row first and touches nothing when one control is missing, so a stale
-// binding can never write into another row.
+// of the field's kind + stem + field + row. A row routine binds its whole row
+// first and, but for the rolled rows (which skip a missing box), touches
+// nothing when one control is missing, so a stale binding can never write
+// into another row.
 #pragma once
 
 #include <cstddef>
