@@ -43,10 +43,14 @@ public:
             std::data(list)->field;
             std::size(list);
         }
-    constexpr RowFields(const List& list)  // NOLINT(google-explicit-constructor): a view, like span
+    constexpr RowFields(const List& list)  // implicit, like a span
         : data_(std::data(list)),
           size_(std::size(list)),
           at_(&At<std::remove_cvref_t<decltype(*std::data(list))>>) {}
+    // A temporary list would leave the view dangling.
+    template <class List>
+        requires(!std::is_lvalue_reference_v<List>)
+    RowFields(List&&) = delete;
 
     constexpr size_t size() const { return size_; }
     RowField operator[](size_t i) const { return at_(data_, i); }

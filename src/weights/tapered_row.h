@@ -4,7 +4,6 @@
 // program's per-row arrays, which the bill of quantities reads.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 

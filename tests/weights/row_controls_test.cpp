@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/forms.h"
@@ -40,6 +41,9 @@ TEST(RowFieldsTest, ViewsAnyDescribedListFieldByField) {
     EXPECT_EQ(fromPlain[1].kind, kList);
     EXPECT_EQ(fromPlain[1].field, "SST");
     EXPECT_EQ(RowFields().size(), 0u);
+    // A view of a temporary list would dangle, so it does not compile.
+    static_assert(std::is_constructible_v<RowFields, const std::vector<RowField>&>);
+    static_assert(!std::is_constructible_v<RowFields, std::vector<RowField>>);
 }
 
 class RowControlsTest : public testing::WeightsFixture {};
