@@ -6,12 +6,12 @@
 #include "weights/plate_rows.h"
 
 #include "catalogue/lookup.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
 
 namespace kalvo {
 

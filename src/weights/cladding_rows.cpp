@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue/lookup.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
@@ -11,8 +11,8 @@
 #include "runtime/worksheet.h"
 #include "weights/row_controls.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
 
 namespace kalvo {
 

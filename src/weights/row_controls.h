@@ -15,7 +15,7 @@
 
 #include "host/form_design.h"
 #include "runtime/variant.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::host {
 class Control;

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

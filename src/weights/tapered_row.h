@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "rowdata/program_state.h"
+#include "base/program_state.h"
 #include "weights/row_controls.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

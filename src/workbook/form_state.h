@@ -4,7 +4,7 @@
 
 #include <any>
 
-#include "entry/library.h"
+#include "base/library.h"
 
 namespace kalvo::host {
 class Form;
