@@ -154,6 +154,14 @@ void ComputeTaperedColumnWeights(Library& lib, double& flaWid, double& flaThi, d
 void ComputeTaperedBeamWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta, double& webDepEnd,
                                double& webThi, double& len, double& num, double& ext, double& flangeWeight,
                                double& webWeight);
+// The plate geometry both use, and the tapered form's row weight with it:
+// the cross-section areas in m2, and an area's weight over the row.
+struct TaperedPlateAreas {
+    double flange;
+    double web;
+};
+TaperedPlateAreas TaperedAreas(double flaWid, double flaThi, double webDepSta, double webDepEnd, double webThi);
+double TaperedPlateWeight(double area, double len, double num, double ext);
 
 // The readers' entry points.
 void RegisterRowReaderEntries(Registry& registry);

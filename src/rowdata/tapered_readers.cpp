@@ -30,13 +30,20 @@ void ComputeTaperedWeights(Library& lib, double& flaWid, double& flaThi, double&
                            double& webThi, double& len, double& num, double& ext, double& flangeWeight,
                            double& webWeight) {
     LeaveScreenUpdatingOff(lib);
-    const double flangeArea = (2.0 * flaWid) * (flaThi / 1000.0);
-    flangeWeight = FiniteOrZero(kSteelDensity * flangeArea * len * num * (1.0 + ext / 100.0));
-    const double webArea = (webThi / 1000.0) * 0.5 * (webDepSta + webDepEnd);
-    webWeight = FiniteOrZero(kSteelDensity * webArea * len * num * (1.0 + ext / 100.0));
+    const TaperedPlateAreas areas = TaperedAreas(flaWid, flaThi, webDepSta, webDepEnd, webThi);
+    flangeWeight = FiniteOrZero(TaperedPlateWeight(areas.flange, len, num, ext));
+    webWeight = FiniteOrZero(TaperedPlateWeight(areas.web, len, num, ext));
 }
 
 }  // namespace
+
+TaperedPlateAreas TaperedAreas(double flaWid, double flaThi, double webDepSta, double webDepEnd, double webThi) {
+    return {(2.0 * flaWid) * (flaThi / 1000.0), ((webThi / 1000.0) * 0.5) * (webDepSta + webDepEnd)};
+}
+
+double TaperedPlateWeight(double area, double len, double num, double ext) {
+    return (((kSteelDensity * area) * len) * num) * (1.0 + ext / 100.0);
+}
 
 void ReadTaperedColumnRow(Library& lib, int16_t& row, double& flaWid, double& flaThi, double& webDepSta,
                           double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,

@@ -8,21 +8,6 @@
 
 namespace kalvo {
 
-std::string_view ControlPrefix(host::ControlKind kind) {
-    switch (kind) {
-        case host::ControlKind::TextBox: return "txt";
-        case host::ControlKind::ComboBox: return "cmb";
-        case host::ControlKind::CheckBox: return "chk";
-        case host::ControlKind::OptionButton: return "opt";
-        case host::ControlKind::Label: return "lbl";
-        case host::ControlKind::CommandButton: return "cmd";
-        case host::ControlKind::Frame: return "fra";
-        case host::ControlKind::MultiPage: return "mpg";
-        case host::ControlKind::Page: return "pag";
-    }
-    return {};
-}
-
 const CommonHook* StoreBlock::HookFor(std::string_view control) const {
     for (const CommonHook& hook : hooks) {
         if (hook.control == control) return &hook;

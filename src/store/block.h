@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/form_design.h"
 #include "host/forms.h"
 #include "base/table_index.h"
 
@@ -65,9 +66,6 @@ struct BlockField {
     host::ControlKind kind;
     std::string_view field;
 };
-
-// "txt", "cmb", "chk", "opt" ... as the designs name controls.
-std::string_view ControlPrefix(host::ControlKind kind);
 
 struct StoreBlock {
     std::string_view form;      // "fmAncBol"
@@ -119,7 +117,7 @@ template <class Fields>
 std::vector<std::string> RowStems(std::string_view stem, const Fields& fields) {
     std::vector<std::string> stems;
     for (const auto& f : fields) {
-        std::string name(ControlPrefix(f.kind));
+        std::string name(host::NamePrefix(f.kind));
         name += stem;
         name += f.field;
         stems.push_back(std::move(name));

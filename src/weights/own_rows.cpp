@@ -46,7 +46,9 @@ RolledArrays InstanceArrays(Library& lib, host::Form& form) {
 
 // The three tables blank in the order section, unit weight, type, length,
 // number, weight, SST, remark, and return while a form is being filled.
-constexpr std::string_view kOwnClearOrder = "Sec UniWei Typ Len Num Wei SST Rem";
+constexpr RowField kOwnClearOrder[] = {{kRolledList, "Sec"}, {kRolledText, "UniWei"}, {kRolledList, "Typ"},
+                                       {kRolledText, "Len"}, {kRolledText, "Num"},    {kRolledText, "Wei"},
+                                       {kRolledList, "SST"}, {kRolledText, "Rem"}};
 
 const RolledTable kEqualAngleCf{"fmAngCF", "AngEquAngCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle,
                                 true, &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>, 28,

@@ -26,7 +26,9 @@ inline constexpr int32_t kOwnArrayUpper = 31;
 // The seven working arrays of one catalogue table, in the order the form
 // creates them (arrStr<stem>Sec, arrDbl<stem>UniWei, arrStr<stem>Typ,
 // arrDbl<stem>Len, arrDbl<stem>Num, arrDbl<stem>Wei, arrInt<stem>SST),
-// each 0 To 31 and zero when created.
+// each 0 To 31 and zero when created. They are PublicArrays though the form
+// keeps them to itself: the rolled calculator runs on them and on the
+// program's public arrays alike, with the same out-of-bounds errors.
 struct OwnTableArrays {
     OwnTableArrays();
     RolledArrays View();

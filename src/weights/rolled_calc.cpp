@@ -1,8 +1,5 @@
 #include "weights/rolled_calc.h"
 
-#include <map>
-#include <vector>
-
 #include "catalogue/lookup.h"
 #include "base/library.h"
 #include "host/forms.h"
@@ -17,44 +14,11 @@ namespace kalvo {
 
 namespace {
 
-std::vector<std::string_view> Fields(std::string_view order) {
-    std::vector<std::string_view> fields;
-    while (!order.empty()) {
-        const size_t space = order.find(' ');
-        fields.push_back(order.substr(0, space));
-        order = space == std::string_view::npos ? std::string_view() : order.substr(space + 1);
-    }
-    return fields;
+// Runs write on the field's box when the form has it.
+template <class F>
+void With(const RowControls& boxes, std::string_view field, F&& write) {
+    if (host::Control* box = boxes.Get(field)) rt::Step([&] { write(*box); });
 }
-
-std::string BoxName(const RolledTable& table, std::string_view field, int16_t row) {
-    const bool combo = field == "Sec" || field == "Typ" || field == "SST";
-    return std::string(combo ? "cmb" : "txt") + std::string(table.stem) + std::string(field) + std::to_string(row);
-}
-
-// The row's boxes by field; a box the form lacks is absent (and skipped).
-class RowBoxes {
-public:
-    RowBoxes(host::Form& form, const RolledTable& table, int16_t row) : order_(Fields(table.clearOrder)) {
-        for (std::string_view field : order_) {
-            rt::Step([&] { boxes_[field] = &form.Controls(BoxName(table, field, row)); });
-        }
-    }
-    host::Control* Get(std::string_view field) const {
-        const auto it = boxes_.find(field);
-        return it == boxes_.end() ? nullptr : it->second;
-    }
-    // Runs write on the box when the form has it.
-    template <class F>
-    void With(std::string_view field, F&& write) const {
-        if (host::Control* box = Get(field)) rt::Step([&] { write(*box); });
-    }
-    const std::vector<std::string_view>& Order() const { return order_; }
-
-private:
-    std::vector<std::string_view> order_;
-    std::map<std::string_view, host::Control*> boxes_;
-};
 
 template <class T, class V>
 void Store(PublicArray<T>* array, int16_t row, V value) {
@@ -66,15 +30,13 @@ T Stored(PublicArray<T>* array, int16_t row) {
     return array != nullptr ? (*array)[row] : T{};
 }
 
-void BlankRow(Library& lib, const RowBoxes& boxes, const RolledArrays& arrays, int16_t row) {
-    for (std::string_view field : boxes.Order()) {
-        boxes.With(field, [](host::Control& box) { box.SetValue(std::string()); });
-    }
+void BlankRow(Library& lib, const RowControls& boxes, const RolledArrays& arrays, int16_t row) {
+    boxes.Empty();
     Store(arrays.sec, row, std::string());
     Store(arrays.typ, row, std::string());
     for (PublicArray<double>* a : {arrays.uniWei, arrays.len, arrays.num, arrays.ext, arrays.wei}) Store(a, row, 0.0);
     Store(arrays.sst, row, int16_t{0});
-    boxes.With("Wei", [](host::Control& box) { box.SetEnabled(false); });
+    With(boxes, "Wei", [](host::Control& box) { box.SetEnabled(false); });
     ScreenUpdatingOn(lib);
 }
 
@@ -94,7 +56,7 @@ double RowWeight(const RolledTable& table, const RolledArrays& arrays, int16_t r
     return 0.0;
 }
 
-void StoreInputs(const RowBoxes& boxes, const RolledArrays& arrays, int16_t row, const std::string& section) {
+void StoreInputs(const RowControls& boxes, const RolledArrays& arrays, int16_t row, const std::string& section) {
     Store(arrays.sec, row, section);
     const auto numeric = [&](std::string_view field, PublicArray<double>* array) {
         host::Control* box = boxes.Get(field);
@@ -123,7 +85,7 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
         return;
     }
     const RolledArrays arrays = table.arrays(lib, own != nullptr ? *own : *form);
-    const RowBoxes boxes(*form, table, row);
+    const RowControls boxes(*form, table.stem, table.clearOrder, row);
 
     std::string section;
     if (host::Control* box = boxes.Get("Sec")) rt::Step([&] { section = rt::Trim(box->Text()); });
@@ -142,16 +104,16 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
             LookupRolledUnitWeight(lib, CatalogueChoice(lib, table.formDataRow), section, sheet, unitWeight);
         }
     });
-    boxes.With("UniWei", [&](host::Control& box) { WriteNumberOrBlank(box, unitWeight); });
+    With(boxes, "UniWei", [&](host::Control& box) { WriteNumberOrBlank(box, unitWeight); });
     Store(arrays.uniWei, row, unitWeight);
 
     double weight = 0.0;
     rt::Step([&] { weight = RowWeight(table, arrays, row, unitWeight); });
-    boxes.With("Wei", [&](host::Control& box) { ShowWeight(box, weight); });
+    With(boxes, "Wei", [&](host::Control& box) { ShowWeight(box, weight); });
     if (host::Control* box = boxes.Get("Wei"); box != nullptr && arrays.wei != nullptr) {
         rt::Step([&] { (*arrays.wei)[row] = rt::Val(box->Value()); });
     }
-    boxes.With("Wei", [](host::Control& box) { box.SetEnabled(false); });
+    With(boxes, "Wei", [](host::Control& box) { box.SetEnabled(false); });
     ScreenUpdatingOn(lib);
 }
 
@@ -175,22 +137,32 @@ RolledArrays ProgramArrays(Library& lib, host::Form&) {
 constexpr PublicArray<std::string> S::*kNoText = nullptr;
 constexpr PublicArray<double> S::*kNoNumber = nullptr;
 
+constexpr RowField kIRolFields[] = {{kRolledList, "Sec"},    {kRolledList, "SST"}, {kRolledText, "UniWei"},
+                                    {kRolledText, "Len"},    {kRolledText, "Num"}, {kRolledText, "Ext"},
+                                    {kRolledText, "Wei"},    {kRolledText, "Rem"}};
+constexpr RowField kPlainFields[] = {{kRolledList, "Sec"}, {kRolledText, "UniWei"}, {kRolledText, "Len"},
+                                     {kRolledText, "Num"}, {kRolledText, "Wei"},    {kRolledList, "SST"},
+                                     {kRolledText, "Rem"}};
+constexpr RowField kAngleFields[] = {{kRolledList, "Sec"}, {kRolledList, "Typ"}, {kRolledList, "SST"},
+                                     {kRolledText, "UniWei"}, {kRolledText, "Len"}, {kRolledText, "Num"},
+                                     {kRolledText, "Wei"}, {kRolledText, "Rem"}};
+
 // The seven tables; every calculator returns while a form is being filled.
-const RolledTable kIRol{"fmIRol", "IRol", "Sec SST UniWei Len Num Ext Wei Rem", 1, "WeiIRol",
+const RolledTable kIRol{"fmIRol", "IRol", kIRolFields, 1, "WeiIRol",
                         RolledFormula::WithExtra, true, KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
-const RolledTable kTee{"fmTRol", "Tee", "Sec UniWei Len Num Wei SST Rem", 2, "WeiTee",
+const RolledTable kTee{"fmTRol", "Tee", kPlainFields, 2, "WeiTee",
                        RolledFormula::Plain, true, KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
-const RolledTable kEquAng{"fmAngHR", "AngEquAngHR", "Sec Typ SST UniWei Len Num Wei Rem", 3, "WeiEquAngHR",
+const RolledTable kEquAng{"fmAngHR", "AngEquAngHR", kAngleFields, 3, "WeiEquAngHR",
                           RolledFormula::Angle, true,
                           KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
-const RolledTable kUneAng{"fmAngHR", "AngUneAngHR", "Sec Typ SST UniWei Len Num Wei Rem", 3, "WeiUneAngHR",
+const RolledTable kUneAng{"fmAngHR", "AngUneAngHR", kAngleFields, 3, "WeiUneAngHR",
                           RolledFormula::Angle, true,
                           KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
-const RolledTable kShs{"fmTubSec", "TubSecSHS", "Sec UniWei Len Num Wei SST Rem", 5, "WeiSHS",
+const RolledTable kShs{"fmTubSec", "TubSecSHS", kPlainFields, 5, "WeiSHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
-const RolledTable kRhs{"fmTubSec", "TubSecRHS", "Sec UniWei Len Num Wei SST Rem", 6, "WeiRHS",
+const RolledTable kRhs{"fmTubSec", "TubSecRHS", kPlainFields, 6, "WeiRHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
-const RolledTable kChs{"fmCirSec", "CirSecCHS", "Sec UniWei Len Num Wei SST Rem", 7, "WeiCHS",
+const RolledTable kChs{"fmCirSec", "CirSecCHS", kPlainFields, 7, "WeiCHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
 
 #undef KALVO_ARRAYS

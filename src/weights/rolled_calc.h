@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/public_array.h"
+#include "weights/row_controls.h"
 
 namespace kalvo::host {
 class Form;
@@ -31,6 +32,10 @@ struct RolledArrays {
     PublicArray<int16_t>* sst = nullptr;
 };
 
+// The kinds of a rolled row's fields: the section, type and SST are lists.
+inline constexpr host::ControlKind kRolledList = host::ControlKind::ComboBox;
+inline constexpr host::ControlKind kRolledText = host::ControlKind::TextBox;
+
 // How the weight is formed from unit weight u, length l, number n, extra x.
 enum class RolledFormula {
     Plain,      // u x l x n
@@ -40,9 +45,10 @@ enum class RolledFormula {
 
 struct RolledTable {
     std::string_view form;  // "fmIRol"
-    std::string_view stem;  // "IRol": boxes are cmb/txt + stem + field + row
-    // The row's fields in the order a blank row is cleared ("Sec SST UniWei ...").
-    std::string_view clearOrder;
+    std::string_view stem;  // "IRol": boxes are the kind's prefix + stem + field + row
+    // The row's fields with their kinds, in the order a blank row is cleared
+    // (section, SST, unit weight ...). A field whose box the form lacks is skipped.
+    RowFields clearOrder;
     // The lookup: a rolled sheet under the catalogue that FormData B<row>
     // names, or, with formDataRow 0, an item column of a fixed sheet.
     int32_t formDataRow;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/cladding/cladding_rows.h"
+#include "forms/cladding/cladding.h"
 #include "forms/form_module.h"
 #include "forms/frame.h"
 #include "host/application.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/entry_args.h"
-#include "forms/cladding/cladding_rows.h"
+#include "forms/cladding/cladding.h"
 #include "forms/form_module.h"
-#include "forms/tapered/tapered_row.h"
+#include "forms/tapered/tapered.h"
 #include "support/weights_fixture.h"
 #include "base/messages.h"
 

@@ -16,6 +16,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/assembly_calc.h"
+#include "weights/row_controls.h"
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
 #include "base/form_registry.h"
@@ -242,23 +243,17 @@ void ApplyStaircaseFloorType(Library& lib, host::Form& /*form*/, int16_t row) {
     LeaveScreenUpdatingOff(lib);
     if (!lib.state.blnEventsOn) return;
     host::Form* form = nullptr;
-    host::Control* floorType = nullptr;
-    host::Control* grating = nullptr;
-    host::Control* plate = nullptr;
-    const std::string suffix = std::to_string(row);
-    rt::Step([&] {
-        form = FindLoadedForm(lib, kForm);
-        if (form == nullptr) return;
-        floorType = &form->Controls("cmbStaCasFloTyp" + suffix);
-        grating = &form->Controls("cmbStaCasGraSiz" + suffix);
-        plate = &form->Controls("cmbStaCasCheThi" + suffix);
-    });
-    if (plate == nullptr) return;
-    const std::string text = floorType->Text();
-    rt::Step([&] { grating->SetEnabled(text != "2"); });
-    rt::Step([&] { plate->SetEnabled(text != "1"); });
-    rt::Step([&] { grating->SetText(""); });
-    rt::Step([&] { plate->SetText(""); });
+    rt::Step([&] { form = FindLoadedForm(lib, kForm); });
+    if (form == nullptr) return;
+    const RowControls controls(*form, "StaCas", kFields, row);
+    if (!controls.Complete()) return;
+    host::Control& grating = controls["GraSiz"];
+    host::Control& plate = controls["CheThi"];
+    const std::string text = controls["FloTyp"].Text();
+    rt::Step([&] { grating.SetEnabled(text != "2"); });
+    rt::Step([&] { plate.SetEnabled(text != "1"); });
+    rt::Step([&] { grating.SetText(""); });
+    rt::Step([&] { plate.SetText(""); });
 }
 
 const DefaultRegion& StaircaseDefaults() { return kRegion; }

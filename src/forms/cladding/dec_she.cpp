@@ -1,6 +1,6 @@
 // fmDecShe: deck sheets, one table of 10 rows weighed by area from
 // WeiNonRolSec column 19.
-#include "forms/cladding/cladding_rows.h"
+#include "forms/cladding/cladding.h"
 #include "rowdata/readers.h"
 
 namespace kalvo {

@@ -1,5 +1,5 @@
 // fmEavStr: eave struts, one table of 10 rows weighed from WeiNonRolSec column 13.
-#include "forms/cladding/cladding_rows.h"
+#include "forms/cladding/cladding.h"
 #include "rowdata/readers.h"
 
 namespace kalvo {

@@ -1,6 +1,6 @@
 // fmGir: Z girts, one table of 10 rows weighed from WeiNonRolSec column 10,
 // single or double, per bay; the form shows no message of its own.
-#include "forms/cladding/cladding_rows.h"
+#include "forms/cladding/cladding.h"
 #include "rowdata/readers.h"
 
 namespace kalvo {

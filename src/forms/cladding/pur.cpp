@@ -1,6 +1,6 @@
 // fmPur: Z purlins, one table of 10 rows weighed from WeiNonRolSec column 10,
 // single or double, per bay.
-#include "forms/cladding/cladding_rows.h"
+#include "forms/cladding/cladding.h"
 #include "rowdata/readers.h"
 
 namespace kalvo {

@@ -1,6 +1,6 @@
 // fmShe: roof and side sheets, two tables of 10 rows weighed by area from
 // WeiNonRolSec column 16.
-#include "forms/cladding/cladding_rows.h"
+#include "forms/cladding/cladding.h"
 #include "rowdata/readers.h"
 
 namespace kalvo {

@@ -1,6 +1,6 @@
 // fmTriAndFla: gutters, trims, caps, panels and downspouts, eight tables of
 // three rows, each weighed from its own block of WeiTri.
-#include "forms/cladding/cladding_rows.h"
+#include "forms/cladding/cladding.h"
 #include "rowdata/readers.h"
 
 namespace kalvo {

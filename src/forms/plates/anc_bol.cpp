@@ -10,7 +10,6 @@ namespace {
 
 BoltRowMemory& AnchorBoltMemory(Library& lib, host::Form& form) { return StateOf<AncBolState>(lib, form).ancBol; }
 
-constexpr BoltTable kAnchorBolts{"fmAncBol", "AncBol", 1, true, &ReadAnchorBoltRow, &AnchorBoltMemory};
 
 constexpr EntryThunk kRecalc = FormRowRoutine<&RecalcAnchorBoltRow>();
 
@@ -20,6 +19,7 @@ constexpr FrameField kFields[] = {
     ComboField("Dia", kRecalc), TextField("UniWei", kRecalc), TextField("Num", kRecalc),
     TextField("Wei"),           ComboField("SST"),            TextField("Rem"),
 };
+constexpr BoltTable kAnchorBolts{"fmAncBol", "AncBol", kFields, 1, true, &ReadAnchorBoltRow, &AnchorBoltMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxAncBol, "AncBol", kFields, {"SaveAnchorBoltData", "LoadAnchorBoltData"}, kPlateRowEvent},

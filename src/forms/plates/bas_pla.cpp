@@ -11,10 +11,10 @@ namespace {
 
 PlateRowMemory& BasePlateMemory(Library& lib, host::Form& form) { return StateOf<BasPlaState>(lib, form).basPla; }
 
-constexpr PlateTable kBasePlates{"fmBasPla", "BasPla", true, &ReadBasePlateRow, &BasePlateMemory};
 
 constexpr auto kFields = PlateFields(FormRowRoutine<&ApplyBasePlateShape>(),
                                              FormRowRoutine<&RecalcBasePlateRow>());
+constexpr PlateTable kBasePlates{"fmBasPla", "BasPla", kFields, true, &ReadBasePlateRow, &BasePlateMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxBasPla, "BasPla", kFields, {"SaveBasePlateData", "LoadBasePlateData"}, kPlateRowEvent},

@@ -14,10 +14,10 @@ namespace {
 
 AreaRowMemory& ChequeredPlateMemory(Library& lib, host::Form& form) { return StateOf<ChePlaState>(lib, form).chePla; }
 
-constexpr AreaTable kChequeredPlates{"fmChePla", "ChePla", "Thi", 25, true, &ReadChequeredPlateRow,
-                                     &ChequeredPlateMemory};
 
 constexpr auto kFields = AreaFields("Thi", FormRowRoutine<&RecalcChequeredPlateRow>());
+constexpr AreaTable kChequeredPlates{"fmChePla", "ChePla", kFields, 25, true, &ReadChequeredPlateRow,
+                                     &ChequeredPlateMemory};
 
 // The PDF option travels with the table: FormData AM152.
 void WithPdfCell(StoreBlock& block) { block.pdfCell = true; }

@@ -12,8 +12,6 @@ namespace {
 PlateRowMemory& ConnectionPlateMemory(Library& lib, host::Form& form) { return StateOf<ConState>(lib, form).conPla; }
 BoltRowMemory& ConnectionBoltMemory(Library& lib, host::Form& form) { return StateOf<ConState>(lib, form).conBol; }
 
-constexpr PlateTable kConnectionPlates{"fmCon", "ConPla", false, &ReadConnectionPlateRow, &ConnectionPlateMemory};
-constexpr BoltTable kConnectionBolts{"fmCon", "ConBol", 7, false, &ReadConnectionBoltRow, &ConnectionBoltMemory};
 
 constexpr auto kPlateFields = PlateFields(FormRowRoutine<&ApplyConnectionPlateShape>(),
                                                   FormRowRoutine<&RecalcConnectionPlateRow>());
@@ -23,6 +21,10 @@ constexpr FrameField kBoltFields[] = {
     ComboField("Dia", kBoltRecalc), TextField("UniWei"), TextField("Num", kBoltRecalc),
     TextField("Wei"),               ComboField("SST"),   TextField("Rem"),
 };
+constexpr PlateTable kConnectionPlates{"fmCon", "ConPla", kPlateFields, false, &ReadConnectionPlateRow,
+                                       &ConnectionPlateMemory};
+constexpr BoltTable kConnectionBolts{"fmCon", "ConBol", kBoltFields, 7, false, &ReadConnectionBoltRow,
+                                     &ConnectionBoltMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxConPla, "ConPla", kPlateFields, {"SaveConnectionPlateData", "LoadConnectionPlateData"}, kPlateRowEvent},

@@ -10,9 +10,9 @@ namespace {
 
 AreaRowMemory& GratingMemory(Library& lib, host::Form& form) { return StateOf<GraState>(lib, form).gra; }
 
-constexpr AreaTable kGratings{"fmGra", "Gra", "Siz", 22, false, &ReadGratingRow, &GratingMemory};
 
 constexpr auto kFields = AreaFields("Siz", FormRowRoutine<&RecalcGratingRow>());
+constexpr AreaTable kGratings{"fmGra", "Gra", kFields, 22, false, &ReadGratingRow, &GratingMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxGra, "Gra", kFields, {"SaveGratingData", "LoadGratingData"}, kPlateRowEvent},

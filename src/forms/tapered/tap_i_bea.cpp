@@ -1,5 +1,5 @@
 // fmTapIBea: tapered I-beams, one table of 20 rows weighed from their plates.
-#include "forms/tapered/tapered_row.h"
+#include "forms/tapered/tapered.h"
 #include "rowdata/readers.h"
 
 namespace kalvo {

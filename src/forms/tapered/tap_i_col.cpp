@@ -1,5 +1,5 @@
 // fmTapICol: tapered I-columns, one table of 15 rows weighed from their plates.
-#include "forms/tapered/tapered_row.h"
+#include "forms/tapered/tapered.h"
 #include "rowdata/readers.h"
 
 namespace kalvo {

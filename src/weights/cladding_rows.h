@@ -5,20 +5,21 @@
 // Row memory. A form instance keeps, per table and row, the last values its
 // row routine read or computed; an input box that is empty or holds no
 // number falls back to that value (0 on a fresh row) and gets it written
-// back. Clear and the input store fill the boxes, never this memory.
+// back. Clear and the input store fill the boxes, never this memory. It is
+// kept in vectors sized by the table's row count, not public arrays: nothing
+// outside the form reads it by name.
 #pragma once
 
 #include <any>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "forms/frame.h"
 #include "base/table_index.h"
+#include "weights/row_controls.h"
 
 namespace kalvo::host {
 class Control;
@@ -94,7 +95,7 @@ struct CatalogueRowTable {
     TableIndex table;
     int32_t slot;  // its place among the form's tables
     // The row's controls in binding, clearing and store order; the first is the key.
-    std::span<const FrameField> fields;
+    RowFields fields;
     CatalogueReader read;
     std::string_view sheet;  // the catalogue sheet and the key column of its block
     int16_t column;
@@ -107,54 +108,7 @@ struct CatalogueRowTable {
 // table, the form called for keeps no memory of this table or a control of
 // the row is missing.
 void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row);
-void RecalcSagRodRow(Library& lib, host::Form& form, int16_t& row);
-
-// The form entry points, one per table.
-void RecalcPurlinRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcGirtRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcEaveStrutRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcEaveGutterRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcValleyGutterRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcEaveTrimRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcRakeTrimRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcRidgeCapRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcPeakPanelRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcMasonryTrimRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcDownspoutRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcRoofSheetRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcSideSheetRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcDeckSheetRow(Library& lib, host::Form& form, int16_t& row);
-
-// The rows of each kind of table, in binding, clearing and store order; the
-// inputs whose committed edits run `recalc` carry it.
-constexpr std::array<FrameField, 10> PurlinFields(EntryThunk recalc) {
-    return {ComboField("Sec", recalc), TextField("UniWei"),        ComboField("Mod", recalc), TextField("Len", recalc),
-            TextField("Num", recalc),  TextField("Bay", recalc),   TextField("Ext", recalc),  TextField("Wei"),
-            ComboField("SST"),         TextField("Rem")};
-}
-constexpr std::array<FrameField, 7> ItemFields(std::string_view key, EntryThunk recalc) {
-    return {ComboField(key, recalc), TextField("UniWei"), TextField("Len", recalc), TextField("Num", recalc),
-            TextField("Wei"),        ComboField("SST"),   TextField("Rem")};
-}
-// Sheets and deck sheets; the area is computed, so it is locked like the weights.
-constexpr std::array<FrameField, 10> SheetFields(EntryThunk recalc) {
-    return {ComboField("Thi", recalc), TextField("UniWei"),      TextField("Len", recalc), TextField("Wid", recalc),
-            LockedField("Are"),        TextField("Num", recalc), TextField("Ext", recalc), TextField("Wei"),
-            ComboField("SST"),         TextField("Rem")};
-}
-constexpr std::array<FrameField, 8> SagRodFields(EntryThunk recalc) {
-    return {TextField("Dia", recalc), TextField("Len", recalc),    ComboField("LinPerBay", recalc),
-            TextField("Bay", recalc), TextField("PerLin", recalc), TextField("Wei"),
-            ComboField("SST"),        TextField("Rem")};
-}
-
-// The seven forms.
-const FormModule& PurlinModule();
-const FormModule& GirtModule();
-const FormModule& EaveStrutModule();
-const FormModule& SagRodModule();
-const FormModule& TrimAndFlashingModule();
-const FormModule& SheetingModule();
-const FormModule& DeckSheetModule();
+// The sag-rod row: the same rules over the sag-rod table's fields.
+void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16_t row);
 
 }  // namespace kalvo

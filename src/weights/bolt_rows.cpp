@@ -3,8 +3,9 @@
 // fmAncBol and the connection bolts of fmCon.
 #include <cmath>
 
+#include "weights/plate_rows.h"
+
 #include "catalogue/lookup.h"
-#include "forms/plates/plates.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
@@ -15,11 +16,6 @@
 namespace kalvo {
 
 namespace {
-
-// The six controls of a bolt row, in the order they are blanked.
-constexpr RowField kBoltFields[] = {{"cmb", "Dia"}, {"txt", "UniWei"}, {"txt", "Num"},
-                                    {"txt", "Wei"}, {"cmb", "SST"},    {"txt", "Rem"}};
-enum BoltControl { kDia, kUniWei, kNum, kWei, kSst, kRem, kBoltControlCount };
 
 bool IsBlankBolt(const BoltTable& table, const std::string& diameter) {
     const std::string trimmed = rt::Trim(diameter);
@@ -42,19 +38,20 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
     LeaveScreenUpdatingOff(lib);
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
-    std::array<host::Control*, kBoltControlCount> c{};
-    if (loaded == nullptr || !TakeRowControls(*loaded, table.stem, kBoltFields, row, c)) return;
+    if (loaded == nullptr || !InRowSlots(row)) return;
+    const RowControls c(*loaded, table.stem, table.fields, row);
+    if (!c.Complete()) return;
     BoltRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
 
     std::string diameter;
-    rt::Step([&] { diameter = c[kDia]->Text(); });
+    rt::Step([&] { diameter = c["Dia"].Text(); });
     if (IsBlankBolt(table, diameter)) {
-        for (host::Control* control : c) rt::Step([&] { control->SetValue(std::string()); });
+        c.Empty();
         m.dia[r].clear();
         m.uniWei[r] = m.num[r] = m.wei[r] = 0.0;
         m.sst[r] = 0;
-        rt::Step([&] { c[kWei]->SetEnabled(false); });
+        rt::Step([&] { c["Wei"].SetEnabled(false); });
         ScreenUpdatingOn(lib);
         return;
     }
@@ -62,11 +59,11 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
     rt::Step([&] { table.reader(lib, rowNumber, m.dia[r], m.uniWei[r], m.num[r], m.wei[r], m.sst[r]); });
     double unitWeight = 0.0;
     rt::Step([&] { LookupUnitWeightInColumn(lib, m.dia[r], std::string(kNonRolledSheet), table.column, unitWeight); });
-    rt::Step([&] { c[kUniWei]->SetValue(unitWeight); });
-    rt::Step([&] { c[kNum]->SetValue(m.num[r]); });
+    rt::Step([&] { c["UniWei"].SetValue(unitWeight); });
+    rt::Step([&] { c["Num"].SetValue(m.num[r]); });
     m.uniWei[r] = unitWeight;
-    m.wei[r] = ShowPlateRowWeight(*c[kWei], unitWeight * m.num[r]);
-    rt::Step([&] { c[kWei]->SetEnabled(false); });
+    m.wei[r] = ShowPlateRowWeight(c["Wei"], unitWeight * m.num[r]);
+    rt::Step([&] { c["Wei"].SetEnabled(false); });
     ScreenUpdatingOn(lib);
 }
 

@@ -3,9 +3,10 @@
 // the area from the shape: width x length ("R"), the circle rounded up to
 // 0.001 ("C") or the area entered ("O"). One pair of routines for the base
 // plates of fmBasPla and the connection plates of fmCon.
+#include "weights/plate_rows.h"
+
 #include <cmath>
 
-#include "forms/plates/plates.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
@@ -18,14 +19,6 @@ namespace kalvo {
 
 namespace {
 
-// The eleven controls of a plate row, in the order the shape rule blanks them.
-constexpr RowField kPlateFields[] = {{"cmb", "Sha"}, {"txt", "Thi"}, {"txt", "Wid"}, {"txt", "Len"},
-                                     {"txt", "Dia"}, {"txt", "Are"}, {"txt", "Num"}, {"txt", "Ext"},
-                                     {"txt", "Wei"}, {"cmb", "SST"}, {"txt", "Rem"}};
-enum PlateControl { kSha, kThi, kWid, kLen, kDia, kAre, kNum, kExt, kWei, kSst, kRem, kPlateControlCount };
-
-// The weight routine's eight boxes: thickness to weight.
-constexpr std::span<const RowField> kWeightFields{kPlateFields + kThi, kPlateFields + kSst};
 constexpr std::string_view kClosedBox = "-";
 
 enum class Shape { Rectangle, Circle, Other, None };
@@ -55,13 +48,13 @@ void OpenOrClose(host::Control& box, bool open) {
     rt::Step([&] { box.SetEnabled(open); });
 }
 
-void ApplyShapeBoxes(std::span<host::Control* const> c, const ShapeBoxes& boxes) {
-    OpenOrClose(*c[kWid], boxes.width);
-    OpenOrClose(*c[kLen], boxes.length);
-    OpenOrClose(*c[kDia], boxes.diameter);
-    rt::Step([&] { c[kAre]->SetValue(0.0); });
-    rt::Step([&] { c[kAre]->SetBackColor(boxes.areaColor); });
-    rt::Step([&] { c[kAre]->SetEnabled(boxes.areaOpen); });
+void ApplyShapeBoxes(const RowControls& c, const ShapeBoxes& boxes) {
+    OpenOrClose(c["Wid"], boxes.width);
+    OpenOrClose(c["Len"], boxes.length);
+    OpenOrClose(c["Dia"], boxes.diameter);
+    rt::Step([&] { c["Are"].SetValue(0.0); });
+    rt::Step([&] { c["Are"].SetBackColor(boxes.areaColor); });
+    rt::Step([&] { c["Are"].SetEnabled(boxes.areaOpen); });
 }
 
 void WriteNumber(host::Control& box, double number) {
@@ -73,34 +66,34 @@ void WriteClosed(host::Control& box) {
 
 // Writes the shape's dimension boxes and its area; false when the area
 // cannot be formed (an overflow), the area box then left empty.
-bool WriteShapeArea(std::span<host::Control* const> c, const PlateRowMemory& m, size_t r, double pi) {
+bool WriteShapeArea(const RowControls& c, const PlateRowMemory& m, size_t r, double pi) {
     const Shape shape = ShapeOf(m.sha[r]);
     if (shape == Shape::None) return true;
     double area = 0.0;
     bool formed = true;
     if (shape == Shape::Rectangle) {
-        WriteNumber(*c[kWid], m.wid[r]);
-        WriteNumber(*c[kLen], m.len[r]);
-        WriteClosed(*c[kDia]);
+        WriteNumber(c["Wid"], m.wid[r]);
+        WriteNumber(c["Len"], m.len[r]);
+        WriteClosed(c["Dia"]);
         area = m.wid[r] * m.len[r];
         formed = std::isfinite(area);
     } else {
-        WriteClosed(*c[kWid]);
-        WriteClosed(*c[kLen]);
+        WriteClosed(c["Wid"]);
+        WriteClosed(c["Len"]);
         if (shape == Shape::Circle) {
-            WriteNumber(*c[kDia], m.dia[r]);
+            WriteNumber(c["Dia"], m.dia[r]);
             formed = rt::Step([&] { area = rt::wsf::Ceiling(pi * (m.dia[r] * m.dia[r]) / 4.0, 0.001); }) &&
                      std::isfinite(area);
         } else {
-            WriteClosed(*c[kDia]);
+            WriteClosed(c["Dia"]);
             area = m.are[r];
         }
     }
     if (!formed) {
-        rt::Step([&] { c[kAre]->SetValue(std::string()); });
+        rt::Step([&] { c["Are"].SetValue(std::string()); });
         return false;
     }
-    WriteNumber(*c[kAre], area);
+    WriteNumber(c["Are"], area);
     return true;
 }
 
@@ -112,26 +105,27 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
     rt::Step([&] {
         form = table.baseSlotAndOpenArea ? GetFormInstance(lib, table.form) : FindLoadedForm(lib, table.form);
     });
-    std::array<host::Control*, kPlateControlCount> c{};
-    if (form == nullptr || !TakeRowControls(*form, table.stem, kPlateFields, row, c)) return;
+    if (form == nullptr || !InRowSlots(row)) return;
+    const RowControls c(*form, table.stem, table.fields, row);
+    if (!c.Complete()) return;
 
     std::string text;
-    rt::Step([&] { text = c[kSha]->Text(); });
-    if (rt::IsZeroOrEmpty(text)) {
-        for (host::Control* control : c) rt::Step([&] { control->SetValue(std::string()); });
+    rt::Step([&] { text = c["Sha"].Text(); });
+    if (text == "0" || text.empty()) {
+        c.Empty();
         return;
     }
-    if (table.baseSlotAndOpenArea) rt::Step([&] { c[kAre]->SetEnabled(true); });
-    WriteNumber(*c[kThi], 0.0);
+    if (table.baseSlotAndOpenArea) rt::Step([&] { c["Are"].SetEnabled(true); });
+    WriteNumber(c["Thi"], 0.0);
     std::string shape;
-    rt::Step([&] { shape = rt::CStr(c[kSha]->Value()); });
+    rt::Step([&] { shape = rt::CStr(c["Sha"].Value()); });
     switch (ShapeOf(shape)) {
         case Shape::Rectangle: ApplyShapeBoxes(c, kRectangleBoxes); break;
         case Shape::Circle: ApplyShapeBoxes(c, kCircleBoxes); break;
         case Shape::Other: ApplyShapeBoxes(c, kOtherBoxes); break;
         case Shape::None: break;
     }
-    for (PlateControl k : {kNum, kExt, kWei}) WriteNumber(*c[k], 0.0);
+    for (std::string_view field : {"Num", "Ext", "Wei"}) WriteNumber(c[field], 0.0);
 }
 
 void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int16_t row) {
@@ -139,10 +133,9 @@ void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int
     const double pi = rt::wsf::Pi();
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
-    // c holds the whole row's slots; only thickness to weight are taken.
-    std::array<host::Control*, kPlateControlCount> c{};
-    if (loaded == nullptr || !TakeRowControls(*loaded, table.stem, kWeightFields, row, std::span(c).subspan(kThi)))
-        return;
+    if (loaded == nullptr || !InRowSlots(row)) return;
+    const RowControls c(*loaded, table.stem, table.fields, row);
+    if (!c.Complete()) return;
     PlateRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
     int16_t rowNumber = row;
@@ -151,24 +144,24 @@ void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int
                      m.ext[r], m.wei[r], m.sst[r]);
     });
 
-    WriteNumber(*c[kThi], m.thi[r]);
+    WriteNumber(c["Thi"], m.thi[r]);
     const bool areaFormed = WriteShapeArea(c, m, r, pi);
-    WriteNumber(*c[kNum], m.num[r]);
-    WriteNumber(*c[kExt], m.ext[r]);
+    WriteNumber(c["Num"], m.num[r]);
+    WriteNumber(c["Ext"], m.ext[r]);
     // The weight uses the area as the box shows it; a box without a number
     // weighs nothing (never an area left over from another row).
     double area = 0.0;
-    rt::Step([&] { area = rt::CDbl(c[kAre]->Value()); });
+    rt::Step([&] { area = rt::CDbl(c["Are"].Value()); });
     if (areaFormed) {
         const double weight = m.thi[r] / 1000.0 * kSteelDensity * area * m.num[r] * (1.0 + m.ext[r] / 100.0);
-        ShowPlateRowWeight(*c[kWei], weight);
+        ShowPlateRowWeight(c["Wei"], weight);
         if (!std::isfinite(weight)) m.wei[r] = 0.0;
     } else {
-        rt::Step([&] { c[kWei]->SetValue(std::string()); });
+        rt::Step([&] { c["Wei"].SetValue(std::string()); });
         m.are[r] = 0.0;
         m.wei[r] = 0.0;
     }
-    rt::Step([&] { c[kWei]->SetEnabled(false); });
+    rt::Step([&] { c["Wei"].SetEnabled(false); });
 }
 
 }  // namespace kalvo

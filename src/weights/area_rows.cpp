@@ -3,9 +3,10 @@
 // gratings of fmGra and the chequered plates of fmChePla.
 #include <cmath>
 
+#include "weights/plate_rows.h"
+
 #include "catalogue/lookup.h"
 #include "base/library.h"
-#include "forms/plates/plates.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
@@ -18,8 +19,6 @@ namespace kalvo {
 
 namespace {
 
-enum AreaControl { kKey, kUniWei, kLen, kWid, kAre, kNum, kExt, kWei, kSst, kRem, kAreaControlCount };
-
 void WriteNumber(host::Control& box, double number) {
     rt::Step([&] { box.SetValue(number); });
 }
@@ -30,12 +29,12 @@ void TellNotLoaded(Library& lib) {
     rt::Step([&] { ShowMessage(lib, nullptr, prompt, style); });
 }
 
-void BlankRow(std::span<host::Control* const> c, AreaRowMemory& m, size_t r) {
-    for (host::Control* control : c) rt::Step([&] { control->SetValue(std::string()); });
+void BlankRow(const RowControls& c, AreaRowMemory& m, size_t r) {
+    c.Empty();
     m.key[r].clear();
     m.uniWei[r] = m.len[r] = m.wid[r] = m.are[r] = m.num[r] = m.ext[r] = m.wei[r] = 0.0;
     m.sst[r] = 0;
-    rt::Step([&] { c[kWei]->SetEnabled(false); });
+    rt::Step([&] { c["Wei"].SetEnabled(false); });
 }
 
 }  // namespace
@@ -48,17 +47,14 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
         if (table.notLoadedMessage) TellNotLoaded(lib);
         return;
     }
-    const RowField fields[kAreaControlCount] = {{"cmb", table.key}, {"txt", "UniWei"}, {"txt", "Len"},
-                                                {"txt", "Wid"},     {"txt", "Are"},    {"txt", "Num"},
-                                                {"txt", "Ext"},     {"txt", "Wei"},    {"cmb", "SST"},
-                                                {"txt", "Rem"}};
-    std::array<host::Control*, kAreaControlCount> c{};
-    if (!TakeRowControls(*loaded, table.stem, fields, row, c)) return;
+    if (!InRowSlots(row)) return;
+    const RowControls c(*loaded, table.stem, table.fields, row);
+    if (!c.Complete()) return;
     AreaRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
 
     std::string key;
-    rt::Step([&] { key = rt::Trim(c[kKey]->Text()); });
+    rt::Step([&] { key = rt::Trim(c.All().front().second->Text()); });
     if (rt::IsZeroOrEmpty(key)) {
         BlankRow(c, m, r);
         ScreenUpdatingOn(lib);
@@ -72,29 +68,29 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
     });
     double unitWeight = 0.0;
     rt::Step([&] { LookupUnitWeightInColumn(lib, m.key[r], std::string(kNonRolledSheet), table.column, unitWeight); });
-    WriteNumber(*c[kUniWei], unitWeight);
-    WriteNumber(*c[kLen], m.len[r]);
-    WriteNumber(*c[kWid], m.wid[r]);
+    WriteNumber(c["UniWei"], unitWeight);
+    WriteNumber(c["Len"], m.len[r]);
+    WriteNumber(c["Wid"], m.wid[r]);
     const double area = m.len[r] * m.wid[r];
     // An area or weight that overflowed leaves its box empty, so no old
     // figure stays shown and counted.
     if (std::isfinite(area)) {
-        WriteNumber(*c[kAre], area);
+        WriteNumber(c["Are"], area);
     } else {
-        rt::Step([&] { c[kAre]->SetValue(std::string()); });
+        rt::Step([&] { c["Are"].SetValue(std::string()); });
     }
-    WriteNumber(*c[kNum], m.num[r]);
-    WriteNumber(*c[kExt], m.ext[r]);
+    WriteNumber(c["Num"], m.num[r]);
+    WriteNumber(c["Ext"], m.ext[r]);
     const double weight = unitWeight * m.len[r] * m.wid[r] * m.num[r] * (1.0 + m.ext[r] / 100.0);
     m.uniWei[r] = unitWeight;
     m.are[r] = std::isfinite(area) ? area : 0.0;
     if (std::isfinite(area)) {
-        m.wei[r] = ShowPlateRowWeight(*c[kWei], weight);
+        m.wei[r] = ShowPlateRowWeight(c["Wei"], weight);
     } else {
-        rt::Step([&] { c[kWei]->SetValue(std::string()); });
+        rt::Step([&] { c["Wei"].SetValue(std::string()); });
         m.wei[r] = 0.0;
     }
-    rt::Step([&] { c[kWei]->SetEnabled(false); });
+    rt::Step([&] { c["Wei"].SetEnabled(false); });
     ScreenUpdatingOn(lib);
 }
 

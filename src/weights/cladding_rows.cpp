@@ -1,18 +1,21 @@
-#include "forms/cladding/cladding_rows.h"
+#include "weights/cladding_rows.h"
 
 #include <string>
 
 #include "catalogue/lookup.h"
 #include "base/library.h"
-#include "forms/tapered/row_controls.h"
 #include "host/forms.h"
+#include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/worksheet.h"
+#include "weights/row_controls.h"
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
 #include "base/messages.h"
 #include "base/message_texts.h"
 #include "base/screen_updating.h"
+#include "base/steel.h"
 
 namespace kalvo {
 
@@ -130,6 +133,41 @@ void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form
     v.are = v.len * v.wid;
     WriteBacks(controls, table.writeBacks, v);
     const double weight = RowWeight(table.formula, v, unitWeight, v.are);
+    v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
+    ScreenUpdatingOn(lib);
+}
+
+void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16_t row) {
+    LeaveScreenUpdatingOff(lib);
+    double pi = 0.0;
+    rt::Step([&] { pi = rt::wsf::Pi(); });
+    host::Form* form = nullptr;
+    rt::Step([&] { form = FindLoadedForm(lib, "fmSagRod"); });
+    CladdingMemory* memory = form != nullptr ? MemoryOf(lib, calledFor, "fmSagRod") : nullptr;
+    if (memory == nullptr || !RowInTable(lngIdxSagRod, row) || static_cast<size_t>(row) >= memory->sagRod.size()) return;
+    const RowControls controls(*form, "SagRod", fields, row);
+    if (!controls.Complete()) return;
+
+    SagRodRowValues& v = memory->sagRod[static_cast<size_t>(row)];
+    host::Control& key = *controls.Get("Dia");
+    if (BlankByLeadingNumber(key)) {
+        controls.Empty();
+        v = SagRodRowValues{};
+        controls.Disable("Wei");
+        return;
+    }
+    rt::Step([&] { v.dia = rt::Val(key.Text()); });
+    rt::Step([&] {
+        int16_t rowArg = row;
+        ReadSagRodRow(lib, rowArg, v.dia, v.len, v.linPerBay, v.bay, v.perLin, v.wei, v.sst);
+    });
+    controls.Write("Dia", v.dia);
+    controls.Write("Len", v.len);
+    controls.Write("LinPerBay", v.linPerBay);
+    controls.Write("Bay", v.bay);
+    controls.Write("PerLin", v.perLin);
+    const double area = (pi * (v.dia * v.dia)) / 4.0;
+    const double weight = ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
     ScreenUpdatingOn(lib);
 }

@@ -1,7 +1,9 @@
-#include "forms/tapered/row_controls.h"
+#include "weights/row_controls.h"
 
+#include <cassert>
 #include <string>
 
+#include "host/form_design.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -9,11 +11,12 @@
 
 namespace kalvo {
 
-RowControls::RowControls(host::Form& form, std::string_view stem, std::span<const FrameField> fields, int16_t row) {
+RowControls::RowControls(host::Form& form, std::string_view stem, RowFields fields, int16_t row) {
     const std::string suffix = std::to_string(row);
     controls_.reserve(fields.size());
-    for (const FrameField& f : fields) {
-        std::string name(ControlPrefix(f.kind));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const RowField f = fields[i];
+        std::string name(host::NamePrefix(f.kind));
         name.append(stem).append(f.field).append(suffix);
         host::Control* control = nullptr;
         if (!rt::Step([&] { control = &form.Controls(name); })) complete_ = false;
@@ -26,6 +29,12 @@ host::Control* RowControls::Get(std::string_view field) const {
         if (name == field) return control;
     }
     return nullptr;
+}
+
+host::Control& RowControls::operator[](std::string_view field) const {
+    host::Control* control = Get(field);
+    assert(control != nullptr);
+    return *control;
 }
 
 void RowControls::Empty() const {

@@ -1,9 +1,8 @@
-#include "forms/tapered/tapered_row.h"
+#include "weights/tapered_row.h"
 
 #include <string>
 
 #include "base/library.h"
-#include "forms/tapered/row_controls.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
@@ -65,8 +64,8 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
         controls.Write(table.fields[i].field, dim[i]);
     }
     const auto [flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext] = dim;
-    const double area = (2.0 * flaWid) * (flaThi / 1000.0) + ((webThi / 1000.0) * 0.5) * (webDepSta + webDepEnd);
-    const double weight = (((kSteelDensity * area) * len) * num) * (1.0 + ext / 100.0);
+    const TaperedPlateAreas areas = TaperedAreas(flaWid, flaThi, webDepSta, webDepEnd, webThi);
+    const double weight = TaperedPlateWeight(areas.flange + areas.web, len, num, ext);
     host::Control* box = controls.Get("Wei");
     rt::Step([&] { ShowWeight(*box, weight, ZeroWeight::Shown); });
     rt::Step([&] { (s.*a.wei)[row] = rt::Val(box->Text()); });

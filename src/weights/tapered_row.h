@@ -4,18 +4,12 @@
 // program's per-row arrays, which the bill of quantities reads.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
-#include "forms/frame.h"
 #include "base/program_state.h"
+#include "weights/row_controls.h"
 #include "base/table_index.h"
-
-namespace kalvo::host {
-class Form;
-}
 
 namespace kalvo {
 
@@ -40,29 +34,13 @@ struct TaperedTable {
     TableIndex table;
     // The eleven controls of a row in binding, clearing and store order; the
     // first eight are the inputs.
-    std::span<const FrameField> fields;
+    RowFields fields;
     TaperedReader read;
     TaperedArrays arrays;
 };
 
-// A tapered row: eight inputs whose committed edits run `recalc`, then the
-// weight, the SST and the remark.
-constexpr std::array<FrameField, 11> TaperedFields(EntryThunk recalc) {
-    return {TextField("FlaWid", recalc), TextField("FlaThi", recalc), TextField("WebDepSta", recalc),
-            TextField("WebDepEnd", recalc), TextField("WebThi", recalc), TextField("Len", recalc),
-            TextField("Num", recalc), TextField("Ext", recalc), TextField("Wei"), ComboField("SST"),
-            TextField("Rem")};
-}
-
 // Nothing happens when the form is not loaded, the row lies outside the
 // table or a control of the row is missing. The form is looked up by name.
 void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row);
-
-// The forms' row routines (entry points of their own).
-void RecalcTaperedColumnRow(Library& lib, host::Form& form, int16_t& row);
-void RecalcTaperedBeamRow(Library& lib, host::Form& form, int16_t& row);
-
-const FormModule& TaperedColumnModule();
-const FormModule& TaperedBeamModule();
 
 }  // namespace kalvo

@@ -1,0 +1,106 @@
+// The controls of one table row, taken by field from the loaded form: prefix
+// of the field's kind + stem + field + row. A row routine binds its whole row
+// first and, but for the rolled rows (which skip a missing box), touches
+// nothing when one control is missing, so a stale binding can never write
+// into another row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "host/form_design.h"
+#include "runtime/variant.h"
+#include "base/table_index.h"
+
+namespace kalvo::host {
+class Control;
+class Form;
+}  // namespace kalvo::host
+
+namespace kalvo {
+
+// One field of a table as a row binds it: its control kind and its name.
+struct RowField {
+    host::ControlKind kind;
+    std::string_view field;
+};
+
+// A table's fields in order, viewed from any contiguous list whose elements
+// carry .kind and .field (a form's own field list, a table description, or
+// RowField), so the kind always comes from where the table is described.
+// The list must outlive the view (a constexpr table does).
+class RowFields {
+public:
+    constexpr RowFields() = default;
+    template <class List>
+        requires requires(const List& list) {
+            std::data(list)->kind;
+            std::data(list)->field;
+            std::size(list);
+        }
+    constexpr RowFields(const List& list)  // implicit, like a span
+        : data_(std::data(list)),
+          size_(std::size(list)),
+          at_(&At<std::remove_cvref_t<decltype(*std::data(list))>>) {}
+    // A temporary list would leave the view dangling.
+    template <class List>
+        requires(!std::is_lvalue_reference_v<List>)
+    RowFields(List&&) = delete;
+
+    constexpr size_t size() const { return size_; }
+    RowField operator[](size_t i) const { return at_(data_, i); }
+
+private:
+    template <class Field>
+    static RowField At(const void* data, size_t i) {
+        const Field& f = static_cast<const Field*>(data)[i];
+        return {f.kind, f.field};
+    }
+
+    const void* data_ = nullptr;
+    size_t size_ = 0;
+    RowField (*at_)(const void*, size_t) = nullptr;
+};
+
+class RowControls {
+public:
+    // Takes every field's control of the row; Complete() says whether all were found.
+    RowControls(host::Form& form, std::string_view stem, RowFields fields, int16_t row);
+
+    bool Complete() const { return complete_; }
+    // The control of a field; nullptr when the table has no such field or
+    // the form lacks its control.
+    host::Control* Get(std::string_view field) const;
+    // The control of a field the row is known to have (a complete row).
+    host::Control& operator[](std::string_view field) const;
+    // The row's controls in field order.
+    const std::vector<std::pair<std::string_view, host::Control*>>& All() const { return controls_; }
+
+    // Each control's Value becomes "", in field order, one skipped step each.
+    void Empty() const;
+    // Sets the field's Value (the failing step skipped); nothing when absent.
+    void Write(std::string_view field, const rt::Variant& value) const;
+    // The weight box is disabled (the failing step skipped).
+    void Disable(std::string_view field) const;
+
+private:
+    std::vector<std::pair<std::string_view, host::Control*>> controls_;
+    bool complete_ = true;
+};
+
+// True when the row lies inside the table.
+bool RowInTable(TableIndex table, int16_t row);
+
+// The key test of the tapered and sag-rod rows: the trimmed text is empty or
+// its leading number is 0. A test that fails (an overflowing number) counts
+// as met, so the row is blanked.
+bool BlankByLeadingNumber(const host::Control& key);
+// The key test of the catalogue rows: the trimmed text is "" or "0".
+bool BlankByText(const host::Control& key);
+
+}  // namespace kalvo
