@@ -211,7 +211,7 @@ TEST_F(AssemblyFrame, DesignsAndFitting) {
     EXPECT_EQ(form.ScrollHeight(), 652);
     EXPECT_EQ(form.Left(), 347);
     EXPECT_EQ(form.Top(), 84);
-    // K5: the design as Clear leaves the form (a load from a blank store
+    // The design is the form as Clear leaves it (a load from a blank store
     // unselects both options), and the boxes only the program writes.
     const embedded::FormDesign* stair = host.Forms().Design("fmStaCas");
     const auto designed = [&](const std::string& name) {
