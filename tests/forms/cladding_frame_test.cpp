@@ -97,7 +97,6 @@ protected:
             Sheet(sheet).Cells(row++, column + 1).SetValue(weight);
         }
     }
-    const std::vector<embedded::MessageRecord>& Messages() { return host.Ui().Messages(); }
     size_t RowInvokes() {
         size_t n = 0;
         for (const std::string& name : invoked) n += name.ends_with("_AfterUpdate") || name.find(".Recalc") != std::string::npos;

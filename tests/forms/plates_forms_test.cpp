@@ -72,7 +72,6 @@ TEST(PlatesDesign, SizesButtonsAndLockedBoxes) {
 
 class PlatesFormsTest : public testing::ProgramWorkbookFixture {
 protected:
-    const std::vector<embedded::MessageRecord>& Messages() { return host.Ui().Messages(); }
     void Type(host::Form& form, const std::string& box, std::string_view text) { user.Type(form, box, text); }
     // The worked base plate row: R, 20, 0.3, 0.4, 4, 5 (79.13).
     void BasePlateRow(host::Form& form, int row) {

@@ -97,7 +97,6 @@ protected:
         for (int32_t row : {1, 3, 4}) SetFormData(row, 2, "European");
         for (int32_t row : {5, 6, 7}) SetFormData(row, 2, "British");
     }
-    const std::vector<embedded::MessageRecord>& Messages() { return host.Ui().Messages(); }
     // Row 1 of fmIRol: IPE-200, length 6, number 2, extra 5.
     void FillIRolRow(host::Form& form, int32_t row) {
         const std::string n = std::to_string(row);
