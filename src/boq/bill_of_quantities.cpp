@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kMainSheet = "Kalvo";
 
+static_assert(lngIdxChePla >= 1 && lngIdxChePla <= kTableCount);
 const MemberTable& ChequeredPlateTable() { return MemberTables()[lngIdxChePla - 1]; }
 
 // fmChePla's own SST check: its one table, under the split-up switch.
