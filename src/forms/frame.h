@@ -61,12 +61,12 @@
 #include <string>
 #include <string_view>
 
-#include "entry/entry_args.h"
-#include "entry/registry.h"
+#include "base/entry_args.h"
+#include "base/registry.h"
 #include "forms/form_module.h"
 #include "host/form_design.h"
 #include "store/block.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::host {
 class Form;

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rowdata/public_array.h"
+#include "base/public_array.h"
 
 namespace kalvo::host {
 class Form;

@@ -1,9 +1,9 @@
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 #include <array>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"

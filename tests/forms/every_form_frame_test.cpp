@@ -16,8 +16,8 @@
 
 #include "forms/form_module.h"
 #include "support/program_workbook_fixture.h"
-#include "workbook/form_registry.h"
-#include "workbook/table_index.h"
+#include "base/form_registry.h"
+#include "base/table_index.h"
 
 namespace kalvo::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include "embedded/forms_runtime.h"
 #include "host/application.h"
 #include "support/program_designs.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo::testing {
 

@@ -19,12 +19,12 @@
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/variant.h"
 #include "support/bound_handlers.h"
 #include "support/escape_guard.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo::testing {
 

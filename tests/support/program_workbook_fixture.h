@@ -16,14 +16,14 @@
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/variant.h"
 #include "support/program_designs.h"
 #include "support/program_host_fixture.h"
 #include "template/default_workbook.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo::testing {
 
