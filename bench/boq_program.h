@@ -4,6 +4,7 @@
 // the split-up on.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ struct Program {
     Program() : book(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
         testing::RegisterProgramDesigns(host.Forms());
         ReleaseAllForms(TheLibrary());
-        stub.Attach(book);
+        if (stub.Attach(book) != 1) throw std::runtime_error("the library did not bind");
         FillStore();
     }
     ~Program() {

@@ -1,6 +1,7 @@
 // Catalogue lookups and show-time list fills on the real catalogue data.
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "catalogue/fixed_lists.h"
@@ -25,7 +26,7 @@ struct Catalogue {
         program.AddSheet("FormData", host::xlSheetHidden).Cells(1, 2).SetValue("Indian");
         for (const std::string& name : tmpl::CatalogueSheetNames())
             tmpl::WriteCatalogueSheet(program.AddSheet(name, host::xlSheetHidden), name);
-        stub.Attach(program);
+        if (stub.Attach(program) != 1) throw std::runtime_error("the library did not bind");
         InitGlobals(TheLibrary());
         // The worst case: the last section of the rightmost block of WeiIRol.
         embedded::EmbeddedWorksheet& sheet = program.Sheet("WeiIRol");

@@ -4,6 +4,7 @@
 // under 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ struct Program {
         book.Sheet("Kalvo").Activate();
         for (const FormTitle& f : FormTitles()) host.Forms().RegisterDesign(LargeForm(f.name));
         ReleaseAllForms(TheLibrary());
-        stub.Attach(book);
+        if (stub.Attach(book) != 1) throw std::runtime_error("the library did not bind");
     }
     ~Program() {
         stub.Detach();

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ struct Program {
         items.Cells(41, 7).SetValue("16"), items.Cells(41, 8).SetValue(0.2);
         items.Cells(40, 22).SetValue("G30"), items.Cells(40, 23).SetValue(30.0);
         RegisterDesigns();
-        stub.Attach(workbook);
+        if (stub.Attach(workbook) != 1) throw std::runtime_error("the library did not bind");
         TheLibrary().state.blnEventsOn = true;
     }
     ~Program() { stub.Detach(); }

@@ -36,7 +36,7 @@ host::Form* GetOrCreateFormInstance(Library& lib, std::string_view name) {
     if (host::FormIndex(name) < 0) return nullptr;
     if (host::Form* held = GetFormInstance(lib, name)) return held;
     host::Form& created = lib.LoadedForms().Add(name);
-    lib.state.forms.Set(name, &created);
+    (void)lib.state.forms.Set(name, &created);  // a program form: the name was checked above
     return &created;
 }
 

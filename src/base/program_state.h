@@ -114,7 +114,7 @@ public:
     // longer loaded (the slot is then emptied) and for any other name.
     host::Form* Get(std::string_view formName, host::UserForms& loaded);
     // Stores the form; false, storing nothing, for a name not among the 26.
-    bool Set(std::string_view formName, host::Form* form);
+    [[nodiscard]] bool Set(std::string_view formName, host::Form* form);
     // Empties that slot; any other name changes nothing.
     void Release(std::string_view formName);
     // Empties it only while it holds this very form (a form's Terminate:

@@ -145,7 +145,7 @@ using ModuleRegistrar = void (*)(Registry&);
 //   (with the error value 2015 in *result for a standard Function, False for
 //   a document Function);
 // - on completion a Function's value goes to *result (result may be null).
-int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::span<rt::Variant> args,
+[[nodiscard]] int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::span<rt::Variant> args,
                rt::Variant* result);
 
 }  // namespace kalvo

@@ -25,9 +25,9 @@ class RuntimeBinding {
 public:
     // Binds once more; false when the runtime cannot be had (only when a test
     // made it unavailable).
-    bool Bind();
+    [[nodiscard]] bool Bind();
     // One release of what Bind took; false when nothing is held.
-    bool Release();
+    [[nodiscard]] bool Release();
     // Ends the binding, whatever is still held: TearDown releases at most a
     // bounded number of times, yet the library is not bound after it.
     void Unbind();
@@ -37,7 +37,7 @@ public:
     // The runtime's registration of the host's workbook (Nothing allowed).
     // An accepted workbook is kept until the next registration or the last
     // release.
-    int32_t RegisterWorkbook(rt::Object* workbook);
+    [[nodiscard]] int32_t RegisterWorkbook(rt::Object* workbook);
     host::Workbook* Workbook() const { return workbook_; }
 
     // The close entry the runtime is told of at initialisation; the runtime

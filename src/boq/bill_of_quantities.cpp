@@ -32,7 +32,9 @@ namespace {
 
 constexpr const char* kMainSheet = "Kalvo";
 
-// Steps 1 to 7: false when the SST check failed and the run ends.
+// The start of a run: updating and alerts off, the main sheet active,
+// fmChePla stored, and under the split-up switch its SST check. False when
+// the check failed and the run ends.
 bool StartRun(Library& lib) {
     ProgramState& s = lib.state;
     LeaveScreenUpdatingOff(lib);
@@ -51,7 +53,8 @@ bool StartRun(Library& lib) {
     return s.intCheckFailed != 1;
 }
 
-// Step 10: the project values; strPdfName never keeps an earlier run's name.
+// The project values, read from fmProInf loaded for the purpose and released
+// again; strPdfName never keeps an earlier run's name.
 void ReadProject(Library& lib, BoqRun& run) {
     ProgramState& s = lib.state;
     s.strPdfName.clear();
@@ -99,7 +102,8 @@ bool OutputSheetExists(Library& lib, const char* name) {
     return found;
 }
 
-// Steps 15 to 23.
+// The end of a run: the closing message, the logo, the PDF when asked for,
+// the output sheets shown with the first one active at A1, alerts back on.
 void FinishRun(Library& lib, BoqRun& run, bool sheetsMade) {
     ProgramState& s = lib.state;
     // A missing template makes no output: say so rather than "calculated".

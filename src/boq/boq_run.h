@@ -60,7 +60,7 @@ bool TableInUse(Library& lib, int32_t index);
 
 // The steps of the run, in their order.
 // False when the run must end (a form lost before its SST split).
-bool CollectTableWeights(Library& lib, BoqRun& run);
+[[nodiscard]] bool CollectTableWeights(Library& lib, BoqRun& run);
 void FillMasterSheets(Library& lib, BoqRun& run);
 void CreateOutputSheets(Library& lib, BoqRun& run);
 void WriteSizeBreakdownSheet(Library& lib);

@@ -68,8 +68,8 @@ void SetUpPage(Library& lib, host::Worksheet& sheet, bool sizeWise) {
     page.SetRightHeader("Sheet &P of &N");
 }
 
-// Steps 8 to 14 for the collected sheets: visible, set up with printer
-// communication off (back on whatever happens), selected, exported.
+// The collected sheets are made visible, set up with printer communication
+// off (restored whatever happens), selected together and exported as one PDF.
 void PrintSheets(Library& lib, const std::vector<host::Worksheet*>& sheets, const std::string& sizeSheetName,
                  const std::string& fullPath) {
     host::Application& app = lib.App();

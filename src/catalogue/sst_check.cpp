@@ -65,6 +65,7 @@ void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCo
     }
 }
 
+static_assert(lngIdxChePla >= 1 && lngIdxChePla <= kTableCount);
 void ValidateChequeredPlateSst(Library& lib) {
     const MemberTable& table = MemberTables()[lngIdxChePla - 1];
     LeaveScreenUpdatingOff(lib);

@@ -21,7 +21,8 @@ int32_t SetThisWorkbook(Library& lib, rt::Object* workbook) {
             TerminateModules(lib);
         } catch (...) {
         }
-        lib.runtime.Release();
+        // Unbind ends the binding whatever Release found held.
+        (void)lib.runtime.Release();
         lib.runtime.Unbind();
         return 0;
     }

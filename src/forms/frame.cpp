@@ -1,5 +1,6 @@
 #include "forms/frame.h"
 
+#include <cassert>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -48,7 +49,11 @@ constexpr double kRowHeight = 18;
 constexpr double kFormMarginWidth = 24;
 constexpr double kFormHeader = 48;
 
-const MemberTable& TableOf(TableIndex index) { return MemberTables()[static_cast<size_t>(index) - 1]; }
+// A frame table names one of the member tables, 1 to kTableCount.
+const MemberTable& TableOf(TableIndex index) {
+    assert(index >= 1 && index <= kTableCount);
+    return MemberTables()[static_cast<size_t>(index) - 1];
+}
 
 std::string SstPrefix(const FrameTable& table) { return "cmb" + std::string(table.stem) + "SST"; }
 

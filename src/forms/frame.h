@@ -24,13 +24,14 @@
 //
 // What is generated from a FormFrame:
 // - Design (FrameDesign): caption = the form's navigation title; cmbLis and
-//   the standard buttons the frame asks for (N1 names and captions:
-//   cmdClear "Clear", cmdPrevious "Previous", cmdNext "Next", cmdGoTo "Click
-//   here to go to", cmdOpenDatabase "Open Section Database" when the sheet
-//   list is not empty); then the extra controls; then each table in a Frame
-//   "fra" + stem captioned with its bill-of-quantities label, filled row by
-//   row. Unit-weight and weight boxes and fields marked locked are Locked
-//   (N3). The size comes from the grid (N4, FrameGridSize). A form's
+//   the standard buttons the frame asks for, named and captioned alike on
+//   every form (cmdClear "Clear", cmdPrevious "Previous", cmdNext "Next",
+//   cmdGoTo "Click here to go to", cmdOpenDatabase "Open Section Database"
+//   when the sheet list is not empty); then the extra controls; then each
+//   table in a Frame "fra" + stem captioned with its bill-of-quantities
+//   label, filled row by row. Unit-weight and weight boxes and fields marked locked are Locked,
+//   so a weight typed by hand never reaches the bill of quantities. The size
+//   comes from the one grid of every family (FrameGridSize). A form's
 //   `decorate` may change the design last (common inputs, sizes).
 // - Entries: "<form>.cmdClear_Click", "cmdPrevious_Click", "cmdNext_Click",
 //   "cmdGoTo_Click", "cmdOpenDatabase_Click" for the buttons present; the
@@ -38,8 +39,8 @@
 //   "<form>.ValidateFormSst"; the form's own `entries`; one row handler per
 //   field with a routine, "<form>.<kind prefix><stem><field><row>_<event>",
 //   the event being the field's, else the table's ("Change" by default).
-//   Initialize and Terminate stay the framework's (W1): the frame hands it
-//   `makeState`, `initialize` and `terminate`.
+//   Initialize and Terminate stay the framework's, as for every form: the
+//   frame hands it `makeState`, `initialize` and `terminate`.
 // - Store blocks: one per table that has a `store` row, in table order, its
 //   cells the table's fields in field order (column = TableIndex + 2).
 //
@@ -81,7 +82,7 @@ struct FrameField {
     std::string_view field;             // "Len": the control is prefix + stem + field + row
     EntryThunk routine = nullptr;       // its row handler's routine; nullptr: no handler
     std::string_view event = {};        // empty: the table's event
-    bool locked = false;                // Locked in the design besides UniWei and Wei (N3)
+    bool locked = false;                // Locked in the design besides UniWei and Wei
     double width = 0;                   // 0: the grid's width for the field name
 };
 
@@ -157,7 +158,8 @@ struct FormFrame {
     void (*afterClear)(Library& lib, host::Form& form) = nullptr;
     // The form's procedures beyond the frame's (row routines, buttons' own).
     std::span<const EntryDecl> entries = {};
-    // Private state per instance (N6), read through StateOf<T>(lib, form).
+    // Private state per instance, kept by the library outside ProgramState
+    // (made at Initialize, dropped at Terminate); read it with StateOf<T>.
     std::any (*makeState)() = nullptr;
     void (*initialize)(Library& lib, host::Form& form) = nullptr;
     void (*terminate)(Library& lib, host::Form& form) = nullptr;
@@ -165,9 +167,11 @@ struct FormFrame {
     void (*decorate)(host::FormDesign& design) = nullptr;
 };
 
-// N4: column widths in points by field name (36 for a field not listed),
-// 4 points between columns. A table is 48 + 18 per row high; the form is 24
-// wider than its widest table and 48 higher than its tables together.
+// The grid that sizes the forms of every family (real sizes, so fitting to
+// the screen works): column widths in points by field name (36 for a field
+// not listed), 4 points between columns. A table is 48 + 18 per row high;
+// the form is 24 wider than its widest table and 48 higher than its tables
+// together.
 double ColumnWidth(std::string_view field);
 double FieldWidth(const FrameField& field);  // its own width, else ColumnWidth
 struct GridSize {

@@ -134,7 +134,8 @@ std::vector<host::Workbook*> OpenWorkbooks(host::Application& app) {
 
 }  // namespace
 
-void RetrieveDataBackup(Library& lib) { RetrieveBackupIntoStore(lib); }
+// The entry point has no result: the user has already been told how it went.
+void RetrieveDataBackup(Library& lib) { (void)RetrieveBackupIntoStore(lib); }
 
 bool RetrieveBackupIntoStore(Library& lib) {
     bool replaced = false;

@@ -18,7 +18,7 @@ void SaveDataBackup(Library& lib);
 void RetrieveDataBackup(Library& lib);
 // The same; true when the store now holds the backup (false: no file
 // picked, no FormData in it, or the retrieval failed).
-bool RetrieveBackupIntoStore(Library& lib);
+[[nodiscard]] bool RetrieveBackupIntoStore(Library& lib);
 // Saves the program's own workbook in place, or under a name the user gives
 // when it has never been saved; a failure is reported.
 void SaveActiveWorkbook(Library& lib);

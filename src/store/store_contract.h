@@ -1,6 +1,5 @@
 // The input store's dispatchers and the blocks it declares itself: the
-// project setup forms' fixed cells (A1:A43 and B1:B8), until those forms'
-// own files declare them.
+// project setup forms' fixed cells (A1:A43 and B1:B8).
 #pragma once
 
 #include <span>

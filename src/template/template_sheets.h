@@ -15,7 +15,7 @@ namespace kalvo::tmpl {
 
 // Fills a freshly added sheet of the given name; false when the name is not
 // one of these seven (a catalogue sheet, say), which is then left as it is.
-bool BuildTemplateSheet(embedded::EmbeddedWorksheet& sheet);
+[[nodiscard]] bool BuildTemplateSheet(embedded::EmbeddedWorksheet& sheet);
 
 // The data file of a sheet, "Master1.csv"; empty for a sheet without one.
 std::string_view DataFileOf(std::string_view sheetName);

@@ -6,6 +6,7 @@
 
 #include "boq/boq_fixture.h"
 #include "host/application.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo::testing {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(MasterSheets, NoTableInUseShowsDashesAndStillCalculates) {
     for (int32_t row = 5; row <= 42; ++row) EXPECT_EQ(Master1Row(row), kDash) << row;
     ASSERT_FALSE(host.Ui().Messages().empty());
     EXPECT_EQ(host.Ui().Messages().back().prompt, "Kalvo calculated!");
-    EXPECT_EQ(host.Ui().Messages().back().style, 64);
+    EXPECT_EQ(host.Ui().Messages().back().style, rt::vbInformation);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boq/pdf_fixture.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo::testing {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(PdfExport, FileNamesStayInTheWorkbooksFolder) {
         const std::string expected = c.file + "_2025-03-05_1407.pdf";
         EXPECT_EQ(Files(), (Names{expected})) << c.structure;
         EXPECT_EQ(LastMessage().prompt, "PDF created successfully:\r\n" + folder + "/" + expected);
-        EXPECT_EQ(LastMessage().style, 64);
+        EXPECT_EQ(LastMessage().style, rt::vbInformation);
         fs::remove(folder + "/" + expected);
     }
 }
@@ -215,7 +216,7 @@ TEST_F(PdfExport, MessagesOfTheThreeFailures) {
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[messages.size() - 2].prompt, "Kalvo calculated!");
     EXPECT_EQ(LastMessage().prompt, "Please save the workbook first.");
-    EXPECT_EQ(LastMessage().style, 48);
+    EXPECT_EQ(LastMessage().style, rt::vbExclamation);
     EXPECT_EQ(LastMessage().title, std::nullopt);
 
     std::vector<rt::Variant> args{std::string("Kalvo"), std::string("Out_Sheet2")};
@@ -245,7 +246,7 @@ TEST_F(PdfExport, MessagesOfTheThreeFailures) {
         for (const auto& entry : fs::directory_iterator(folder, absent)) {
             EXPECT_NE(entry.path().extension(), ".part") << "temporary left: " << entry.path();
         }
-        EXPECT_EQ(LastMessage().style, 16);
+        EXPECT_EQ(LastMessage().style, rt::vbCritical);
         EXPECT_EQ(LastMessage().title, std::optional<std::string>("PDF Export Failed"));
         EXPECT_TRUE(host.Application().PrintCommunication());
     }
@@ -254,7 +255,7 @@ TEST_F(PdfExport, MessagesOfTheThreeFailures) {
     for (const char* name : {"Out_Sheet1", "Out_Sheet2"}) Sheet(name).Delete();
     ASSERT_EQ(stub.Invoke("ExportOutputSheetsToPdf", nullptr, args), kEntryCompleted);
     EXPECT_EQ(LastMessage().prompt, "No worksheets found starting with 'Out'.");
-    EXPECT_EQ(LastMessage().style, 48);
+    EXPECT_EQ(LastMessage().style, rt::vbExclamation);
     EXPECT_EQ(LastMessage().title, std::nullopt);
 }
 

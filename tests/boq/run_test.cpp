@@ -9,6 +9,7 @@
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
+#include "runtime/msgbox.h"
 #include "support/stored_rows.h"
 
 namespace kalvo::testing {
@@ -79,7 +80,7 @@ TEST_F(BoqRunTest, FailedSstCheckKeepsTheOldOutput) {
     const auto& messages = host.Ui().Messages();
     ASSERT_EQ(messages.size(), before + 1);
     EXPECT_EQ(messages.back().prompt, "Select a value for SST (1\u201330) for member in Row-3");
-    EXPECT_EQ(messages.back().style, 16);
+    EXPECT_EQ(messages.back().style, rt::vbCritical);
     EXPECT_EQ(Text("Out_Sheet1", 7, 13), "10.0");
     EXPECT_EQ(State().intCheckFailed, 1);
     host::Form* form = host.Forms().FindLoaded("fmChePla");
@@ -108,7 +109,7 @@ TEST_F(BoqRunTest, TotalPastTheLargestNumberStopsTheRun) {
         const auto& messages = host.Ui().Messages();
         ASSERT_EQ(messages.size(), before + 1);
         EXPECT_EQ(messages.back().prompt, c.prompt);
-        EXPECT_EQ(messages.back().style, 16);
+        EXPECT_EQ(messages.back().style, rt::vbCritical);
         EXPECT_EQ(messages.back().title, std::optional<std::string>("Wendlor Technologies"));
         for (const std::string& name : SheetNames()) EXPECT_EQ(name.rfind("Out_Sheet", 0), std::string::npos) << name;
         EXPECT_TRUE(host.Application().DisplayAlerts());
@@ -150,7 +151,7 @@ TEST_F(BoqRunTest, NoOutputSheetIsReportedInsteadOfCalculated) {
     Finish();
     ASSERT_FALSE(host.Ui().Messages().empty());
     EXPECT_EQ(host.Ui().Messages().back().prompt, "Unable to create the output sheets.");
-    EXPECT_EQ(host.Ui().Messages().back().style, 16);
+    EXPECT_EQ(host.Ui().Messages().back().style, rt::vbCritical);
     EXPECT_EQ(host.Ui().Messages().back().title, std::optional<std::string>("Wendlor Technologies"));
 }
 

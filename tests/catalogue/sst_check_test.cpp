@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_forms_fixture.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(SstCheckTest, OnlyTheFirstFailingRowIsReportedAndFocused) {
     ASSERT_EQ(host.Ui().Messages().size(), before + 1);
     const embedded::MessageRecord& box = host.Ui().Messages().back();
     EXPECT_EQ(box.prompt, "Select a value for SST (1\u2013" "30) for member in Row-2");
-    EXPECT_EQ(box.style, 16);
+    EXPECT_EQ(box.style, rt::vbCritical);
     EXPECT_EQ(box.title, std::optional<std::string>("Wendlor Technologies"));
     ASSERT_NE(form.ActiveControl(), nullptr);
     EXPECT_EQ(form.ActiveControl()->Name(), "cmbAncBolSST2");

@@ -60,7 +60,7 @@ TEST_F(BoundaryTest, NothingResetsThePublicStateButKeepsTheRuntimeBound) {
     lib.state.blnLoading = true;
     lib.state.arrLngTableUsed[3] = 1;
     host::Form* form = &host.Forms().Add("fmTest");
-    lib.state.forms.Set("fmIRol", form);
+    ASSERT_TRUE(lib.state.forms.Set("fmIRol", form));
 
     EXPECT_EQ(SetThisWorkbook(lib, nullptr), kRuntimeAccepted);
     EXPECT_TRUE(lib.runtime.IsBound());
@@ -102,7 +102,7 @@ TEST_F(BoundaryTest, TearDownReleasesEveryBindingAndForgetsTheHost) {
     ASSERT_EQ(SetThisWorkbook(lib, Workbook()), 1);
     EXPECT_EQ(lib.runtime.BindCount(), 2);
     host::Form* form = &host.Forms().Add("fmTest");
-    lib.state.forms.Set("fmChePla", form);
+    ASSERT_TRUE(lib.state.forms.Set("fmChePla", form));
 
     kalvo::TearDown(lib);
     EXPECT_FALSE(lib.runtime.IsBound());

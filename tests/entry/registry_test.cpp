@@ -161,10 +161,10 @@ TEST_F(RegistryTest, EventsRunOnlyWhileBound) {
     EXPECT_EQ(lib.state.intCheckFailed, 0);
     // Standard procedures do not test the binding.
     EXPECT_EQ(Run("Half", {2.0}), kEntryCompleted);
-    lib.runtime.Bind();
+    ASSERT_TRUE(lib.runtime.Bind());
     EXPECT_EQ(Run("Workbook_Test"), kEntryCompleted);
     EXPECT_EQ(lib.state.intCheckFailed, 1);
-    lib.runtime.Release();
+    ASSERT_TRUE(lib.runtime.Release());
     EXPECT_EQ(Run("Workbook_Test"), kEntryNotRun);
     EXPECT_EQ(lib.state.intCheckFailed, 1);
 }
@@ -179,12 +179,13 @@ TEST_F(RegistryTest, FormProceduresGetTheirOwnForm) {
 
 TEST_F(RegistryTest, RowHandlerGetsItsBoundRowThroughTheUser) {
     host::Form& form = Shown("fmTest");
-    lib.runtime.Bind();
+    ASSERT_TRUE(lib.runtime.Bind());
     struct Forward : host::EventSink {
         Library* lib;
         void FormEvent(host::Form& f, std::string_view control, std::string_view event,
                        std::vector<rt::Variant>& args) override {
-            Invoke(*lib, std::string(f.Name()) + "." + std::string(control) + "_" + std::string(event), &f,
+            // An event has no one to hand the status to.
+            (void)Invoke(*lib, std::string(f.Name()) + "." + std::string(control) + "_" + std::string(event), &f,
                    args, nullptr);
         }
         void WorkbookEvent(host::Workbook&, std::string_view, std::vector<rt::Variant>&) override {}
@@ -206,7 +207,7 @@ TEST_F(RegistryTest, RowHandlersCoverEveryRowOfTheColumn) {
     host::Form& form = Load("fmTest");
     EXPECT_EQ(Run("fmBig.txtBigLen7_AfterUpdate", {}, &form), kEntryNotRun);  // events test the binding
     EXPECT_EQ(lib.state.strLastForm, "");
-    lib.runtime.Bind();
+    ASSERT_TRUE(lib.runtime.Bind());
     for (int32_t row = 1; row <= 30; ++row) {
         const std::string name = FormEventName("fmBig", "txtBigLen" + std::to_string(row), "AfterUpdate");
         const Registry::Entry* entry = lib.registry.Find(name);
@@ -219,7 +220,7 @@ TEST_F(RegistryTest, RowHandlersCoverEveryRowOfTheColumn) {
 
 TEST_F(RegistryTest, RowHandlersTakeTheEventArgumentsAfterTheRow) {
     host::Form& form = Load("fmTest");
-    lib.runtime.Bind();
+    ASSERT_TRUE(lib.runtime.Bind());
     EXPECT_EQ(Run("fmTest.txtRowWei2_KeyPress", {int16_t{65}}, &form), kEntryCompleted);
     EXPECT_EQ(lib.state.lngMsgAnswer, 2);
     EXPECT_EQ(args_[0], rt::Variant(int16_t{0}));  // by reference, back to the host

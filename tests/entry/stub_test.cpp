@@ -219,7 +219,7 @@ TEST(StubLifetimeTest, NothingOutlivesTheStubOrTheHost) {
     auto& book = dynamic_cast<embedded::EmbeddedWorkbook&>(host->Workbooks().Add(std::nullopt));
     embedded::WorkbookStub stub(*host, LinkedKalvoApi());
     ASSERT_EQ(stub.Attach(book), 1);
-    lib.state.forms.Set("fmIRol", &host->Forms().Add("fmTest"));
+    ASSERT_TRUE(lib.state.forms.Set("fmIRol", &host->Forms().Add("fmTest")));
     host.reset();
     EXPECT_FALSE(lib.runtime.IsBound());
     EXPECT_TRUE(lib.hostObjects.empty());

@@ -116,7 +116,7 @@ TEST_F(DefaultButtons, EmptyListsStopTheDefaultWithAMessage) {
             user.Click(form, "cmdDefault");
             ASSERT_EQ(Ui().Messages().size(), 1u);
             EXPECT_EQ(Ui().Messages()[0].prompt, c.message);
-            EXPECT_EQ(Ui().Messages()[0].style, 65);
+            EXPECT_EQ(Ui().Messages()[0].style, rt::vbOKCancel | rt::vbInformation);
             EXPECT_EQ(Ui().Messages()[0].title, std::optional<std::string>("Wendlor Technologies"));
             EXPECT_EQ(State().lngMsgAnswer, answer);
             EXPECT_TRUE(State().blnEventsOn);

@@ -8,6 +8,7 @@
 
 #include "forms/assemblies_fixture.h"
 #include "host/workbook.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo::testing {
 namespace {
@@ -48,22 +49,6 @@ TEST_F(AssemblyFrame, RegistryHoldsTheFourHundredNames) {
                              "fmStaCas.cmbStaCasFloTyp20_Change", "fmStaCas.ApplyStaircaseFloorType",
                              "fmHanRai.RecalcAllRows", "fmStaCas.cmdHelp_Click"}) {
         EXPECT_NE(registry.Find(some), nullptr) << some;
-    }
-}
-
-TEST_F(AssemblyFrame, NextAndPreviousFollowTheChain) {
-    const struct {
-        const char* form;
-        const char* previous;
-        const char* next;
-    } chain[] = {{"fmHanRai", "fmCirSec", "fmCagLad"}, {"fmCagLad", "fmHanRai", "fmStaCas"},
-                 {"fmStaCas", "fmCagLad", "fmCon"}};
-    for (const auto& c : chain) {
-        SCOPED_TRACE(c.form);
-        user.Click(Show(c.form), "cmdNext");
-        EXPECT_THAT(VisibleForms(), ElementsAre(c.next));
-        user.Click(Show(c.form), "cmdPrevious");
-        EXPECT_THAT(VisibleForms(), ElementsAre(c.previous));
     }
 }
 
@@ -125,7 +110,7 @@ TEST_F(AssemblyFrame, AnSstOutOfRangeKeepsTheUserOnTheForm) {
     user.Click(form, "cmdNext");
     ASSERT_EQ(Ui().Messages().size(), 1u);
     EXPECT_EQ(Ui().Messages()[0].prompt, "Select a value for SST (1\u201330) for member in Row-7");
-    EXPECT_EQ(Ui().Messages()[0].style, 16);
+    EXPECT_EQ(Ui().Messages()[0].style, rt::vbCritical);
     EXPECT_EQ(State().intCheckFailed, 1);
     EXPECT_THAT(VisibleForms(), ElementsAre("fmHanRai"));
     ASSERT_NE(form.ActiveControl(), nullptr);
@@ -211,7 +196,7 @@ TEST_F(AssemblyFrame, DesignsAndFitting) {
     EXPECT_EQ(form.ScrollHeight(), 652);
     EXPECT_EQ(form.Left(), 347);
     EXPECT_EQ(form.Top(), 84);
-    // K5: the design as Clear leaves the form (a load from a blank store
+    // The design is the form as Clear leaves it (a load from a blank store
     // unselects both options), and the boxes only the program writes.
     const embedded::FormDesign* stair = host.Forms().Design("fmStaCas");
     const auto designed = [&](const std::string& name) {

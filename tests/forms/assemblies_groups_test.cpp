@@ -6,6 +6,7 @@
 
 #include "forms/assemblies/help_pages.h"
 #include "forms/assemblies_fixture.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo::testing {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(HelpPages, EachFormShowsItsPagesWhole) {
         for (size_t i = 0; i < c.lengths.size(); ++i) {
             const embedded::MessageRecord& m = Ui().Messages()[i];
             EXPECT_EQ(m.prompt.size(), c.lengths[i]) << "page " << i + 1;
-            EXPECT_EQ(m.style, 64);
+            EXPECT_EQ(m.style, rt::vbInformation);
             EXPECT_EQ(m.title, std::optional<std::string>("Wendlor Technologies"));
             EXPECT_TRUE(m.prompt.starts_with(std::string(23, ' ') + "TIPS FOR THIS SHEET [" + std::to_string(i + 1) +
                                              " OF " + std::to_string(c.lengths.size()) + "] \r\n\r\n"));

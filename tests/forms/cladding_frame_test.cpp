@@ -1,6 +1,8 @@
 // The nine tapered and cladding forms on the shared frame, on the default
 // workbook: designs, registry, chain, store columns, SST check, database
-// button, fitting, and the life of the row memory.
+// button, fitting, and the life of the row memory. The chain, the check of
+// two tables and a stored row are checked for every form in
+// every_form_frame_test.cpp.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,8 +27,6 @@ using ::testing::IsEmpty;
 
 struct MemberForm {
     const char* name;
-    const char* previous;
-    const char* next;
     const char* sheet;  // Open Section Database; nullptr: no such button
     double width;
     double height;
@@ -37,16 +37,16 @@ struct MemberForm {
 
 const std::vector<MemberForm>& MemberForms() {
     static const std::vector<MemberForm> kForms = {
-        {"fmTapICol", "fmIRol", "fmTapIBea", nullptr, 586, 366, {"ICol"}, 120, 1},
-        {"fmTapIBea", "fmTapICol", "fmTRol", nullptr, 586, 456, {"IRaf"}, 160, 1},
-        {"fmPur", "fmCon", "fmGir", "WeiNonRolSec", 594, 276, {"Pur"}, 60, 1},
-        {"fmGir", "fmPur", "fmEavStr", "WeiNonRolSec", 594, 276, {"Gir"}, 60, 1},
-        {"fmEavStr", "fmGir", "fmSagRod", "WeiNonRolSec", 456, 276, {"EavStr"}, 30, 1},
-        {"fmSagRod", "fmEavStr", "fmTriAndFla", nullptr, 442, 276, {"SagRod"}, 50, 1},
-        {"fmTriAndFla", "fmSagRod", "fmShe", "WeiTri", 414, 864,
+        {"fmTapICol", nullptr, 586, 366, {"ICol"}, 120, 1},
+        {"fmTapIBea", nullptr, 586, 456, {"IRaf"}, 160, 1},
+        {"fmPur", "WeiNonRolSec", 594, 276, {"Pur"}, 60, 1},
+        {"fmGir", "WeiNonRolSec", 594, 276, {"Gir"}, 60, 1},
+        {"fmEavStr", "WeiNonRolSec", 456, 276, {"EavStr"}, 30, 1},
+        {"fmSagRod", nullptr, 442, 276, {"SagRod"}, 50, 1},
+        {"fmTriAndFla", "WeiTri", 414, 864,
          {"TriEavGut", "TriValGut", "TriEavTri", "TriRakTri", "TriRidCap", "TriPeaPan", "TriMasTri", "TriDow"}, 72, 8},
-        {"fmShe", "fmTriAndFla", "fmDecShe", "WeiNonRolSec", 552, 504, {"SheRoo", "SheSid"}, 100, 2},
-        {"fmDecShe", "fmShe", "fmGra", "WeiNonRolSec", 552, 276, {"DecShe"}, 50, 1},
+        {"fmShe", "WeiNonRolSec", 552, 504, {"SheRoo", "SheSid"}, 100, 2},
+        {"fmDecShe", "WeiNonRolSec", 552, 276, {"DecShe"}, 50, 1},
     };
     return kForms;
 }
@@ -97,7 +97,6 @@ protected:
             Sheet(sheet).Cells(row++, column + 1).SetValue(weight);
         }
     }
-    const std::vector<embedded::MessageRecord>& Messages() { return host.Ui().Messages(); }
     size_t RowInvokes() {
         size_t n = 0;
         for (const std::string& name : invoked) n += name.ends_with("_AfterUpdate") || name.find(".Recalc") != std::string::npos;
@@ -148,17 +147,6 @@ TEST_F(CladdingFrameTest, RegistryHoldsTheFrameAndAfterUpdateRowsOnly) {
     EXPECT_EQ(store, 34u);
 }
 
-TEST_F(CladdingFrameTest, PreviousAndNextLeadAlongTheChain) {
-    for (const MemberForm& f : MemberForms()) {
-        for (const auto& [button, target] : {std::pair{"cmdPrevious", f.previous}, std::pair{"cmdNext", f.next}}) {
-            SCOPED_TRACE(std::string(f.name) + " " + button);
-            host::Form& form = Show(f.name);
-            user.Click(form, button);
-            EXPECT_THAT(VisibleForms(), ElementsAre(target));
-        }
-    }
-}
-
 TEST_F(CladdingFrameTest, NextSavesTheRowsIntoTheirColumns) {
     host::Form& col = Show("fmTapICol");
     const std::vector<std::string> typed = {"0.2", "10", "0.5", "0.3", "8", "6", "2", "5"};
@@ -171,8 +159,6 @@ TEST_F(CladdingFrameTest, NextSavesTheRowsIntoTheirColumns) {
     user.Paste(col, "txtIColRem2", remark);
     user.Click(col, "cmdNext");
     EXPECT_EQ(FormData(22, 6), remark);
-    const std::vector<std::string> expected = {"0.2", "10", "0.5", "0.3", "8", "6", "2", "5", "712.16", "", "grid A"};
-    for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(FormData(static_cast<int32_t>(k) + 1, 6), expected[k]) << k;
     // The last cells of the blocks hold their controls.
     struct Worked {
         const char* form;
@@ -190,27 +176,6 @@ TEST_F(CladdingFrameTest, NextSavesTheRowsIntoTheirColumns) {
         user.Click(form, "cmdNext");
         EXPECT_EQ(FormData(w.row, w.column), "marker") << w.control;
     }
-}
-
-TEST_F(CladdingFrameTest, SstCheckOfTwoTablesGivesTwoMessages) {
-    SetFormData(8, 2, true);
-    host::Form& form = Show("fmShe");
-    for (const auto& [stem, row] : {std::pair{"SheRoo", "2"}, std::pair{"SheSid", "5"}}) {
-        const std::string s(stem);
-        user.Type(form, "cmb" + s + "Thi" + row, "FX-S");
-        user.Type(form, "txt" + s + "Len" + row, "1");
-        user.Type(form, "txt" + s + "Wid" + row, "1");
-        user.Type(form, "txt" + s + "Num" + row, "1");
-        form.Controls("cmb" + s + "SST" + row).SetText("31");
-    }
-    const size_t before = Messages().size();
-    user.Click(form, "cmdNext");
-    ASSERT_EQ(Messages().size(), before + 2);
-    EXPECT_EQ(Messages()[before].prompt, "Select a value for SST (1\u201330) for member in Row-2");
-    EXPECT_EQ(Messages()[before + 1].prompt, "Select a value for SST (1\u201330) for member in Row-5");
-    ASSERT_NE(form.ActiveControl(), nullptr);
-    EXPECT_EQ(form.ActiveControl()->Name(), "cmbSheSidSST5");
-    EXPECT_THAT(VisibleForms(), ElementsAre("fmShe"));
 }
 
 TEST_F(CladdingFrameTest, SstCheckOnlyUnderASplitUpSwitchAndAnEmptyCategoryFails) {

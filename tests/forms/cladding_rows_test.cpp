@@ -6,6 +6,7 @@
 #include "embedded/scripted_ui.h"
 #include "forms/cladding_rows_fixture.h"
 #include "host/application.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo {
 namespace {
@@ -175,7 +176,7 @@ TEST_F(CladdingRowsTest, EntryPointMisuse) {
     RecalcPurlinRow(Lib(), girt, one);
     ASSERT_EQ(ui.Messages().size(), before + 1);
     EXPECT_EQ(ui.Messages().back().prompt, "Unable to load/ open input UserForm.");
-    EXPECT_EQ(ui.Messages().back().style, 16);
+    EXPECT_EQ(ui.Messages().back().style, rt::vbCritical);
     EXPECT_EQ(ui.Messages().back().title.value_or(""), "Wendlor Technologies");
     // The girt stays silent; with fmPur loaded, the girt form has no purlin memory.
     host::Form& purlin = Form("fmPur");

@@ -1,6 +1,8 @@
 // The plate and fastener forms on the default workbook: designs, registry,
 // the worked rows as the user types them, navigation with its save, the SST
-// checks, Clear, the PDF option, the backup and Finish, and fitting.
+// checks, Clear, the PDF option, the backup and Finish, and fitting. The
+// chain, the check of two tables and a stored row are checked for every form
+// in every_form_frame_test.cpp.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "host/form_design.h"
+#include "runtime/msgbox.h"
 #include "support/form_designs.h"
 #include "support/program_workbook_fixture.h"
 #include "workbook/navigation.h"
@@ -72,7 +75,6 @@ TEST(PlatesDesign, SizesButtonsAndLockedBoxes) {
 
 class PlatesFormsTest : public testing::ProgramWorkbookFixture {
 protected:
-    const std::vector<embedded::MessageRecord>& Messages() { return host.Ui().Messages(); }
     void Type(host::Form& form, const std::string& box, std::string_view text) { user.Type(form, box, text); }
     // The worked base plate row: R, 20, 0.3, 0.4, 4, 5 (79.13).
     void BasePlateRow(host::Form& form, int row) {
@@ -150,21 +152,6 @@ TEST_F(PlatesFormsTest, WorkedRowsTypedByTheUser) {
     EXPECT_EQ(Text(che, "txtChePlaWei1"), "309.1");
 }
 
-TEST_F(PlatesFormsTest, PreviousAndNextLeadAlongTheChain) {
-    const std::tuple<const char*, const char*, const char*> chain[] = {
-        {"fmBasPla", "fmSecPro", "fmAncBol"}, {"fmAncBol", "fmBasPla", "fmIRol"}, {"fmCon", "fmStaCas", "fmPur"},
-        {"fmGra", "fmDecShe", "fmChePla"},    {"fmChePla", "fmGra", nullptr}};
-    for (const auto& [name, previous, next] : chain) {
-        for (const auto& [button, target] : {std::pair{"cmdPrevious", previous}, std::pair{"cmdNext", next}}) {
-            if (target == nullptr) continue;
-            SCOPED_TRACE(std::string(name) + " " + button);
-            host::Form& form = Show(name);
-            user.Click(form, button);
-            EXPECT_THAT(VisibleForms(), ElementsAre(target));
-        }
-    }
-}
-
 TEST_F(PlatesFormsTest, NextSavesTheRowAndAReloadKeepsItsShapeAndWeight) {
     SetFormData(8, 2, true);
     host::Form& form = Show("fmBasPla");
@@ -172,8 +159,6 @@ TEST_F(PlatesFormsTest, NextSavesTheRowAndAReloadKeepsItsShapeAndWeight) {
     user.Select(form, "cmbBasPlaSST1", "3");
     Type(form, "txtBasPlaRem1", "bp1");
     user.Click(form, "cmdNext");
-    const std::vector<std::string> expected = {"R", "20", "0.3", "0.4", "-", "0.12", "4", "5", "79.13", "3", "bp1"};
-    for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(FormData(static_cast<int32_t>(k) + 1, 3), expected[k]) << k;
 
     // An "O" row on a fresh instance (unloaded and released as the bill of
     // quantities does) loads yellow and open, its dimension boxes closed.
@@ -219,28 +204,6 @@ TEST_F(PlatesFormsTest, AStoredBoltKeepsItsUnitWeightAfterACatalogueEdit) {
         EXPECT_EQ(Text(back, "txtAncBolWei1"), "6.52");
         user.Click(back, "cmdNext");
     }
-}
-
-TEST_F(PlatesFormsTest, ConnectionChecksPlatesThenBoltsAlways) {
-    SetFormData(8, 2, true);
-    host::Form& form = Show("fmCon");
-    user.Select(form, "cmbConPlaSha2", "O");
-    Type(form, "txtConPlaAre2", "0.37");
-    Type(form, "txtConPlaThi2", "12");
-    Type(form, "txtConPlaNum2", "1");
-    form.Controls("cmbConPlaSST2").SetText("0");
-    user.Select(form, "cmbConBolDia5", "16");
-    Type(form, "txtConBolNum5", "2");
-    form.Controls("cmbConBolSST5").SetText("x");
-    const size_t before = Messages().size();
-    user.Click(form, "cmdNext");
-    ASSERT_EQ(Messages().size(), before + 2);
-    EXPECT_EQ(Messages()[before].prompt, "Select a value for SST (1\u201330) for member in Row-2");
-    EXPECT_EQ(Messages()[before + 1].prompt, "Select a value for SST (1\u201330) for member in Row-5");
-    ASSERT_NE(form.ActiveControl(), nullptr);
-    EXPECT_EQ(form.ActiveControl()->Name(), "cmbConBolSST5");
-    EXPECT_THAT(VisibleForms(), ElementsAre("fmCon"));
-    EXPECT_EQ(FormData(13, 21), "");
 }
 
 TEST_F(PlatesFormsTest, ClearEmptiesTheRowsAndAReweighUsesTheRowMemory) {
@@ -343,7 +306,7 @@ TEST_F(PlatesFormsTest, NotLoadedChequeredPlatesSayItAndChangeNothing) {
     EXPECT_EQ(stub.Invoke("fmChePla.RecalcChequeredPlateRow", &gra, args), kEntryCompleted);
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back().prompt, "Unable to load/ open input UserForm.");
-    EXPECT_EQ(Messages().back().style, 16);
+    EXPECT_EQ(Messages().back().style, rt::vbCritical);
     EXPECT_EQ(Messages().back().title, "Wendlor Technologies");
 }
 

@@ -1,6 +1,7 @@
 // The frame of the rolled-section forms, on the default workbook: design,
 // registry, navigation with its save, the go-to list, the SST check, Clear,
-// Open Section Database and fitting.
+// Open Section Database and fitting. The chain, the check of two tables and
+// what Next stores are checked for every form in every_form_frame_test.cpp.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "forms/form_module.h"
 #include "forms/frame.h"
 #include "host/form_design.h"
+#include "runtime/msgbox.h"
 #include "support/form_designs.h"
 #include "support/program_workbook_fixture.h"
 #include "workbook/navigation.h"
@@ -24,8 +26,6 @@ using ::testing::IsEmpty;
 
 struct RolledForm {
     const char* name;
-    const char* previous;
-    const char* next;
     std::vector<std::string> sheets;
     double width;
     double height;
@@ -35,14 +35,14 @@ struct RolledForm {
 
 const std::vector<RolledForm>& RolledForms() {
     static const std::vector<RolledForm> kForms = {
-        {"fmIRol", "fmAncBol", "fmTapICol", {"WeiIRol"}, 584, 636, {"IRol"}},
-        {"fmTRol", "fmTapIBea", "fmAngHR", {"WeiTee"}, 544, 366, {"Tee"}},
-        {"fmAngHR", "fmTRol", "fmAngCF", {"WeiEquAngHR", "WeiUneAngHR"}, 602, 594, {"AngEquAngHR", "AngUneAngHR"}},
-        {"fmAngCF", "fmAngHR", "fmCRol", {"WeiNonRolSec"}, 514, 276, {"AngEquAngCF"}},
-        {"fmCRol", "fmAngCF", "fmTubSec", {"WeiChaHR", "WeiNonRolSec"}, 602, 414, {"CSecChaHR", "CSecChaCF"}},
-        {"fmTubSec", "fmCRol", "fmCirSec", {"WeiSHS", "WeiRHS"}, 544, 684, {"TubSecSHS", "TubSecRHS"}},
+        {"fmIRol", {"WeiIRol"}, 584, 636, {"IRol"}},
+        {"fmTRol", {"WeiTee"}, 544, 366, {"Tee"}},
+        {"fmAngHR", {"WeiEquAngHR", "WeiUneAngHR"}, 602, 594, {"AngEquAngHR", "AngUneAngHR"}},
+        {"fmAngCF", {"WeiNonRolSec"}, 514, 276, {"AngEquAngCF"}},
+        {"fmCRol", {"WeiChaHR", "WeiNonRolSec"}, 602, 414, {"CSecChaHR", "CSecChaCF"}},
+        {"fmTubSec", {"WeiSHS", "WeiRHS"}, 544, 684, {"TubSecSHS", "TubSecRHS"}},
         // The round-bar table has no unit weight; its hollow sections stand for the form.
-        {"fmCirSec", "fmTubSec", "fmHanRai", {"WeiCHS"}, 544, 504, {"CirSecCHS"}},
+        {"fmCirSec", {"WeiCHS"}, 544, 504, {"CirSecCHS"}},
     };
     return kForms;
 }
@@ -97,7 +97,6 @@ protected:
         for (int32_t row : {1, 3, 4}) SetFormData(row, 2, "European");
         for (int32_t row : {5, 6, 7}) SetFormData(row, 2, "British");
     }
-    const std::vector<embedded::MessageRecord>& Messages() { return host.Ui().Messages(); }
     // Row 1 of fmIRol: IPE-200, length 6, number 2, extra 5.
     void FillIRolRow(host::Form& form, int32_t row) {
         const std::string n = std::to_string(row);
@@ -183,26 +182,14 @@ TEST_F(RolledFrameTest, NavigationListHoldsTheOther25Titles) {
     EXPECT_EQ(items, expected);
 }
 
-TEST_F(RolledFrameTest, PreviousAndNextLeadAlongTheChain) {
-    for (const RolledForm& f : RolledForms()) {
-        for (const auto& [button, target] : {std::pair{"cmdPrevious", f.previous}, std::pair{"cmdNext", f.next}}) {
-            SCOPED_TRACE(std::string(f.name) + " " + button);
-            host::Form& form = Show(f.name);
-            user.Click(form, button);
-            EXPECT_THAT(VisibleForms(), ElementsAre(target));
-        }
-    }
-}
-
-TEST_F(RolledFrameTest, NextSavesTheRowsAndComingBackShowsThemUnchanged) {
+// What Next stores is checked for every form (every_form_frame_test.cpp).
+TEST_F(RolledFrameTest, ComingBackAfterNextShowsTheRowsUnchanged) {
     SetFormData(8, 2, true);
     host::Form& form = Show("fmIRol");
     FillIRolRow(form, 1);
     user.Select(form, "cmbIRolSST1", "4");
     user.Type(form, "txtIRolRem1", "grid A");
     user.Click(form, "cmdNext");
-    const std::vector<std::string> expected = {"IPE", "IPE-200", "22.4", "6", "2", "5", "282.24", "4", "grid A"};
-    for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(FormData(static_cast<int32_t>(k) + 1, 5), expected[k]) << k;
     // A catalogue edit does not reach the stored row (nothing recalculated on a show).
     for (int32_t r = 4; r <= 400; ++r) {
         if (rt::CStr(Sheet("WeiIRol").Cells(r, 1).Value()) == "IPE-200") Sheet("WeiIRol").Cells(r, 2).SetValue(99.0);
@@ -246,7 +233,7 @@ TEST_F(RolledFrameTest, SstCheckStopsTheMoveOnAWeightedRow) {
         ASSERT_EQ(Messages().size(), before + 1);
         const embedded::MessageRecord& m = Messages().back();
         EXPECT_EQ(m.prompt, "Select a value for SST (1\u201330) for member in Row-7");
-        EXPECT_EQ(m.style, 16);
+        EXPECT_EQ(m.style, rt::vbCritical);
         EXPECT_EQ(m.title, "Wendlor Technologies");
         EXPECT_EQ(State().intCheckFailed, 1);
         EXPECT_THAT(VisibleForms(), ElementsAre("fmIRol"));
@@ -276,28 +263,6 @@ TEST_F(RolledFrameTest, SstCheckPassesGoodCategoriesAndUncheckedSwitches) {
         EXPECT_EQ(VisibleForms() == std::vector<std::string>{"fmTapICol"}, c.passes);
         if (!c.passes) user.Click(form, "cmdClear");
     }
-}
-
-TEST_F(RolledFrameTest, TwoTablesGiveTwoMessagesAndTheFocusEndsOnTheLast) {
-    SetFormData(8, 2, true);
-    host::Form& form = Show("fmTubSec");
-    for (const auto& [stem, row, section] : {std::tuple{"TubSecSHS", "2", "60x60x6.3"},
-                                             std::tuple{"TubSecRHS", "5", "80x40x8.0"}}) {
-        const std::string s(stem);
-        user.Select(form, "cmb" + s + "Pro" + row, "HF");
-        user.Select(form, "cmb" + s + "Sec" + row, section);
-        user.Type(form, "txt" + s + "Len" + row, "1");
-        user.Type(form, "txt" + s + "Num" + row, "1");
-        form.Controls("cmb" + s + "SST" + row).SetText("0");
-    }
-    const size_t before = Messages().size();
-    user.Click(form, "cmdNext");
-    ASSERT_EQ(Messages().size(), before + 2);
-    EXPECT_EQ(Messages()[before].prompt, "Select a value for SST (1\u201330) for member in Row-2");
-    EXPECT_EQ(Messages()[before + 1].prompt, "Select a value for SST (1\u201330) for member in Row-5");
-    ASSERT_NE(form.ActiveControl(), nullptr);
-    EXPECT_EQ(form.ActiveControl()->Name(), "cmbTubSecRHSSST5");
-    EXPECT_THAT(VisibleForms(), ElementsAre("fmTubSec"));
 }
 
 TEST_F(RolledFrameTest, ClearEmptiesTheFramesAndLeavesFormDataAlone) {

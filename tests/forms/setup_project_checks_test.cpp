@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "forms/setup_fixture.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo {
 namespace {
@@ -114,7 +115,7 @@ TEST_P(DesignationTest, NextChecksTheEnds) {
         EXPECT_EQ(rt::CStr(Sheet("FormData").Range("A10").Value()), c.designation);
         return;
     }
-    ExpectOneMessage(kDesignationMessage, 65);
+    ExpectOneMessage(kDesignationMessage, rt::vbOKCancel | rt::vbInformation);
     EXPECT_EQ(State().intCheckFailed, 1);
     EXPECT_EQ(VisibleForms(), std::vector<std::string>{"fmProInf"});
     EXPECT_TRUE(Sheet("FormData").Range("A2").Value().IsEmpty()) << "nothing saved";
@@ -145,7 +146,7 @@ TEST_F(ChecksTest, CancelOnTheDesignationMessageSchedulesNoRefocus) {
     user.Type(form, "txtMemDes", "-A");
     host.Ui().QueueAnswer(rt::vbCancel);
     user.Click(form, "cmdNext");
-    ExpectOneMessage(kDesignationMessage, 65);
+    ExpectOneMessage(kDesignationMessage, rt::vbOKCancel | rt::vbInformation);
     host.Clock().AdvanceSeconds(5);
     host.RunDueTimers();
     EXPECT_EQ(form.ActiveControl()->Name(), "cmdNext");
@@ -155,7 +156,7 @@ TEST_F(ChecksTest, ABadDesignationStopsBeforeTheRevisionTests) {
     user.Tick(form, Tick(1));
     user.Type(form, "txtMemDes", "A/");
     user.Click(form, "cmdNext");
-    ExpectOneMessage(kDesignationMessage, 65);
+    ExpectOneMessage(kDesignationMessage, rt::vbOKCancel | rt::vbInformation);
 }
 
 // --- revision numbers --------------------------------------------------------
@@ -176,7 +177,7 @@ TEST_P(RevisionNumbersTest, NextChecksTheTable) {
         EXPECT_EQ(VisibleForms(), std::vector<std::string>{"fmSecPro"});
         return;
     }
-    ExpectOneMessage(kRevisionMessage, 64);
+    ExpectOneMessage(kRevisionMessage, rt::vbInformation);
     EXPECT_EQ(State().intCheckFailed, 1);
     EXPECT_EQ(VisibleForms(), std::vector<std::string>{"fmProInf"});
     EXPECT_EQ(form.ActiveControl()->Name(), "cmdNext") << "no control is focused";
@@ -206,20 +207,20 @@ TEST_F(StoredRevisionsTest, RowsOutOfOrderFail) {
     EXPECT_EQ(Value(Tick(2)), rt::Variant(true));
     user.Type(form, "txtCliNam", "Client");
     user.Click(form, "cmdNext");
-    ExpectOneMessage(kRevisionMessage, 64);
+    ExpectOneMessage(kRevisionMessage, rt::vbInformation);
 }
 
 TEST_F(StoredRevisionsTest, NumbersOfUntickedRowsStillCount) {
     Preset({{12, "1"}, {23, "3"}});
     user.Type(form, "txtCliNam", "Client");
     user.Click(form, "cmdNext");
-    ExpectOneMessage(kRevisionMessage, 64);
+    ExpectOneMessage(kRevisionMessage, rt::vbInformation);
 }
 
 TEST_F(StoredRevisionsTest, ALaterRowAloneIsNotSomethingEntered) {
     Preset({{24, "Someone"}});
     user.Click(form, "cmdNext");
-    ExpectOneMessage(kNothingMessage, 64);
+    ExpectOneMessage(kNothingMessage, rt::vbInformation);
 }
 
 TEST_F(StoredRevisionsTest, ABoxOfRowOneIsSomethingEntered) {
@@ -234,7 +235,7 @@ TEST_F(StoredRevisionsTest, ABoxOfRowOneIsSomethingEntered) {
 TEST_F(ChecksTest, AnEmptyFormNeedsSkip) {
     State().intCheckFailed = 1;
     user.Click(form, "cmdNext");
-    ExpectOneMessage(kNothingMessage, 64);
+    ExpectOneMessage(kNothingMessage, rt::vbInformation);
     EXPECT_EQ(State().intCheckFailed, 1);
     EXPECT_EQ(VisibleForms(), std::vector<std::string>{"fmProInf"});
 }
@@ -256,7 +257,7 @@ TEST_F(ChecksTest, ASingleSpaceCountsAsFilled) {
 TEST_F(ChecksTest, OnlyTheFirstTickFailsEarlierInTheRevisionTests) {
     user.Tick(form, Tick(1));
     user.Click(form, "cmdNext");
-    ExpectOneMessage(kRevisionMessage, 64);
+    ExpectOneMessage(kRevisionMessage, rt::vbInformation);
 }
 
 TEST_F(ChecksTest, SkipRunsNoCheck) {
@@ -276,7 +277,7 @@ TEST_F(ChecksTest, TheChecksAsEntryPoints) {
     EXPECT_EQ(State().intCheckFailed, 0);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(RunWith("fmProInf.CheckProjectInformationEntered", none, &form), kEntryCompleted);
-    ExpectOneMessage(kNothingMessage, 64);
+    ExpectOneMessage(kNothingMessage, rt::vbInformation);
     EXPECT_EQ(State().intCheckFailed, 1);
 
     // Passed, the check brings a loaded fmSecPro forward and hides the rest.

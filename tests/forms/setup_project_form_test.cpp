@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/setup_fixture.h"
+#include "runtime/msgbox.h"
 
 namespace kalvo {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(ProjectFormTest, ClearForgetsTextAndLogoButKeepsTicksAndStates) {
 
 TEST_F(ProjectFormTest, TheCloseBoxIsRefused) {
     EXPECT_FALSE(user.Close(form));
-    ExpectOneMessage("Use the workbook close button to exit, not this control.", 64);
+    ExpectOneMessage("Use the workbook close button to exit, not this control.", rt::vbInformation);
     EXPECT_EQ(Loaded("fmProInf"), &form);
     EXPECT_TRUE(form.Visible());
 }
@@ -76,7 +77,7 @@ TEST_F(ProjectFormTest, BackupAnsweredNoChangesNothing) {
     user.Type(form, "txtCliNam", "typed");
     host.Ui().QueueAnswer(rt::vbNo);
     user.Click(form, "cmdRetrieveBackup");
-    ExpectOneMessage(kBackupWarning, 308);
+    ExpectOneMessage(kBackupWarning, rt::vbYesNo | rt::vbExclamation | rt::vbDefaultButton2);
     EXPECT_TRUE(host.Ui().PickRequests().empty());
     EXPECT_EQ(Text("txtCliNam"), "typed");
     EXPECT_EQ(StoreCell("A2"), rt::Variant("saved"));
@@ -97,7 +98,7 @@ TEST_F(ProjectFormTest, BackupYesThenCancelKeepsWhatTheFormHolds) {
     host.Ui().QueueAnswer(rt::vbYes);
     host.Ui().QueuePick(std::nullopt);
     user.Click(form, "cmdRetrieveBackup");
-    ExpectOneMessage(kBackupWarning, 308);
+    ExpectOneMessage(kBackupWarning, rt::vbYesNo | rt::vbExclamation | rt::vbDefaultButton2);
     ASSERT_EQ(host.Ui().PickRequests().size(), 1u);
     EXPECT_EQ(host.Ui().PickRequests()[0].title, "Select Kalvo Backup File");
     EXPECT_EQ(StoreCell("A2"), rt::Variant("typed"));
@@ -124,7 +125,7 @@ TEST_F(ProjectFormTest, TheTipsText) {
         "data will become available as you navigate through the input forms." + two +
         "Note: With the 'Skip' checkbox unchecked, at least one field must be filled in to proceed to the next "
         "sheet.";
-    ExpectOneMessage(expected, 64);
+    ExpectOneMessage(expected, rt::vbInformation);
     EXPECT_EQ(State().intCheckFailed, 0);
 }
 

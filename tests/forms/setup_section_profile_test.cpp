@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/msgbox.h"
 #include "support/program_fixture.h"
 
 namespace kalvo {
@@ -34,7 +35,7 @@ protected:
     void ExpectOneBlankListMessage() {
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(Messages()[0].prompt, kBlankListMessage);
-        EXPECT_EQ(Messages()[0].style, 16);
+        EXPECT_EQ(Messages()[0].style, rt::vbCritical);
         EXPECT_EQ(Messages()[0].title, std::optional<std::string>("Wendlor Technologies"));
         EXPECT_EQ(State().intCheckFailed, 1);
         EXPECT_EQ(VisibleForms(), std::vector<std::string>{"fmSecPro"});
@@ -169,7 +170,7 @@ TEST_F(SectionProfileTest, TheTipsText) {
         "using up to 30 different categories \xE2\x80\x94 for example, creating a floor-wise BOQ for a "
         "multi-storied building.";
     EXPECT_EQ(Messages()[0].prompt, expected);
-    EXPECT_EQ(Messages()[0].style, 64);
+    EXPECT_EQ(Messages()[0].style, rt::vbInformation);
     EXPECT_EQ(Messages()[0].title, std::optional<std::string>("Wendlor Technologies"));
     EXPECT_EQ(State().intCheckFailed, 0);
 }

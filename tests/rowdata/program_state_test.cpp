@@ -130,7 +130,7 @@ TEST(ProgramStateTest, ResetReturnsEverythingButTheFormInstances) {
     embedded::FormsRuntime forms;
     testing::RegisterFormsTestDesigns(forms);
     host::Form* form = &forms.Add("fmTest");
-    state.forms.Set("fmIRol", form);
+    ASSERT_TRUE(state.forms.Set("fmIRol", form));
     state.objRefocusForm = form;
 
     ResetPublicVariables(state);
@@ -187,15 +187,15 @@ TEST(FormInstancesTest, ASlotHoldsAFormOnlyWhileItIsLoaded) {
     EXPECT_EQ(slots.Get("fmIRol", forms), nullptr);
     EXPECT_EQ(slots.Held("fmIRol"), nullptr);  // emptied on the way
 
-    slots.Set("fmChePla", throwaway);
-    slots.Set("fmTRol", throwaway);
+    ASSERT_TRUE(slots.Set("fmChePla", throwaway));
+    ASSERT_TRUE(slots.Set("fmTRol", throwaway));
     slots.Release("fmTRol");
     slots.Release("Sheet1");  // no such slot: nothing happens
     EXPECT_EQ(slots.Held("fmTRol"), nullptr);
     EXPECT_EQ(slots.Held("fmChePla"), throwaway);
     slots.ReleaseIf("fmChePla", throwaway);
     EXPECT_EQ(slots.Held("fmChePla"), nullptr);
-    slots.Set("fmProInf", throwaway);
+    ASSERT_TRUE(slots.Set("fmProInf", throwaway));
     slots.ReleaseAll();
     EXPECT_EQ(slots.Held("fmProInf"), nullptr);
 }

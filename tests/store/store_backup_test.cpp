@@ -56,7 +56,7 @@ TEST_F(BackupTest, FullCircle) {
     Store().Range("CV1").SetValue("logo.png");
     host.Ui().QueueSaveAsName("/work/kalvo/b.xls");
     Run("SaveDataBackup");
-    ExpectLastMessage("The Kalvo input data has been successfully saved.", 64);
+    ExpectLastMessage("The Kalvo input data has been successfully saved.", rt::vbInformation);
     const embedded::WorkbookImage* file = Files().Find("/work/kalvo/b.xls.xlsx");
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(file->sheets.size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(BackupTest, FullCircle) {
     form.Controls("cmbAncBolDia1").SetValue("");
     host.Ui().QueuePick(std::vector<std::string>{"/work/kalvo/b.xls.xlsx"});
     Run("RetrieveDataBackup");
-    ExpectLastMessage("The saved Kalvo input data has been successfully retrieved.", 64);
+    ExpectLastMessage("The saved Kalvo input data has been successfully retrieved.", rt::vbInformation);
     EXPECT_EQ(Cell("A1"), rt::Variant(true));
     EXPECT_EQ(Cell("CV1"), rt::Variant("logo.png"));  // outside the block: untouched
     Run("LoadFormData", {"fmAncBol"});
@@ -138,7 +138,7 @@ TEST_F(BackupTest, FailuresAreReportedAndChangeNothing) {
     Run("SaveDataBackup");
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back().prompt.rfind("Unable to save the Kalvo backup data.\r\n\r\nError 1004: ", 0), 0u);
-    EXPECT_EQ(Messages().back().style, 48);
+    EXPECT_EQ(Messages().back().style, rt::vbExclamation);
     EXPECT_EQ(host.Workbooks().Count(), 1);
     EXPECT_EQ(Files().FileCount(), 0u);
 
@@ -146,7 +146,7 @@ TEST_F(BackupTest, FailuresAreReportedAndChangeNothing) {
     host.Ui().QueuePick(std::vector<std::string>{"/d/other.xlsx"});
     Run("RetrieveDataBackup");
     ExpectLastMessage("The selected workbook does not contain a sheet named 'FormData'.\r\n\r\n"
-                      "Please select a valid Kalvo backup file.", 48);
+                      "Please select a valid Kalvo backup file.", rt::vbExclamation);
     EXPECT_EQ(host.Workbooks().Count(), 1);
     EXPECT_EQ(Cell("D1"), rt::Variant("kept"));
 
@@ -162,14 +162,14 @@ TEST_F(BackupTest, TheProgramsOwnFileIsNeitherSourceNorTarget) {
     host.Ui().QueuePick(std::vector<std::string>{"/work/kalvo/Kalvo.xlsx"});
     Run("RetrieveDataBackup");
     ExpectLastMessage("Unable to retrieve the Kalvo backup data.\r\n\r\n"
-                      "Error 1004: /work/kalvo/Kalvo.xlsx is already open.", 48);
+                      "Error 1004: /work/kalvo/Kalvo.xlsx is already open.", rt::vbExclamation);
     EXPECT_TRUE(program.IsOpen());
     EXPECT_EQ(Cell("D1"), rt::Variant("unsaved work"));
 
     host.Ui().QueueSaveAsName("/work/kalvo/Kalvo.xlsx");
     Run("SaveDataBackup");
     ExpectLastMessage("Unable to save the Kalvo backup data.\r\n\r\n"
-                      "Error 1004: /work/kalvo/Kalvo.xlsx is already open.", 48);
+                      "Error 1004: /work/kalvo/Kalvo.xlsx is already open.", rt::vbExclamation);
     EXPECT_EQ(host.Workbooks().Count(), 1);
     EXPECT_TRUE(Files().Find("/work/kalvo/Kalvo.xlsx")->sheets.size() > 1);
 }
@@ -206,7 +206,7 @@ TEST_F(NeverSavedTest, SaveActiveWorkbookSavesTheProgramsOwn) {
         Run("SaveActiveWorkbook");
         EXPECT_EQ(host.Application().DisplayAlerts(), alerts);
         EXPECT_EQ(Messages().back().prompt.rfind("Error 1004: ", 0), 0u);
-        EXPECT_EQ(Messages().back().style, 48);
+        EXPECT_EQ(Messages().back().style, rt::vbExclamation);
     }
 }
 

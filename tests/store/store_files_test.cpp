@@ -14,6 +14,7 @@
 #include "embedded/io/xlsx_test_files.h"
 #include "host/application.h"
 #include "runtime/convert.h"
+#include "runtime/msgbox.h"
 #include "store/store_test_forms.h"
 #include "support/store_fixture.h"
 
@@ -73,7 +74,7 @@ TEST_F(BackupFilesTest, DamagedOrHostileFilesAreRefusedWithTheReadersReason) {
         EXPECT_EQ(shown.prompt.rfind("Unable to retrieve the Kalvo backup data.\r\n\r\n"
                                      "Error 1004: 'hostile.xlsx' is damaged: ", 0), 0u) << c.name << ": " << shown.prompt;
         EXPECT_NE(shown.prompt.find(c.reason), std::string::npos) << c.name << ": " << shown.prompt;
-        EXPECT_EQ(shown.style, 48) << c.name;
+        EXPECT_EQ(shown.style, rt::vbExclamation) << c.name;
         EXPECT_EQ(shown.title, std::optional<std::string>(kTitle));
         EXPECT_EQ(app.ScreenUpdating(), before) << c.name;
         EXPECT_EQ(app.DisplayAlerts(), before) << c.name;
@@ -94,7 +95,7 @@ TEST_F(BackupFilesTest, ANonWorkbookOrAWorkbookWithoutTheStoreIsNoBackup) {
     Retrieve(folder.File("picture.xlsx"));
     EXPECT_EQ(LastMessage().prompt, "Unable to retrieve the Kalvo backup data.\r\n\r\n"
                                     "Error 1004: 'picture.xlsx' is damaged: not a zip file");
-    EXPECT_EQ(LastMessage().style, 48);
+    EXPECT_EQ(LastMessage().style, rt::vbExclamation);
 
     embedded::WorkbookImage image;
     image.sheets.push_back({"Sheet1", host::xlSheetVisible, {}});
@@ -103,7 +104,7 @@ TEST_F(BackupFilesTest, ANonWorkbookOrAWorkbookWithoutTheStoreIsNoBackup) {
     Retrieve(folder.File("other.xlsx"));
     EXPECT_EQ(LastMessage().prompt, "The selected workbook does not contain a sheet named 'FormData'.\r\n\r\n"
                                     "Please select a valid Kalvo backup file.");
-    EXPECT_EQ(LastMessage().style, 48);
+    EXPECT_EQ(LastMessage().style, rt::vbExclamation);
     EXPECT_EQ(LastMessage().title, std::optional<std::string>(kTitle));
     EXPECT_EQ(host.Workbooks().Count(), 1);
     EXPECT_EQ(host.Workbooks().Active(), &program);
@@ -158,7 +159,7 @@ TEST_F(BackupFilesTest, ARemarkTooLongForAFileStaysInTheStore) {
         const embedded::MessageRecord& shown = Messages()[i];
         EXPECT_NE(shown.prompt.find(*cell), std::string::npos) << shown.prompt;
         EXPECT_NE(shown.prompt.find("longer than 32,767 characters"), std::string::npos) << shown.prompt;
-        EXPECT_EQ(shown.style, 48);
+        EXPECT_EQ(shown.style, rt::vbExclamation);
     }
     EXPECT_EQ(folder.Listing(), std::vector<std::string>{"Kalvo.xlsm"});
     EXPECT_EQ(ReadBytes(folder.File("Kalvo.xlsm")), saved);

@@ -9,50 +9,38 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "embedded/host.h"
-#include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "entry/exports.h"
 #include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/variant.h"
-#include "support/bound_handlers.h"
-#include "support/escape_guard.h"
 #include "support/program_designs.h"
+#include "support/program_host_fixture.h"
 #include "template/default_workbook.h"
 #include "base/form_registry.h"
 
 namespace kalvo::testing {
 
-class ProgramWorkbookFixture : public ::testing::Test {
+class ProgramWorkbookFixture : public ProgramHostFixture {
 protected:
     ProgramWorkbookFixture() : ProgramWorkbookFixture(std::nullopt) {}
     // Opened as the user opens it: every form's design is known before Open
     // runs, and these answers (else the host's defaults) are queued for the
     // seven pages and the question; an error escaping the Open fails the test.
     explicit ProgramWorkbookFixture(std::optional<std::vector<int32_t>> openAnswers)
-        : book(Open(host, stub, openAnswers)), user(host.Forms()) {
+        : book(Open(host, stub, openAnswers)) {
         if (Lib().lastEscapedError) {
             ADD_FAILURE() << "an error escaped the Open: " << Lib().lastEscapedError->Number() << " "
                           << Lib().lastEscapedError->Description();
         }
     }
-    ~ProgramWorkbookFixture() override {
-        EXPECT_THAT(UnboundHandlers(Lib().registry, host.Forms()), ::testing::IsEmpty());
-        stub.Detach();
-        ReleaseAllForms(Lib());
-        Lib().formStates.clear();
-    }
 
-    Library& Lib() { return TheLibrary(); }
-    ProgramState& State() { return Lib().state; }
     embedded::EmbeddedWorksheet& Sheet(std::string_view name) { return book.Sheet(name); }
 
     // A cell of FormData as text, and written.
@@ -61,26 +49,6 @@ protected:
         Sheet("FormData").Cells(row, column).SetValue(value);
     }
 
-    // Runs a procedure through the stub; fails the test unless it completed.
-    void Run(std::string_view name, std::vector<rt::Variant> args = {}, host::Form* form = nullptr) {
-        EXPECT_EQ(stub.Invoke(name, form, args), kEntryCompleted) << name;
-    }
-    host::Form* Loaded(std::string_view name) { return host.Forms().FindLoaded(name); }
-    // ShowInputForm(name, "").
-    host::Form& Show(std::string_view name) {
-        Run("ShowInputForm", {std::string(name), std::string()});
-        host::Form* form = Loaded(name);
-        if (form == nullptr) throw std::logic_error("form not shown: " + std::string(name));
-        return *form;
-    }
-    std::vector<std::string> VisibleForms() {
-        std::vector<std::string> names;
-        for (int32_t i = 0; i < host.Forms().Count(); ++i) {
-            host::Form& form = host.Forms().Item(i);
-            if (form.Visible()) names.push_back(form.Name());
-        }
-        return names;
-    }
     static std::string Text(host::Form& form, const std::string& control) { return form.Controls(control).Text(); }
     // Where fitting to the screen left a form: its size, scroll bars,
     // scroll height and position.
@@ -99,12 +67,7 @@ protected:
         EXPECT_EQ(form.Top(), p.top);
     }
 
-    embedded::EmbeddedHost host;
-    embedded::WorkbookStub stub{host, LinkedKalvoApi()};
     embedded::EmbeddedWorkbook& book;
-    embedded::ScriptedUser user;
-    // Every error that escapes an entry point fails the test unless expected.
-    EscapedErrorGuard escapes{TheLibrary()};
 
 private:
     static embedded::EmbeddedWorkbook& Open(embedded::EmbeddedHost& host, embedded::WorkbookStub& stub,

@@ -118,7 +118,7 @@ inline void StoreFixture::Run(std::string_view name, std::vector<rt::Variant> ar
 
 inline embedded::EmbeddedForm& StoreFixture::Create(std::string_view className) {
     host::Form& form = host.Forms().Add(className);
-    TheLibrary().state.forms.Set(className, &form);
+    EXPECT_TRUE(TheLibrary().state.forms.Set(className, &form)) << className;
     return host.Forms().Embedded(form);
 }
 

@@ -62,7 +62,7 @@ TEST_F(ClearingTest, TheCloseBoxOfProjectInformationIsRefused) {
     ASSERT_EQ(host.Ui().Messages().size(), 1u);
     const auto& box = host.Ui().Messages()[0];
     EXPECT_EQ(box.prompt, "Use the workbook close button to exit, not this control.");
-    EXPECT_EQ(box.style, 64);
+    EXPECT_EQ(box.style, rt::vbInformation);
     EXPECT_EQ(box.title, "Wendlor Technologies");
     EXPECT_EQ(State().intCheckFailed, 0);
 

@@ -16,7 +16,7 @@ using testing::ProgramFixture;
 class MessagesTest : public ProgramFixture {};
 
 TEST_F(MessagesTest, ConstantsAndTitle) {
-    Run("ShowMessage", {rt::Variant::Nothing(), "before", 64});
+    Run("ShowMessage", {rt::Variant::Nothing(), "before", rt::vbInformation});
     ASSERT_EQ(host.Ui().Messages().size(), 1u);
     ASSERT_TRUE(host.Ui().Messages()[0].title.has_value());
     EXPECT_EQ(*host.Ui().Messages()[0].title, "");  // not the host's own title
@@ -29,12 +29,20 @@ TEST_F(MessagesTest, ConstantsAndTitle) {
     const std::vector<rt::Variant> styles{s.varMsgInfo, s.varMsgExcl, s.varMsgCrit, s.varMsgOkCancelInfo,
                                           s.varMsgOkCancelExcl, s.varMsgOkCancelCrit, s.varMsgYesNoCancelQuest,
                                           s.varMsgYesNoQuest};
-    const std::vector<int32_t> expected{64, 48, 16, 65, 49, 17, 35, 36};
+    using namespace rt;
+    const std::vector<int32_t> expected{vbInformation,
+                                        vbExclamation,
+                                        vbCritical,
+                                        vbOKCancel | vbInformation,
+                                        vbOKCancel | vbExclamation,
+                                        vbOKCancel | vbCritical,
+                                        vbYesNoCancel | vbQuestion,
+                                        vbYesNo | vbQuestion};
     for (size_t i = 0; i < styles.size(); ++i) EXPECT_EQ(rt::CLng(styles[i]), expected[i]) << i;
 
-    Run("ShowMessage", {rt::Variant::Nothing(), "after", 48});
+    Run("ShowMessage", {rt::Variant::Nothing(), "after", rt::vbExclamation});
     EXPECT_EQ(*host.Ui().Messages().back().title, "Wendlor Technologies");
-    EXPECT_EQ(host.Ui().Messages().back().style, 48);
+    EXPECT_EQ(host.Ui().Messages().back().style, rt::vbExclamation);
     EXPECT_EQ(State().lngMsgAnswer, rt::vbOK);
 }
 

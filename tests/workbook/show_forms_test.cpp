@@ -125,7 +125,7 @@ TEST_F(ShowFormsTest, UnknownNameHidesOthersAndSaysSoWithTheHostTitle) {
     ASSERT_FALSE(host.Ui().Messages().empty());
     const auto& box = host.Ui().Messages().back();
     EXPECT_EQ(box.prompt, "Form name 'fmXyz' not recognized.");
-    EXPECT_EQ(box.style, 48);
+    EXPECT_EQ(box.style, rt::vbExclamation);
     EXPECT_FALSE(box.title.has_value());
     EXPECT_FALSE(State().blnLoading);
 }

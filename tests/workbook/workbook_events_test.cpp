@@ -86,12 +86,12 @@ TEST_F(WorkbookEventsTest, OpenAfreshShowsProjectInformation) {
     const auto& boxes = host.Ui().Messages();
     ASSERT_EQ(boxes.size(), 8u);
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(boxes[i].style, 65);
+        EXPECT_EQ(boxes[i].style, rt::vbOKCancel | rt::vbInformation);
         EXPECT_EQ(boxes[i].title, "Wendlor Technologies");
         EXPECT_EQ(boxes[i].prompt, InformationPages()[i]);
     }
     EXPECT_EQ(boxes[7].prompt, "Open application with the data last saved?");
-    EXPECT_EQ(boxes[7].style, 36);
+    EXPECT_EQ(boxes[7].style, rt::vbYesNo | rt::vbQuestion);
 
     embedded::EmbeddedWorksheet& data = Sheet("FormData");
     EXPECT_EQ(rt::CStr(data.Range("C20").Value()), "");

@@ -2,6 +2,7 @@
 // and columns in points, the scale and the page breaks. No drawing here.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,8 +45,15 @@ struct SheetLayout {
     std::vector<double> rowTop;      // sheet points from the area's top, per area row, plus the bottom edge
     std::vector<PageSlice> pages;
 
-    double ColumnX(int32_t column) const { return columnLeft[static_cast<size_t>(column - area.left)]; }
-    double RowY(int32_t row) const { return rowTop[static_cast<size_t>(row - area.top)]; }
+    // A column or row of the area, or the one just past its end (the edge).
+    double ColumnX(int32_t column) const {
+        assert(column >= area.left && static_cast<size_t>(column - area.left) < columnLeft.size());
+        return columnLeft[static_cast<size_t>(column - area.left)];
+    }
+    double RowY(int32_t row) const {
+        assert(row >= area.top && static_cast<size_t>(row - area.top) < rowTop.size());
+        return rowTop[static_cast<size_t>(row - area.top)];
+    }
     double Width() const { return columnLeft.back(); }
     double Height() const { return rowTop.back(); }
 };

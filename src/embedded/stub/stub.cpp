@@ -129,7 +129,8 @@ void WorkbookStub::WorkbookEvent(host::Workbook& workbook, std::string_view even
     }
     if (embedded != carried_) return;
     // The workbook's own code binds the library as its Open begins.
-    if (event == "Open" && !attached_) Attach(*embedded);
+    // A failed bind leaves attached_ false; the library then refuses the event.
+    if (event == "Open" && !attached_) (void)Attach(*embedded);
     Invoke(WorkbookEventName(event), nullptr, args);
 }
 

@@ -59,7 +59,7 @@ public:
     // Carries the workbook and binds now: registers the workbook (kind 3)
     // and the form services (types 1, 2, 4), then SetThisWorkbook; returns
     // its result. Carry + RaiseOpen does this inside the Open event.
-    int32_t Attach(EmbeddedWorkbook& workbook);
+    [[nodiscard]] int32_t Attach(EmbeddedWorkbook& workbook);
     // The last call: TearDown. Events still reach the library, which ignores them.
     void Detach();
     // True from a successful Attach until Detach.
