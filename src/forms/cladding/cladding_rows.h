@@ -81,11 +81,6 @@ enum class CladdingFormula {
     Deck,    // (((u L) W) N)(1 + X/100)
 };
 
-// The fields a row routine writes back after the lookup, in order.
-inline constexpr std::string_view kModedWriteBacks = "UniWei Mod Len Num Bay Ext";
-inline constexpr std::string_view kItemWriteBacks = "UniWei Len Num";
-inline constexpr std::string_view kSheetWriteBacks = "UniWei Len Wid Are Num Ext";
-
 using CatalogueReader = void (*)(Library& lib, int16_t& row, CatalogueRowValues& values);
 
 struct CatalogueRowTable {
@@ -98,7 +93,6 @@ struct CatalogueRowTable {
     CatalogueReader read;
     std::string_view sheet;  // the catalogue sheet and the key column of its block
     int16_t column;
-    std::string_view writeBacks;  // the fields written back, in order ("UniWei Len Num")
     CladdingFormula formula;
     bool messageWhenMissing = false;  // the purlin form reports a form that is not loaded
 };
@@ -124,29 +118,6 @@ void RecalcDownspoutRow(Library& lib, host::Form& form, int16_t& row);
 void RecalcRoofSheetRow(Library& lib, host::Form& form, int16_t& row);
 void RecalcSideSheetRow(Library& lib, host::Form& form, int16_t& row);
 void RecalcDeckSheetRow(Library& lib, host::Form& form, int16_t& row);
-
-// The rows of each kind of table, in binding, clearing and store order; the
-// inputs whose committed edits run `recalc` carry it.
-constexpr std::array<FrameField, 10> PurlinFields(EntryThunk recalc) {
-    return {ComboField("Sec", recalc), TextField("UniWei"),        ComboField("Mod", recalc), TextField("Len", recalc),
-            TextField("Num", recalc),  TextField("Bay", recalc),   TextField("Ext", recalc),  TextField("Wei"),
-            ComboField("SST"),         TextField("Rem")};
-}
-constexpr std::array<FrameField, 7> ItemFields(std::string_view key, EntryThunk recalc) {
-    return {ComboField(key, recalc), TextField("UniWei"), TextField("Len", recalc), TextField("Num", recalc),
-            TextField("Wei"),        ComboField("SST"),   TextField("Rem")};
-}
-// Sheets and deck sheets; the area is computed, so it is locked like the weights.
-constexpr std::array<FrameField, 10> SheetFields(EntryThunk recalc) {
-    return {ComboField("Thi", recalc), TextField("UniWei"),      TextField("Len", recalc), TextField("Wid", recalc),
-            LockedField("Are"),        TextField("Num", recalc), TextField("Ext", recalc), TextField("Wei"),
-            ComboField("SST"),         TextField("Rem")};
-}
-constexpr std::array<FrameField, 8> SagRodFields(EntryThunk recalc) {
-    return {TextField("Dia", recalc), TextField("Len", recalc),    ComboField("LinPerBay", recalc),
-            TextField("Bay", recalc), TextField("PerLin", recalc), TextField("Wei"),
-            ComboField("SST"),        TextField("Rem")};
-}
 
 // The seven forms.
 const FormModule& PurlinModule();

@@ -13,11 +13,10 @@ PlateRowMemory& BasePlateMemory(Library& lib, host::Form& form) { return StateOf
 
 constexpr PlateTable kBasePlates{"fmBasPla", "BasPla", true, &ReadBasePlateRow, &BasePlateMemory};
 
-constexpr auto kFields = PlateFields(FormRowRoutine<&ApplyBasePlateShape>(),
-                                             FormRowRoutine<&RecalcBasePlateRow>());
-
 constexpr FrameTable kTables[] = {
-    {lngIdxBasPla, "BasPla", kFields, {"SaveBasePlateData", "LoadBasePlateData"}, kPlateRowEvent},
+    {lngIdxBasPla,
+     kPlateTableFields<lngIdxBasPla, FormRowRoutine<&ApplyBasePlateShape>(), FormRowRoutine<&RecalcBasePlateRow>()>,
+     {"SaveBasePlateData", "LoadBasePlateData"}, kPlateRowEvent},
 };
 
 constexpr EntryDecl kEntries[] = {

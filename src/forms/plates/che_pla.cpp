@@ -17,13 +17,13 @@ AreaRowMemory& ChequeredPlateMemory(Library& lib, host::Form& form) { return Sta
 constexpr AreaTable kChequeredPlates{"fmChePla", "ChePla", "Thi", 25, true, &ReadChequeredPlateRow,
                                      &ChequeredPlateMemory};
 
-constexpr auto kFields = AreaFields("Thi", FormRowRoutine<&RecalcChequeredPlateRow>());
+constexpr auto kFields = SchemaFields<lngIdxChePla>(FormRowRoutine<&RecalcChequeredPlateRow>());
 
 // The PDF option travels with the table: FormData AM152.
 void WithPdfCell(StoreBlock& block) { block.pdfCell = true; }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxChePla, "ChePla", kFields, {"SaveChequeredPlateData", "LoadChequeredPlateData", BlockKind::Generic,
+    {lngIdxChePla, kFields, {"SaveChequeredPlateData", "LoadChequeredPlateData", BlockKind::Generic,
                                        nullptr, nullptr, &WithPdfCell},
      kPlateRowEvent},
 };

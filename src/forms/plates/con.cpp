@@ -15,18 +15,15 @@ BoltRowMemory& ConnectionBoltMemory(Library& lib, host::Form& form) { return Sta
 constexpr PlateTable kConnectionPlates{"fmCon", "ConPla", false, &ReadConnectionPlateRow, &ConnectionPlateMemory};
 constexpr BoltTable kConnectionBolts{"fmCon", "ConBol", 7, false, &ReadConnectionBoltRow, &ConnectionBoltMemory};
 
-constexpr auto kPlateFields = PlateFields(FormRowRoutine<&ApplyConnectionPlateShape>(),
-                                                  FormRowRoutine<&RecalcConnectionPlateRow>());
-
 constexpr EntryThunk kBoltRecalc = FormRowRoutine<&RecalcConnectionBoltRow>();
-constexpr FrameField kBoltFields[] = {
-    ComboField("Dia", kBoltRecalc), TextField("UniWei"), TextField("Num", kBoltRecalc),
-    TextField("Wei"),               ComboField("SST"),   TextField("Rem"),
-};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxConPla, "ConPla", kPlateFields, {"SaveConnectionPlateData", "LoadConnectionPlateData"}, kPlateRowEvent},
-    {lngIdxConBol, "ConBol", kBoltFields, {"SaveConnectionBoltData", "LoadConnectionBoltData"}, kPlateRowEvent},
+    {lngIdxConPla,
+     kPlateTableFields<lngIdxConPla, FormRowRoutine<&ApplyConnectionPlateShape>(),
+                  FormRowRoutine<&RecalcConnectionPlateRow>()>,
+     {"SaveConnectionPlateData", "LoadConnectionPlateData"}, kPlateRowEvent},
+    {lngIdxConBol, kSchemaFields<lngIdxConBol, kBoltRecalc>, {"SaveConnectionBoltData", "LoadConnectionBoltData"},
+     kPlateRowEvent},
 };
 
 constexpr EntryDecl kEntries[] = {

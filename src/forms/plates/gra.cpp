@@ -12,10 +12,10 @@ AreaRowMemory& GratingMemory(Library& lib, host::Form& form) { return StateOf<Gr
 
 constexpr AreaTable kGratings{"fmGra", "Gra", "Siz", 22, false, &ReadGratingRow, &GratingMemory};
 
-constexpr auto kFields = AreaFields("Siz", FormRowRoutine<&RecalcGratingRow>());
+constexpr auto kFields = SchemaFields<lngIdxGra>(FormRowRoutine<&RecalcGratingRow>());
 
 constexpr FrameTable kTables[] = {
-    {lngIdxGra, "Gra", kFields, {"SaveGratingData", "LoadGratingData"}, kPlateRowEvent},
+    {lngIdxGra, kFields, {"SaveGratingData", "LoadGratingData"}, kPlateRowEvent},
 };
 
 constexpr EntryDecl kEntries[] = {

@@ -45,15 +45,6 @@ struct TaperedTable {
     TaperedArrays arrays;
 };
 
-// A tapered row: eight inputs whose committed edits run `recalc`, then the
-// weight, the SST and the remark.
-constexpr std::array<FrameField, 11> TaperedFields(EntryThunk recalc) {
-    return {TextField("FlaWid", recalc), TextField("FlaThi", recalc), TextField("WebDepSta", recalc),
-            TextField("WebDepEnd", recalc), TextField("WebThi", recalc), TextField("Len", recalc),
-            TextField("Num", recalc), TextField("Ext", recalc), TextField("Wei"), ComboField("SST"),
-            TextField("Rem")};
-}
-
 // Nothing happens when the form is not loaded, the row lies outside the
 // table or a control of the row is missing. The form is looked up by name.
 void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row);
