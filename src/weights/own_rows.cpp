@@ -43,16 +43,14 @@ RolledArrays InstanceArrays(Library& lib, host::Form& form) {
     return (StateOf<State>(lib, form).*Table).View();
 }
 
-// The three tables blank in the order section, unit weight, type, length,
-// number, weight, SST, remark, and return while a form is being filled.
-constexpr std::string_view kOwnClearOrder = "Sec UniWei Typ Len Num Wei SST Rem";
-
-const RolledTable kEqualAngleCf{"fmAngCF", "AngEquAngCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle,
+// The three tables blank their fields in table order and return while a
+// form is being filled.
+const RolledTable kEqualAngleCf{"fmAngCF", "AngEquAngCF", lngIdxAngEquAngCF, 0, "WeiNonRolSec", RolledFormula::Angle,
                                 true, &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>, 28,
                                 true};
-const RolledTable kChannelHr{"fmCRol", "CSecChaHR", kOwnClearOrder, 4, "WeiChaHR", RolledFormula::Angle, true,
+const RolledTable kChannelHr{"fmCRol", "CSecChaHR", lngIdxCSecChaHR, 4, "WeiChaHR", RolledFormula::Angle, true,
                              &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>, 0, true};
-const RolledTable kChannelCf{"fmCRol", "CSecChaCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle, true,
+const RolledTable kChannelCf{"fmCRol", "CSecChaCF", lngIdxCSecChaCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
                              &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>, 4, true};
 
 constexpr double kSteelDensity = 7850.0;        // kg per cubic metre

@@ -11,20 +11,11 @@
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
 #include "workbook/form_registry.h"
+#include "workbook/member_schema.h"
 
 namespace kalvo {
 
 namespace {
-
-std::vector<std::string_view> Fields(std::string_view order) {
-    std::vector<std::string_view> fields;
-    while (!order.empty()) {
-        const size_t space = order.find(' ');
-        fields.push_back(order.substr(0, space));
-        order = space == std::string_view::npos ? std::string_view() : order.substr(space + 1);
-    }
-    return fields;
-}
 
 std::string BoxName(const RolledTable& table, std::string_view field, int16_t row) {
     const bool combo = field == "Sec" || field == "Typ" || field == "SST";
@@ -34,7 +25,7 @@ std::string BoxName(const RolledTable& table, std::string_view field, int16_t ro
 // The row's boxes by field; a box the form lacks is absent (and skipped).
 class RowBoxes {
 public:
-    RowBoxes(host::Form& form, const RolledTable& table, int16_t row) : order_(Fields(table.clearOrder)) {
+    RowBoxes(host::Form& form, const RolledTable& table, int16_t row) : order_(schema::ClearOrder(table.table)) {
         for (std::string_view field : order_) {
             rt::Step([&] { boxes_[field] = &form.Controls(BoxName(table, field, row)); });
         }
@@ -175,21 +166,21 @@ constexpr PublicArray<std::string> S::*kNoText = nullptr;
 constexpr PublicArray<double> S::*kNoNumber = nullptr;
 
 // The seven tables; every calculator returns while a form is being filled.
-const RolledTable kIRol{"fmIRol", "IRol", "Sec SST UniWei Len Num Ext Wei Rem", 1, "WeiIRol",
+const RolledTable kIRol{"fmIRol", "IRol", lngIdxIRol, 1, "WeiIRol",
                         RolledFormula::WithExtra, true, KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
-const RolledTable kTee{"fmTRol", "Tee", "Sec UniWei Len Num Wei SST Rem", 2, "WeiTee",
+const RolledTable kTee{"fmTRol", "Tee", lngIdxTee, 2, "WeiTee",
                        RolledFormula::Plain, true, KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
-const RolledTable kEquAng{"fmAngHR", "AngEquAngHR", "Sec Typ SST UniWei Len Num Wei Rem", 3, "WeiEquAngHR",
+const RolledTable kEquAng{"fmAngHR", "AngEquAngHR", lngIdxAngEquAngHR, 3, "WeiEquAngHR",
                           RolledFormula::Angle, true,
                           KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
-const RolledTable kUneAng{"fmAngHR", "AngUneAngHR", "Sec Typ SST UniWei Len Num Wei Rem", 3, "WeiUneAngHR",
+const RolledTable kUneAng{"fmAngHR", "AngUneAngHR", lngIdxAngUneAngHR, 3, "WeiUneAngHR",
                           RolledFormula::Angle, true,
                           KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
-const RolledTable kShs{"fmTubSec", "TubSecSHS", "Sec UniWei Len Num Wei SST Rem", 5, "WeiSHS",
+const RolledTable kShs{"fmTubSec", "TubSecSHS", lngIdxTubSecSHS, 5, "WeiSHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
-const RolledTable kRhs{"fmTubSec", "TubSecRHS", "Sec UniWei Len Num Wei SST Rem", 6, "WeiRHS",
+const RolledTable kRhs{"fmTubSec", "TubSecRHS", lngIdxTubSecRHS, 6, "WeiRHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
-const RolledTable kChs{"fmCirSec", "CirSecCHS", "Sec UniWei Len Num Wei SST Rem", 7, "WeiCHS",
+const RolledTable kChs{"fmCirSec", "CirSecCHS", lngIdxCirSecCHS, 7, "WeiCHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
 
 #undef KALVO_ARRAYS

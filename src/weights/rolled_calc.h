@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "rowdata/public_array.h"
+#include "workbook/table_index.h"
 
 namespace kalvo::host {
 class Form;
@@ -41,8 +42,8 @@ enum class RolledFormula {
 struct RolledTable {
     std::string_view form;  // "fmIRol"
     std::string_view stem;  // "IRol": boxes are cmb/txt + stem + field + row
-    // The row's fields in the order a blank row is cleared ("Sec SST UniWei ...").
-    std::string_view clearOrder;
+    // Its schema gives the order a blank row is cleared in.
+    TableIndex table;
     // The lookup: a rolled sheet under the catalogue that FormData B<row>
     // names, or, with formDataRow 0, an item column of a fixed sheet.
     int32_t formDataRow;
