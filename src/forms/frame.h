@@ -2,25 +2,28 @@
 // form as data (one FormFrame) and gets its design, its registry entries and
 // its store blocks generated from it.
 //
-// How a form file uses it (fmIRol in full is src/forms/rolled/i_rol.cpp):
+// How a form file uses it: fmIRol, whose fields are those of its member
+// table's schema (workbook/member_schema.h) with the routines attached here.
+// The example is compiled as written, and checked against the real fmIRol,
+// in tests/forms/frame_example_test.cpp:
 //
-//   constexpr FrameField kFields[] = {
-//       ProfileField("Pro", ProfileRoutine<&OnRolledIProfileChange>()),
-//       ComboField("Sec", RowAloneRoutine<&RecalcRolledIRow>()),
-//       TextField("UniWei"),                                  // Locked (UniWei, Wei)
-//       TextField("Len", RowAloneRoutine<&RecalcRolledIRow>()),
-//       ...
-//       ComboField("SST"), TextField("Rem"),
+//   constexpr EntryThunk kRecalc = RowAloneRoutine<&RecalcRolledIRow>();
+//   constexpr auto kFields =
+//       SchemaFields<lngIdxIRol>(kRecalc, {{"Pro", ProfileRoutine<&OnRolledIProfileChange>()}});
+//   constexpr FrameTable kTables[] = {
+//       {lngIdxIRol, kFields,
+//        {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists,
+//         &FillRolledISectionList}},
 //   };
-//   constexpr FrameTable kTables[] = {{lngIdxIRol, "IRol", kFields, kRolledIBlock}};
 //   constexpr std::string_view kSheets[] = {"WeiIRol"};
-//   constexpr FormFrame kFrame{.name = "fmIRol", .previous = "fmAncBol", .next = "fmTapICol",
-//                              .sheets = kSheets, .tables = kTables};
+//   constexpr FormFrame kFrame{
+//       .name = "fmIRol", .previous = "fmAncBol", .next = "fmTapICol", .sheets = kSheets, .tables = kTables};
 //   const FormModule& RolledIModule() { return FrameModule<kFrame>(); }
 //
-// and one line in AllForms() (src/forms/forms.cpp). FormFrame and its rows
-// must be constexpr objects with static storage: the generated entries carry
-// a pointer to them.
+// (src/forms/rolled/i_rol.cpp says the same through kProfiledFields), and
+// one line in AllForms() (src/forms/forms.cpp). FormFrame and its rows must
+// be constexpr objects with static storage: the generated entries carry a
+// pointer to them.
 //
 // What is generated from a FormFrame:
 // - Design (FrameDesign): caption = the form's navigation title; cmbLis and
