@@ -13,12 +13,12 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "support/program_designs.h"
 #include "support/stored_rows.h"
 #include "template/default_workbook.h"
-#include "workbook/form_registry.h"
-#include "workbook/table_index.h"
+#include "base/form_registry.h"
+#include "base/table_index.h"
 
 namespace kalvo::bench {
 

@@ -11,10 +11,10 @@
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/convert.h"
 #include "template/catalogue_sheets.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 namespace {

@@ -14,9 +14,9 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "template/default_workbook.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/form_design.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 #include "workbook/navigation.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 
 namespace {

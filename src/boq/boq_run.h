@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "rowdata/program_state.h"
+#include "base/program_state.h"
 #include "rowdata/project_values.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::host {
 class Form;

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "boq/boq_run.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "rowdata/getters.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {

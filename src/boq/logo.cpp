@@ -2,7 +2,7 @@
 #include <string>
 
 #include "boq/output_files.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"

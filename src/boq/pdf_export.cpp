@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "boq/output_files.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "boq/boq_run.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 #include "workbook/navigation.h"
 #include "workbook/output_sheets.h"
 #include "workbook/show_forms.h"

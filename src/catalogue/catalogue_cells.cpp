@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_cells.h"
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"
@@ -9,7 +9,7 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

@@ -1,7 +1,7 @@
 // The catalogue module's entry points: lookups, SST check and list fillers.
 #pragma once
 
-#include "entry/registry.h"
+#include "base/registry.h"
 
 namespace kalvo {
 

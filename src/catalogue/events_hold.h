@@ -5,7 +5,7 @@
 #pragma once
 
 #include "catalogue/catalogue_cells.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "runtime/error.h"
 

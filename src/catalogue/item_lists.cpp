@@ -4,12 +4,12 @@
 
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/form_dispatch.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/lookup_index.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/registry.h"
+#include "base/registry.h"
 
 namespace kalvo {
 

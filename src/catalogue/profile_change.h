@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/registry.h"
-#include "workbook/table_index.h"
+#include "base/registry.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "catalogue/catalogue_cells.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"

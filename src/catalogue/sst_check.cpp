@@ -1,13 +1,13 @@
 #include "catalogue/sst_check.h"
 
 #include "catalogue/catalogue_cells.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 
 namespace kalvo {
 namespace {

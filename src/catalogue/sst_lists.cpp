@@ -3,14 +3,14 @@
 #include <array>
 
 #include "catalogue/catalogue_cells.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "store/split_up_switch.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 namespace {

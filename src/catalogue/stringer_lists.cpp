@@ -6,8 +6,8 @@
 
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/events_hold.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/worksheet.h"

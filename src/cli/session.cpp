@@ -7,11 +7,11 @@
 #include "cli/files.h"
 #include "embedded/forms_runtime.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/datetime.h"
 #include "runtime/msgbox.h"
 #include "template/default_workbook.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 #include "workbook/navigation.h"
 
 namespace kalvo::cli {

@@ -1,7 +1,7 @@
 #include "entry/boundary.h"
 
-#include "entry/library.h"
-#include "entry/lifecycle.h"
+#include "base/library.h"
+#include "base/lifecycle.h"
 
 namespace kalvo {
 

@@ -23,8 +23,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "entry/registry.h"
-#include "rowdata/public_array.h"
+#include "base/registry.h"
+#include "base/public_array.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "entry/boundary.h"
-#include "entry/library.h"
-#include "entry/registry.h"
+#include "base/library.h"
+#include "base/registry.h"
 #include "runtime/variant.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "entry/kalvocore.h"
+#include "base/kalvocore.h"
 
 namespace kalvo::rt {
 class Variant;

@@ -1,4 +1,4 @@
-#include "entry/library.h"
+#include "base/library.h"
 
 #include <algorithm>
 #include <array>

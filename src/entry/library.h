@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "entry/lifecycle.h"
-#include "entry/registry.h"
-#include "entry/runtime_binding.h"
-#include "rowdata/program_state.h"
+#include "base/lifecycle.h"
+#include "base/registry.h"
+#include "base/runtime_binding.h"
+#include "base/program_state.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
 #include "store/block.h"

@@ -1,7 +1,7 @@
-#include "entry/lifecycle.h"
+#include "base/lifecycle.h"
 
-#include "entry/entry_names.h"
-#include "entry/library.h"
+#include "base/entry_names.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/workbook.h"
 

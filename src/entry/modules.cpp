@@ -10,15 +10,15 @@
 #include "forms/form_module.h"
 #include "workbook/clearing.h"
 #include "workbook/fit_form.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
 #include "workbook/navigation.h"
 #include "workbook/output_sheets.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 #include "workbook/workbook_events.h"
 #include "workbook/workbook_open.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

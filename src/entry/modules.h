@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "entry/registry.h"
+#include "base/registry.h"
 
 namespace kalvo {
 

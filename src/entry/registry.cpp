@@ -1,9 +1,9 @@
-#include "entry/registry.h"
+#include "base/registry.h"
 
 #include <exception>
 #include <string>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 

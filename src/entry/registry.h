@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/entry_names.h"
+#include "base/entry_names.h"
 #include "runtime/variant.h"
 
 namespace kalvo::host {

@@ -1,4 +1,4 @@
-#include "entry/runtime_binding.h"
+#include "base/runtime_binding.h"
 
 #include <optional>
 #include <system_error>

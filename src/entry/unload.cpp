@@ -4,7 +4,7 @@
 // library's own among them; on Windows the host's objects may be gone when
 // the DLL hears of the exit, so only an unload (FreeLibrary) tears down.
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN

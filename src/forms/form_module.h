@@ -17,8 +17,8 @@
 #include <span>
 #include <string_view>
 
-#include "entry/library.h"
-#include "entry/registry.h"
+#include "base/library.h"
+#include "base/registry.h"
 #include "host/form_design.h"
 #include "store/block.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "entry/entry_args.h"
-#include "entry/entry_names.h"
+#include "base/entry_args.h"
+#include "base/entry_names.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/cladding/cladding_rows.h"
 #include "forms/plates/plates.h"
@@ -17,7 +17,7 @@
 #include "runtime/error.h"
 #include "store/store_contract.h"
 #include "workbook/fit_form.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 #include "workbook/navigation.h"
 
 namespace kalvo {

@@ -65,13 +65,13 @@
 #include <string>
 #include <string_view>
 
-#include "entry/entry_args.h"
-#include "entry/registry.h"
+#include "base/entry_args.h"
+#include "base/registry.h"
 #include "forms/form_module.h"
 #include "host/form_design.h"
 #include "store/block.h"
 #include "workbook/member_schema.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::host {
 class Form;

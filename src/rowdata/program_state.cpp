@@ -1,4 +1,4 @@
-#include "rowdata/program_state.h"
+#include "base/program_state.h"
 
 #include "host/forms.h"
 

@@ -25,7 +25,7 @@
 #include <string_view>
 
 #include "host/form_classes.h"
-#include "rowdata/public_array.h"
+#include "base/public_array.h"
 #include "runtime/variant.h"
 
 namespace kalvo::host {

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 #include "workbook/member_schema.h"
 
 namespace kalvo {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <variant>
 
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

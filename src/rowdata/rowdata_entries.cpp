@@ -1,16 +1,16 @@
 // The getters, the common module's message routine, and the entry points of
 // everything this folder offers.
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "rowdata/getters.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
-#include "workbook/table_index.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

@@ -1,7 +1,7 @@
 // The tapered member readers: the row, then its flange and web weights.
 #include <cmath>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "rowdata/readers.h"
 #include "rowdata/row_reader.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "entry/library.h"
-#include "entry/entry_args.h"
-#include "entry/registry.h"
+#include "base/library.h"
+#include "base/entry_args.h"
+#include "base/registry.h"
 
 namespace kalvo {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "host/forms.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

@@ -4,7 +4,7 @@
 // a handler that runs inside a write cannot move them.
 #include <string>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"

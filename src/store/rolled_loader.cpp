@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/strings.h"

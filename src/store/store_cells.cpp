@@ -1,6 +1,6 @@
 #include "store/store_cells.h"
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "runtime/error.h"
 #include "store/backup.h"

@@ -9,7 +9,7 @@
 #include "template/csv_grid.h"
 #include "template/sheet_objects.h"
 #include "template/template_layout.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::tmpl {
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "catalogue/lookup.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
@@ -9,8 +9,8 @@
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
-#include "workbook/table_index.h"
+#include "base/form_registry.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/lookup.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"

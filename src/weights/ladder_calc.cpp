@@ -2,15 +2,15 @@
 #include <variant>
 
 #include "catalogue/lookup.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
-#include "workbook/table_index.h"
+#include "base/form_registry.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

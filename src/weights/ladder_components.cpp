@@ -2,7 +2,7 @@
 // rungs and wall brackets.
 #include <cstdint>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/form_module.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
@@ -12,7 +12,7 @@
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

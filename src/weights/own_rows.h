@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rowdata/public_array.h"
+#include "base/public_array.h"
 #include "weights/rolled_calc.h"
 
 namespace kalvo::host {

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "catalogue/lookup.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 #include "workbook/member_schema.h"
 
 namespace kalvo {

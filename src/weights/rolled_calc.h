@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "rowdata/public_array.h"
-#include "workbook/table_index.h"
+#include "base/public_array.h"
+#include "base/table_index.h"
 
 namespace kalvo::host {
 class Form;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"

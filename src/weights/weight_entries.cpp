@@ -1,6 +1,6 @@
 #include "weights/weight_entries.h"
 
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
 #include "weights/rolled_calc.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"

@@ -1,11 +1,11 @@
 #include "workbook/clearing.h"
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 
 namespace kalvo {
 

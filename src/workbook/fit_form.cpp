@@ -1,7 +1,7 @@
 #include "workbook/fit_form.h"
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/display.h"
 #include "host/forms.h"

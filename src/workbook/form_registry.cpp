@@ -1,7 +1,7 @@
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/form_classes.h"
 #include "host/forms.h"
 

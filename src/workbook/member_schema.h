@@ -17,7 +17,7 @@
 
 #include "host/form_design.h"
 #include "host/forms.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::schema {
 

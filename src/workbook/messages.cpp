@@ -1,14 +1,14 @@
-#include "workbook/messages.h"
+#include "base/messages.h"
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

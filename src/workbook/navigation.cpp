@@ -3,13 +3,13 @@
 #include <array>
 #include <vector>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

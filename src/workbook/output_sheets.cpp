@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"

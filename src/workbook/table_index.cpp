@@ -1,10 +1,10 @@
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 #include <array>
 #include <deque>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"

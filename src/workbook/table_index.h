@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rowdata/program_state.h"
+#include "base/program_state.h"
 #include "runtime/error.h"
 
 namespace kalvo::host {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/window.h"
@@ -12,8 +12,8 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "store/store_contract.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 #include "workbook/workbook_open.h"

@@ -2,19 +2,19 @@
 
 #include <array>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/window.h"
 #include "host/workbook.h"
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 #include "workbook/info_pages.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

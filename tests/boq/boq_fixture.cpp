@@ -12,8 +12,8 @@
 #include "support/bound_handlers.h"
 #include "support/program_designs.h"
 #include "template/default_workbook.h"
-#include "workbook/table_index.h"
-#include "workbook/form_registry.h"
+#include "base/table_index.h"
+#include "base/form_registry.h"
 
 namespace kalvo::testing {
 

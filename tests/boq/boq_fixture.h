@@ -14,10 +14,10 @@
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/variant.h"
 #include "support/escape_guard.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::testing {
 

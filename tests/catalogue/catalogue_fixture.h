@@ -13,7 +13,7 @@
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
 #include "entry/boundary.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/variant.h"
 
 namespace kalvo::testing {

@@ -15,7 +15,7 @@
 
 #include "catalogue/catalogue_fixture.h"
 #include "embedded/workbook.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "support/program_workbook_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/catalogue_fixture.h"
-#include "entry/registry.h"
+#include "base/registry.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 

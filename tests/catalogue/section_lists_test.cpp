@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_forms_fixture.h"
 #include "catalogue/profile_change.h"
 #include "catalogue/profile_lists.h"
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "support/error_number.h"
 
 namespace kalvo {

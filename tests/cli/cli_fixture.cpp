@@ -5,7 +5,7 @@
 
 #include "cli/session.h"
 #include "embedded/host.h"
-#include "entry/library.h"
+#include "base/library.h"
 
 namespace kalvo::testing {
 

@@ -8,7 +8,7 @@
 #include "embedded/control.h"
 #include "embedded/form.h"
 #include "embedded/forms_runtime.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "support/program_designs.h"
 
 namespace kalvo::testing {

@@ -7,9 +7,9 @@
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
-#include "entry/lifecycle.h"
+#include "base/entry_args.h"
+#include "base/library.h"
+#include "base/lifecycle.h"
 #include "support/forms_test_design.h"
 #include "support/paths.h"
 

@@ -1,4 +1,4 @@
-#include "entry/registry.h"
+#include "base/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "support/forms_fixture.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 namespace {

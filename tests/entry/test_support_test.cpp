@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "embedded/forms_runtime.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
-#include "rowdata/program_state.h"
+#include "base/entry_args.h"
+#include "base/library.h"
+#include "base/program_state.h"
 #include "runtime/error.h"
 #include "support/bound_handlers.h"
 #include "support/escape_guard.h"

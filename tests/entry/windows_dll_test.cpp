@@ -13,7 +13,7 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/convert.h"
 #include "runtime/files.h"
 #include "support/bound_handlers.h"

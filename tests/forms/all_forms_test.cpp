@@ -10,7 +10,7 @@
 
 #include "embedded/form_design.h"
 #include "embedded/forms_runtime.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/form_module.h"
 #include "support/bound_handlers.h"
 #include "workbook/navigation.h"

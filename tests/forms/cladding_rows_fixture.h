@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "forms/cladding/cladding_rows.h"
 #include "forms/form_module.h"
 #include "forms/tapered/tapered_row.h"
 #include "support/weights_fixture.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 
 namespace kalvo::testing {
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "entry/library.h"
-#include "entry/registry.h"
+#include "base/library.h"
+#include "base/registry.h"
 #include "host/form_classes.h"
 #include "store/store_contract.h"
 #include "support/form_designs.h"
 #include "workbook/member_schema.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::testing {
 namespace {

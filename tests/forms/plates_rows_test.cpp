@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "forms/plates/plates.h"
 #include "support/program_workbook_fixture.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 namespace {

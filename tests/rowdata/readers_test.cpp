@@ -12,7 +12,7 @@
 #include "runtime/convert.h"
 #include "runtime/worksheet.h"
 #include "support/weights_fixture.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 namespace {

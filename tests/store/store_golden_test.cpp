@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "embedded/cell_address.h"
-#include "entry/library.h"
-#include "entry/registry.h"
+#include "base/library.h"
+#include "base/registry.h"
 #include "host/form_classes.h"
 #include "store/store_contract.h"
 

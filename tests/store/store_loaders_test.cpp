@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "host/application.h"
 #include "runtime/convert.h"
 #include "store/store_test_forms.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "host/application.h"
 #include "store/store_contract.h"
 #include "store/store_test_forms.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/form_module.h"
 #include "host/forms.h"
 #include "runtime/convert.h"

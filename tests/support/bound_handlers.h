@@ -15,7 +15,7 @@
 #include "embedded/control.h"
 #include "embedded/form_design.h"
 #include "embedded/forms_runtime.h"
-#include "entry/registry.h"
+#include "base/registry.h"
 
 namespace kalvo::testing {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "embedded/stub/stub.h"
-#include "entry/library.h"
-#include "entry/registry.h"
+#include "base/library.h"
+#include "base/registry.h"
 #include "runtime/error.h"
 
 namespace kalvo::testing {

@@ -7,7 +7,7 @@
 #include "support/program_designs.h"
 
 #include <gmock/gmock.h>
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo::testing {
 

@@ -15,7 +15,7 @@
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/variant.h"

@@ -19,7 +19,7 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/variant.h"
@@ -27,7 +27,7 @@
 #include "support/escape_guard.h"
 #include "support/program_designs.h"
 #include "template/default_workbook.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo::testing {
 

@@ -1,6 +1,6 @@
 #include "support/stored_rows.h"
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "store/block.h"
 #include "store/store_contract.h"
 

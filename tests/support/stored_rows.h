@@ -7,7 +7,7 @@
 
 #include "host/worksheet.h"
 #include "runtime/variant.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 class Library;

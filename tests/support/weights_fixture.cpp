@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "embedded/forms_runtime.h"
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "forms/form_module.h"
-#include "rowdata/program_state.h"
+#include "base/program_state.h"
 #include "support/bound_handlers.h"
 
 namespace kalvo::testing {

@@ -12,7 +12,7 @@
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "entry/exports.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/worksheet.h"
 #include "template/catalogue_scan.h"
 #include "template/default_workbook.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "embedded/stub/stub.h"
-#include "entry/entry_names.h"
+#include "base/entry_names.h"
 #include "entry/exports.h"
 #include "template_fixture.h"
 #include "template/catalogue_sheets.h"
 #include "template/template_layout.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::testing {
 namespace {

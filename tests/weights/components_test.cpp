@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/weights_fixture.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 namespace {

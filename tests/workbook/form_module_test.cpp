@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "forms/form_module.h"
 #include "support/bound_handlers.h"
 #include "support/form_designs.h"

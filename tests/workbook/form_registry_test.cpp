@@ -4,7 +4,7 @@
 
 #include "embedded/forms_runtime.h"
 #include "support/program_fixture.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "embedded/host.h"
 #include "embedded/workbook.h"
 #include "entry/boundary.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"

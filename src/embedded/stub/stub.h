@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/entry_names.h"
+#include "base/entry_names.h"
 #include "entry/exports.h"
 #include "host/events.h"
 #include "runtime/variant.h"

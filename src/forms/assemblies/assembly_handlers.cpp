@@ -1,12 +1,12 @@
 #include "forms/assemblies/assembly_handlers.h"
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/assemblies/option_groups.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

@@ -9,11 +9,11 @@
 #include <span>
 #include <string>
 
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "forms/assemblies/default_region.h"
 #include "forms/assemblies/help_pages.h"
 #include "forms/frame.h"
-#include "rowdata/program_state.h"
+#include "base/program_state.h"
 
 namespace kalvo::host {
 class Form;

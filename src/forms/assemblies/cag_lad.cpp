@@ -2,8 +2,8 @@
 #include <string>
 
 #include "catalogue/stringer_lists.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/assemblies/assembly_design.h"
 #include "forms/assemblies/assembly_handlers.h"
@@ -14,7 +14,7 @@
 #include "runtime/convert.h"
 #include "weights/assembly_calc.h"
 #include "workbook/clearing.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_cells.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
@@ -11,7 +11,7 @@
 #include "store/split_up_switch.h"
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

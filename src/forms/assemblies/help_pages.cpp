@@ -1,9 +1,9 @@
 #include "forms/assemblies/help_pages.h"
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 
 namespace kalvo {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

@@ -4,8 +4,8 @@
 #include "catalogue/lookup.h"
 #include "catalogue/profile_change.h"
 #include "catalogue/stringer_lists.h"
-#include "entry/entry_args.h"
-#include "entry/library.h"
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/assemblies/assembly_design.h"
 #include "forms/assemblies/assembly_handlers.h"
@@ -18,9 +18,9 @@
 #include "weights/assembly_calc.h"
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
-#include "workbook/table_index.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "forms/frame.h"
-#include "workbook/table_index.h"
+#include "base/table_index.h"
 
 namespace kalvo::host {
 class Control;

@@ -1,7 +1,7 @@
 // fmSagRod: sag rods, one table of 10 rows weighed from first principles.
 #include <string>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/cladding/cladding_rows.h"
 #include "forms/tapered/row_controls.h"
 #include "host/forms.h"
@@ -10,7 +10,7 @@
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

@@ -1,5 +1,5 @@
 // fmAncBol: the anchor bolts, member table 2 (10 rows).
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"

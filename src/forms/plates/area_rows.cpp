@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "catalogue/lookup.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/plates/plates.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
-#include "workbook/messages.h"
+#include "base/form_registry.h"
+#include "base/messages.h"
 
 namespace kalvo {
 

@@ -1,6 +1,6 @@
 // fmBasPla: the base plates, member table 1 (15 rows). The form has no Open
 // Section Database button: its rows weigh from first principles.
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"

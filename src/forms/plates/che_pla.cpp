@@ -1,7 +1,7 @@
 // fmChePla: the chequered plates, member table 37 (15 rows), and the end of
 // the chain: no Next button, but Finish, the data backup and the PDF option.
 #include "boq/bill_of_quantities.h"
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"

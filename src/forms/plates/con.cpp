@@ -1,6 +1,6 @@
 // fmCon: the connection plates (member table 19) and connection bolts
 // (table 20), 30 rows each; the SST check runs on both tables always.
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"

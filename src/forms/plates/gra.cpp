@@ -1,5 +1,5 @@
 // fmGra: the gratings, member table 36 (15 rows).
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"

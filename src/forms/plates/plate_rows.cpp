@@ -9,7 +9,7 @@
 #include "runtime/convert.h"
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "forms/setup/setup_controls.h"
 #include "host/form_design.h"
 #include "host/workbook.h"
@@ -14,7 +14,7 @@
 #include "store/backup.h"
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 #include "workbook/navigation.h"
 #include "workbook/show_forms.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/setup/project_information.h"
 #include "forms/setup/setup_controls.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo::project_information {

@@ -4,7 +4,7 @@
 // store's list of those cells drives the copy.
 #include <string_view>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/setup/project_information.h"
 #include "forms/setup/setup_controls.h"
 #include "host/workbook.h"

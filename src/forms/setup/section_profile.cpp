@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "catalogue/catalogue_names.h"
-#include "entry/entry_args.h"
+#include "base/entry_args.h"
 #include "forms/setup/setup_controls.h"
 #include "host/form_design.h"
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
-#include "workbook/messages.h"
+#include "base/messages.h"
 #include "workbook/navigation.h"
 #include "workbook/show_forms.h"
 

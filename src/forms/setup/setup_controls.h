@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"

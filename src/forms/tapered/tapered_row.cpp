@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/tapered/row_controls.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "workbook/form_registry.h"
+#include "base/form_registry.h"
 
 namespace kalvo {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "forms/frame.h"
-#include "rowdata/program_state.h"
-#include "workbook/table_index.h"
+#include "base/program_state.h"
+#include "base/table_index.h"
 
 namespace kalvo::host {
 class Form;

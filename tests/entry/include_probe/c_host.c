@@ -1,5 +1,5 @@
 /* A host written in C includes the public header alone. */
-#include "entry/kalvocore.h"
+#include "base/kalvocore.h"
 
 int32_t CallThrough(const char* name) {
     int16_t status = 0;

@@ -1,5 +1,5 @@
 // Compiled with the library's include root only: the library's own headers
 // are all reachable from it.
-#include "entry/library.h"
+#include "base/library.h"
 #include "forms/form_module.h"
 #include "host/form_design.h"
