@@ -1,6 +1,7 @@
 #include "base/table_index.h"
 
 #include <array>
+#include <deque>
 
 #include "base/entry_args.h"
 #include "base/library.h"
@@ -10,6 +11,7 @@
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
 #include "base/screen_updating.h"
+#include "base/member_schema.h"
 
 namespace kalvo {
 
@@ -18,86 +20,70 @@ namespace {
 using S = ProgramState;
 using R = RowReader;
 
-constexpr std::array<MemberTable, kTableCount> kTables{{
-    {lngIdxBasPla, "fmBasPla", "txtBasPlaWei", &S::intBasPlaRows, RowCountOf(lngIdxBasPla), "Baseplate",
-     R::WeightBox, "cmbBasPlaSST", 1, 1, "txtBasPlaThi", "", "MM THK. PLATE"},
-    {lngIdxAncBol, "fmAncBol", "txtAncBolWei", &S::intAncBolRows, RowCountOf(lngIdxAncBol), "Anchor Bolt",
-     R::WeightBox, "cmbAncBolSST", 1, 1, "cmbAncBolDia", "", "MM DIA. ANCHOR ROD"},
-    {lngIdxIRol, "fmIRol", "txtIRolWei", &S::intIRolRows, RowCountOf(lngIdxIRol), "I-Section (Rolled)",
-     R::WeightBox, "cmbIRolSST", 1, 1, "cmbIRolSec", "", ""},
-    {lngIdxICol, "fmTapICol", "txtIColWei", &S::intIColRows, RowCountOf(lngIdxICol), "I-Column (Tapered)",
-     R::TaperedColumn, "cmbIColSST", 1, 1, "txtIColFlaThi", "txtIColWebThi", "MM THK. PLATE"},
-    {lngIdxIRaf, "fmTapIBea", "txtIRafWei", &S::intIRafRows, RowCountOf(lngIdxIRaf), "I-Beam (Tapered)",
-     R::TaperedBeam, "cmbIRafSST", 1, 1, "txtIRafFlaThi", "txtIRafWebThi", "MM THK. PLATE"},
-    {lngIdxTee, "fmTRol", "txtTeeWei", &S::intTeeRows, RowCountOf(lngIdxTee), "T-Rolled",
-     R::WeightBox, "cmbTeeSST", 1, 1, "cmbTeeSec", "", ""},
-    {lngIdxAngEquAngHR, "fmAngHR", "txtAngEquAngHRWei", &S::intAngEquAngHRRows, RowCountOf(lngIdxAngEquAngHR), "Equal Angle (HR)",
-     R::WeightBox, "cmbAngEquAngHRSST", 1, 2, "cmbAngEquAngHRSec", "", ""},
-    {lngIdxAngUneAngHR, "fmAngHR", "txtAngUneAngHRWei", &S::intAngUneAngHRRows, RowCountOf(lngIdxAngUneAngHR), "Unequal Angle (HR)",
-     R::WeightBox, "cmbAngUneAngHRSST", 2, 2, "cmbAngUneAngHRSec", "", ""},
-    {lngIdxAngEquAngCF, "fmAngCF", "txtAngEquAngCFWei", &S::intAngEquAngCFRows, RowCountOf(lngIdxAngEquAngCF), "L-Rolled (CF)",
-     R::WeightBox, "cmbAngEquAngCFSST", 1, 1, "cmbAngEquAngCFSec", "", ""},
-    {lngIdxCSecChaHR, "fmCRol", "txtCSecChaHRWei", &S::intCSecChaHRRows, RowCountOf(lngIdxCSecChaHR), "Channel (HR)",
-     R::WeightBox, "cmbCSecChaHRSST", 1, 2, "cmbCSecChaHRSec", "", ""},
-    {lngIdxCSecChaCF, "fmCRol", "txtCSecChaCFWei", &S::intCSecChaCFRows, RowCountOf(lngIdxCSecChaCF), "Channel (CF)",
-     R::WeightBox, "cmbCSecChaCFSST", 2, 2, "cmbCSecChaCFSec", "", ""},
-    {lngIdxTubSecSHS, "fmTubSec", "txtTubSecSHSWei", &S::intTubSecSHSRows, RowCountOf(lngIdxTubSecSHS), "Square Hollow Section",
-     R::WeightBox, "cmbTubSecSHSSST", 1, 2, "cmbTubSecSHSSec", "", ""},
-    {lngIdxTubSecRHS, "fmTubSec", "txtTubSecRHSWei", &S::intTubSecRHSRows, RowCountOf(lngIdxTubSecRHS), "Rectangular Hollow Section",
-     R::WeightBox, "cmbTubSecRHSSST", 2, 2, "cmbTubSecRHSSec", "", ""},
-    {lngIdxCirSecRod, "fmCirSec", "txtCirSecRodWei", &S::intCirSecRodRows, RowCountOf(lngIdxCirSecRod), "Circular Rod",
-     R::WeightBox, "cmbCirSecRodSST", 1, 2, "txtCirSecRodDia", "", "MM DIA. ROD"},
-    {lngIdxCirSecCHS, "fmCirSec", "txtCirSecCHSWei", &S::intCirSecCHSRows, RowCountOf(lngIdxCirSecCHS), "Circular Hollow Section",
-     R::WeightBox, "cmbCirSecCHSSST", 2, 2, "cmbCirSecCHSSec", "", ""},
-    {lngIdxHanRai, "fmHanRai", "txtHanRaiWei", &S::intHanRaiRows, RowCountOf(lngIdxHanRai), "Handrailing",
-     R::WeightBox, "cmbHanRaiSST", 1, 1, "txtHanRaiLen", "", "M SEGMENT"},
-    {lngIdxCagLad, "fmCagLad", "txtCagLadWei", &S::intCagLadRows, RowCountOf(lngIdxCagLad), "Caged Ladders",
-     R::WeightBox, "cmbCagLadSST", 1, 1, "txtCagLadHei", "", "M HEIGHT"},
-    {lngIdxStaCas, "fmStaCas", "txtStaCasWei", &S::intStaCasRows, RowCountOf(lngIdxStaCas), "Staircase",
-     R::WeightBox, "cmbStaCasSST", 1, 1, "cmbStaCasID", "", " (ALL FLIGHTS)"},
-    {lngIdxConPla, "fmCon", "txtConPlaWei", &S::intConPlaRows, RowCountOf(lngIdxConPla), "Connection Plate",
-     R::WeightBox, "cmbConPlaSST", 1, 2, "txtConPlaThi", "", "MM THK. PLATE"},
-    {lngIdxConBol, "fmCon", "txtConBolWei", &S::intConBolRows, RowCountOf(lngIdxConBol), "Connection Bolt",
-     R::WeightBox, "cmbConBolSST", 2, 2, "cmbConBolDia", "", "MM DIA. BOLT"},
-    {lngIdxPur, "fmPur", "txtPurWei", &S::intPurRows, RowCountOf(lngIdxPur), "Z-Purlin",
-     R::WeightBox, "cmbPurSST", 1, 1, "cmbPurSec", "", " (MM)"},
-    {lngIdxGir, "fmGir", "txtGirWei", &S::intGirRows, RowCountOf(lngIdxGir), "Z-Girt",
-     R::WeightBox, "cmbGirSST", 1, 1, "cmbGirSec", "", " (MM)"},
-    {lngIdxEavStr, "fmEavStr", "txtEavStrWei", &S::intEavStrRows, RowCountOf(lngIdxEavStr), "Eave Strut",
-     R::WeightBox, "cmbEavStrSST", 1, 1, "cmbEavStrSec", "", " (MM)"},
-    {lngIdxSagRod, "fmSagRod", "txtSagRodWei", &S::intSagRodRows, RowCountOf(lngIdxSagRod), "Sag Rod",
-     R::WeightBox, "cmbSagRodSST", 1, 1, "txtSagRodDia", "", "MM DIA. ROD"},
-    {lngIdxTriEavGut, "fmTriAndFla", "txtTriEavGutWei", &S::intTriEavGutRows, RowCountOf(lngIdxTriEavGut), "Eave Gutter",
-     R::WeightBox, "cmbTriEavGutSST", 1, 8, "cmbTriEavGutTyp", "", "MM THK. SHEET"},
-    {lngIdxTriValGut, "fmTriAndFla", "txtTriValGutWei", &S::intTriValGutRows, RowCountOf(lngIdxTriValGut), "Valley Gutter",
-     R::WeightBox, "cmbTriValGutSST", 2, 8, "cmbTriValGutTyp", "", "MM THK. SHEET"},
-    {lngIdxTriEavTri, "fmTriAndFla", "txtTriEavTriWei", &S::intTriEavTriRows, RowCountOf(lngIdxTriEavTri), "Eave Trim",
-     R::WeightBox, "cmbTriEavTriSST", 3, 8, "cmbTriEavTriTyp", "", "MM THK. SHEET"},
-    {lngIdxTriRakTri, "fmTriAndFla", "txtTriRakTriWei", &S::intTriRakTriRows, RowCountOf(lngIdxTriRakTri), "Gable Trim",
-     R::WeightBox, "cmbTriRakTriSST", 4, 8, "cmbTriRakTriTyp", "", "MM THK. SHEET"},
-    {lngIdxTriRidCap, "fmTriAndFla", "txtTriRidCapWei", &S::intTriRidCapRows, RowCountOf(lngIdxTriRidCap), "Ridge Cap",
-     R::WeightBox, "cmbTriRidCapSST", 5, 8, "cmbTriRidCapTyp", "", "MM THK. SHEET"},
-    {lngIdxTriPeaPan, "fmTriAndFla", "txtTriPeaPanWei", &S::intTriPeaPanRows, RowCountOf(lngIdxTriPeaPan), "Peak Cap",
-     R::WeightBox, "cmbTriPeaPanSST", 6, 8, "cmbTriPeaPanTyp", "", "MM THK. SHEET"},
-    {lngIdxTriMasTri, "fmTriAndFla", "txtTriMasTriWei", &S::intTriMasTriRows, RowCountOf(lngIdxTriMasTri), "Masonry Trim",
-     R::WeightBox, "cmbTriMasTriSST", 7, 8, "cmbTriMasTriTyp", "", "MM THK. SHEET"},
-    {lngIdxTriDow, "fmTriAndFla", "txtTriDowWei", &S::intTriDowRows, RowCountOf(lngIdxTriDow), "Downspout",
-     R::WeightBox, "cmbTriDowSST", 8, 8, "cmbTriDowTyp", "", " (MM)"},
-    {lngIdxSheRoo, "fmShe", "txtSheRooWei", &S::intSheRooRows, RowCountOf(lngIdxSheRoo), "Roof Sheet",
-     R::WeightBox, "cmbSheRooSST", 1, 2, "cmbSheRooThi", "", "MM THK. SHEET"},
-    {lngIdxSheSid, "fmShe", "txtSheSidWei", &S::intSheSidRows, RowCountOf(lngIdxSheSid), "Side Sheet",
-     R::WeightBox, "cmbSheSidSST", 2, 2, "cmbSheSidThi", "", "MM THK. SHEET"},
-    {lngIdxDecShe, "fmDecShe", "txtDecSheWei", &S::intDecSheRows, RowCountOf(lngIdxDecShe), "Deck Sheet",
-     R::WeightBox, "cmbDecSheSST", 1, 1, "cmbDecSheThi", "", "MM THK. SHEET"},
-    {lngIdxGra, "fmGra", "txtGraWei", &S::intGraRows, RowCountOf(lngIdxGra), "Grating",
-     R::WeightBox, "cmbGraSST", 1, 1, "cmbGraSiz", "", " BAR SIZE (INCH)"},
-    {lngIdxChePla, "fmChePla", "txtChePlaWei", &S::intChePlaRows, RowCountOf(lngIdxChePla), "Chequered Plate",
-     R::WeightBox, "cmbChePlaSST", 1, 1, "cmbChePlaThi", "", "MM THK. CHQD. PLATE"},
-}};
+// What the schema does not say: each table's row-count variable and how the
+// bill of quantities reads its row weights.
+struct TableState {
+    int16_t ProgramState::*rows;
+    RowReader reader = R::WeightBox;
+};
+constexpr TableState kStates[kTableCount] = {
+    {&S::intBasPlaRows}, {&S::intAncBolRows}, {&S::intIRolRows}, {&S::intIColRows, R::TaperedColumn},
+    {&S::intIRafRows, R::TaperedBeam}, {&S::intTeeRows}, {&S::intAngEquAngHRRows}, {&S::intAngUneAngHRRows},
+    {&S::intAngEquAngCFRows}, {&S::intCSecChaHRRows}, {&S::intCSecChaCFRows}, {&S::intTubSecSHSRows},
+    {&S::intTubSecRHSRows}, {&S::intCirSecRodRows}, {&S::intCirSecCHSRows}, {&S::intHanRaiRows},
+    {&S::intCagLadRows}, {&S::intStaCasRows}, {&S::intConPlaRows}, {&S::intConBolRows}, {&S::intPurRows},
+    {&S::intGirRows}, {&S::intEavStrRows}, {&S::intSagRodRows}, {&S::intTriEavGutRows}, {&S::intTriValGutRows},
+    {&S::intTriEavTriRows}, {&S::intTriRakTriRows}, {&S::intTriRidCapRows}, {&S::intTriPeaPanRows},
+    {&S::intTriMasTriRows}, {&S::intTriDowRows}, {&S::intSheRooRows}, {&S::intSheSidRows}, {&S::intDecSheRows},
+    {&S::intGraRows}, {&S::intChePlaRows},
+};
+
+// The 37 tables in index order, built once from the schema; the names the
+// views point at live as long as the program.
+struct Tables {
+    std::deque<std::string> names;
+    std::array<MemberTable, kTableCount> tables{};
+
+    std::string_view Keep(std::string name) { return names.emplace_back(std::move(name)); }
+    std::string_view Control(TableIndex index, schema::FieldRole role) {
+        return Keep(schema::ControlStemWith(index, role));
+    }
+
+    Tables() {
+        for (const schema::MemberSchema& table : schema::kMemberSchemas) {
+            const TableIndex index = table.index;
+            int16_t part = 0, formTables = 0;
+            for (const schema::MemberSchema& other : schema::kMemberSchemas) {
+                if (other.form != table.form) continue;
+                ++formTables;
+                if (other.index <= index) ++part;
+            }
+            const TableState& state = kStates[static_cast<size_t>(index) - 1];
+            tables[static_cast<size_t>(index) - 1] = MemberTable{index,
+                                                                 table.form,
+                                                                 Control(index, schema::FieldRole::Weight),
+                                                                 state.rows,
+                                                                 RowCountOf(index),
+                                                                 table.label,
+                                                                 state.reader,
+                                                                 Control(index, schema::FieldRole::Sst),
+                                                                 part,
+                                                                 formTables,
+                                                                 Control(index, schema::FieldRole::Size),
+                                                                 Control(index, schema::FieldRole::WebSize),
+                                                                 table.sizeSuffix};
+        }
+    }
+};
+
+const std::array<MemberTable, kTableCount>& AllTables() {
+    static const Tables built;
+    return built.tables;
+}
 
 // The table of an index, compared in index order; nullptr for any other index.
 const MemberTable* FindTable(int32_t index) {
-    for (const MemberTable& table : kTables) {
+    for (const MemberTable& table : AllTables()) {
         if (table.index == index) return &table;
     }
     return nullptr;
@@ -105,7 +91,7 @@ const MemberTable* FindTable(int32_t index) {
 
 }  // namespace
 
-std::span<const MemberTable> MemberTables() { return kTables; }
+std::span<const MemberTable> MemberTables() { return AllTables(); }
 
 void InitGlobals(Library& lib) {
     ProgramState& state = lib.state;
@@ -115,7 +101,7 @@ void InitGlobals(Library& lib) {
         (void)lib.App();
         state.dblPi = rt::wsf::Pi();
     });
-    for (const MemberTable& table : kTables) state.*table.rows = table.rowCount;
+    for (const MemberTable& table : AllTables()) state.*table.rows = table.rowCount;
     state.intMaxSST = 30;
 }
 

@@ -14,48 +14,18 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "base/screen_updating.h"
+#include "base/member_schema.h"
 
 namespace kalvo {
 
-constexpr ProfileRowFamily kRolledIProfileRow{
-    "fmIRol",
-    {"cmbIRolPro", "cmbIRolSec", "txtIRolUniWei", "txtIRolLen", "txtIRolNum", "txtIRolExt", "txtIRolWei",
-     "cmbIRolSST", "txtIRolRem"},
-    &kRolledISections};
-constexpr ProfileRowFamily kTeeProfileRow{
-    "fmTRol",
-    {"cmbTeePro", "cmbTeeSec", "txtTeeUniWei", "txtTeeLen", "txtTeeNum", "txtTeeWei", "cmbTeeSST", "txtTeeRem"},
-    &kTeeSections};
-constexpr ProfileRowFamily kEqualAngleHrProfileRow{
-    "fmAngHR",
-    {"cmbAngEquAngHRPro", "cmbAngEquAngHRSec", "txtAngEquAngHRUniWei", "cmbAngEquAngHRTyp", "txtAngEquAngHRLen",
-     "txtAngEquAngHRNum", "txtAngEquAngHRWei", "cmbAngEquAngHRSST", "txtAngEquAngHRRem"},
-    &kEqualAngleHrSections};
-constexpr ProfileRowFamily kUnequalAngleHrProfileRow{
-    "fmAngHR",
-    {"cmbAngUneAngHRPro", "cmbAngUneAngHRSec", "txtAngUneAngHRUniWei", "cmbAngUneAngHRTyp", "txtAngUneAngHRLen",
-     "txtAngUneAngHRNum", "txtAngUneAngHRWei", "cmbAngUneAngHRSST", "txtAngUneAngHRRem"},
-    &kUnequalAngleHrSections};
-constexpr ProfileRowFamily kChannelHrProfileRow{
-    "fmCRol",
-    {"cmbCSecChaHRPro", "cmbCSecChaHRSec", "txtCSecChaHRUniWei", "cmbCSecChaHRTyp", "txtCSecChaHRLen",
-     "txtCSecChaHRNum", "txtCSecChaHRWei", "cmbCSecChaHRSST", "txtCSecChaHRRem"},
-    &kChannelHrSections};
-constexpr ProfileRowFamily kShsProfileRow{
-    "fmTubSec",
-    {"cmbTubSecSHSPro", "cmbTubSecSHSSec", "txtTubSecSHSUniWei", "txtTubSecSHSLen", "txtTubSecSHSNum",
-     "txtTubSecSHSWei", "cmbTubSecSHSSST", "txtTubSecSHSRem"},
-    &kShsSections};
-constexpr ProfileRowFamily kRhsProfileRow{
-    "fmTubSec",
-    {"cmbTubSecRHSPro", "cmbTubSecRHSSec", "txtTubSecRHSUniWei", "txtTubSecRHSLen", "txtTubSecRHSNum",
-     "txtTubSecRHSWei", "cmbTubSecRHSSST", "txtTubSecRHSRem"},
-    &kRhsSections};
-constexpr ProfileRowFamily kCircularHollowProfileRow{
-    "fmCirSec",
-    {"cmbCirSecCHSPro", "cmbCirSecCHSSec", "txtCirSecCHSUniWei", "txtCirSecCHSLen", "txtCirSecCHSNum",
-     "txtCirSecCHSWei", "cmbCirSecCHSSST", "txtCirSecCHSRem"},
-    &kCircularHollowSections};
+constexpr ProfileRowFamily kRolledIProfileRow{lngIdxIRol, &kRolledISections};
+constexpr ProfileRowFamily kTeeProfileRow{lngIdxTee, &kTeeSections};
+constexpr ProfileRowFamily kEqualAngleHrProfileRow{lngIdxAngEquAngHR, &kEqualAngleHrSections};
+constexpr ProfileRowFamily kUnequalAngleHrProfileRow{lngIdxAngUneAngHR, &kUnequalAngleHrSections};
+constexpr ProfileRowFamily kChannelHrProfileRow{lngIdxCSecChaHR, &kChannelHrSections};
+constexpr ProfileRowFamily kShsProfileRow{lngIdxTubSecSHS, &kShsSections};
+constexpr ProfileRowFamily kRhsProfileRow{lngIdxTubSecRHS, &kRhsSections};
+constexpr ProfileRowFamily kCircularHollowProfileRow{lngIdxCirSecCHS, &kCircularHollowSections};
 
 namespace {
 
@@ -69,18 +39,17 @@ bool IsZeroOrEmptyTrimmed(host::Control& profile) {
 void OnProfileRowChange(Library& lib, const ProfileRowFamily* family, int16_t& row, bool blank) {
     if (lib.state.blnLoading) return;
     ScreenUpdatingOffScope screen(lib);
-    host::Form* form = LoadedForm(lib, family->form);
+    std::string formName(schema::SchemaOf(family->table).form);
+    host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
     const std::string number = std::to_string(row);
     std::vector<host::Control*> fields;
-    for (const char* const* field = family->fields; *field != nullptr; ++field)
-        fields.push_back(&form->Controls(*field + number));
+    for (const std::string& field : schema::ControlStems(family->table)) fields.push_back(&form->Controls(field + number));
     if (IsZeroOrEmptyTrimmed(*fields[0])) {
         for (host::Control* field : fields) Blank(*field);
         screen.LeaveOff();
         return;
     }
-    std::string formName = family->form;
     int16_t filled = row;
     // The filler leaves the section box empty; without blank the row keeps
     // its section, as the caller asked.

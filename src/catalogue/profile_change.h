@@ -8,17 +8,17 @@
 #include <string>
 
 #include "base/registry.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 
 class Library;
 struct SectionListFamily;
 
+// A rolled table whose rows start with a profile and a section: its form
+// and its row's fields (profile, section, then the rest) come from its schema.
 struct ProfileRowFamily {
-    const char* form;  // "fmIRol"
-    // The row's fields in table order (profile, section, then the rest),
-    // each followed by the row number; nullptr ends the list.
-    const char* fields[10];
+    TableIndex table;
     const SectionListFamily* sections;
 };
 

@@ -13,21 +13,20 @@
 #include "runtime/error.h"
 #include "base/table_index.h"
 #include "base/screen_updating.h"
+#include "base/member_schema.h"
 
 namespace kalvo {
 namespace {
 
-using S = ProgramState;
-
-constexpr ProfileListFamily kRolledI{"cmbIRolPro", &S::intIRolRows, "WeiIRol", 1, 214};
-constexpr ProfileListFamily kTee{"cmbTeePro", &S::intTeeRows, "WeiTee", 2, 13};
-constexpr ProfileListFamily kEqualAngleHr{"cmbAngEquAngHRPro", &S::intAngEquAngHRRows, "WeiEquAngHR", 3, 49};
-constexpr ProfileListFamily kUnequalAngleHr{"cmbAngUneAngHRPro", &S::intAngUneAngHRRows, "WeiUneAngHR", 3, 49};
-constexpr ProfileListFamily kChannelHr{"cmbCSecChaHRPro", &S::intCSecChaHRRows, "WeiChaHR", 4, 88};
-constexpr ProfileListFamily kShs{"cmbTubSecSHSPro", &S::intTubSecSHSRows, "WeiSHS", 5, 61};
-constexpr ProfileListFamily kRhs{"cmbTubSecRHSPro", &S::intTubSecRHSRows, "WeiRHS", 6, 58};
-constexpr ProfileListFamily kCircularHollow{"cmbCirSecCHSPro", &S::intCirSecCHSRows, "WeiCHS", 7, 67};
-constexpr ProfileListFamily kHandrail{"cmbHanRaiPro", nullptr, "WeiCHS", 7, 67};
+constexpr ProfileListFamily kRolledI{lngIdxIRol, nullptr, "WeiIRol", 1, 214};
+constexpr ProfileListFamily kTee{lngIdxTee, nullptr, "WeiTee", 2, 13};
+constexpr ProfileListFamily kEqualAngleHr{lngIdxAngEquAngHR, nullptr, "WeiEquAngHR", 3, 49};
+constexpr ProfileListFamily kUnequalAngleHr{lngIdxAngUneAngHR, nullptr, "WeiUneAngHR", 3, 49};
+constexpr ProfileListFamily kChannelHr{lngIdxCSecChaHR, nullptr, "WeiChaHR", 4, 88};
+constexpr ProfileListFamily kShs{lngIdxTubSecSHS, nullptr, "WeiSHS", 5, 61};
+constexpr ProfileListFamily kRhs{lngIdxTubSecRHS, nullptr, "WeiRHS", 6, 58};
+constexpr ProfileListFamily kCircularHollow{lngIdxCirSecCHS, nullptr, "WeiCHS", 7, 67};
+constexpr ProfileListFamily kHandrail{TableIndex{}, "cmbHanRaiPro", "WeiCHS", 7, 67};
 
 using ProfileForm = FormFillers<ProfileListFamily, 2>;
 constexpr ProfileForm kProfileForms[] = {
@@ -41,10 +40,11 @@ constexpr ProfileForm kProfileForms[] = {
 };
 
 std::vector<host::Control*> ProfileBoxes(Library& lib, host::Form& form, const ProfileListFamily& family) {
-    if (family.rows == nullptr) return {&form.Controls(family.prefix)};
+    if (family.table == TableIndex{}) return {&form.Controls(family.box)};
     std::vector<host::Control*> boxes;
-    const int16_t rows = lib.state.*family.rows;
-    for (int32_t row = 1; row <= rows; ++row) boxes.push_back(&form.Controls(family.prefix + std::to_string(row)));
+    const std::string prefix = schema::ControlStemWith(family.table, schema::FieldRole::Profile);
+    const int16_t rows = lib.state.*MemberTables()[static_cast<size_t>(family.table) - 1].rows;
+    for (int32_t row = 1; row <= rows; ++row) boxes.push_back(&form.Controls(prefix + std::to_string(row)));
     return boxes;
 }
 

@@ -8,14 +8,17 @@
 
 #include "base/registry.h"
 #include "base/program_state.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 
 class Library;
 
+// A table's family fills the profile box of every row (the table's profile
+// field); a family without a table fills the one box it names.
 struct ProfileListFamily {
-    const char* prefix;           // "cmbIRolPro" + row, or the one box's name
-    int16_t ProgramState::*rows;  // nullptr: a single box named prefix
+    TableIndex table;  // 0: none
+    const char* box;   // the one box, without a table
     const char* sheet;
     int32_t choiceRow;   // FormData column B
     int32_t lastColumn;  // the first column of the last block offered

@@ -12,17 +12,18 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "base/screen_updating.h"
+#include "base/member_schema.h"
 
 namespace kalvo {
 
-constexpr SectionListFamily kRolledISections{"cmbIRolPro", "cmbIRolSec", "WeiIRol", false};
-constexpr SectionListFamily kTeeSections{"cmbTeePro", "cmbTeeSec", "WeiTee", true};
-constexpr SectionListFamily kEqualAngleHrSections{"cmbAngEquAngHRPro", "cmbAngEquAngHRSec", "WeiEquAngHR", false};
-constexpr SectionListFamily kUnequalAngleHrSections{"cmbAngUneAngHRPro", "cmbAngUneAngHRSec", "WeiUneAngHR", false};
-constexpr SectionListFamily kChannelHrSections{"cmbCSecChaHRPro", "cmbCSecChaHRSec", "WeiChaHR", false};
-constexpr SectionListFamily kShsSections{"cmbTubSecSHSPro", "cmbTubSecSHSSec", "WeiSHS", false};
-constexpr SectionListFamily kRhsSections{"cmbTubSecRHSPro", "cmbTubSecRHSSec", "WeiRHS", false};
-constexpr SectionListFamily kCircularHollowSections{"cmbCirSecCHSPro", "cmbCirSecCHSSec", "WeiCHS", false};
+constexpr SectionListFamily kRolledISections{lngIdxIRol, "WeiIRol", false};
+constexpr SectionListFamily kTeeSections{lngIdxTee, "WeiTee", true};
+constexpr SectionListFamily kEqualAngleHrSections{lngIdxAngEquAngHR, "WeiEquAngHR", false};
+constexpr SectionListFamily kUnequalAngleHrSections{lngIdxAngUneAngHR, "WeiUneAngHR", false};
+constexpr SectionListFamily kChannelHrSections{lngIdxCSecChaHR, "WeiChaHR", false};
+constexpr SectionListFamily kShsSections{lngIdxTubSecSHS, "WeiSHS", false};
+constexpr SectionListFamily kRhsSections{lngIdxTubSecRHS, "WeiRHS", false};
+constexpr SectionListFamily kCircularHollowSections{lngIdxCirSecCHS, "WeiCHS", false};
 
 namespace {
 
@@ -51,8 +52,10 @@ void FillRowSectionList(Library& lib, const SectionListFamily* family, std::stri
     if (form == nullptr && family->tee) return;
     if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
     const std::string number = std::to_string(row);
-    host::Control& profileBox = form->Controls(family->profilePrefix + number);
-    host::Control& sectionBox = form->Controls(family->sectionPrefix + number);
+    const std::string profileStem = schema::ControlStemWith(family->table, schema::FieldRole::Profile);
+    const std::string sectionStem = schema::ControlStemWith(family->table, schema::FieldRole::Key);
+    host::Control& profileBox = form->Controls(profileStem + number);
+    host::Control& sectionBox = form->Controls(sectionStem + number);
     sectionBox.Clear();
     if (!family->tee && rt::IsZeroOrEmpty(profileBox.Text())) {
         Blank(profileBox);

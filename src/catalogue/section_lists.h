@@ -7,15 +7,16 @@
 #include <string>
 
 #include "base/registry.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 
 class Library;
 
+// The profile and section boxes are the table's profile and key fields.
 struct SectionListFamily {
-    const char* profilePrefix;  // "cmbIRolPro" + row
-    const char* sectionPrefix;  // "cmbIRolSec" + row
-    const char* sheet;          // "WeiIRol"
+    TableIndex table;
+    const char* sheet;  // "WeiIRol"
     // The tee filler: trims the profile, never blanks a box, leaves out blank
     // cells, does nothing without a loaded form.
     bool tee;

@@ -18,7 +18,11 @@ bool CancelSet(const rt::Variant& cancel) {
     return !cancel.IsEmpty() && !cancel.IsNull() && rt::CBool(cancel);
 }
 
+ControlLookupObserver lookupObserver = nullptr;
+
 }  // namespace
+
+void SetControlLookupObserver(ControlLookupObserver observer) { lookupObserver = observer; }
 
 EmbeddedForm::EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const FormDesign> design)
     : runtime_(runtime),
@@ -68,6 +72,7 @@ host::Control& EmbeddedForm::ControlAt(int32_t index) {
 }
 
 EmbeddedControl& EmbeddedForm::Find(std::string_view name) {
+    if (lookupObserver != nullptr) lookupObserver(className_, name);
     BuildControls();
     auto it = byName_.find(LowerKey(name));
     if (it == byName_.end()) throw rt::Error(rt::errSubscript);

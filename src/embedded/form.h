@@ -18,6 +18,12 @@ namespace kalvo::embedded {
 
 class FormsRuntime;
 
+// Sees every control look-up on every form: the form's class and the name
+// asked for, found or not. A test uses it to check the names the library
+// spells against the designs; nullptr (the default) sees nothing.
+using ControlLookupObserver = void (*)(std::string_view form, std::string_view name);
+void SetControlLookupObserver(ControlLookupObserver observer);
+
 // The border and the title bar take this much of a form's outer size.
 inline constexpr double kFormBorderWidth = 6.0;
 inline constexpr double kFormBorderHeight = 24.0;

@@ -55,8 +55,6 @@ const MemberTable& TableOf(TableIndex index) {
     return MemberTables()[static_cast<size_t>(index) - 1];
 }
 
-std::string SstPrefix(const FrameTable& table) { return "cmb" + std::string(table.stem) + "SST"; }
-
 bool LockedField(const FrameField& field) {
     return field.locked || field.field == "UniWei" || field.field == "Wei";
 }
@@ -64,12 +62,12 @@ bool LockedField(const FrameField& field) {
 host::ControlDesign TableFrame(const FrameTable& table) {
     std::vector<host::TableField> columns;
     for (const FrameField& f : table.fields) columns.push_back({f.kind, std::string(f.field)});
-    std::vector<host::ControlDesign> rows = host::Table(table.stem, columns, RowCountOf(table.index));
+    std::vector<host::ControlDesign> rows = host::Table(StemOf(table), columns, RowCountOf(table.index));
     const size_t perRow = table.fields.size();
     for (size_t i = 0; i < rows.size(); ++i) {
         if (LockedField(table.fields[i % perRow])) rows[i].Locked();
     }
-    return host::Frame("fra" + std::string(table.stem), std::string(TableOf(table.index).label), std::move(rows));
+    return host::Frame("fra" + std::string(StemOf(table)), std::string(TableOf(table.index).label), std::move(rows));
 }
 
 // Owns the names, declarations and blocks a module's spans point at.
@@ -123,7 +121,7 @@ void AddBlocks(ModuleStore& store, const FormFrame& frame) {
     for (const FrameTable& table : frame.tables) {
         if (table.store.saveName.empty()) continue;
         StoreBlock block = TableBlock(frame.name, table.store.saveName, table.store.loadName, table.index,
-                                      RowStems(table.stem, table.fields));
+                                      RowStems(StemOf(table), table.fields));
         block.kind = table.store.kind;
         block.profileFiller = table.store.profileFiller;
         block.sectionFiller = table.store.sectionFiller;
@@ -165,7 +163,7 @@ GridSize FrameGridSize(const FormFrame& frame) {
 
 std::string FieldStem(const FrameTable& table, const FrameField& field) {
     std::string name(host::NamePrefix(field.kind));
-    name += table.stem;
+    name += StemOf(table);
     name += field.field;
     return name;
 }
@@ -245,7 +243,7 @@ void ValidateFormSst(Library& lib, host::Form&, const FormFrame* frame) {
     for (const FrameTable& table : frame->tables) {
         const MemberTable& member = TableOf(table.index);
         const std::string weightPrefix(member.weightPrefix);
-        const std::string sstPrefix = SstPrefix(table);
+        const std::string sstPrefix(member.sstPrefix);
         rt::Step([&] { ValidateSstColumn(lib, name, lib.state.*(member.rows), weightPrefix, sstPrefix); });
     }
 }

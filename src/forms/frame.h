@@ -2,25 +2,28 @@
 // form as data (one FormFrame) and gets its design, its registry entries and
 // its store blocks generated from it.
 //
-// How a form file uses it (fmIRol in full is src/forms/rolled/i_rol.cpp):
+// How a form file uses it: fmIRol, whose fields are those of its member
+// table's schema (workbook/member_schema.h) with the routines attached here.
+// The example is compiled as written, and checked against the real fmIRol,
+// in tests/forms/frame_example_test.cpp:
 //
-//   constexpr FrameField kFields[] = {
-//       ProfileField("Pro", ProfileRoutine<&OnRolledIProfileChange>()),
-//       ComboField("Sec", RowAloneRoutine<&RecalcRolledIRow>()),
-//       TextField("UniWei"),                                  // Locked (UniWei, Wei)
-//       TextField("Len", RowAloneRoutine<&RecalcRolledIRow>()),
-//       ...
-//       ComboField("SST"), TextField("Rem"),
+//   constexpr EntryThunk kRecalc = RowAloneRoutine<&RecalcRolledIRow>();
+//   constexpr auto kFields =
+//       SchemaFields<lngIdxIRol>(kRecalc, {{"Pro", ProfileRoutine<&OnRolledIProfileChange>()}});
+//   constexpr FrameTable kTables[] = {
+//       {lngIdxIRol, kFields,
+//        {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists,
+//         &FillRolledISectionList}},
 //   };
-//   constexpr FrameTable kTables[] = {{lngIdxIRol, "IRol", kFields, kRolledIBlock}};
 //   constexpr std::string_view kSheets[] = {"WeiIRol"};
-//   constexpr FormFrame kFrame{.name = "fmIRol", .previous = "fmAncBol", .next = "fmTapICol",
-//                              .sheets = kSheets, .tables = kTables};
+//   constexpr FormFrame kFrame{
+//       .name = "fmIRol", .previous = "fmAncBol", .next = "fmTapICol", .sheets = kSheets, .tables = kTables};
 //   const FormModule& RolledIModule() { return FrameModule<kFrame>(); }
 //
-// and one line in AllForms() (src/forms/forms.cpp). FormFrame and its rows
-// must be constexpr objects with static storage: the generated entries carry
-// a pointer to them.
+// (src/forms/rolled/i_rol.cpp says the same through kProfiledFields), and
+// one line in AllForms() (src/forms/forms.cpp). FormFrame and its rows must
+// be constexpr objects with static storage: the generated entries carry a
+// pointer to them.
 //
 // What is generated from a FormFrame:
 // - Design (FrameDesign): caption = the form's navigation title; cmbLis and
@@ -56,7 +59,9 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +72,7 @@
 #include "host/form_design.h"
 #include "store/block.h"
 #include "base/table_index.h"
+#include "base/member_schema.h"
 
 namespace kalvo::host {
 class Form;
@@ -95,12 +101,43 @@ constexpr FrameField ComboField(std::string_view field, EntryThunk routine = nul
 constexpr FrameField LockedField(std::string_view field) {
     return {host::ControlKind::TextBox, field, nullptr, {}, true};
 }
-// A field whose name has another width in another family ("Thi" of a plate
-// against "Thi" of a sheet).
-constexpr FrameField Sized(FrameField field, double width) {
-    field.width = width;
-    return field;
+
+// A routine a form attaches to one field of its table by name, in place of
+// the table's input routine (nullptr: the field has no handler).
+struct FieldRoutine {
+    std::string_view field;
+    EntryThunk routine;
+    std::string_view event = {};
+};
+
+// Whether a field is an input the table's input routine runs on: anything
+// but the unit weight, the weight, the SST, the remark and locked fields.
+constexpr bool IsRowInput(const schema::SchemaField& field) {
+    using enum schema::FieldRole;
+    return !field.locked && !schema::Has(field.roles, UnitWeight | Weight | Sst | Remark);
 }
+
+// A table's fields as its schema lists them, each input carrying `inputs`
+// unless `own` names the field.
+template <TableIndex Index>
+constexpr auto SchemaFields(EntryThunk inputs, std::initializer_list<FieldRoutine> own = {}) {
+    constexpr std::span<const schema::SchemaField> fields = schema::SchemaOf(Index).fields;
+    std::array<FrameField, fields.size()> out{};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const schema::SchemaField& f = fields[i];
+        out[i] = {f.kind, f.name, IsRowInput(f) ? inputs : nullptr, {}, f.locked, f.width};
+        for (const FieldRoutine& o : own) {
+            if (o.field == f.name) {
+                out[i].routine = o.routine;
+                out[i].event = o.event;
+            }
+        }
+    }
+    return out;
+}
+// The same with no routine of its own, as a constexpr object a FrameTable can point at.
+template <TableIndex Index, EntryThunk Inputs>
+constexpr auto kSchemaFields = SchemaFields<Index>(Inputs);
 
 // How a table travels to the input store (store/block.h).
 struct FrameStore {
@@ -114,12 +151,11 @@ struct FrameStore {
     void (*adjust)(StoreBlock& block) = nullptr;
 };
 
-// One table of rows. Its row count, weight-box prefix and label come from
-// MemberTables(); its SST box prefix is "cmb" + stem + "SST".
+// One table of rows. Its stem, label and the names of its boxes come from
+// its schema, its row count from RowCountOf.
 struct FrameTable {
     TableIndex index;
-    std::string_view stem;               // "IRol"
-    std::span<const FrameField> fields;  // in store order
+    std::span<const FrameField> fields;  // in store order (SchemaFields)
     FrameStore store = {};               // empty saveName: no block
     std::string_view event = "Change";   // the row handlers' event unless a field names its own
 };
@@ -185,6 +221,8 @@ GridSize FrameGridSize(const FormFrame& frame);
 host::FormDesign FrameDesign(const FormFrame& frame);
 // The names of a table's boxes in one row: prefix + stem + field.
 std::string FieldStem(const FrameTable& table, const FrameField& field);
+// The table's stem, from its schema ("IRol").
+constexpr std::string_view StemOf(const FrameTable& table) { return schema::SchemaOf(table.index).stem; }
 
 // The frame's procedures.
 void OnClearClick(Library& lib, host::Form& form, const FormFrame* frame);

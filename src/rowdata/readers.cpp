@@ -6,144 +6,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr ReaderField kRolledIRowFields[] = {
-    S("cmbIRolPro"), S("cmbIRolSec"), D("txtIRolUniWei"), D("txtIRolLen"), D("txtIRolNum"), D("txtIRolExt"),
-    D("txtIRolWei"), I("cmbIRolSST"),
-};
-constexpr ReaderField kTeeRowFields[] = {
-    S("cmbTeePro"), S("cmbTeeSec"), D("txtTeeUniWei"), D("txtTeeLen"), D("txtTeeNum"), D("txtTeeWei"),
-    I("cmbTeeSST"),
-};
-constexpr ReaderField kEqualAngleHrRowFields[] = {
-    S("cmbAngEquAngHRPro"), S("cmbAngEquAngHRSec"), D("txtAngEquAngHRUniWei"), S("cmbAngEquAngHRTyp"),
-    D("txtAngEquAngHRLen"), D("txtAngEquAngHRNum"), D("txtAngEquAngHRWei"), I("cmbAngEquAngHRSST"),
-};
-constexpr ReaderField kUnequalAngleHrRowFields[] = {
-    S("cmbAngUneAngHRPro"), S("cmbAngUneAngHRSec"), D("txtAngUneAngHRUniWei"), S("cmbAngUneAngHRTyp"),
-    D("txtAngUneAngHRLen"), D("txtAngUneAngHRNum"), D("txtAngUneAngHRWei"), I("cmbAngUneAngHRSST"),
-};
-constexpr ReaderField kEqualAngleCfRowFields[] = {
-    S("cmbAngEquAngCFSec"), D("txtAngEquAngCFUniWei"), S("cmbAngEquAngCFTyp"), D("txtAngEquAngCFLen"),
-    D("txtAngEquAngCFNum"), D("txtAngEquAngCFWei"), I("cmbAngEquAngCFSST"),
-};
-constexpr ReaderField kChannelHrRowFields[] = {
-    S("cmbCSecChaHRPro"), S("cmbCSecChaHRSec"), D("txtCSecChaHRUniWei"), S("cmbCSecChaHRTyp"), D("txtCSecChaHRLen"),
-    D("txtCSecChaHRNum"), D("txtCSecChaHRWei"), I("cmbCSecChaHRSST"),
-};
-constexpr ReaderField kChannelCfRowFields[] = {
-    S("cmbCSecChaCFSec"), D("txtCSecChaCFUniWei"), S("cmbCSecChaCFTyp"), D("txtCSecChaCFLen"), D("txtCSecChaCFNum"),
-    D("txtCSecChaCFWei"), I("cmbCSecChaCFSST"),
-};
-constexpr ReaderField kShsRowFields[] = {
-    S("cmbTubSecSHSPro"), S("cmbTubSecSHSSec"), D("txtTubSecSHSUniWei"), D("txtTubSecSHSLen"), D("txtTubSecSHSNum"),
-    D("txtTubSecSHSWei"), I("cmbTubSecSHSSST"),
-};
-constexpr ReaderField kRhsRowFields[] = {
-    S("cmbTubSecRHSPro"), S("cmbTubSecRHSSec"), D("txtTubSecRHSUniWei"), D("txtTubSecRHSLen"), D("txtTubSecRHSNum"),
-    D("txtTubSecRHSWei"), I("cmbTubSecRHSSST"),
-};
-constexpr ReaderField kCircularRodRowFields[] = {
-    D("txtCirSecRodDia"), D("txtCirSecRodLen"), D("txtCirSecRodNum"), D("txtCirSecRodWei"), I("cmbCirSecRodSST"),
-};
-constexpr ReaderField kCircularHollowRowFields[] = {
-    S("cmbCirSecCHSPro"), S("cmbCirSecCHSSec"), D("txtCirSecCHSUniWei"), D("txtCirSecCHSLen"), D("txtCirSecCHSNum"),
-    D("txtCirSecCHSWei"), I("cmbCirSecCHSSST"),
-};
-constexpr ReaderField kBasePlateRowFields[] = {
-    S("cmbBasPlaSha"), D("txtBasPlaThi"), D("txtBasPlaWid"), D("txtBasPlaLen"), D("txtBasPlaDia"),
-    D("txtBasPlaAre"), D("txtBasPlaNum"), D("txtBasPlaExt"), D("txtBasPlaWei"), I("cmbBasPlaSST"),
-};
-constexpr ReaderField kAnchorBoltRowFields[] = {
-    S("cmbAncBolDia"), D("txtAncBolUniWei"), D("txtAncBolNum"), D("txtAncBolWei"), I("cmbAncBolSST"),
-};
-constexpr ReaderField kConnectionPlateRowFields[] = {
-    S("cmbConPlaSha"), D("txtConPlaThi"), D("txtConPlaWid"), D("txtConPlaLen"), D("txtConPlaDia"),
-    D("txtConPlaAre"), D("txtConPlaNum"), D("txtConPlaExt"), D("txtConPlaWei"), I("cmbConPlaSST"),
-};
-constexpr ReaderField kConnectionBoltRowFields[] = {
-    S("cmbConBolDia"), D("txtConBolUniWei"), D("txtConBolNum"), D("txtConBolWei"), I("cmbConBolSST"),
-};
-constexpr ReaderField kGratingRowFields[] = {
-    S("cmbGraSiz"), D("txtGraUniWei"), D("txtGraLen"), D("txtGraWid"), D("txtGraAre"), D("txtGraNum"),
-    D("txtGraExt"), D("txtGraWei"), I("cmbGraSST"),
-};
-constexpr ReaderField kChequeredPlateRowFields[] = {
-    S("cmbChePlaThi"), D("txtChePlaUniWei"), D("txtChePlaLen"), D("txtChePlaWid"), D("txtChePlaAre"),
-    D("txtChePlaNum"), D("txtChePlaExt"), D("txtChePlaWei"), I("cmbChePlaSST"),
-};
-constexpr ReaderField kPurlinRowFields[] = {
-    S("cmbPurSec"), D("txtPurUniWei"), S("cmbPurMod"), D("txtPurLen"), D("txtPurNum"), D("txtPurBay"),
-    D("txtPurExt"), D("txtPurWei"), I("cmbPurSST"),
-};
-constexpr ReaderField kGirtRowFields[] = {
-    S("cmbGirSec"), D("txtGirUniWei"), S("cmbGirMod"), D("txtGirLen"), D("txtGirNum"), D("txtGirBay"),
-    D("txtGirExt"), D("txtGirWei"), I("cmbGirSST"),
-};
-constexpr ReaderField kEaveStrutRowFields[] = {
-    S("cmbEavStrSec"), D("txtEavStrUniWei"), D("txtEavStrLen"), D("txtEavStrNum"), D("txtEavStrWei"),
-    I("cmbEavStrSST"),
-};
-constexpr ReaderField kSagRodRowFields[] = {
-    D("txtSagRodDia"), D("txtSagRodLen"), D("cmbSagRodLinPerBay"), D("txtSagRodBay"), D("txtSagRodPerLin"),
-    D("txtSagRodWei"), I("cmbSagRodSST"),
-};
-constexpr ReaderField kEaveGutterRowFields[] = {
-    S("cmbTriEavGutTyp"), D("txtTriEavGutUniWei"), D("txtTriEavGutLen"), D("txtTriEavGutNum"), D("txtTriEavGutWei"),
-    I("cmbTriEavGutSST"),
-};
-constexpr ReaderField kValleyGutterRowFields[] = {
-    S("cmbTriValGutTyp"), D("txtTriValGutUniWei"), D("txtTriValGutLen"), D("txtTriValGutNum"), D("txtTriValGutWei"),
-    I("cmbTriValGutSST"),
-};
-constexpr ReaderField kEaveTrimRowFields[] = {
-    S("cmbTriEavTriTyp"), D("txtTriEavTriUniWei"), D("txtTriEavTriLen"), D("txtTriEavTriNum"), D("txtTriEavTriWei"),
-    I("cmbTriEavTriSST"),
-};
-constexpr ReaderField kRakeTrimRowFields[] = {
-    S("cmbTriRakTriTyp"), D("txtTriRakTriUniWei"), D("txtTriRakTriLen"), D("txtTriRakTriNum"), D("txtTriRakTriWei"),
-    I("cmbTriRakTriSST"),
-};
-constexpr ReaderField kRidgeCapRowFields[] = {
-    S("cmbTriRidCapTyp"), D("txtTriRidCapUniWei"), D("txtTriRidCapLen"), D("txtTriRidCapNum"), D("txtTriRidCapWei"),
-    I("cmbTriRidCapSST"),
-};
-constexpr ReaderField kPeakPanelRowFields[] = {
-    S("cmbTriPeaPanTyp"), D("txtTriPeaPanUniWei"), D("txtTriPeaPanLen"), D("txtTriPeaPanNum"), D("txtTriPeaPanWei"),
-    I("cmbTriPeaPanSST"),
-};
-constexpr ReaderField kMasonryTrimRowFields[] = {
-    S("cmbTriMasTriTyp"), D("txtTriMasTriUniWei"), D("txtTriMasTriLen"), D("txtTriMasTriNum"), D("txtTriMasTriWei"),
-    I("cmbTriMasTriSST"),
-};
-constexpr ReaderField kDownspoutRowFields[] = {
-    S("cmbTriDowTyp"), D("txtTriDowUniWei"), D("txtTriDowLen"), D("txtTriDowNum"), D("txtTriDowWei"),
-    I("cmbTriDowSST"),
-};
-constexpr ReaderField kRoofSheetRowFields[] = {
-    S("cmbSheRooThi"), D("txtSheRooUniWei"), D("txtSheRooLen"), D("txtSheRooWid"), D("txtSheRooAre"),
-    D("txtSheRooNum"), D("txtSheRooExt"), D("txtSheRooWei"), I("cmbSheRooSST"),
-};
-constexpr ReaderField kSideSheetRowFields[] = {
-    S("cmbSheSidThi"), D("txtSheSidUniWei"), D("txtSheSidLen"), D("txtSheSidWid"), D("txtSheSidAre"),
-    D("txtSheSidNum"), D("txtSheSidExt"), D("txtSheSidWei"), I("cmbSheSidSST"),
-};
-constexpr ReaderField kDeckSheetRowFields[] = {
-    S("cmbDecSheThi"), D("txtDecSheUniWei"), D("txtDecSheLen"), D("txtDecSheWid"), D("txtDecSheAre"),
-    D("txtDecSheNum"), D("txtDecSheExt"), D("txtDecSheWei"), I("cmbDecSheSST"),
-};
-constexpr ReaderField kHandrailRowFields[] = {
-    DBlank("txtHanRaiLen"), S("cmbHanRaiBT"), DBlank("txtHanRaiExt"), DBlank("txtHanRaiWei"), I("cmbHanRaiSST"),
-};
-constexpr ReaderField kCagedLadderRowFields[] = {
-    DBlank("txtCagLadHei"), DBlank("txtCagLadNum"), DBlank("txtCagLadExt"), DBlank("txtCagLadWei"),
-    I("cmbCagLadSST"),
-};
-constexpr ReaderField kStaircaseRowFields[] = {
-    SBlank("cmbStaCasID"), SBlank("cmbStaCasFliID"), DBlank("txtStaCasA"), DBlank("txtStaCasB"),
-    DBlank("txtStaCasC"), DBlank("txtStaCasH"), LBlank("txtStaCasRisNum"), SBlank("cmbStaCasFloTyp"),
-    SBlank("cmbStaCasGraSiz"), SBlank("cmbStaCasCheThi"), LBlank("txtStaCasFliNum"), DBlank("txtStaCasExt"),
-    DBlank("txtStaCasWei"), L("cmbStaCasSST"),
-};
 constexpr ReaderField kHandrailCommonInputsFields[] = {
     S("cmbHanRaiPro"), S("cmbHanRaiHSec"), DBlank("txtHanRaiHUniWei"), S("cmbHanRaiPSec"),
     DBlank("txtHanRaiPUniWei"), DBlank("txtHanRaiHei"), DBlank("txtHanRaiVerSid"), DBlank("txtHanRaiTPWid"),
@@ -180,219 +42,219 @@ constexpr ReaderField kProjectInformationFields[] = {
 
 void ReadRolledIRow(Library& lib, int16_t& row, std::string& iRolPro, std::string& iRolSec, double& iRolUniWei,
     double& iRolLen, double& iRolNum, double& iRolExt, double& iRolWei, int16_t& iRolSST) {
-    ReadRowFields(lib, {"fmIRol", kRolledIRowFields}, row, {&iRolPro, &iRolSec, &iRolUniWei, &iRolLen, &iRolNum,
+    ReadTableRow(lib, lngIdxIRol, row, {&iRolPro, &iRolSec, &iRolUniWei, &iRolLen, &iRolNum,
         &iRolExt, &iRolWei, &iRolSST});
 }
 
 void ReadTeeRow(Library& lib, int16_t& row, std::string& teePro, std::string& teeSec, double& teeUniWei,
     double& teeLen, double& teeNum, double& teeWei, int16_t& teeSST) {
-    ReadRowFields(lib, {"fmTRol", kTeeRowFields}, row, {&teePro, &teeSec, &teeUniWei, &teeLen, &teeNum, &teeWei,
+    ReadTableRow(lib, lngIdxTee, row, {&teePro, &teeSec, &teeUniWei, &teeLen, &teeNum, &teeWei,
         &teeSST});
 }
 
 void ReadEqualAngleHrRow(Library& lib, int16_t& row, std::string& angEquAngHRPro, std::string& angEquAngHRSec,
     double& angEquAngHRUniWei, std::string& angEquAngHRTyp, double& angEquAngHRLen, double& angEquAngHRNum,
     double& angEquAngHRWei, int16_t& angEquAngHRSST) {
-    ReadRowFields(lib, {"fmAngHR", kEqualAngleHrRowFields}, row, {&angEquAngHRPro, &angEquAngHRSec,
+    ReadTableRow(lib, lngIdxAngEquAngHR, row, {&angEquAngHRPro, &angEquAngHRSec,
         &angEquAngHRUniWei, &angEquAngHRTyp, &angEquAngHRLen, &angEquAngHRNum, &angEquAngHRWei, &angEquAngHRSST});
 }
 
 void ReadUnequalAngleHrRow(Library& lib, int16_t& row, std::string& angUneAngHRPro, std::string& angUneAngHRSec,
     double& angUneAngHRUniWei, std::string& angUneAngHRTyp, double& angUneAngHRLen, double& angUneAngHRNum,
     double& angUneAngHRWei, int16_t& angUneAngHRSST) {
-    ReadRowFields(lib, {"fmAngHR", kUnequalAngleHrRowFields}, row, {&angUneAngHRPro, &angUneAngHRSec,
+    ReadTableRow(lib, lngIdxAngUneAngHR, row, {&angUneAngHRPro, &angUneAngHRSec,
         &angUneAngHRUniWei, &angUneAngHRTyp, &angUneAngHRLen, &angUneAngHRNum, &angUneAngHRWei, &angUneAngHRSST});
 }
 
 void ReadEqualAngleCfRow(Library& lib, int16_t& row, std::string& angEquAngCFSec, double& angEquAngCFUniWei,
     std::string& angEquAngCFTyp, double& angEquAngCFLen, double& angEquAngCFNum, double& angEquAngCFWei,
     int16_t& angEquAngCFSST) {
-    ReadRowFields(lib, {"fmAngCF", kEqualAngleCfRowFields}, row, {&angEquAngCFSec, &angEquAngCFUniWei,
+    ReadTableRow(lib, lngIdxAngEquAngCF, row, {&angEquAngCFSec, &angEquAngCFUniWei,
         &angEquAngCFTyp, &angEquAngCFLen, &angEquAngCFNum, &angEquAngCFWei, &angEquAngCFSST});
 }
 
 void ReadChannelHrRow(Library& lib, int16_t& row, std::string& cSecChaHRPro, std::string& cSecChaHRSec,
     double& cSecChaHRUniWei, std::string& cSecChaHRTyp, double& cSecChaHRLen, double& cSecChaHRNum,
     double& cSecChaHRWei, int16_t& cSecChaHRSST) {
-    ReadRowFields(lib, {"fmCRol", kChannelHrRowFields}, row, {&cSecChaHRPro, &cSecChaHRSec, &cSecChaHRUniWei,
+    ReadTableRow(lib, lngIdxCSecChaHR, row, {&cSecChaHRPro, &cSecChaHRSec, &cSecChaHRUniWei,
         &cSecChaHRTyp, &cSecChaHRLen, &cSecChaHRNum, &cSecChaHRWei, &cSecChaHRSST});
 }
 
 void ReadChannelCfRow(Library& lib, int16_t& row, std::string& cSecChaCFSec, double& cSecChaCFUniWei,
     std::string& cSecChaCFTyp, double& cSecChaCFLen, double& cSecChaCFNum, double& cSecChaCFWei,
     int16_t& cSecChaCFSST) {
-    ReadRowFields(lib, {"fmCRol", kChannelCfRowFields}, row, {&cSecChaCFSec, &cSecChaCFUniWei, &cSecChaCFTyp,
+    ReadTableRow(lib, lngIdxCSecChaCF, row, {&cSecChaCFSec, &cSecChaCFUniWei, &cSecChaCFTyp,
         &cSecChaCFLen, &cSecChaCFNum, &cSecChaCFWei, &cSecChaCFSST});
 }
 
 void ReadShsRow(Library& lib, int16_t& row, std::string& tubSecSHSPro, std::string& tubSecSHSSec,
     double& tubSecSHSUniWei, double& tubSecSHSLen, double& tubSecSHSNum, double& tubSecSHSWei,
     int16_t& tubSecSHSSST) {
-    ReadRowFields(lib, {"fmTubSec", kShsRowFields}, row, {&tubSecSHSPro, &tubSecSHSSec, &tubSecSHSUniWei,
+    ReadTableRow(lib, lngIdxTubSecSHS, row, {&tubSecSHSPro, &tubSecSHSSec, &tubSecSHSUniWei,
         &tubSecSHSLen, &tubSecSHSNum, &tubSecSHSWei, &tubSecSHSSST});
 }
 
 void ReadRhsRow(Library& lib, int16_t& row, std::string& tubSecRHSPro, std::string& tubSecRHSSec,
     double& tubSecRHSUniWei, double& tubSecRHSLen, double& tubSecRHSNum, double& tubSecRHSWei,
     int16_t& tubSecRHSSST) {
-    ReadRowFields(lib, {"fmTubSec", kRhsRowFields}, row, {&tubSecRHSPro, &tubSecRHSSec, &tubSecRHSUniWei,
+    ReadTableRow(lib, lngIdxTubSecRHS, row, {&tubSecRHSPro, &tubSecRHSSec, &tubSecRHSUniWei,
         &tubSecRHSLen, &tubSecRHSNum, &tubSecRHSWei, &tubSecRHSSST});
 }
 
 void ReadCircularRodRow(Library& lib, int16_t& row, double& cirSecRodDia, double& cirSecRodLen,
     double& cirSecRodNum, double& cirSecRodWei, int16_t& cirSecRodSST) {
-    ReadRowFields(lib, {"fmCirSec", kCircularRodRowFields}, row, {&cirSecRodDia, &cirSecRodLen, &cirSecRodNum,
+    ReadTableRow(lib, lngIdxCirSecRod, row, {&cirSecRodDia, &cirSecRodLen, &cirSecRodNum,
         &cirSecRodWei, &cirSecRodSST});
 }
 
 void ReadCircularHollowRow(Library& lib, int16_t& row, std::string& cirSecCHSPro, std::string& cirSecCHSSec,
     double& cirSecCHSUniWei, double& cirSecCHSLen, double& cirSecCHSNum, double& cirSecCHSWei,
     int16_t& cirSecCHSSST) {
-    ReadRowFields(lib, {"fmCirSec", kCircularHollowRowFields}, row, {&cirSecCHSPro, &cirSecCHSSec, &cirSecCHSUniWei,
+    ReadTableRow(lib, lngIdxCirSecCHS, row, {&cirSecCHSPro, &cirSecCHSSec, &cirSecCHSUniWei,
         &cirSecCHSLen, &cirSecCHSNum, &cirSecCHSWei, &cirSecCHSSST});
 }
 
 void ReadBasePlateRow(Library& lib, int16_t& row, std::string& basPlaSha, double& basPlaThi, double& basPlaWid,
     double& basPlaLen, double& basPlaDia, double& basPlaAre, double& basPlaNum, double& basPlaExt,
     double& basPlaWei, int16_t& basPlaSST) {
-    ReadRowFields(lib, {"fmBasPla", kBasePlateRowFields}, row, {&basPlaSha, &basPlaThi, &basPlaWid, &basPlaLen,
+    ReadTableRow(lib, lngIdxBasPla, row, {&basPlaSha, &basPlaThi, &basPlaWid, &basPlaLen,
         &basPlaDia, &basPlaAre, &basPlaNum, &basPlaExt, &basPlaWei, &basPlaSST});
 }
 
 void ReadAnchorBoltRow(Library& lib, int16_t& row, std::string& ancBolDia, double& ancBolUniWei,
     double& ancBolNum, double& ancBolWei, int16_t& ancBolSST) {
-    ReadRowFields(lib, {"fmAncBol", kAnchorBoltRowFields}, row, {&ancBolDia, &ancBolUniWei, &ancBolNum, &ancBolWei,
+    ReadTableRow(lib, lngIdxAncBol, row, {&ancBolDia, &ancBolUniWei, &ancBolNum, &ancBolWei,
         &ancBolSST});
 }
 
 void ReadConnectionPlateRow(Library& lib, int16_t& row, std::string& conPlaSha, double& conPlaThi,
     double& conPlaWid, double& conPlaLen, double& conPlaDia, double& conPlaAre, double& conPlaNum,
     double& conPlaExt, double& conPlaWei, int16_t& conPlaSST) {
-    ReadRowFields(lib, {"fmCon", kConnectionPlateRowFields}, row, {&conPlaSha, &conPlaThi, &conPlaWid, &conPlaLen,
+    ReadTableRow(lib, lngIdxConPla, row, {&conPlaSha, &conPlaThi, &conPlaWid, &conPlaLen,
         &conPlaDia, &conPlaAre, &conPlaNum, &conPlaExt, &conPlaWei, &conPlaSST});
 }
 
 void ReadConnectionBoltRow(Library& lib, int16_t& row, std::string& conBolDia, double& conBolUniWei,
     double& conBolNum, double& conBolWei, int16_t& conBolSST) {
-    ReadRowFields(lib, {"fmCon", kConnectionBoltRowFields}, row, {&conBolDia, &conBolUniWei, &conBolNum, &conBolWei,
+    ReadTableRow(lib, lngIdxConBol, row, {&conBolDia, &conBolUniWei, &conBolNum, &conBolWei,
         &conBolSST});
 }
 
 void ReadGratingRow(Library& lib, int16_t& row, std::string& graSiz, double& graUniWei, double& graLen,
     double& graWid, double& graAre, double& graNum, double& graExt, double& graWei, int16_t& graSST) {
-    ReadRowFields(lib, {"fmGra", kGratingRowFields}, row, {&graSiz, &graUniWei, &graLen, &graWid, &graAre, &graNum,
+    ReadTableRow(lib, lngIdxGra, row, {&graSiz, &graUniWei, &graLen, &graWid, &graAre, &graNum,
         &graExt, &graWei, &graSST});
 }
 
 void ReadChequeredPlateRow(Library& lib, int16_t& row, std::string& chePlaThi, double& chePlaUniWei,
     double& chePlaLen, double& chePlaWid, double& chePlaAre, double& chePlaNum, double& chePlaExt,
     double& chePlaWei, int16_t& chePlaSST) {
-    ReadRowFields(lib, {"fmChePla", kChequeredPlateRowFields}, row, {&chePlaThi, &chePlaUniWei, &chePlaLen,
+    ReadTableRow(lib, lngIdxChePla, row, {&chePlaThi, &chePlaUniWei, &chePlaLen,
         &chePlaWid, &chePlaAre, &chePlaNum, &chePlaExt, &chePlaWei, &chePlaSST});
 }
 
 void ReadPurlinRow(Library& lib, int16_t& row, std::string& purSec, double& purUniWei, std::string& purMod,
     double& purLen, double& purNum, double& purBay, double& purExt, double& purWei, int16_t& purSST) {
-    ReadRowFields(lib, {"fmPur", kPurlinRowFields}, row, {&purSec, &purUniWei, &purMod, &purLen, &purNum, &purBay,
+    ReadTableRow(lib, lngIdxPur, row, {&purSec, &purUniWei, &purMod, &purLen, &purNum, &purBay,
         &purExt, &purWei, &purSST});
 }
 
 void ReadGirtRow(Library& lib, int16_t& row, std::string& girSec, double& girUniWei, std::string& girMod,
     double& girLen, double& girNum, double& girBay, double& girExt, double& girWei, int16_t& girSST) {
-    ReadRowFields(lib, {"fmGir", kGirtRowFields}, row, {&girSec, &girUniWei, &girMod, &girLen, &girNum, &girBay,
+    ReadTableRow(lib, lngIdxGir, row, {&girSec, &girUniWei, &girMod, &girLen, &girNum, &girBay,
         &girExt, &girWei, &girSST});
 }
 
 void ReadEaveStrutRow(Library& lib, int16_t& row, std::string& eavStrSec, double& eavStrUniWei,
     double& eavStrLen, double& eavStrNum, double& eavStrWei, int16_t& eavStrSST) {
-    ReadRowFields(lib, {"fmEavStr", kEaveStrutRowFields}, row, {&eavStrSec, &eavStrUniWei, &eavStrLen, &eavStrNum,
+    ReadTableRow(lib, lngIdxEavStr, row, {&eavStrSec, &eavStrUniWei, &eavStrLen, &eavStrNum,
         &eavStrWei, &eavStrSST});
 }
 
 void ReadSagRodRow(Library& lib, int16_t& row, double& sagRodDia, double& sagRodLen, double& sagRodLinPerBay,
     double& sagRodBay, double& sagRodPerLin, double& sagRodWei, int16_t& sagRodSST) {
-    ReadRowFields(lib, {"fmSagRod", kSagRodRowFields}, row, {&sagRodDia, &sagRodLen, &sagRodLinPerBay, &sagRodBay,
+    ReadTableRow(lib, lngIdxSagRod, row, {&sagRodDia, &sagRodLen, &sagRodLinPerBay, &sagRodBay,
         &sagRodPerLin, &sagRodWei, &sagRodSST});
 }
 
 void ReadEaveGutterRow(Library& lib, int16_t& row, std::string& triEavGutTyp, double& triEavGutUniWei,
     double& triEavGutLen, double& triEavGutNum, double& triEavGutWei, int16_t& triEavGutSST) {
-    ReadRowFields(lib, {"fmTriAndFla", kEaveGutterRowFields}, row, {&triEavGutTyp, &triEavGutUniWei, &triEavGutLen,
+    ReadTableRow(lib, lngIdxTriEavGut, row, {&triEavGutTyp, &triEavGutUniWei, &triEavGutLen,
         &triEavGutNum, &triEavGutWei, &triEavGutSST});
 }
 
 void ReadValleyGutterRow(Library& lib, int16_t& row, std::string& triValGutTyp, double& triValGutUniWei,
     double& triValGutLen, double& triValGutNum, double& triValGutWei, int16_t& triValGutSST) {
-    ReadRowFields(lib, {"fmTriAndFla", kValleyGutterRowFields}, row, {&triValGutTyp, &triValGutUniWei, &triValGutLen,
+    ReadTableRow(lib, lngIdxTriValGut, row, {&triValGutTyp, &triValGutUniWei, &triValGutLen,
         &triValGutNum, &triValGutWei, &triValGutSST});
 }
 
 void ReadEaveTrimRow(Library& lib, int16_t& row, std::string& triEavTriTyp, double& triEavTriUniWei,
     double& triEavTriLen, double& triEavTriNum, double& triEavTriWei, int16_t& triEavTriSST) {
-    ReadRowFields(lib, {"fmTriAndFla", kEaveTrimRowFields}, row, {&triEavTriTyp, &triEavTriUniWei, &triEavTriLen,
+    ReadTableRow(lib, lngIdxTriEavTri, row, {&triEavTriTyp, &triEavTriUniWei, &triEavTriLen,
         &triEavTriNum, &triEavTriWei, &triEavTriSST});
 }
 
 void ReadRakeTrimRow(Library& lib, int16_t& row, std::string& triRakTriTyp, double& triRakTriUniWei,
     double& triRakTriLen, double& triRakTriNum, double& triRakTriWei, int16_t& triRakTriSST) {
-    ReadRowFields(lib, {"fmTriAndFla", kRakeTrimRowFields}, row, {&triRakTriTyp, &triRakTriUniWei, &triRakTriLen,
+    ReadTableRow(lib, lngIdxTriRakTri, row, {&triRakTriTyp, &triRakTriUniWei, &triRakTriLen,
         &triRakTriNum, &triRakTriWei, &triRakTriSST});
 }
 
 void ReadRidgeCapRow(Library& lib, int16_t& row, std::string& triRidCapTyp, double& triRidCapUniWei,
     double& triRidCapLen, double& triRidCapNum, double& triRidCapWei, int16_t& triRidCapSST) {
-    ReadRowFields(lib, {"fmTriAndFla", kRidgeCapRowFields}, row, {&triRidCapTyp, &triRidCapUniWei, &triRidCapLen,
+    ReadTableRow(lib, lngIdxTriRidCap, row, {&triRidCapTyp, &triRidCapUniWei, &triRidCapLen,
         &triRidCapNum, &triRidCapWei, &triRidCapSST});
 }
 
 void ReadPeakPanelRow(Library& lib, int16_t& row, std::string& triPeaPanTyp, double& triPeaPanUniWei,
     double& triPeaPanLen, double& triPeaPanNum, double& triPeaPanWei, int16_t& triPeaPanSST) {
-    ReadRowFields(lib, {"fmTriAndFla", kPeakPanelRowFields}, row, {&triPeaPanTyp, &triPeaPanUniWei, &triPeaPanLen,
+    ReadTableRow(lib, lngIdxTriPeaPan, row, {&triPeaPanTyp, &triPeaPanUniWei, &triPeaPanLen,
         &triPeaPanNum, &triPeaPanWei, &triPeaPanSST});
 }
 
 void ReadMasonryTrimRow(Library& lib, int16_t& row, std::string& triMasTriTyp, double& triMasTriUniWei,
     double& triMasTriLen, double& triMasTriNum, double& triMasTriWei, int16_t& triMasTriSST) {
-    ReadRowFields(lib, {"fmTriAndFla", kMasonryTrimRowFields}, row, {&triMasTriTyp, &triMasTriUniWei, &triMasTriLen,
+    ReadTableRow(lib, lngIdxTriMasTri, row, {&triMasTriTyp, &triMasTriUniWei, &triMasTriLen,
         &triMasTriNum, &triMasTriWei, &triMasTriSST});
 }
 
 void ReadDownspoutRow(Library& lib, int16_t& row, std::string& triDowTyp, double& triDowUniWei,
     double& triDowLen, double& triDowNum, double& triDowWei, int16_t& triDowSST) {
-    ReadRowFields(lib, {"fmTriAndFla", kDownspoutRowFields}, row, {&triDowTyp, &triDowUniWei, &triDowLen, &triDowNum,
+    ReadTableRow(lib, lngIdxTriDow, row, {&triDowTyp, &triDowUniWei, &triDowLen, &triDowNum,
         &triDowWei, &triDowSST});
 }
 
 void ReadRoofSheetRow(Library& lib, int16_t& row, std::string& sheRooThi, double& sheRooUniWei,
     double& sheRooLen, double& sheRooWid, double& sheRooAre, double& sheRooNum, double& sheRooExt,
     double& sheRooWei, int16_t& sheRooSST) {
-    ReadRowFields(lib, {"fmShe", kRoofSheetRowFields}, row, {&sheRooThi, &sheRooUniWei, &sheRooLen, &sheRooWid,
+    ReadTableRow(lib, lngIdxSheRoo, row, {&sheRooThi, &sheRooUniWei, &sheRooLen, &sheRooWid,
         &sheRooAre, &sheRooNum, &sheRooExt, &sheRooWei, &sheRooSST});
 }
 
 void ReadSideSheetRow(Library& lib, int16_t& row, std::string& sheSidThi, double& sheSidUniWei,
     double& sheSidLen, double& sheSidWid, double& sheSidAre, double& sheSidNum, double& sheSidExt,
     double& sheSidWei, int16_t& sheSidSST) {
-    ReadRowFields(lib, {"fmShe", kSideSheetRowFields}, row, {&sheSidThi, &sheSidUniWei, &sheSidLen, &sheSidWid,
+    ReadTableRow(lib, lngIdxSheSid, row, {&sheSidThi, &sheSidUniWei, &sheSidLen, &sheSidWid,
         &sheSidAre, &sheSidNum, &sheSidExt, &sheSidWei, &sheSidSST});
 }
 
 void ReadDeckSheetRow(Library& lib, int16_t& row, std::string& decSheThi, double& decSheUniWei,
     double& decSheLen, double& decSheWid, double& decSheAre, double& decSheNum, double& decSheExt,
     double& decSheWei, int16_t& decSheSST) {
-    ReadRowFields(lib, {"fmDecShe", kDeckSheetRowFields}, row, {&decSheThi, &decSheUniWei, &decSheLen, &decSheWid,
+    ReadTableRow(lib, lngIdxDecShe, row, {&decSheThi, &decSheUniWei, &decSheLen, &decSheWid,
         &decSheAre, &decSheNum, &decSheExt, &decSheWei, &decSheSST});
 }
 
 void ReadHandrailRow(Library& lib, int16_t& row, double& hanRaiLen, std::string& hanRaiBT, double& hanRaiExt,
     double& hanRaiWei, int16_t& hanRaiSST) {
-    ReadRowFields(lib, {"fmHanRai", kHandrailRowFields}, row, {&hanRaiLen, &hanRaiBT, &hanRaiExt, &hanRaiWei,
+    ReadTableRow(lib, lngIdxHanRai, row, {&hanRaiLen, &hanRaiBT, &hanRaiExt, &hanRaiWei,
         &hanRaiSST});
 }
 
 void ReadCagedLadderRow(Library& lib, int16_t& row, double& cagLadHei, double& cagLadNum, double& cagLadExt,
     double& cagLadWei, int16_t& cagLadSST) {
-    ReadRowFields(lib, {"fmCagLad", kCagedLadderRowFields}, row, {&cagLadHei, &cagLadNum, &cagLadExt, &cagLadWei,
+    ReadTableRow(lib, lngIdxCagLad, row, {&cagLadHei, &cagLadNum, &cagLadExt, &cagLadWei,
         &cagLadSST});
 }
 
@@ -400,7 +262,7 @@ void ReadStaircaseRow(Library& lib, int16_t& row, std::string& staCasID, std::st
     double& staCasA, double& staCasB, double& staCasC, double& staCasH, int32_t& staCasRisNum,
     std::string& staCasFloTyp, std::string& staCasGraSiz, std::string& staCasCheThi, int32_t& staCasFliNum,
     double& staCasExt, double& staCasWei, int32_t& staCasSST) {
-    ReadRowFields(lib, {"fmStaCas", kStaircaseRowFields}, row, {&staCasID, &staCasFliID, &staCasA, &staCasB,
+    ReadTableRow(lib, lngIdxStaCas, row, {&staCasID, &staCasFliID, &staCasA, &staCasB,
         &staCasC, &staCasH, &staCasRisNum, &staCasFloTyp, &staCasGraSiz, &staCasCheThi, &staCasFliNum, &staCasExt,
         &staCasWei, &staCasSST});
 }

@@ -1,6 +1,9 @@
 #include "rowdata/row_reader.h"
 
+#include <array>
+#include <deque>
 #include <stdexcept>
+#include <vector>
 
 #include "base/library.h"
 #include "host/application.h"
@@ -9,6 +12,7 @@
 #include "runtime/error.h"
 #include "base/form_registry.h"
 #include "base/screen_updating.h"
+#include "base/member_schema.h"
 
 namespace kalvo {
 
@@ -72,7 +76,43 @@ void ReadFields(Library& lib, const ReaderDecl& reader, const std::string& suffi
     }
 }
 
+ReaderField ReaderFieldOf(schema::FieldRead read, std::string_view control) {
+    switch (read) {
+        case schema::FieldRead::Text: return S(control);
+        case schema::FieldRead::Number: return D(control);
+        case schema::FieldRead::Integer: return I(control);
+        case schema::FieldRead::Long: return L(control);
+        case schema::FieldRead::TextOrBlank: return SBlank(control);
+        case schema::FieldRead::NumberOrBlank: return DBlank(control);
+        case schema::FieldRead::LongOrBlank: return LBlank(control);
+        case schema::FieldRead::None: break;
+    }
+    throw std::logic_error("a field the readers do not read");
+}
+
+// The row readers of the 37 tables, built once from the schema.
+struct TableReaders {
+    std::deque<std::string> names;
+    std::array<std::vector<ReaderField>, kTableCount> fields;
+
+    TableReaders() {
+        for (const schema::MemberSchema& table : schema::kMemberSchemas) {
+            for (const schema::SchemaField& field : table.fields) {
+                if (field.read == schema::FieldRead::None) continue;
+                const std::string& name = names.emplace_back(schema::ControlStem(table, field));
+                fields[static_cast<size_t>(table.index) - 1].push_back(ReaderFieldOf(field.read, name));
+            }
+        }
+    }
+};
+
 }  // namespace
+
+void ReadTableRow(Library& lib, TableIndex table, int16_t row, std::initializer_list<Output> outputs) {
+    static const TableReaders readers;
+    const ReaderDecl reader{schema::SchemaOf(table).form, readers.fields[static_cast<size_t>(table) - 1]};
+    ReadRowFields(lib, reader, row, outputs);
+}
 
 void ReadRowFields(Library& lib, const ReaderDecl& reader, int16_t row, std::initializer_list<Output> outputs) {
     ReadFields(lib, reader, std::to_string(row), outputs);

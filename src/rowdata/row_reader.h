@@ -18,6 +18,8 @@
 #include <string_view>
 #include <variant>
 
+#include "base/table_index.h"
+
 namespace kalvo {
 
 class Library;
@@ -46,6 +48,9 @@ using Output = std::variant<std::string*, double*, int16_t*, int32_t*, bool*>;
 
 // A row reader: control names are the stem followed by the row number.
 void ReadRowFields(Library& lib, const ReaderDecl& reader, int16_t row, std::initializer_list<Output> outputs);
+// A member table's row reader: the fields its schema gives a reading, in
+// schema order, from the table's form.
+void ReadTableRow(Library& lib, TableIndex table, int16_t row, std::initializer_list<Output> outputs);
 // A form-wide reader: control names as they stand.
 void ReadFormFields(Library& lib, const ReaderDecl& reader, std::initializer_list<Output> outputs);
 

@@ -13,15 +13,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr ReaderField kTaperedColumnFields[] = {
-    D("txtIColFlaWid"), D("txtIColFlaThi"), D("txtIColWebDepSta"), D("txtIColWebDepEnd"), D("txtIColWebThi"),
-    D("txtIColLen"),    D("txtIColNum"),    D("txtIColExt"),       D("txtIColWei"),       I("cmbIColSST"),
-};
-constexpr ReaderField kTaperedBeamFields[] = {
-    D("txtIRafFlaWid"), D("txtIRafFlaThi"), D("txtIRafWebDepSta"), D("txtIRafWebDepEnd"), D("txtIRafWebThi"),
-    D("txtIRafLen"),    D("txtIRafNum"),    D("txtIRafExt"),       D("txtIRafWei"),       I("cmbIRafSST"),
-};
-
 // Absurd inputs overflow; such a plate weighs nothing, as a row weight that
 // overflows does.
 double FiniteOrZero(double weight) { return std::isfinite(weight) ? weight : 0.0; }
@@ -48,7 +39,7 @@ double TaperedPlateWeight(double area, double len, double num, double ext) {
 void ReadTaperedColumnRow(Library& lib, int16_t& row, double& flaWid, double& flaThi, double& webDepSta,
                           double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,
                           int16_t& sst, double& flangeWeight, double& webWeight) {
-    ReadRowFields(lib, {"fmTapICol", kTaperedColumnFields}, row,
+    ReadTableRow(lib, lngIdxICol, row,
                   {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
     ComputeTaperedColumnWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
                                 webWeight);
@@ -57,7 +48,7 @@ void ReadTaperedColumnRow(Library& lib, int16_t& row, double& flaWid, double& fl
 void ReadTaperedBeamRow(Library& lib, int16_t& row, double& flaWid, double& flaThi, double& webDepSta,
                         double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,
                         int16_t& sst, double& flangeWeight, double& webWeight) {
-    ReadRowFields(lib, {"fmTapIBea", kTaperedBeamFields}, row,
+    ReadTableRow(lib, lngIdxIRaf, row,
                   {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
     ComputeTaperedBeamWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
                               webWeight);

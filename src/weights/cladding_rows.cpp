@@ -63,11 +63,9 @@ void ReportFormNotLoaded(Library& lib, host::Form& calledFor) {
     });
 }
 
-void WriteBacks(const RowControls& controls, std::string_view list, const CatalogueRowValues& v) {
-    while (!list.empty()) {
-        const size_t space = list.find(' ');
-        const std::string_view field = list.substr(0, space);
-        list = space == std::string_view::npos ? std::string_view() : list.substr(space + 1);
+// The fields the schema lists for writing back, in its order.
+void WriteBacks(const RowControls& controls, TableIndex table, const CatalogueRowValues& v) {
+    for (const std::string_view field : schema::WriteBackOrder(table)) {
         if (field == "Mod") {
             controls.Write(field, v.mode);
         } else if (const double* number = NumberOf(v, field)) {
@@ -131,7 +129,7 @@ void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form
     rt::Step([&] { LookupUnitWeightInColumn(lib, v.key, std::string(table.sheet), table.column, unitWeight); });
     v.uniWei = unitWeight;
     v.are = v.len * v.wid;
-    WriteBacks(controls, table.writeBacks, v);
+    WriteBacks(controls, table.table, v);
     const double weight = RowWeight(table.formula, v, unitWeight, v.are);
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
     ScreenUpdatingOn(lib);

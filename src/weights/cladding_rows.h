@@ -82,11 +82,6 @@ enum class CladdingFormula {
     Deck,    // (((u L) W) N)(1 + X/100)
 };
 
-// The fields a row routine writes back after the lookup, in order.
-inline constexpr std::string_view kModedWriteBacks = "UniWei Mod Len Num Bay Ext";
-inline constexpr std::string_view kItemWriteBacks = "UniWei Len Num";
-inline constexpr std::string_view kSheetWriteBacks = "UniWei Len Wid Are Num Ext";
-
 using CatalogueReader = void (*)(Library& lib, int16_t& row, CatalogueRowValues& values);
 
 struct CatalogueRowTable {
@@ -99,7 +94,6 @@ struct CatalogueRowTable {
     CatalogueReader read;
     std::string_view sheet;  // the catalogue sheet and the key column of its block
     int16_t column;
-    std::string_view writeBacks;  // the fields written back, in order ("UniWei Len Num")
     CladdingFormula formula;
     bool messageWhenMissing = false;  // the purlin form reports a form that is not loaded
 };

@@ -44,18 +44,14 @@ RolledArrays InstanceArrays(Library& lib, host::Form& form) {
     return (StateOf<State>(lib, form).*Table).View();
 }
 
-// The three tables blank in the order section, unit weight, type, length,
-// number, weight, SST, remark, and return while a form is being filled.
-constexpr RowField kOwnClearOrder[] = {{kRolledList, "Sec"}, {kRolledText, "UniWei"}, {kRolledList, "Typ"},
-                                       {kRolledText, "Len"}, {kRolledText, "Num"},    {kRolledText, "Wei"},
-                                       {kRolledList, "SST"}, {kRolledText, "Rem"}};
-
-const RolledTable kEqualAngleCf{"fmAngCF", "AngEquAngCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle,
+// The three tables blank their fields in table order and return while a
+// form is being filled.
+const RolledTable kEqualAngleCf{"fmAngCF", "AngEquAngCF", lngIdxAngEquAngCF, 0, "WeiNonRolSec", RolledFormula::Angle,
                                 true, &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>, 28,
                                 true};
-const RolledTable kChannelHr{"fmCRol", "CSecChaHR", kOwnClearOrder, 4, "WeiChaHR", RolledFormula::Angle, true,
+const RolledTable kChannelHr{"fmCRol", "CSecChaHR", lngIdxCSecChaHR, 4, "WeiChaHR", RolledFormula::Angle, true,
                              &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>, 0, true};
-const RolledTable kChannelCf{"fmCRol", "CSecChaCF", kOwnClearOrder, 0, "WeiNonRolSec", RolledFormula::Angle, true,
+const RolledTable kChannelCf{"fmCRol", "CSecChaCF", lngIdxCSecChaCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
                              &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>, 4, true};
 
 constexpr double kSquareMillimetres = 1000000.0;  // per square metre

@@ -1,5 +1,7 @@
 #include "weights/rolled_calc.h"
 
+#include <vector>
+
 #include "catalogue/lookup.h"
 #include "base/library.h"
 #include "host/forms.h"
@@ -9,10 +11,23 @@
 #include "weights/weight_support.h"
 #include "base/form_registry.h"
 #include "base/screen_updating.h"
+#include "base/member_schema.h"
 
 namespace kalvo {
 
 namespace {
+
+// The row's fields with their kinds, in the order its schema blanks them.
+std::vector<RowField> ClearFields(TableIndex index) {
+    const schema::MemberSchema& table = schema::SchemaOf(index);
+    std::vector<RowField> fields;
+    for (std::string_view name : schema::ClearOrder(index)) {
+        for (const schema::SchemaField& field : table.fields) {
+            if (field.name == name) fields.push_back({field.kind, field.name});
+        }
+    }
+    return fields;
+}
 
 // Runs write on the field's box when the form has it.
 template <class F>
@@ -85,7 +100,8 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
         return;
     }
     const RolledArrays arrays = table.arrays(lib, own != nullptr ? *own : *form);
-    const RowControls boxes(*form, table.stem, table.clearOrder, row);
+    const std::vector<RowField> fields = ClearFields(table.table);
+    const RowControls boxes(*form, table.stem, fields, row);
 
     std::string section;
     if (host::Control* box = boxes.Get("Sec")) rt::Step([&] { section = rt::Trim(box->Text()); });
@@ -137,32 +153,22 @@ RolledArrays ProgramArrays(Library& lib, host::Form&) {
 constexpr PublicArray<std::string> S::*kNoText = nullptr;
 constexpr PublicArray<double> S::*kNoNumber = nullptr;
 
-constexpr RowField kIRolFields[] = {{kRolledList, "Sec"},    {kRolledList, "SST"}, {kRolledText, "UniWei"},
-                                    {kRolledText, "Len"},    {kRolledText, "Num"}, {kRolledText, "Ext"},
-                                    {kRolledText, "Wei"},    {kRolledText, "Rem"}};
-constexpr RowField kPlainFields[] = {{kRolledList, "Sec"}, {kRolledText, "UniWei"}, {kRolledText, "Len"},
-                                     {kRolledText, "Num"}, {kRolledText, "Wei"},    {kRolledList, "SST"},
-                                     {kRolledText, "Rem"}};
-constexpr RowField kAngleFields[] = {{kRolledList, "Sec"}, {kRolledList, "Typ"}, {kRolledList, "SST"},
-                                     {kRolledText, "UniWei"}, {kRolledText, "Len"}, {kRolledText, "Num"},
-                                     {kRolledText, "Wei"}, {kRolledText, "Rem"}};
-
 // The seven tables; every calculator returns while a form is being filled.
-const RolledTable kIRol{"fmIRol", "IRol", kIRolFields, 1, "WeiIRol",
+const RolledTable kIRol{"fmIRol", "IRol", lngIdxIRol, 1, "WeiIRol",
                         RolledFormula::WithExtra, true, KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
-const RolledTable kTee{"fmTRol", "Tee", kPlainFields, 2, "WeiTee",
+const RolledTable kTee{"fmTRol", "Tee", lngIdxTee, 2, "WeiTee",
                        RolledFormula::Plain, true, KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
-const RolledTable kEquAng{"fmAngHR", "AngEquAngHR", kAngleFields, 3, "WeiEquAngHR",
+const RolledTable kEquAng{"fmAngHR", "AngEquAngHR", lngIdxAngEquAngHR, 3, "WeiEquAngHR",
                           RolledFormula::Angle, true,
                           KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
-const RolledTable kUneAng{"fmAngHR", "AngUneAngHR", kAngleFields, 3, "WeiUneAngHR",
+const RolledTable kUneAng{"fmAngHR", "AngUneAngHR", lngIdxAngUneAngHR, 3, "WeiUneAngHR",
                           RolledFormula::Angle, true,
                           KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
-const RolledTable kShs{"fmTubSec", "TubSecSHS", kPlainFields, 5, "WeiSHS",
+const RolledTable kShs{"fmTubSec", "TubSecSHS", lngIdxTubSecSHS, 5, "WeiSHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
-const RolledTable kRhs{"fmTubSec", "TubSecRHS", kPlainFields, 6, "WeiRHS",
+const RolledTable kRhs{"fmTubSec", "TubSecRHS", lngIdxTubSecRHS, 6, "WeiRHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
-const RolledTable kChs{"fmCirSec", "CirSecCHS", kPlainFields, 7, "WeiCHS",
+const RolledTable kChs{"fmCirSec", "CirSecCHS", lngIdxCirSecCHS, 7, "WeiCHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
 
 #undef KALVO_ARRAYS

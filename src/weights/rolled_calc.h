@@ -10,6 +10,7 @@
 
 #include "base/public_array.h"
 #include "weights/row_controls.h"
+#include "base/table_index.h"
 
 namespace kalvo::host {
 class Form;
@@ -46,9 +47,9 @@ enum class RolledFormula {
 struct RolledTable {
     std::string_view form;  // "fmIRol"
     std::string_view stem;  // "IRol": boxes are the kind's prefix + stem + field + row
-    // The row's fields with their kinds, in the order a blank row is cleared
-    // (section, SST, unit weight ...). A field whose box the form lacks is skipped.
-    RowFields clearOrder;
+    // Its schema gives the row's fields with their kinds, in the order a blank
+    // row is cleared in; a field whose box the form lacks is skipped.
+    TableIndex table;
     // The lookup: a rolled sheet under the catalogue that FormData B<row>
     // names, or, with formDataRow 0, an item column of a fixed sheet.
     int32_t formDataRow;

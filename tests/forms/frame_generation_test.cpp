@@ -37,8 +37,8 @@ constexpr FrameField kBoltFields[] = {
     TextField("Wei"),
 };
 constexpr FrameTable kTables[] = {
-    {lngIdxConPla, "ConPla", kPlateFields, {"SaveTestPlates", "LoadTestPlates"}, "AfterUpdate"},
-    {lngIdxConBol, "ConBol", kBoltFields},
+    {lngIdxConPla, kPlateFields, {"SaveTestPlates", "LoadTestPlates"}, "AfterUpdate"},
+    {lngIdxConBol, kBoltFields},
 };
 constexpr FrameControl kExtras[] = {
     {host::ControlKind::CommandButton, "cmdFinish", "Finish", ButtonHandler<&NoButton>()},

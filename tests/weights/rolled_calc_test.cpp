@@ -226,10 +226,7 @@ TEST_F(RolledCalcTest, AFormWithItsOwnArraysAndAnItemColumn) {
     OwnArrays& a = Own();
     for (auto* d : {&a.uniWei, &a.len, &a.num, &a.wei}) d->Allocate(0, 31);
     a.sec.Allocate(0, 31), a.typ.Allocate(0, 31), a.sst.Allocate(0, 31);
-    constexpr RowField kFields[] = {{kRolledList, "Sec"},    {kRolledList, "Typ"}, {kRolledList, "SST"},
-                                    {kRolledText, "UniWei"}, {kRolledText, "Len"}, {kRolledText, "Num"},
-                                    {kRolledText, "Wei"},    {kRolledText, "Rem"}};
-    const RolledTable coldFormed{"fmAngCF", "AngEquAngCF", kFields, 0, "WeiNonRolSec",
+    const RolledTable coldFormed{"fmAngCF", "AngEquAngCF", lngIdxAngEquAngCF, 0, "WeiNonRolSec",
                                  RolledFormula::Angle, true, &OwnRolledArrays, 10};
     Items(10, {{"CF 50", 2.5}});
     host::Form& form = Open("fmAngCF");

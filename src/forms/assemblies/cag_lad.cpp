@@ -57,10 +57,7 @@ constexpr CommonInput kCommon[] = {
 constexpr CommonBlock kCommonBlock{"CagLad", "Caged ladder", kCommon};
 
 constexpr EntryThunk kRecalcRow = RowAloneRoutine<&RecalcCagedLadderRow>();
-constexpr FrameField kFields[] = {
-    TextField("Hei", kRecalcRow), TextField("Num", kRecalcRow), TextField("Ext", kRecalcRow),
-    TextField("Wei"),             ComboField("SST"),            TextField("Rem"),
-};
+constexpr auto kFields = kSchemaFields<lngIdxCagLad, kRecalcRow>;
 
 constexpr AssemblyTable kTable{kForm, &ProgramState::intCagLadRows, &RecalcCagedLadderRow, true};
 
@@ -157,7 +154,7 @@ void AdjustBlock(StoreBlock& block) {
 }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxCagLad, "CagLad", kFields,
+    {lngIdxCagLad, kFields,
      {"SaveCagedLadderData", "LoadCagedLadderData", BlockKind::Assembly, nullptr, nullptr, &AdjustBlock}},
 };
 

@@ -40,10 +40,7 @@ constexpr CommonInput kCommon[] = {
 constexpr CommonBlock kCommonBlock{"HanRai", "Handrail", kCommon};
 
 constexpr EntryThunk kRecalcRow = RowAloneRoutine<&RecalcHandrailRow>();
-constexpr FrameField kFields[] = {
-    TextField("Len", kRecalcRow), ComboField("BT", kRecalcRow), TextField("Ext", kRecalcRow),
-    TextField("Wei"),             ComboField("SST"),            TextField("Rem"),
-};
+constexpr auto kFields = kSchemaFields<lngIdxHanRai, kRecalcRow>;
 
 constexpr AssemblyTable kTable{kForm, &ProgramState::intHanRaiRows, &RecalcHandrailRow, false};
 
@@ -134,7 +131,7 @@ void AdjustBlock(StoreBlock& block) {
 }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxHanRai, "HanRai", kFields,
+    {lngIdxHanRai, kFields,
      {"SaveHandrailData", "LoadHandrailData", BlockKind::Assembly, nullptr, nullptr, &AdjustBlock}},
 };
 

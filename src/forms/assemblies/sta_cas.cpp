@@ -82,14 +82,8 @@ void OnFloorTypeChange(Library& lib, host::Form& form, int16_t row) {
 }
 
 constexpr EntryThunk kRecalcRow = RowAloneRoutine<&RecalcStaircaseRow>();
-constexpr FrameField kFields[] = {
-    ComboField("ID", kRecalcRow),     ComboField("FliID"),          TextField("A", kRecalcRow),
-    TextField("B", kRecalcRow),       TextField("C", kRecalcRow),   TextField("H", kRecalcRow),
-    TextField("RisNum", kRecalcRow),  ComboField("FloTyp", RowRoutine<&OnFloorTypeChange>()),
-    ComboField("GraSiz", kRecalcRow), ComboField("CheThi", kRecalcRow),
-    TextField("FliNum", kRecalcRow),  TextField("Ext", kRecalcRow), TextField("Wei"),
-    ComboField("SST"),                TextField("Rem"),
-};
+constexpr auto kFields =
+    SchemaFields<lngIdxStaCas>(kRecalcRow, {{"FliID", nullptr}, {"FloTyp", RowRoutine<&OnFloorTypeChange>()}});
 
 void RecalcAll(Library& lib, host::Form& form) { RecalcAllRows(lib, form, &kTable); }
 
@@ -215,7 +209,7 @@ void AdjustBlock(StoreBlock& block) {
 }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxStaCas, "StaCas", kFields,
+    {lngIdxStaCas, kFields,
      {"SaveStaircaseData", "LoadStaircaseData", BlockKind::Staircase, nullptr, nullptr, &AdjustBlock}},
 };
 

@@ -7,17 +7,17 @@ namespace kalvo {
 
 namespace {
 
-constexpr auto kFields = SheetFields(FormRowRoutine<&RecalcDeckSheetRow>());
+constexpr auto kFields = kSchemaFields<lngIdxDecShe, FormRowRoutine<&RecalcDeckSheetRow>()>;
 
 void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadDeckSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
 }
 
 constexpr CatalogueRowTable kDeckSheet{"fmDecShe", "DecShe", lngIdxDecShe, 0, kFields, &Read, "WeiNonRolSec", 19,
-                                       kSheetWriteBacks, CladdingFormula::Deck};
+                                       CladdingFormula::Deck};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxDecShe, "DecShe", kFields, {"SaveDeckSheetData", "LoadDeckSheetData"}, "AfterUpdate"},
+    {lngIdxDecShe, kFields, {"SaveDeckSheetData", "LoadDeckSheetData"}, "AfterUpdate"},
 };
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcDeckSheetRow>("fmDecShe.RecalcDeckSheetRow")};
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};

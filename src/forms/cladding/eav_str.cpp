@@ -6,17 +6,17 @@ namespace kalvo {
 
 namespace {
 
-constexpr auto kFields = ItemFields("Sec", FormRowRoutine<&RecalcEaveStrutRow>());
+constexpr auto kFields = kSchemaFields<lngIdxEavStr, FormRowRoutine<&RecalcEaveStrutRow>()>;
 
 void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadEaveStrutRow(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);
 }
 
 constexpr CatalogueRowTable kEaveStrut{"fmEavStr", "EavStr", lngIdxEavStr, 0, kFields, &Read, "WeiNonRolSec", 13,
-                                       kItemWriteBacks, CladdingFormula::Linear};
+                                       CladdingFormula::Linear};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxEavStr, "EavStr", kFields, {"SaveEaveStrutData", "LoadEaveStrutData"}, "AfterUpdate"},
+    {lngIdxEavStr, kFields, {"SaveEaveStrutData", "LoadEaveStrutData"}, "AfterUpdate"},
 };
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcEaveStrutRow>("fmEavStr.RecalcEaveStrutRow")};
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};

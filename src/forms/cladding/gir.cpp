@@ -7,17 +7,17 @@ namespace kalvo {
 
 namespace {
 
-constexpr auto kFields = PurlinFields(FormRowRoutine<&RecalcGirtRow>());
+constexpr auto kFields = kSchemaFields<lngIdxGir, FormRowRoutine<&RecalcGirtRow>()>;
 
 void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadGirtRow(lib, row, v.key, v.uniWei, v.mode, v.len, v.num, v.bay, v.ext, v.wei, v.sst);
 }
 
 constexpr CatalogueRowTable kGirt{"fmGir", "Gir", lngIdxGir, 0, kFields, &Read, "WeiNonRolSec", 10,
-                                    kModedWriteBacks, CladdingFormula::Moded};
+                                  CladdingFormula::Moded};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxGir, "Gir", kFields, {"SaveGirtData", "LoadGirtData"}, "AfterUpdate"},
+    {lngIdxGir, kFields, {"SaveGirtData", "LoadGirtData"}, "AfterUpdate"},
 };
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcGirtRow>("fmGir.RecalcGirtRow")};
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};

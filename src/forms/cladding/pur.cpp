@@ -7,17 +7,17 @@ namespace kalvo {
 
 namespace {
 
-constexpr auto kFields = PurlinFields(FormRowRoutine<&RecalcPurlinRow>());
+constexpr auto kFields = kSchemaFields<lngIdxPur, FormRowRoutine<&RecalcPurlinRow>()>;
 
 void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadPurlinRow(lib, row, v.key, v.uniWei, v.mode, v.len, v.num, v.bay, v.ext, v.wei, v.sst);
 }
 
 constexpr CatalogueRowTable kPurlin{"fmPur", "Pur", lngIdxPur, 0, kFields, &Read, "WeiNonRolSec", 10,
-                                    kModedWriteBacks, CladdingFormula::Moded, true};
+                                    CladdingFormula::Moded, true};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxPur, "Pur", kFields, {"SavePurlinData", "LoadPurlinData"}, "AfterUpdate"},
+    {lngIdxPur, kFields, {"SavePurlinData", "LoadPurlinData"}, "AfterUpdate"},
 };
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcPurlinRow>("fmPur.RecalcPurlinRow")};
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};

@@ -11,10 +11,10 @@ namespace kalvo {
 
 namespace {
 
-constexpr auto kFields = SagRodFields(FormRowRoutine<&RecalcSagRodRow>());
+constexpr auto kFields = kSchemaFields<lngIdxSagRod, FormRowRoutine<&RecalcSagRodRow>()>;
 
 constexpr FrameTable kTables[] = {
-    {lngIdxSagRod, "SagRod", kFields, {"SaveSagRodData", "LoadSagRodData"}, "AfterUpdate"},
+    {lngIdxSagRod, kFields, {"SaveSagRodData", "LoadSagRodData"}, "AfterUpdate"},
 };
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcSagRodRow>("fmSagRod.RecalcSagRodRow")};
 

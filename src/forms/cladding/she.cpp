@@ -7,8 +7,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr auto kRoofFields = SheetFields(FormRowRoutine<&RecalcRoofSheetRow>());
-constexpr auto kSideFields = SheetFields(FormRowRoutine<&RecalcSideSheetRow>());
+constexpr auto kRoofFields = kSchemaFields<lngIdxSheRoo, FormRowRoutine<&RecalcRoofSheetRow>()>;
+constexpr auto kSideFields = kSchemaFields<lngIdxSheSid, FormRowRoutine<&RecalcSideSheetRow>()>;
 
 void ReadRoof(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadRoofSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
@@ -18,13 +18,13 @@ void ReadSide(Library& lib, int16_t& row, CatalogueRowValues& v) {
 }
 
 constexpr CatalogueRowTable kRoof{"fmShe", "SheRoo", lngIdxSheRoo, 0, kRoofFields, &ReadRoof, "WeiNonRolSec", 16,
-                                  kSheetWriteBacks, CladdingFormula::Sheet};
+                                  CladdingFormula::Sheet};
 constexpr CatalogueRowTable kSide{"fmShe", "SheSid", lngIdxSheSid, 1, kSideFields, &ReadSide, "WeiNonRolSec", 16,
-                                  kSheetWriteBacks, CladdingFormula::Sheet};
+                                  CladdingFormula::Sheet};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxSheRoo, "SheRoo", kRoofFields, {"SaveRoofSheetData", "LoadRoofSheetData"}, "AfterUpdate"},
-    {lngIdxSheSid, "SheSid", kSideFields, {"SaveSideSheetData", "LoadSideSheetData"}, "AfterUpdate"},
+    {lngIdxSheRoo, kRoofFields, {"SaveRoofSheetData", "LoadRoofSheetData"}, "AfterUpdate"},
+    {lngIdxSheSid, kSideFields, {"SaveSideSheetData", "LoadSideSheetData"}, "AfterUpdate"},
 };
 constexpr EntryDecl kEntries[] = {
     FormProcedure<&RecalcRoofSheetRow>("fmShe.RecalcRoofSheetRow"),

@@ -9,12 +9,12 @@ namespace {
 
 // One trim table: its fields, its reader over the row memory and its descriptor.
 #define KALVO_TRIM_TABLE(Name, stem, index, slot, Reader, Routine, column)                                        \
-    constexpr auto k##Name##Fields = ItemFields("Typ", FormRowRoutine<&Routine>());                              \
+    constexpr auto& k##Name##Fields = kSchemaFields<index, FormRowRoutine<&Routine>()>;                              \
     void Read##Name(Library& lib, int16_t& row, CatalogueRowValues& v) {                                          \
         Reader(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);                                            \
     }                                                                                                             \
     constexpr CatalogueRowTable k##Name{"fmTriAndFla", stem, index, slot, k##Name##Fields, &Read##Name, "WeiTri", \
-                                        column, kItemWriteBacks, CladdingFormula::Linear};
+                                        column, CladdingFormula::Linear};
 
 KALVO_TRIM_TABLE(EaveGutter, "TriEavGut", lngIdxTriEavGut, 0, ReadEaveGutterRow, RecalcEaveGutterRow, 1)
 KALVO_TRIM_TABLE(ValleyGutter, "TriValGut", lngIdxTriValGut, 1, ReadValleyGutterRow, RecalcValleyGutterRow, 4)
@@ -28,16 +28,16 @@ KALVO_TRIM_TABLE(Downspout, "TriDow", lngIdxTriDow, 7, ReadDownspoutRow, RecalcD
 
 // In the order the SST check runs and the store keeps them.
 constexpr FrameTable kTables[] = {
-    {lngIdxTriEavGut, "TriEavGut", kEaveGutterFields, {"SaveEaveGutterData", "LoadEaveGutterData"}, "AfterUpdate"},
-    {lngIdxTriValGut, "TriValGut", kValleyGutterFields, {"SaveValleyGutterData", "LoadValleyGutterData"},
+    {lngIdxTriEavGut, kEaveGutterFields, {"SaveEaveGutterData", "LoadEaveGutterData"}, "AfterUpdate"},
+    {lngIdxTriValGut, kValleyGutterFields, {"SaveValleyGutterData", "LoadValleyGutterData"},
      "AfterUpdate"},
-    {lngIdxTriEavTri, "TriEavTri", kEaveTrimFields, {"SaveEaveTrimData", "LoadEaveTrimData"}, "AfterUpdate"},
-    {lngIdxTriRakTri, "TriRakTri", kRakeTrimFields, {"SaveRakeTrimData", "LoadRakeTrimData"}, "AfterUpdate"},
-    {lngIdxTriRidCap, "TriRidCap", kRidgeCapFields, {"SaveRidgeCapData", "LoadRidgeCapData"}, "AfterUpdate"},
-    {lngIdxTriPeaPan, "TriPeaPan", kPeakPanelFields, {"SavePeakPanelData", "LoadPeakPanelData"}, "AfterUpdate"},
-    {lngIdxTriMasTri, "TriMasTri", kMasonryTrimFields, {"SaveMasonryTrimData", "LoadMasonryTrimData"},
+    {lngIdxTriEavTri, kEaveTrimFields, {"SaveEaveTrimData", "LoadEaveTrimData"}, "AfterUpdate"},
+    {lngIdxTriRakTri, kRakeTrimFields, {"SaveRakeTrimData", "LoadRakeTrimData"}, "AfterUpdate"},
+    {lngIdxTriRidCap, kRidgeCapFields, {"SaveRidgeCapData", "LoadRidgeCapData"}, "AfterUpdate"},
+    {lngIdxTriPeaPan, kPeakPanelFields, {"SavePeakPanelData", "LoadPeakPanelData"}, "AfterUpdate"},
+    {lngIdxTriMasTri, kMasonryTrimFields, {"SaveMasonryTrimData", "LoadMasonryTrimData"},
      "AfterUpdate"},
-    {lngIdxTriDow, "TriDow", kDownspoutFields, {"SaveDownspoutData", "LoadDownspoutData"}, "AfterUpdate"},
+    {lngIdxTriDow, kDownspoutFields, {"SaveDownspoutData", "LoadDownspoutData"}, "AfterUpdate"},
 };
 constexpr EntryDecl kEntries[] = {
     FormProcedure<&RecalcEaveGutterRow>("fmTriAndFla.RecalcEaveGutterRow"),

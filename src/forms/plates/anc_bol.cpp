@@ -15,14 +15,11 @@ constexpr EntryThunk kRecalc = FormRowRoutine<&RecalcAnchorBoltRow>();
 
 // The third family of row entry points is on the unit-weight box: on the
 // remark box it would erase a remark typed into a row without a diameter.
-constexpr FrameField kFields[] = {
-    ComboField("Dia", kRecalc), TextField("UniWei", kRecalc), TextField("Num", kRecalc),
-    TextField("Wei"),           ComboField("SST"),            TextField("Rem"),
-};
+constexpr auto kFields = SchemaFields<lngIdxAncBol>(kRecalc, {{"UniWei", kRecalc}});
 constexpr BoltTable kAnchorBolts{"fmAncBol", "AncBol", kFields, 1, true, &ReadAnchorBoltRow, &AnchorBoltMemory};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxAncBol, "AncBol", kFields, {"SaveAnchorBoltData", "LoadAnchorBoltData"}, kPlateRowEvent},
+    {lngIdxAncBol, kFields, {"SaveAnchorBoltData", "LoadAnchorBoltData"}, kPlateRowEvent},
 };
 
 constexpr EntryDecl kEntries[] = {

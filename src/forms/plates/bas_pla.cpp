@@ -12,12 +12,14 @@ namespace {
 PlateRowMemory& BasePlateMemory(Library& lib, host::Form& form) { return StateOf<BasPlaState>(lib, form).basPla; }
 
 
-constexpr auto kFields = PlateFields(FormRowRoutine<&ApplyBasePlateShape>(),
-                                             FormRowRoutine<&RecalcBasePlateRow>());
+constexpr const auto& kFields =
+    kPlateTableFields<lngIdxBasPla, FormRowRoutine<&ApplyBasePlateShape>(), FormRowRoutine<&RecalcBasePlateRow>()>;
 constexpr PlateTable kBasePlates{"fmBasPla", "BasPla", kFields, true, &ReadBasePlateRow, &BasePlateMemory};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxBasPla, "BasPla", kFields, {"SaveBasePlateData", "LoadBasePlateData"}, kPlateRowEvent},
+    {lngIdxBasPla,
+     kPlateTableFields<lngIdxBasPla, FormRowRoutine<&ApplyBasePlateShape>(), FormRowRoutine<&RecalcBasePlateRow>()>,
+     {"SaveBasePlateData", "LoadBasePlateData"}, kPlateRowEvent},
 };
 
 constexpr EntryDecl kEntries[] = {

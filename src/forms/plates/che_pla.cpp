@@ -15,7 +15,7 @@ namespace {
 AreaRowMemory& ChequeredPlateMemory(Library& lib, host::Form& form) { return StateOf<ChePlaState>(lib, form).chePla; }
 
 
-constexpr auto kFields = AreaFields("Thi", FormRowRoutine<&RecalcChequeredPlateRow>());
+constexpr auto kFields = SchemaFields<lngIdxChePla>(FormRowRoutine<&RecalcChequeredPlateRow>());
 constexpr AreaTable kChequeredPlates{"fmChePla", "ChePla", kFields, 25, true, &ReadChequeredPlateRow,
                                      &ChequeredPlateMemory};
 
@@ -23,7 +23,7 @@ constexpr AreaTable kChequeredPlates{"fmChePla", "ChePla", kFields, 25, true, &R
 void WithPdfCell(StoreBlock& block) { block.pdfCell = true; }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxChePla, "ChePla", kFields, {"SaveChequeredPlateData", "LoadChequeredPlateData", BlockKind::Generic,
+    {lngIdxChePla, kFields, {"SaveChequeredPlateData", "LoadChequeredPlateData", BlockKind::Generic,
                                        nullptr, nullptr, &WithPdfCell},
      kPlateRowEvent},
 };

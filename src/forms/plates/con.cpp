@@ -13,22 +13,23 @@ PlateRowMemory& ConnectionPlateMemory(Library& lib, host::Form& form) { return S
 BoltRowMemory& ConnectionBoltMemory(Library& lib, host::Form& form) { return StateOf<ConState>(lib, form).conBol; }
 
 
-constexpr auto kPlateFields = PlateFields(FormRowRoutine<&ApplyConnectionPlateShape>(),
-                                                  FormRowRoutine<&RecalcConnectionPlateRow>());
-
 constexpr EntryThunk kBoltRecalc = FormRowRoutine<&RecalcConnectionBoltRow>();
-constexpr FrameField kBoltFields[] = {
-    ComboField("Dia", kBoltRecalc), TextField("UniWei"), TextField("Num", kBoltRecalc),
-    TextField("Wei"),               ComboField("SST"),   TextField("Rem"),
-};
+constexpr const auto& kPlateFields =
+    kPlateTableFields<lngIdxConPla, FormRowRoutine<&ApplyConnectionPlateShape>(),
+                      FormRowRoutine<&RecalcConnectionPlateRow>()>;
+constexpr const auto& kBoltFields = kSchemaFields<lngIdxConBol, kBoltRecalc>;
 constexpr PlateTable kConnectionPlates{"fmCon", "ConPla", kPlateFields, false, &ReadConnectionPlateRow,
                                        &ConnectionPlateMemory};
 constexpr BoltTable kConnectionBolts{"fmCon", "ConBol", kBoltFields, 7, false, &ReadConnectionBoltRow,
                                      &ConnectionBoltMemory};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxConPla, "ConPla", kPlateFields, {"SaveConnectionPlateData", "LoadConnectionPlateData"}, kPlateRowEvent},
-    {lngIdxConBol, "ConBol", kBoltFields, {"SaveConnectionBoltData", "LoadConnectionBoltData"}, kPlateRowEvent},
+    {lngIdxConPla,
+     kPlateTableFields<lngIdxConPla, FormRowRoutine<&ApplyConnectionPlateShape>(),
+                  FormRowRoutine<&RecalcConnectionPlateRow>()>,
+     {"SaveConnectionPlateData", "LoadConnectionPlateData"}, kPlateRowEvent},
+    {lngIdxConBol, kSchemaFields<lngIdxConBol, kBoltRecalc>, {"SaveConnectionBoltData", "LoadConnectionBoltData"},
+     kPlateRowEvent},
 };
 
 constexpr EntryDecl kEntries[] = {

@@ -11,11 +11,11 @@ namespace {
 AreaRowMemory& GratingMemory(Library& lib, host::Form& form) { return StateOf<GraState>(lib, form).gra; }
 
 
-constexpr auto kFields = AreaFields("Siz", FormRowRoutine<&RecalcGratingRow>());
+constexpr auto kFields = SchemaFields<lngIdxGra>(FormRowRoutine<&RecalcGratingRow>());
 constexpr AreaTable kGratings{"fmGra", "Gra", kFields, 22, false, &ReadGratingRow, &GratingMemory};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxGra, "Gra", kFields, {"SaveGratingData", "LoadGratingData"}, kPlateRowEvent},
+    {lngIdxGra, kFields, {"SaveGratingData", "LoadGratingData"}, kPlateRowEvent},
 };
 
 constexpr EntryDecl kEntries[] = {

@@ -32,23 +32,9 @@ inline constexpr std::string_view kShapeEvent = "Change";
 // Open Section Database of every form here but fmBasPla.
 inline constexpr std::array<std::string_view, 1> kPlateSheets{kNonRolledSheet};
 
-// A plate's thickness column is narrower than a sheet's.
-inline constexpr double kPlateThicknessWidth = 42;
-
 // A plate table: the shape combo runs the shape rule, the seven inputs the weight.
-constexpr std::array<FrameField, 11> PlateFields(EntryThunk shape, EntryThunk weigh) {
-    return {ComboField("Sha", shape, kShapeEvent), Sized(TextField("Thi", weigh), kPlateThicknessWidth),
-            TextField("Wid", weigh),
-            TextField("Len", weigh), TextField("Dia", weigh), TextField("Are", weigh), TextField("Num", weigh),
-            TextField("Ext", weigh), TextField("Wei"), ComboField("SST"), TextField("Rem")};
-}
-// An area-unit table: its key combo and four inputs weigh; the area is computed.
-constexpr std::array<FrameField, 10> AreaFields(std::string_view key, EntryThunk weigh) {
-    const FrameField keyField = ComboField(key, weigh);
-    return {key == "Thi" ? Sized(keyField, kPlateThicknessWidth) : keyField, TextField("UniWei"), TextField("Len", weigh), TextField("Wid", weigh),
-            LockedField("Are"), TextField("Num", weigh), TextField("Ext", weigh), TextField("Wei"),
-            ComboField("SST"), TextField("Rem")};
-}
+template <TableIndex Index, EntryThunk Shape, EntryThunk Weigh>
+constexpr auto kPlateTableFields = SchemaFields<Index>(Weigh, {{"Sha", Shape, kShapeEvent}});
 
 // ---- the forms' private state ----------------------------------------------
 

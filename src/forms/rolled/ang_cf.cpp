@@ -13,19 +13,8 @@ namespace {
 
 constexpr EntryThunk kRecalc = FormRowRoutine<&RecalcEqualAngleCfRow>();
 
-constexpr FrameField kFields[] = {
-    ComboField("Sec", kRecalc),
-    TextField("UniWei"),
-    ComboField("Typ", kRecalc),
-    TextField("Len", kRecalc),
-    TextField("Num", kRecalc),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
 constexpr FrameTable kTables[] = {
-    {lngIdxAngEquAngCF, "AngEquAngCF", kFields, {"SaveEqualAngleCfData", "LoadEqualAngleCfData"}},
+    {lngIdxAngEquAngCF, kSchemaFields<lngIdxAngEquAngCF, kRecalc>, {"SaveEqualAngleCfData", "LoadEqualAngleCfData"}},
 };
 
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};

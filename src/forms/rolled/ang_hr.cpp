@@ -11,25 +11,13 @@ namespace kalvo {
 
 namespace {
 
-// The fields of an angle table, bound to its profile routine and its calculator.
-template <void (*Profile)(Library&, int16_t&, bool), void (*Recalc)(Library&, int16_t&)>
-constexpr FrameField kAngleFields[] = {
-    ComboField("Pro", ProfileRoutine<Profile>()),
-    ComboField("Sec", RowAloneRoutine<Recalc>()),
-    TextField("UniWei"),
-    ComboField("Typ", RowAloneRoutine<Recalc>()),
-    TextField("Len", RowAloneRoutine<Recalc>()),
-    TextField("Num", RowAloneRoutine<Recalc>()),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
 constexpr FrameTable kTables[] = {
-    {lngIdxAngEquAngHR, "AngEquAngHR", kAngleFields<&OnEqualAngleHrProfileChange, &RecalcEqualAngleHrRow>,
+    {lngIdxAngEquAngHR,
+     kProfiledFields<lngIdxAngEquAngHR, &OnEqualAngleHrProfileChange, RowAloneRoutine<&RecalcEqualAngleHrRow>()>,
      {"SaveEqualAngleHrData", "LoadEqualAngleHrData", BlockKind::Rolled, &FillEqualAngleHrProfileLists,
       &FillEqualAngleHrSectionList}},
-    {lngIdxAngUneAngHR, "AngUneAngHR", kAngleFields<&OnUnequalAngleHrProfileChange, &RecalcUnequalAngleHrRow>,
+    {lngIdxAngUneAngHR,
+     kProfiledFields<lngIdxAngUneAngHR, &OnUnequalAngleHrProfileChange, RowAloneRoutine<&RecalcUnequalAngleHrRow>()>,
      {"SaveUnequalAngleHrData", "LoadUnequalAngleHrData", BlockKind::Rolled, &FillUnequalAngleHrProfileLists,
       &FillUnequalAngleHrSectionList}},
 };

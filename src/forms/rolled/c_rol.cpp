@@ -17,34 +17,11 @@ namespace {
 constexpr EntryThunk kHotRolled = FormRowRoutine<&RecalcChannelHrRow>();
 constexpr EntryThunk kColdFormed = FormRowRoutine<&RecalcChannelCfRow>();
 
-constexpr FrameField kHotRolledFields[] = {
-    ComboField("Pro", ProfileRoutine<&OnChannelHrProfileChange>()),
-    ComboField("Sec", kHotRolled),
-    TextField("UniWei"),
-    ComboField("Typ", kHotRolled),
-    TextField("Len", kHotRolled),
-    TextField("Num", kHotRolled),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
-constexpr FrameField kColdFormedFields[] = {
-    ComboField("Sec", kColdFormed),
-    TextField("UniWei"),
-    ComboField("Typ", kColdFormed),
-    TextField("Len", kColdFormed),
-    TextField("Num", kColdFormed),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
 constexpr FrameTable kTables[] = {
-    {lngIdxCSecChaHR, "CSecChaHR", kHotRolledFields,
+    {lngIdxCSecChaHR, kProfiledFields<lngIdxCSecChaHR, &OnChannelHrProfileChange, kHotRolled>,
      {"SaveChannelHrData", "LoadChannelHrData", BlockKind::Rolled, &FillChannelHrProfileLists,
       &FillChannelHrSectionList}},
-    {lngIdxCSecChaCF, "CSecChaCF", kColdFormedFields, {"SaveChannelCfData", "LoadChannelCfData"}},
+    {lngIdxCSecChaCF, kSchemaFields<lngIdxCSecChaCF, kColdFormed>, {"SaveChannelCfData", "LoadChannelCfData"}},
 };
 
 constexpr std::string_view kSheets[] = {"WeiChaHR", "WeiNonRolSec"};

@@ -18,29 +18,9 @@ namespace {
 constexpr EntryThunk kRoundBar = FormRowRoutine<&RecalcCircularRodRow>();
 constexpr EntryThunk kHollow = RowAloneRoutine<&RecalcCircularHollowRow>();
 
-constexpr FrameField kRoundBarFields[] = {
-    TextField("Dia", kRoundBar),
-    TextField("Len", kRoundBar),
-    TextField("Num", kRoundBar),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
-constexpr FrameField kHollowFields[] = {
-    ComboField("Pro", ProfileRoutine<&OnCircularHollowProfileChange>()),
-    ComboField("Sec", kHollow),
-    TextField("UniWei"),
-    TextField("Len", kHollow),
-    TextField("Num", kHollow),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
 constexpr FrameTable kTables[] = {
-    {lngIdxCirSecRod, "CirSecRod", kRoundBarFields, {"SaveCircularRodData", "LoadCircularRodData"}},
-    {lngIdxCirSecCHS, "CirSecCHS", kHollowFields,
+    {lngIdxCirSecRod, kSchemaFields<lngIdxCirSecRod, kRoundBar>, {"SaveCircularRodData", "LoadCircularRodData"}},
+    {lngIdxCirSecCHS, kProfiledFields<lngIdxCirSecCHS, &OnCircularHollowProfileChange, kHollow>,
      {"SaveCircularHollowData", "LoadCircularHollowData", BlockKind::Rolled, &FillCircularHollowProfileLists,
       &FillCircularHollowSectionList}},
 };

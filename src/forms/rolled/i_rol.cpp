@@ -11,22 +11,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr EntryThunk kRecalc = RowAloneRoutine<&RecalcRolledIRow>();
-
-constexpr FrameField kFields[] = {
-    ComboField("Pro", ProfileRoutine<&OnRolledIProfileChange>()),
-    ComboField("Sec", kRecalc),
-    TextField("UniWei"),
-    TextField("Len", kRecalc),
-    TextField("Num", kRecalc),
-    TextField("Ext", kRecalc),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
 constexpr FrameTable kTables[] = {
-    {lngIdxIRol, "IRol", kFields,
+    {lngIdxIRol, kProfiledFields<lngIdxIRol, &OnRolledIProfileChange, RowAloneRoutine<&RecalcRolledIRow>()>,
      {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists, &FillRolledISectionList}},
 };
 

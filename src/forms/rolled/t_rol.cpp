@@ -10,21 +10,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr EntryThunk kRecalc = RowAloneRoutine<&RecalcTeeRow>();
-
-constexpr FrameField kFields[] = {
-    ComboField("Pro", ProfileRoutine<&OnTeeProfileChange>()),
-    ComboField("Sec", kRecalc),
-    TextField("UniWei"),
-    TextField("Len", kRecalc),
-    TextField("Num", kRecalc),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
 constexpr FrameTable kTables[] = {
-    {lngIdxTee, "Tee", kFields,
+    {lngIdxTee, kProfiledFields<lngIdxTee, &OnTeeProfileChange, RowAloneRoutine<&RecalcTeeRow>()>,
      {"SaveTeeData", "LoadTeeData", BlockKind::Rolled, &FillTeeProfileLists, &FillTeeSectionList}},
 };
 

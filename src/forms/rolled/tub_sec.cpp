@@ -11,24 +11,10 @@ namespace kalvo {
 
 namespace {
 
-// The fields of a hollow-section table, bound to its profile routine and
-// its calculator.
-template <void (*Profile)(Library&, int16_t&, bool), void (*Recalc)(Library&, int16_t&)>
-constexpr FrameField kHollowFields[] = {
-    ComboField("Pro", ProfileRoutine<Profile>()),
-    ComboField("Sec", RowAloneRoutine<Recalc>()),
-    TextField("UniWei"),
-    TextField("Len", RowAloneRoutine<Recalc>()),
-    TextField("Num", RowAloneRoutine<Recalc>()),
-    TextField("Wei"),
-    ComboField("SST"),
-    TextField("Rem"),
-};
-
 constexpr FrameTable kTables[] = {
-    {lngIdxTubSecSHS, "TubSecSHS", kHollowFields<&OnShsProfileChange, &RecalcShsRow>,
+    {lngIdxTubSecSHS, kProfiledFields<lngIdxTubSecSHS, &OnShsProfileChange, RowAloneRoutine<&RecalcShsRow>()>,
      {"SaveShsData", "LoadShsData", BlockKind::Rolled, &FillShsProfileLists, &FillShsSectionList}},
-    {lngIdxTubSecRHS, "TubSecRHS", kHollowFields<&OnRhsProfileChange, &RecalcRhsRow>,
+    {lngIdxTubSecRHS, kProfiledFields<lngIdxTubSecRHS, &OnRhsProfileChange, RowAloneRoutine<&RecalcRhsRow>()>,
      {"SaveRhsData", "LoadRhsData", BlockKind::Rolled, &FillRhsProfileLists, &FillRhsSectionList}},
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 using S = ProgramState;
 
-constexpr auto kFields = TaperedFields(FormRowRoutine<&RecalcTaperedBeamRow>());
+constexpr auto kFields = kSchemaFields<lngIdxIRaf, FormRowRoutine<&RecalcTaperedBeamRow>()>;
 
 constexpr TaperedTable kBeam{
     "fmTapIBea", "IRaf", lngIdxIRaf, kFields, &ReadTaperedBeamRow,
@@ -17,7 +17,7 @@ constexpr TaperedTable kBeam{
      &S::arrDblIRafWei, &S::arrIntIRafSST, &S::arrDblIRafFlaWei, &S::arrDblIRafWebWei}};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxIRaf, "IRaf", kFields, {"SaveTaperedBeamData", "LoadTaperedBeamData"}, "AfterUpdate"},
+    {lngIdxIRaf, kFields, {"SaveTaperedBeamData", "LoadTaperedBeamData"}, "AfterUpdate"},
 };
 
 constexpr EntryDecl kEntries[] = {

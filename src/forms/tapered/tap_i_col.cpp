@@ -8,7 +8,7 @@ namespace {
 
 using S = ProgramState;
 
-constexpr auto kFields = TaperedFields(FormRowRoutine<&RecalcTaperedColumnRow>());
+constexpr auto kFields = kSchemaFields<lngIdxICol, FormRowRoutine<&RecalcTaperedColumnRow>()>;
 
 constexpr TaperedTable kColumn{
     "fmTapICol", "ICol", lngIdxICol, kFields, &ReadTaperedColumnRow,
@@ -17,7 +17,7 @@ constexpr TaperedTable kColumn{
      &S::arrDblIColWei, &S::arrIntIColSST, &S::arrDblIColFlaWei, &S::arrDblIColWebWei}};
 
 constexpr FrameTable kTables[] = {
-    {lngIdxICol, "ICol", kFields, {"SaveTaperedColumnData", "LoadTaperedColumnData"}, "AfterUpdate"},
+    {lngIdxICol, kFields, {"SaveTaperedColumnData", "LoadTaperedColumnData"}, "AfterUpdate"},
 };
 
 constexpr EntryDecl kEntries[] = {

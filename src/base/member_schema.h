@@ -1,0 +1,248 @@
+// The schema of the 37 member tables: per table its form, its stem, its
+// bill-of-quantities label and its fields in order, each with its control
+// kind, its roles and how the bill's readers take it. Everything that names
+// a table's controls (the form designs, the input store, the readers, the
+// list fillers, the row routines' clear and write-back orders, the bill's
+// prefixes) is derived from here, so a field is added or renamed in one
+// place. Plain constexpr data: no routines, nothing above the host's
+// control kinds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/form_design.h"
+#include "host/forms.h"
+#include "base/table_index.h"
+
+namespace kalvo::schema {
+
+// What a field means to the routines that use it; a field may have several.
+enum class FieldRole : uint16_t {
+    None = 0,
+    Key = 1 << 0,         // the catalogue key of the row
+    UnitWeight = 1 << 1,
+    Length = 1 << 2,
+    Number = 1 << 3,
+    Extra = 1 << 4,       // extra percentage
+    Sst = 1 << 5,
+    Weight = 1 << 6,
+    Remark = 1 << 7,
+    Size = 1 << 8,        // the size-wise list's size (tapered: the flange thickness)
+    WebSize = 1 << 9,     // tapered: the web thickness
+    Profile = 1 << 10,    // the profile list a section list follows
+};
+constexpr FieldRole operator|(FieldRole a, FieldRole b) {
+    return static_cast<FieldRole>(static_cast<uint16_t>(a) | static_cast<uint16_t>(b));
+}
+constexpr bool Has(FieldRole roles, FieldRole role) {
+    return (static_cast<uint16_t>(roles) & static_cast<uint16_t>(role)) != 0;
+}
+
+// How the bill of quantities' row readers take a field: not at all, its
+// text, CDbl, CInt or CLng; "OrBlank" gives "" or 0 for an empty text.
+enum class FieldRead : uint8_t { None, Text, Number, Integer, Long, TextOrBlank, NumberOrBlank, LongOrBlank };
+
+struct SchemaField {
+    host::ControlKind kind;  // list (ComboBox), text (TextBox) or tick (CheckBox)
+    std::string_view name;   // "Len": the control of row r is prefix + stem + name + r
+    FieldRole roles = FieldRole::None;
+    FieldRead read = FieldRead::None;
+    bool locked = false;     // Locked in the design besides the unit weight and weight
+    double width = 0;        // 0: the design grid's width for the name
+};
+
+constexpr SchemaField List(std::string_view name, FieldRead read, FieldRole roles = FieldRole::None) {
+    return {host::ControlKind::ComboBox, name, roles, read};
+}
+constexpr SchemaField Text(std::string_view name, FieldRead read, FieldRole roles = FieldRole::None) {
+    return {host::ControlKind::TextBox, name, roles, read};
+}
+constexpr SchemaField Locked(SchemaField field) {
+    field.locked = true;
+    return field;
+}
+constexpr SchemaField Width(SchemaField field, double width) {
+    field.width = width;
+    return field;
+}
+
+struct MemberSchema {
+    TableIndex index;
+    std::string_view form;   // "fmIRol"
+    std::string_view stem;   // "IRol"
+    std::string_view label;  // its classification in the bill of quantities
+    std::span<const SchemaField> fields;  // in design, store and reader order
+    // The order a rolled row routine blanks the row in; empty: the fields in
+    // order without the profile.
+    std::span<const std::string_view> clearOrder = {};
+    std::string_view sizeSuffix = {};  // appended to a size in the size-wise list
+};
+
+namespace fields {
+
+// Short names for the tables below.
+inline constexpr FieldRead kAsText = FieldRead::Text, kAsNumber = FieldRead::Number, kAsInteger = FieldRead::Integer,
+                           kAsLong = FieldRead::Long, kAsTextOrBlank = FieldRead::TextOrBlank,
+                           kAsNumberOrBlank = FieldRead::NumberOrBlank, kAsLongOrBlank = FieldRead::LongOrBlank;
+inline constexpr FieldRole kKey = FieldRole::Key, kUnitWeight = FieldRole::UnitWeight, kLength = FieldRole::Length,
+                           kNumber = FieldRole::Number, kExtra = FieldRole::Extra, kSize = FieldRole::Size,
+                           kWebSize = FieldRole::WebSize, kProfile = FieldRole::Profile;
+
+// The last three fields of every table.
+constexpr SchemaField WeightField(FieldRead read) { return Text("Wei", read, FieldRole::Weight); }
+constexpr SchemaField SstField(FieldRead read) { return List("SST", read, FieldRole::Sst); }
+constexpr SchemaField RemarkField() { return Text("Rem", FieldRead::None, FieldRole::Remark); }
+
+inline constexpr SchemaField kRolledProfile[] = {
+    List("Pro", kAsText, kProfile), List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight),
+    Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), Text("Ext", kAsNumber, kExtra),
+    WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kRolledPlain[] = {
+    List("Pro", kAsText, kProfile), List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight),
+    Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), WeightField(kAsNumber), SstField(kAsInteger),
+    RemarkField()};
+inline constexpr SchemaField kRolledTyped[] = {
+    List("Pro", kAsText, kProfile), List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight),
+    List("Typ", kAsText), Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), WeightField(kAsNumber),
+    SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kColdFormedTyped[] = {
+    List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), List("Typ", kAsText),
+    Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), WeightField(kAsNumber), SstField(kAsInteger),
+    RemarkField()};
+inline constexpr SchemaField kRoundBar[] = {
+    Text("Dia", kAsNumber, kSize), Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber),
+    WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kTapered[] = {
+    Text("FlaWid", kAsNumber), Text("FlaThi", kAsNumber, kSize), Text("WebDepSta", kAsNumber),
+    Text("WebDepEnd", kAsNumber), Text("WebThi", kAsNumber, kWebSize), Text("Len", kAsNumber, kLength),
+    Text("Num", kAsNumber, kNumber), Text("Ext", kAsNumber, kExtra), WeightField(kAsNumber), SstField(kAsInteger),
+    RemarkField()};
+// A plate's thickness column is narrower than a sheet's.
+inline constexpr double kPlateThicknessWidth = 42;
+inline constexpr SchemaField kPlate[] = {
+    List("Sha", kAsText), Width(Text("Thi", kAsNumber, kSize), kPlateThicknessWidth), Text("Wid", kAsNumber),
+    Text("Len", kAsNumber, kLength), Text("Dia", kAsNumber), Text("Are", kAsNumber),
+    Text("Num", kAsNumber, kNumber), Text("Ext", kAsNumber, kExtra), WeightField(kAsNumber), SstField(kAsInteger),
+    RemarkField()};
+inline constexpr SchemaField kBolt[] = {
+    List("Dia", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), Text("Num", kAsNumber, kNumber),
+    WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
+// Gratings and chequered plates, sheets and deck sheets: the area is
+// computed, so it is locked like the weights.
+constexpr std::array<SchemaField, 10> AreaFields(SchemaField key) {
+    return {key,
+            Text("UniWei", kAsNumber, kUnitWeight),
+            Text("Len", kAsNumber, kLength),
+            Text("Wid", kAsNumber),
+            Locked(Text("Are", kAsNumber)),
+            Text("Num", kAsNumber, kNumber),
+            Text("Ext", kAsNumber, kExtra),
+            WeightField(kAsNumber),
+            SstField(kAsInteger),
+            RemarkField()};
+}
+inline constexpr auto kGrating = AreaFields(List("Siz", kAsText, kKey | kSize));
+inline constexpr auto kChequeredPlate = AreaFields(Width(List("Thi", kAsText, kKey | kSize), kPlateThicknessWidth));
+inline constexpr auto kSheet = AreaFields(List("Thi", kAsText, kKey | kSize));
+inline constexpr SchemaField kPurlin[] = {
+    List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), List("Mod", kAsText),
+    Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), Text("Bay", kAsNumber),
+    Text("Ext", kAsNumber, kExtra), WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kEaveStrut[] = {
+    List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), Text("Len", kAsNumber, kLength),
+    Text("Num", kAsNumber, kNumber), WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kSagRod[] = {
+    Text("Dia", kAsNumber, kSize), Text("Len", kAsNumber, kLength), List("LinPerBay", kAsNumber),
+    Text("Bay", kAsNumber), Text("PerLin", kAsNumber), WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kTrim[] = {
+    List("Typ", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), Text("Len", kAsNumber, kLength),
+    Text("Num", kAsNumber, kNumber), WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kHandrail[] = {
+    Text("Len", kAsNumberOrBlank, kLength | kSize), List("BT", kAsText), Text("Ext", kAsNumberOrBlank, kExtra),
+    WeightField(kAsNumberOrBlank), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kCagedLadder[] = {
+    Text("Hei", kAsNumberOrBlank, kLength | kSize), Text("Num", kAsNumberOrBlank, kNumber),
+    Text("Ext", kAsNumberOrBlank, kExtra), WeightField(kAsNumberOrBlank), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kStaircase[] = {
+    List("ID", kAsTextOrBlank, kKey | kSize), List("FliID", kAsTextOrBlank), Text("A", kAsNumberOrBlank),
+    Text("B", kAsNumberOrBlank), Text("C", kAsNumberOrBlank), Text("H", kAsNumberOrBlank),
+    Text("RisNum", kAsLongOrBlank),
+    List("FloTyp", kAsTextOrBlank), List("GraSiz", kAsTextOrBlank), List("CheThi", kAsTextOrBlank),
+    Text("FliNum", kAsLongOrBlank, kNumber), Text("Ext", kAsNumberOrBlank, kExtra), WeightField(kAsNumberOrBlank),
+    SstField(kAsLong), RemarkField()};
+
+// Rolled rows that blank the SST (and the type) straight after the section.
+inline constexpr std::string_view kRolledIClear[] = {"Sec", "SST", "UniWei", "Len", "Num", "Ext", "Wei", "Rem"};
+inline constexpr std::string_view kHotRolledAngleClear[] = {"Sec", "Typ", "SST", "UniWei",
+                                                            "Len", "Num", "Wei", "Rem"};
+
+}  // namespace fields
+
+inline constexpr MemberSchema kMemberSchemas[kTableCount] = {
+    {lngIdxBasPla, "fmBasPla", "BasPla", "Baseplate", fields::kPlate, {}, "MM THK. PLATE"},
+    {lngIdxAncBol, "fmAncBol", "AncBol", "Anchor Bolt", fields::kBolt, {}, "MM DIA. ANCHOR ROD"},
+    {lngIdxIRol, "fmIRol", "IRol", "I-Section (Rolled)", fields::kRolledProfile, fields::kRolledIClear},
+    {lngIdxICol, "fmTapICol", "ICol", "I-Column (Tapered)", fields::kTapered, {}, "MM THK. PLATE"},
+    {lngIdxIRaf, "fmTapIBea", "IRaf", "I-Beam (Tapered)", fields::kTapered, {}, "MM THK. PLATE"},
+    {lngIdxTee, "fmTRol", "Tee", "T-Rolled", fields::kRolledPlain},
+    {lngIdxAngEquAngHR, "fmAngHR", "AngEquAngHR", "Equal Angle (HR)", fields::kRolledTyped,
+     fields::kHotRolledAngleClear},
+    {lngIdxAngUneAngHR, "fmAngHR", "AngUneAngHR", "Unequal Angle (HR)", fields::kRolledTyped,
+     fields::kHotRolledAngleClear},
+    {lngIdxAngEquAngCF, "fmAngCF", "AngEquAngCF", "L-Rolled (CF)", fields::kColdFormedTyped},
+    {lngIdxCSecChaHR, "fmCRol", "CSecChaHR", "Channel (HR)", fields::kRolledTyped},
+    {lngIdxCSecChaCF, "fmCRol", "CSecChaCF", "Channel (CF)", fields::kColdFormedTyped},
+    {lngIdxTubSecSHS, "fmTubSec", "TubSecSHS", "Square Hollow Section", fields::kRolledPlain},
+    {lngIdxTubSecRHS, "fmTubSec", "TubSecRHS", "Rectangular Hollow Section", fields::kRolledPlain},
+    {lngIdxCirSecRod, "fmCirSec", "CirSecRod", "Circular Rod", fields::kRoundBar, {}, "MM DIA. ROD"},
+    {lngIdxCirSecCHS, "fmCirSec", "CirSecCHS", "Circular Hollow Section", fields::kRolledPlain},
+    {lngIdxHanRai, "fmHanRai", "HanRai", "Handrailing", fields::kHandrail, {}, "M SEGMENT"},
+    {lngIdxCagLad, "fmCagLad", "CagLad", "Caged Ladders", fields::kCagedLadder, {}, "M HEIGHT"},
+    {lngIdxStaCas, "fmStaCas", "StaCas", "Staircase", fields::kStaircase, {}, " (ALL FLIGHTS)"},
+    {lngIdxConPla, "fmCon", "ConPla", "Connection Plate", fields::kPlate, {}, "MM THK. PLATE"},
+    {lngIdxConBol, "fmCon", "ConBol", "Connection Bolt", fields::kBolt, {}, "MM DIA. BOLT"},
+    {lngIdxPur, "fmPur", "Pur", "Z-Purlin", fields::kPurlin, {}, " (MM)"},
+    {lngIdxGir, "fmGir", "Gir", "Z-Girt", fields::kPurlin, {}, " (MM)"},
+    {lngIdxEavStr, "fmEavStr", "EavStr", "Eave Strut", fields::kEaveStrut, {}, " (MM)"},
+    {lngIdxSagRod, "fmSagRod", "SagRod", "Sag Rod", fields::kSagRod, {}, "MM DIA. ROD"},
+    {lngIdxTriEavGut, "fmTriAndFla", "TriEavGut", "Eave Gutter", fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriValGut, "fmTriAndFla", "TriValGut", "Valley Gutter", fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriEavTri, "fmTriAndFla", "TriEavTri", "Eave Trim", fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriRakTri, "fmTriAndFla", "TriRakTri", "Gable Trim", fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriRidCap, "fmTriAndFla", "TriRidCap", "Ridge Cap", fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriPeaPan, "fmTriAndFla", "TriPeaPan", "Peak Cap", fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriMasTri, "fmTriAndFla", "TriMasTri", "Masonry Trim", fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriDow, "fmTriAndFla", "TriDow", "Downspout", fields::kTrim, {}, " (MM)"},
+    {lngIdxSheRoo, "fmShe", "SheRoo", "Roof Sheet", fields::kSheet, {}, "MM THK. SHEET"},
+    {lngIdxSheSid, "fmShe", "SheSid", "Side Sheet", fields::kSheet, {}, "MM THK. SHEET"},
+    {lngIdxDecShe, "fmDecShe", "DecShe", "Deck Sheet", fields::kSheet, {}, "MM THK. SHEET"},
+    {lngIdxGra, "fmGra", "Gra", "Grating", fields::kGrating, {}, " BAR SIZE (INCH)"},
+    {lngIdxChePla, "fmChePla", "ChePla", "Chequered Plate", fields::kChequeredPlate, {}, "MM THK. CHQD. PLATE"},
+};
+
+// The schema of a table index (1 to 37).
+constexpr const MemberSchema& SchemaOf(TableIndex index) { return kMemberSchemas[static_cast<size_t>(index) - 1]; }
+
+// Its column in the input store.
+constexpr int32_t StoreColumn(TableIndex index) { return static_cast<int32_t>(index) + 2; }
+
+// The control name of a field without its row number: "cmbIRolSec".
+std::string ControlStem(const MemberSchema& table, const SchemaField& field);
+// The first field that has the role; nullptr when none has it.
+const SchemaField* FieldWith(const MemberSchema& table, FieldRole role);
+// The control stem of that field; "" when none has the role.
+std::string ControlStemWith(TableIndex index, FieldRole role);
+// Every field's control stem, in field order.
+std::vector<std::string> ControlStems(TableIndex index);
+// The fields a rolled row routine blanks, in order.
+std::vector<std::string_view> ClearOrder(TableIndex index);
+// The fields a catalogue row routine writes back after its lookup, in
+// order: every field but the key, the weight, the SST and the remark.
+std::vector<std::string_view> WriteBackOrder(TableIndex index);
+
+}  // namespace kalvo::schema
