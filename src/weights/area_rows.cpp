@@ -42,13 +42,13 @@ void BlankRow(const RowControls& c, AreaRowMemory& m, size_t r) {
 void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16_t row) {
     LeaveScreenUpdatingOff(lib);
     host::Form* loaded = nullptr;
-    rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
+    rt::Step([&] { loaded = FindLoadedForm(lib, table.Form()); });
     if (loaded == nullptr) {
         if (table.notLoadedMessage) TellNotLoaded(lib);
         return;
     }
     if (!InRowSlots(row)) return;
-    const RowControls c(*loaded, table.stem, table.fields, row);
+    const RowControls c(*loaded, table.Stem(), table.fields, row);
     if (!c.Complete()) return;
     AreaRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);

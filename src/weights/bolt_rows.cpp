@@ -37,9 +37,9 @@ double ShowPlateRowWeight(host::Control& box, double weight) {
 void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16_t row) {
     LeaveScreenUpdatingOff(lib);
     host::Form* loaded = nullptr;
-    rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
+    rt::Step([&] { loaded = FindLoadedForm(lib, table.Form()); });
     if (loaded == nullptr || !InRowSlots(row)) return;
-    const RowControls c(*loaded, table.stem, table.fields, row);
+    const RowControls c(*loaded, table.Stem(), table.fields, row);
     if (!c.Complete()) return;
     BoltRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);

@@ -24,7 +24,7 @@ namespace {
 
 CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor,
                               int16_t row) {
-    CladdingMemory* memory = MemoryOf(lib, calledFor, table.form);
+    CladdingMemory* memory = MemoryOf(lib, calledFor, table.Form());
     if (memory == nullptr || table.slot < 0 || static_cast<size_t>(table.slot) >= memory->tables.size()) return nullptr;
     auto& rows = memory->tables[static_cast<size_t>(table.slot)];
     return static_cast<size_t>(row) < rows.size() ? &rows[static_cast<size_t>(row)] : nullptr;
@@ -104,14 +104,14 @@ std::any MakeSagRodMemory() {
 void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row) {
     LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
-    rt::Step([&] { form = FindLoadedForm(lib, table.form); });
+    rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
     if (form == nullptr) {
         if (table.messageWhenMissing) ReportFormNotLoaded(lib, calledFor);
         return;
     }
     CatalogueRowValues* memory = RowMemory(lib, table, calledFor, row);
     if (memory == nullptr || !RowInTable(table.table, row)) return;
-    const RowControls controls(*form, table.stem, table.fields, row);
+    const RowControls controls(*form, table.Stem(), table.fields, row);
     if (!controls.Complete()) return;
 
     CatalogueRowValues& v = *memory;

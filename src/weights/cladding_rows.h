@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/member_schema.h"
 #include "base/table_index.h"
 #include "weights/row_controls.h"
 
@@ -85,8 +86,6 @@ enum class CladdingFormula {
 using CatalogueReader = void (*)(Library& lib, int16_t& row, CatalogueRowValues& values);
 
 struct CatalogueRowTable {
-    std::string_view form;  // "fmPur"
-    std::string_view stem;  // "Pur"
     TableIndex table;
     int32_t slot;  // its place among the form's tables
     // The row's controls in binding, clearing and store order; the first is the key.
@@ -96,6 +95,10 @@ struct CatalogueRowTable {
     int16_t column;
     CladdingFormula formula;
     bool messageWhenMissing = false;  // the purlin form reports a form that is not loaded
+
+    // The table's form and control stem, from its schema.
+    constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }
+    constexpr std::string_view Stem() const { return schema::SchemaOf(table).stem; }
 };
 
 // Nothing changes when the form is not loaded, the row lies outside the

@@ -46,12 +46,11 @@ RolledArrays InstanceArrays(Library& lib, host::Form& form) {
 
 // The three tables blank their fields in table order and return while a
 // form is being filled.
-const RolledTable kEqualAngleCf{"fmAngCF", "AngEquAngCF", lngIdxAngEquAngCF, 0, "WeiNonRolSec", RolledFormula::Angle,
-                                true, &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>, 28,
-                                true};
-const RolledTable kChannelHr{"fmCRol", "CSecChaHR", lngIdxCSecChaHR, 4, "WeiChaHR", RolledFormula::Angle, true,
+const RolledTable kEqualAngleCf{lngIdxAngEquAngCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
+                                &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>, 28, true};
+const RolledTable kChannelHr{lngIdxCSecChaHR, 4, "WeiChaHR", RolledFormula::Angle, true,
                              &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>, 0, true};
-const RolledTable kChannelCf{"fmCRol", "CSecChaCF", lngIdxCSecChaCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
+const RolledTable kChannelCf{lngIdxCSecChaCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
                              &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>, 4, true};
 
 constexpr double kSquareMillimetres = 1000000.0;  // per square metre

@@ -103,10 +103,10 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
     LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
     rt::Step([&] {
-        form = table.baseSlotAndOpenArea ? GetFormInstance(lib, table.form) : FindLoadedForm(lib, table.form);
+        form = table.baseSlotAndOpenArea ? GetFormInstance(lib, table.Form()) : FindLoadedForm(lib, table.Form());
     });
     if (form == nullptr || !InRowSlots(row)) return;
-    const RowControls c(*form, table.stem, table.fields, row);
+    const RowControls c(*form, table.Stem(), table.fields, row);
     if (!c.Complete()) return;
 
     std::string text;
@@ -132,9 +132,9 @@ void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int
     LeaveScreenUpdatingOff(lib);
     const double pi = rt::wsf::Pi();
     host::Form* loaded = nullptr;
-    rt::Step([&] { loaded = FindLoadedForm(lib, table.form); });
+    rt::Step([&] { loaded = FindLoadedForm(lib, table.Form()); });
     if (loaded == nullptr || !InRowSlots(row)) return;
-    const RowControls c(*loaded, table.stem, table.fields, row);
+    const RowControls c(*loaded, table.Stem(), table.fields, row);
     if (!c.Complete()) return;
     PlateRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/member_schema.h"
+#include "base/table_index.h"
 #include "weights/row_controls.h"
 
 namespace kalvo::host {
@@ -62,8 +64,7 @@ struct BoltRowMemory {
 using BoltReader = void (*)(Library&, int16_t&, std::string&, double&, double&, double&, int16_t&);
 
 struct BoltTable {
-    std::string_view form;  // the loaded form the controls come from
-    std::string_view stem;  // "AncBol"
+    TableIndex table;       // its schema gives the loaded form the controls come from
     RowFields fields;       // the row's fields, the key first
     int16_t column;         // the diameter block of WeiNonRolSec
     // Anchor bolts blank a row whose diameter reads as the number 0
@@ -71,6 +72,10 @@ struct BoltTable {
     bool blankOnZeroValue;
     BoltReader reader;
     BoltRowMemory& (*memory)(Library& lib, host::Form& form);
+
+    // The table's form and control stem, from its schema.
+    constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }
+    constexpr std::string_view Stem() const { return schema::SchemaOf(table).stem; }
 };
 
 void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16_t row);
@@ -87,8 +92,7 @@ using PlateReader = void (*)(Library&, int16_t&, std::string&, double&, double&,
                              double&, double&, double&, int16_t&);
 
 struct PlateTable {
-    std::string_view form;  // "fmBasPla"
-    std::string_view stem;  // "BasPla"
+    TableIndex table;
     RowFields fields;       // the row's fields, the shape first
     // Base plates take the shape rule's form from the registry's slot and
     // open the area box before the shape tests; connection plates take the
@@ -96,6 +100,10 @@ struct PlateTable {
     bool baseSlotAndOpenArea;
     PlateReader reader;
     PlateRowMemory& (*memory)(Library& lib, host::Form& form);
+
+    // The table's form and control stem, from its schema.
+    constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }
+    constexpr std::string_view Stem() const { return schema::SchemaOf(table).stem; }
 };
 
 void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row);
@@ -113,14 +121,17 @@ using AreaReader = void (*)(Library&, int16_t&, std::string&, double&, double&, 
                             double&, double&, int16_t&);
 
 struct AreaTable {
-    std::string_view form;  // "fmChePla"
-    std::string_view stem;  // "ChePla"
+    TableIndex table;
     RowFields fields;       // the row's fields, the key first
     int16_t column;         // the item block of WeiNonRolSec
     // Tell the user when the form is not loaded (the chequered plates only).
     bool notLoadedMessage;
     AreaReader reader;
     AreaRowMemory& (*memory)(Library& lib, host::Form& form);
+
+    // The table's form and control stem, from its schema.
+    constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }
+    constexpr std::string_view Stem() const { return schema::SchemaOf(table).stem; }
 };
 
 void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16_t row);

@@ -94,14 +94,14 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
     if (table.returnsWhileLoading && lib.state.blnLoading) return;
     LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
-    rt::Step([&] { form = FindLoadedForm(lib, table.form); });
+    rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
     if (form == nullptr) {
         if (table.screenOnWhenAbsent) ScreenUpdatingOn(lib);
         return;
     }
     const RolledArrays arrays = table.arrays(lib, own != nullptr ? *own : *form);
     const std::vector<RowField> fields = ClearFields(table.table);
-    const RowControls boxes(*form, table.stem, fields, row);
+    const RowControls boxes(*form, table.Stem(), fields, row);
 
     std::string section;
     if (host::Control* box = boxes.Get("Sec")) rt::Step([&] { section = rt::Trim(box->Text()); });
@@ -154,21 +154,21 @@ constexpr PublicArray<std::string> S::*kNoText = nullptr;
 constexpr PublicArray<double> S::*kNoNumber = nullptr;
 
 // The seven tables; every calculator returns while a form is being filled.
-const RolledTable kIRol{"fmIRol", "IRol", lngIdxIRol, 1, "WeiIRol",
+const RolledTable kIRol{lngIdxIRol, 1, "WeiIRol",
                         RolledFormula::WithExtra, true, KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
-const RolledTable kTee{"fmTRol", "Tee", lngIdxTee, 2, "WeiTee",
+const RolledTable kTee{lngIdxTee, 2, "WeiTee",
                        RolledFormula::Plain, true, KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
-const RolledTable kEquAng{"fmAngHR", "AngEquAngHR", lngIdxAngEquAngHR, 3, "WeiEquAngHR",
+const RolledTable kEquAng{lngIdxAngEquAngHR, 3, "WeiEquAngHR",
                           RolledFormula::Angle, true,
                           KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
-const RolledTable kUneAng{"fmAngHR", "AngUneAngHR", lngIdxAngUneAngHR, 3, "WeiUneAngHR",
+const RolledTable kUneAng{lngIdxAngUneAngHR, 3, "WeiUneAngHR",
                           RolledFormula::Angle, true,
                           KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
-const RolledTable kShs{"fmTubSec", "TubSecSHS", lngIdxTubSecSHS, 5, "WeiSHS",
+const RolledTable kShs{lngIdxTubSecSHS, 5, "WeiSHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
-const RolledTable kRhs{"fmTubSec", "TubSecRHS", lngIdxTubSecRHS, 6, "WeiRHS",
+const RolledTable kRhs{lngIdxTubSecRHS, 6, "WeiRHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
-const RolledTable kChs{"fmCirSec", "CirSecCHS", lngIdxCirSecCHS, 7, "WeiCHS",
+const RolledTable kChs{lngIdxCirSecCHS, 7, "WeiCHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
 
 #undef KALVO_ARRAYS

@@ -10,6 +10,7 @@
 
 #include "base/public_array.h"
 #include "weights/row_controls.h"
+#include "base/member_schema.h"
 #include "base/table_index.h"
 
 namespace kalvo::host {
@@ -45,10 +46,9 @@ enum class RolledFormula {
 };
 
 struct RolledTable {
-    std::string_view form;  // "fmIRol"
-    std::string_view stem;  // "IRol": boxes are the kind's prefix + stem + field + row
-    // Its schema gives the row's fields with their kinds, in the order a blank
-    // row is cleared in; a field whose box the form lacks is skipped.
+    // Its schema gives the form, the stem (boxes are the kind's prefix + stem
+    // + field + row) and the row's fields with their kinds, in the order a
+    // blank row is cleared in; a field whose box the form lacks is skipped.
     TableIndex table;
     // The lookup: a rolled sheet under the catalogue that FormData B<row>
     // names, or, with formDataRow 0, an item column of a fixed sheet.
@@ -62,6 +62,10 @@ struct RolledTable {
     // Screen updating back on when the form is not loaded (the forms' own
     // row routines); the shared calculators leave it off.
     bool screenOnWhenAbsent = false;
+
+    // The table's form and control stem, from its schema.
+    constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }
+    constexpr std::string_view Stem() const { return schema::SchemaOf(table).stem; }
 };
 
 // own: the form instance whose arrays the row uses (a form keeping its

@@ -38,9 +38,9 @@ void BlankRow(ProgramState& s, const TaperedArrays& a, const RowControls& contro
 void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
     LeaveScreenUpdatingOff(lib);
     host::Form* form = nullptr;
-    rt::Step([&] { form = FindLoadedForm(lib, table.form); });
+    rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
     if (form == nullptr || !RowInTable(table.table, row)) return;
-    const RowControls controls(*form, table.stem, table.fields, row);
+    const RowControls controls(*form, table.Stem(), table.fields, row);
     if (!controls.Complete()) return;
 
     ProgramState& s = lib.state;

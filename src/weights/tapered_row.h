@@ -9,6 +9,7 @@
 
 #include "base/program_state.h"
 #include "weights/row_controls.h"
+#include "base/member_schema.h"
 #include "base/table_index.h"
 
 namespace kalvo {
@@ -29,14 +30,16 @@ struct TaperedArrays {
 };
 
 struct TaperedTable {
-    std::string_view form;  // "fmTapICol"
-    std::string_view stem;  // "ICol"
     TableIndex table;
     // The eleven controls of a row in binding, clearing and store order; the
     // first eight are the inputs.
     RowFields fields;
     TaperedReader read;
     TaperedArrays arrays;
+
+    // The table's form and control stem, from its schema.
+    constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }
+    constexpr std::string_view Stem() const { return schema::SchemaOf(table).stem; }
 };
 
 // Nothing happens when the form is not loaded, the row lies outside the

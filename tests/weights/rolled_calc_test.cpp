@@ -226,8 +226,8 @@ TEST_F(RolledCalcTest, AFormWithItsOwnArraysAndAnItemColumn) {
     OwnArrays& a = Own();
     for (auto* d : {&a.uniWei, &a.len, &a.num, &a.wei}) d->Allocate(0, 31);
     a.sec.Allocate(0, 31), a.typ.Allocate(0, 31), a.sst.Allocate(0, 31);
-    const RolledTable coldFormed{"fmAngCF", "AngEquAngCF", lngIdxAngEquAngCF, 0, "WeiNonRolSec",
-                                 RolledFormula::Angle, true, &OwnRolledArrays, 10};
+    const RolledTable coldFormed{lngIdxAngEquAngCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
+                                 &OwnRolledArrays, 10};
     Items(10, {{"CF 50", 2.5}});
     host::Form& form = Open("fmAngCF");
     for (const auto& [box, text] : std::vector<std::pair<std::string, std::string>>{

@@ -13,8 +13,7 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadDeckSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kDeckSheet{"fmDecShe", "DecShe", lngIdxDecShe, 0, kFields, &Read, "WeiNonRolSec", 19,
-                                       CladdingFormula::Deck};
+constexpr CatalogueRowTable kDeckSheet{lngIdxDecShe, 0, kFields, &Read, "WeiNonRolSec", 19, CladdingFormula::Deck};
 
 constexpr FrameTable kTables[] = {
     {lngIdxDecShe, kFields, {"SaveDeckSheetData", "LoadDeckSheetData"}, "AfterUpdate"},

@@ -12,8 +12,7 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadEaveStrutRow(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kEaveStrut{"fmEavStr", "EavStr", lngIdxEavStr, 0, kFields, &Read, "WeiNonRolSec", 13,
-                                       CladdingFormula::Linear};
+constexpr CatalogueRowTable kEaveStrut{lngIdxEavStr, 0, kFields, &Read, "WeiNonRolSec", 13, CladdingFormula::Linear};
 
 constexpr FrameTable kTables[] = {
     {lngIdxEavStr, kFields, {"SaveEaveStrutData", "LoadEaveStrutData"}, "AfterUpdate"},

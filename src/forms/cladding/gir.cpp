@@ -13,8 +13,7 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadGirtRow(lib, row, v.key, v.uniWei, v.mode, v.len, v.num, v.bay, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kGirt{"fmGir", "Gir", lngIdxGir, 0, kFields, &Read, "WeiNonRolSec", 10,
-                                  CladdingFormula::Moded};
+constexpr CatalogueRowTable kGirt{lngIdxGir, 0, kFields, &Read, "WeiNonRolSec", 10, CladdingFormula::Moded};
 
 constexpr FrameTable kTables[] = {
     {lngIdxGir, kFields, {"SaveGirtData", "LoadGirtData"}, "AfterUpdate"},

@@ -13,8 +13,7 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadPurlinRow(lib, row, v.key, v.uniWei, v.mode, v.len, v.num, v.bay, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kPurlin{"fmPur", "Pur", lngIdxPur, 0, kFields, &Read, "WeiNonRolSec", 10,
-                                    CladdingFormula::Moded, true};
+constexpr CatalogueRowTable kPurlin{lngIdxPur, 0, kFields, &Read, "WeiNonRolSec", 10, CladdingFormula::Moded, true};
 
 constexpr FrameTable kTables[] = {
     {lngIdxPur, kFields, {"SavePurlinData", "LoadPurlinData"}, "AfterUpdate"},

@@ -17,10 +17,8 @@ void ReadSide(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadSideSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kRoof{"fmShe", "SheRoo", lngIdxSheRoo, 0, kRoofFields, &ReadRoof, "WeiNonRolSec", 16,
-                                  CladdingFormula::Sheet};
-constexpr CatalogueRowTable kSide{"fmShe", "SheSid", lngIdxSheSid, 1, kSideFields, &ReadSide, "WeiNonRolSec", 16,
-                                  CladdingFormula::Sheet};
+constexpr CatalogueRowTable kRoof{lngIdxSheRoo, 0, kRoofFields, &ReadRoof, "WeiNonRolSec", 16, CladdingFormula::Sheet};
+constexpr CatalogueRowTable kSide{lngIdxSheSid, 1, kSideFields, &ReadSide, "WeiNonRolSec", 16, CladdingFormula::Sheet};
 
 constexpr FrameTable kTables[] = {
     {lngIdxSheRoo, kRoofFields, {"SaveRoofSheetData", "LoadRoofSheetData"}, "AfterUpdate"},

@@ -8,22 +8,22 @@ namespace kalvo {
 namespace {
 
 // One trim table: its fields, its reader over the row memory and its descriptor.
-#define KALVO_TRIM_TABLE(Name, stem, index, slot, Reader, Routine, column)                                        \
+#define KALVO_TRIM_TABLE(Name, index, slot, Reader, Routine, column)                                              \
     constexpr auto& k##Name##Fields = kSchemaFields<index, FormRowRoutine<&Routine>()>;                              \
     void Read##Name(Library& lib, int16_t& row, CatalogueRowValues& v) {                                          \
         Reader(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);                                            \
     }                                                                                                             \
-    constexpr CatalogueRowTable k##Name{"fmTriAndFla", stem, index, slot, k##Name##Fields, &Read##Name, "WeiTri", \
-                                        column, CladdingFormula::Linear};
+    constexpr CatalogueRowTable k##Name{index, slot, k##Name##Fields, &Read##Name, "WeiTri", column,              \
+                                        CladdingFormula::Linear};
 
-KALVO_TRIM_TABLE(EaveGutter, "TriEavGut", lngIdxTriEavGut, 0, ReadEaveGutterRow, RecalcEaveGutterRow, 1)
-KALVO_TRIM_TABLE(ValleyGutter, "TriValGut", lngIdxTriValGut, 1, ReadValleyGutterRow, RecalcValleyGutterRow, 4)
-KALVO_TRIM_TABLE(EaveTrim, "TriEavTri", lngIdxTriEavTri, 2, ReadEaveTrimRow, RecalcEaveTrimRow, 7)
-KALVO_TRIM_TABLE(RakeTrim, "TriRakTri", lngIdxTriRakTri, 3, ReadRakeTrimRow, RecalcRakeTrimRow, 10)
-KALVO_TRIM_TABLE(RidgeCap, "TriRidCap", lngIdxTriRidCap, 4, ReadRidgeCapRow, RecalcRidgeCapRow, 13)
-KALVO_TRIM_TABLE(PeakPanel, "TriPeaPan", lngIdxTriPeaPan, 5, ReadPeakPanelRow, RecalcPeakPanelRow, 16)
-KALVO_TRIM_TABLE(MasonryTrim, "TriMasTri", lngIdxTriMasTri, 6, ReadMasonryTrimRow, RecalcMasonryTrimRow, 19)
-KALVO_TRIM_TABLE(Downspout, "TriDow", lngIdxTriDow, 7, ReadDownspoutRow, RecalcDownspoutRow, 22)
+KALVO_TRIM_TABLE(EaveGutter, lngIdxTriEavGut, 0, ReadEaveGutterRow, RecalcEaveGutterRow, 1)
+KALVO_TRIM_TABLE(ValleyGutter, lngIdxTriValGut, 1, ReadValleyGutterRow, RecalcValleyGutterRow, 4)
+KALVO_TRIM_TABLE(EaveTrim, lngIdxTriEavTri, 2, ReadEaveTrimRow, RecalcEaveTrimRow, 7)
+KALVO_TRIM_TABLE(RakeTrim, lngIdxTriRakTri, 3, ReadRakeTrimRow, RecalcRakeTrimRow, 10)
+KALVO_TRIM_TABLE(RidgeCap, lngIdxTriRidCap, 4, ReadRidgeCapRow, RecalcRidgeCapRow, 13)
+KALVO_TRIM_TABLE(PeakPanel, lngIdxTriPeaPan, 5, ReadPeakPanelRow, RecalcPeakPanelRow, 16)
+KALVO_TRIM_TABLE(MasonryTrim, lngIdxTriMasTri, 6, ReadMasonryTrimRow, RecalcMasonryTrimRow, 19)
+KALVO_TRIM_TABLE(Downspout, lngIdxTriDow, 7, ReadDownspoutRow, RecalcDownspoutRow, 22)
 #undef KALVO_TRIM_TABLE
 
 // In the order the SST check runs and the store keeps them.

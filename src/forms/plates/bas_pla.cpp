@@ -14,7 +14,7 @@ PlateRowMemory& BasePlateMemory(Library& lib, host::Form& form) { return StateOf
 
 constexpr const auto& kFields =
     kPlateTableFields<lngIdxBasPla, FormRowRoutine<&ApplyBasePlateShape>(), FormRowRoutine<&RecalcBasePlateRow>()>;
-constexpr PlateTable kBasePlates{"fmBasPla", "BasPla", kFields, true, &ReadBasePlateRow, &BasePlateMemory};
+constexpr PlateTable kBasePlates{lngIdxBasPla, kFields, true, &ReadBasePlateRow, &BasePlateMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxBasPla,

@@ -16,8 +16,7 @@ AreaRowMemory& ChequeredPlateMemory(Library& lib, host::Form& form) { return Sta
 
 
 constexpr auto kFields = SchemaFields<lngIdxChePla>(FormRowRoutine<&RecalcChequeredPlateRow>());
-constexpr AreaTable kChequeredPlates{"fmChePla", "ChePla", kFields, 25, true, &ReadChequeredPlateRow,
-                                     &ChequeredPlateMemory};
+constexpr AreaTable kChequeredPlates{lngIdxChePla, kFields, 25, true, &ReadChequeredPlateRow, &ChequeredPlateMemory};
 
 // The PDF option travels with the table: FormData AM152.
 void WithPdfCell(StoreBlock& block) { block.pdfCell = true; }

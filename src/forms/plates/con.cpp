@@ -18,9 +18,9 @@ constexpr const auto& kPlateFields =
     kPlateTableFields<lngIdxConPla, FormRowRoutine<&ApplyConnectionPlateShape>(),
                       FormRowRoutine<&RecalcConnectionPlateRow>()>;
 constexpr const auto& kBoltFields = kSchemaFields<lngIdxConBol, kBoltRecalc>;
-constexpr PlateTable kConnectionPlates{"fmCon", "ConPla", kPlateFields, false, &ReadConnectionPlateRow,
+constexpr PlateTable kConnectionPlates{lngIdxConPla, kPlateFields, false, &ReadConnectionPlateRow,
                                        &ConnectionPlateMemory};
-constexpr BoltTable kConnectionBolts{"fmCon", "ConBol", kBoltFields, 7, false, &ReadConnectionBoltRow,
+constexpr BoltTable kConnectionBolts{lngIdxConBol, kBoltFields, 7, false, &ReadConnectionBoltRow,
                                      &ConnectionBoltMemory};
 
 constexpr FrameTable kTables[] = {

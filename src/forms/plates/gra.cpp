@@ -12,7 +12,7 @@ AreaRowMemory& GratingMemory(Library& lib, host::Form& form) { return StateOf<Gr
 
 
 constexpr auto kFields = SchemaFields<lngIdxGra>(FormRowRoutine<&RecalcGratingRow>());
-constexpr AreaTable kGratings{"fmGra", "Gra", kFields, 22, false, &ReadGratingRow, &GratingMemory};
+constexpr AreaTable kGratings{lngIdxGra, kFields, 22, false, &ReadGratingRow, &GratingMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxGra, kFields, {"SaveGratingData", "LoadGratingData"}, kPlateRowEvent},

@@ -11,7 +11,7 @@ using S = ProgramState;
 constexpr auto kFields = kSchemaFields<lngIdxIRaf, FormRowRoutine<&RecalcTaperedBeamRow>()>;
 
 constexpr TaperedTable kBeam{
-    "fmTapIBea", "IRaf", lngIdxIRaf, kFields, &ReadTaperedBeamRow,
+    lngIdxIRaf, kFields, &ReadTaperedBeamRow,
     {{&S::arrDblIRafFlaWid, &S::arrDblIRafFlaThi, &S::arrDblIRafWebDepSta, &S::arrDblIRafWebDepEnd,
       &S::arrDblIRafWebThi, &S::arrDblIRafLen, &S::arrDblIRafNum, &S::arrDblIRafExt},
      &S::arrDblIRafWei, &S::arrIntIRafSST, &S::arrDblIRafFlaWei, &S::arrDblIRafWebWei}};

@@ -11,7 +11,7 @@ using S = ProgramState;
 constexpr auto kFields = kSchemaFields<lngIdxICol, FormRowRoutine<&RecalcTaperedColumnRow>()>;
 
 constexpr TaperedTable kColumn{
-    "fmTapICol", "ICol", lngIdxICol, kFields, &ReadTaperedColumnRow,
+    lngIdxICol, kFields, &ReadTaperedColumnRow,
     {{&S::arrDblIColFlaWid, &S::arrDblIColFlaThi, &S::arrDblIColWebDepSta, &S::arrDblIColWebDepEnd,
       &S::arrDblIColWebThi, &S::arrDblIColLen, &S::arrDblIColNum, &S::arrDblIColExt},
      &S::arrDblIColWei, &S::arrIntIColSST, &S::arrDblIColFlaWei, &S::arrDblIColWebWei}};
