@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "base/form_registry.h"
+#include "base/library.h"
 #include "embedded/form.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "runtime/convert.h"
 #include "template/default_workbook.h"
-#include "base/form_registry.h"
 
 namespace {
 
@@ -37,10 +37,18 @@ struct Program {
         Invoke("fmStaCas.cmdDefault_Click", {});
         for (int32_t r = 2; r <= kFlights; ++r) {
             const std::string n = std::to_string(r);
-            for (const auto& [stem, value] : std::vector<std::pair<const char*, const char*>>{
-                     {"cmbStaCasID", "S1"}, {"cmbStaCasFliID", "F1"}, {"txtStaCasA", "1"}, {"txtStaCasB", "3"},
-                     {"txtStaCasC", "1"}, {"txtStaCasH", "2"}, {"txtStaCasRisNum", "12"}, {"cmbStaCasFloTyp", "1"},
-                     {"cmbStaCasGraSiz", "25x3"}, {"txtStaCasFliNum", "1"}, {"cmbStaCasSST", "3"}}) {
+            for (const auto& [stem, value] :
+                 std::vector<std::pair<const char*, const char*>>{{"cmbStaCasID", "S1"},
+                                                                  {"cmbStaCasFliID", "F1"},
+                                                                  {"txtStaCasA", "1"},
+                                                                  {"txtStaCasB", "3"},
+                                                                  {"txtStaCasC", "1"},
+                                                                  {"txtStaCasH", "2"},
+                                                                  {"txtStaCasRisNum", "12"},
+                                                                  {"cmbStaCasFloTyp", "1"},
+                                                                  {"cmbStaCasGraSiz", "25x3"},
+                                                                  {"txtStaCasFliNum", "1"},
+                                                                  {"cmbStaCasSST", "3"}}) {
                 form.Controls(stem + n).SetValue(std::string(value));
             }
         }

@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "base/form_registry.h"
+#include "base/library.h"
+#include "base/table_index.h"
 #include "embedded/host.h"
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "support/program_designs.h"
 #include "support/stored_rows.h"
 #include "template/default_workbook.h"
-#include "base/form_registry.h"
-#include "base/table_index.h"
 
 namespace kalvo::bench {
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/library.h"
+#include "base/table_index.h"
 #include "catalogue/fixed_lists.h"
 #include "catalogue/item_lists.h"
 #include "catalogue/lookup.h"
@@ -12,10 +14,8 @@
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "base/library.h"
 #include "runtime/convert.h"
 #include "template/catalogue_sheets.h"
-#include "base/table_index.h"
 
 namespace kalvo {
 namespace {
@@ -97,8 +97,10 @@ void BM_FillStaircaseLists(benchmark::State& state) {
     embedded::FormDesign design{"fmStaCas", "fmStaCas", 600, 400, {}};
     design.Add(embedded::ComboBox("cmbStringerProTyp")).Add(embedded::ComboBox("cmbBracingProTyp"));
     design.Add(embedded::Table("StaCas",
-                               {{host::ControlKind::ComboBox, "ID"}, {host::ControlKind::ComboBox, "FliID"},
-                                {host::ControlKind::ComboBox, "FloTyp"}, {host::ControlKind::ComboBox, "GraSiz"},
+                               {{host::ControlKind::ComboBox, "ID"},
+                                {host::ControlKind::ComboBox, "FliID"},
+                                {host::ControlKind::ComboBox, "FloTyp"},
+                                {host::ControlKind::ComboBox, "GraSiz"},
                                 {host::ControlKind::ComboBox, "CheThi"}},
                                20));
     c.host.Forms().RegisterDesign(design);

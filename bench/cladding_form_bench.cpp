@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "base/form_registry.h"
+#include "base/library.h"
 #include "embedded/form.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "runtime/convert.h"
 #include "template/default_workbook.h"
-#include "base/form_registry.h"
 
 namespace {
 

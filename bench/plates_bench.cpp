@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "base/form_registry.h"
+#include "base/library.h"
 #include "embedded/form.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "template/default_workbook.h"
-#include "base/form_registry.h"
 
 namespace {
 
@@ -38,8 +38,10 @@ struct Program {
         const std::vector<rt::Variant> bolt = {"16", "0.164", "12", "1.97", "6", "M16"};
         for (int32_t r = 1; r <= kRows; ++r) {
             const auto& plate = plates[static_cast<size_t>(r % 3)];
-            for (int32_t k = 0; k < 11; ++k) formData.Cells((r - 1) * 11 + k + 1, kPlateColumn).SetValue(plate[static_cast<size_t>(k)]);
-            for (int32_t k = 0; k < 6; ++k) formData.Cells((r - 1) * 6 + k + 1, kBoltColumn).SetValue(bolt[static_cast<size_t>(k)]);
+            for (int32_t k = 0; k < 11; ++k)
+                formData.Cells((r - 1) * 11 + k + 1, kPlateColumn).SetValue(plate[static_cast<size_t>(k)]);
+            for (int32_t k = 0; k < 6; ++k)
+                formData.Cells((r - 1) * 6 + k + 1, kBoltColumn).SetValue(bolt[static_cast<size_t>(k)]);
         }
     }
     ~Program() {
@@ -86,7 +88,8 @@ void BM_ChequeredPlateRow(benchmark::State& state) {
     Program program;
     program.Show("fmChePla");
     embedded::EmbeddedForm* form = program.Form("fmChePla");
-    for (const auto& [box, text] : {std::pair{"cmbChePlaThi15", "6"}, {"txtChePlaWid15", "1.25"}, {"txtChePlaNum15", "2"}})
+    for (const auto& [box, text] :
+         {std::pair{"cmbChePlaThi15", "6"}, {"txtChePlaWid15", "1.25"}, {"txtChePlaNum15", "2"}})
         form->Controls(box).SetText(text);
     host::Control& length = form->Controls("txtChePlaLen15");
     std::vector<rt::Variant> none;

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "base/form_registry.h"
+#include "base/library.h"
 #include "embedded/form.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "runtime/convert.h"
 #include "template/default_workbook.h"
-#include "base/form_registry.h"
 
 namespace {
 
@@ -43,8 +43,15 @@ struct Program {
         const std::string rightProfile = rt::CStr(sheet.Cells(2, last).Value());
         for (int32_t r = 1; r <= kRows; ++r) {
             const bool right = r == 15;
-            const std::vector<rt::Variant> cells = {right ? rightProfile : "IPE", right ? rightmost : "IPE-200",
-                                                    "22.4", "6", "2", "5", "282.24", "4", "row"};
+            const std::vector<rt::Variant> cells = {right ? rightProfile : "IPE",
+                                                    right ? rightmost : "IPE-200",
+                                                    "22.4",
+                                                    "6",
+                                                    "2",
+                                                    "5",
+                                                    "282.24",
+                                                    "4",
+                                                    "row"};
             for (int32_t k = 0; k < kFields; ++k) {
                 formData.Cells((r - 1) * kFields + k + 1, kRolledIColumn).SetValue(cells[static_cast<size_t>(k)]);
             }

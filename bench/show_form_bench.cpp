@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "base/form_registry.h"
+#include "base/library.h"
 #include "embedded/form.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "host/form_design.h"
-#include "base/form_registry.h"
 #include "workbook/navigation.h"
 
 namespace {
@@ -31,10 +31,14 @@ host::FormDesign LargeForm(std::string_view name) {
     d.height = 700;
     d.Add(host::ComboBox("cmbLis"));
     d.Add(host::Table("IRol",
-                      {{host::ControlKind::ComboBox, "Pro"}, {host::ControlKind::ComboBox, "Sec"},
-                       {host::ControlKind::TextBox, "Len"}, {host::ControlKind::TextBox, "Num"},
-                       {host::ControlKind::TextBox, "Ext"}, {host::ControlKind::TextBox, "UniWei"},
-                       {host::ControlKind::TextBox, "Wei"}, {host::ControlKind::ComboBox, "SST"},
+                      {{host::ControlKind::ComboBox, "Pro"},
+                       {host::ControlKind::ComboBox, "Sec"},
+                       {host::ControlKind::TextBox, "Len"},
+                       {host::ControlKind::TextBox, "Num"},
+                       {host::ControlKind::TextBox, "Ext"},
+                       {host::ControlKind::TextBox, "UniWei"},
+                       {host::ControlKind::TextBox, "Wei"},
+                       {host::ControlKind::ComboBox, "SST"},
                        {host::ControlKind::TextBox, "Rem"}},
                       30));
     return d;

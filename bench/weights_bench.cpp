@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/library.h"
 #include "embedded/form_design.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "host/forms.h"
 
 namespace {
@@ -36,7 +36,8 @@ void FillRolledSheet(e::EmbeddedWorksheet& sheet, const std::string& section, do
         sheet.Cells(1, column).SetValue(eu ? "EU" : "XX" + std::to_string(block));
         for (int32_t row = 0; row < kRowsPerBlock; ++row) {
             const bool target = eu && named == 10 && row == kRowsPerBlock - 1;
-            sheet.Cells(4 + row, column).SetValue(target ? section : "S" + std::to_string(block) + "-" + std::to_string(row));
+            sheet.Cells(4 + row, column)
+                .SetValue(target ? section : "S" + std::to_string(block) + "-" + std::to_string(row));
             sheet.Cells(4 + row, column + 1).SetValue(target ? weight : 1.0 + row);
         }
     }
@@ -76,11 +77,16 @@ struct Program {
 
     void RegisterDesigns() {
         e::FormDesign rolled{"fmIRol", "fmIRol", 800, 600, {}};
-        rolled.Add(e::Table("IRol", {{ControlKind::ComboBox, "Sec"}, {ControlKind::ComboBox, "SST"},
-                                     {ControlKind::TextBox, "UniWei"}, {ControlKind::TextBox, "Len"},
-                                     {ControlKind::TextBox, "Num"}, {ControlKind::TextBox, "Ext"},
-                                     {ControlKind::TextBox, "Wei"}, {ControlKind::TextBox, "Rem"}},
-                           30));
+        rolled.Add(e::Table("IRol",
+                            {{ControlKind::ComboBox, "Sec"},
+                             {ControlKind::ComboBox, "SST"},
+                             {ControlKind::TextBox, "UniWei"},
+                             {ControlKind::TextBox, "Len"},
+                             {ControlKind::TextBox, "Num"},
+                             {ControlKind::TextBox, "Ext"},
+                             {ControlKind::TextBox, "Wei"},
+                             {ControlKind::TextBox, "Rem"}},
+                            30));
         host.Forms().RegisterDesign(rolled);
         e::FormDesign stair{"fmStaCas", "fmStaCas", 800, 600, {}};
         for (const char* combo : {"cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec", "cmbBracingProTyp",
@@ -91,16 +97,25 @@ struct Program {
                                 "txtStaCasTreWid", "txtStaCasTreNsg", "TxtStaCasFlaPlaWid", "TxtStaCasFlaPlaThi"}) {
             stair.Add(e::TextBox(box));
         }
-        stair.Add(e::OptionButton("optBraYes", "Yes", "Bra").WithValue(true)).Add(e::OptionButton("optBraNo", "No", "Bra"));
-        stair.Add(e::Table("StaCas", {{ControlKind::ComboBox, "ID"}, {ControlKind::ComboBox, "FliID"},
-                                      {ControlKind::TextBox, "A"}, {ControlKind::TextBox, "B"},
-                                      {ControlKind::TextBox, "C"}, {ControlKind::TextBox, "H"},
-                                      {ControlKind::TextBox, "RisNum"}, {ControlKind::ComboBox, "FloTyp"},
-                                      {ControlKind::ComboBox, "GraSiz"}, {ControlKind::ComboBox, "CheThi"},
-                                      {ControlKind::TextBox, "FliNum"}, {ControlKind::TextBox, "Ext"},
-                                      {ControlKind::TextBox, "Wei"}, {ControlKind::ComboBox, "SST"},
-                                      {ControlKind::TextBox, "Rem"}},
-                            20));
+        stair.Add(e::OptionButton("optBraYes", "Yes", "Bra").WithValue(true))
+            .Add(e::OptionButton("optBraNo", "No", "Bra"));
+        stair.Add(e::Table("StaCas",
+                           {{ControlKind::ComboBox, "ID"},
+                            {ControlKind::ComboBox, "FliID"},
+                            {ControlKind::TextBox, "A"},
+                            {ControlKind::TextBox, "B"},
+                            {ControlKind::TextBox, "C"},
+                            {ControlKind::TextBox, "H"},
+                            {ControlKind::TextBox, "RisNum"},
+                            {ControlKind::ComboBox, "FloTyp"},
+                            {ControlKind::ComboBox, "GraSiz"},
+                            {ControlKind::ComboBox, "CheThi"},
+                            {ControlKind::TextBox, "FliNum"},
+                            {ControlKind::TextBox, "Ext"},
+                            {ControlKind::TextBox, "Wei"},
+                            {ControlKind::ComboBox, "SST"},
+                            {ControlKind::TextBox, "Rem"}},
+                           20));
         host.Forms().RegisterDesign(stair);
     }
 
@@ -135,13 +150,24 @@ void BM_RecalcRolledIRow(benchmark::State& state) {
 
 void BM_RecalcStaircaseRow(benchmark::State& state) {
     RunRow(state, "RecalcStaircaseRow", "txtStaCasA1", [](Program& p) -> host::Form& {
-        return p.Load("fmStaCas", {{"cmbStringerProTyp", "CHANNEL"}, {"cmbStringerSec", "C 100"},
-                                   {"cmbBracingProTyp", "EQUAL ANGLE"}, {"cmbBracingSec", "L 30"},
-                                   {"txtStaCasWidOve", "1.2"}, {"txtStaCasWidFli", "1.0"}, {"txtStaCasTreWid", "250"},
-                                   {"txtStaCasTreNsg", "25"}, {"TxtStaCasFlaPlaWid", "200"},
-                                   {"TxtStaCasFlaPlaThi", "10"}, {"cmbStaCasID1", "S1"}, {"txtStaCasB1", "3"},
-                                   {"txtStaCasC1", "1"}, {"txtStaCasH1", "2"}, {"txtStaCasRisNum1", "12"},
-                                   {"cmbStaCasFloTyp1", "1"}, {"cmbStaCasGraSiz1", "G30"}, {"txtStaCasFliNum1", "2"},
+        return p.Load("fmStaCas", {{"cmbStringerProTyp", "CHANNEL"},
+                                   {"cmbStringerSec", "C 100"},
+                                   {"cmbBracingProTyp", "EQUAL ANGLE"},
+                                   {"cmbBracingSec", "L 30"},
+                                   {"txtStaCasWidOve", "1.2"},
+                                   {"txtStaCasWidFli", "1.0"},
+                                   {"txtStaCasTreWid", "250"},
+                                   {"txtStaCasTreNsg", "25"},
+                                   {"TxtStaCasFlaPlaWid", "200"},
+                                   {"TxtStaCasFlaPlaThi", "10"},
+                                   {"cmbStaCasID1", "S1"},
+                                   {"txtStaCasB1", "3"},
+                                   {"txtStaCasC1", "1"},
+                                   {"txtStaCasH1", "2"},
+                                   {"txtStaCasRisNum1", "12"},
+                                   {"cmbStaCasFloTyp1", "1"},
+                                   {"cmbStaCasGraSiz1", "G30"},
+                                   {"txtStaCasFliNum1", "2"},
                                    {"txtStaCasExt1", "5"}});
     });
 }
