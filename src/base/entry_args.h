@@ -23,8 +23,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "base/registry.h"
 #include "base/public_array.h"
+#include "base/registry.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
@@ -105,7 +105,7 @@ H* ObjectFrom(const rt::Variant& v) {
 // A host object a Function returns becomes an Object Variant; nullptr is
 // Nothing.
 template <class H>
-    requires HostObject<H>
+requires HostObject<H>
 struct Convert<H*> {
     static rt::Variant To(H* object) { return rt::Variant(static_cast<rt::Object*>(object)); }
 };
@@ -122,8 +122,8 @@ struct Arg {  // by value or const reference
 };
 
 template <class T>
-    requires(!HostObject<T> && !std::is_const_v<T> && !std::is_same_v<T, rt::Variant>)
-struct Arg<T&> {  // by reference: written back after the call
+requires(!HostObject<T> && !std::is_const_v<T> &&
+         !std::is_same_v<T, rt::Variant>) struct Arg<T&> {  // by reference: written back after the call
     explicit Arg(rt::Variant& v) : value(Convert<T>::From(v)), source(&v) {}
     T& get() { return value; }
     void Commit() { *source = Convert<T>::To(value); }
@@ -170,8 +170,7 @@ struct Drop {
     using type = List;
 };
 template <size_t N, class Head, class... Tail>
-    requires(N > 0)
-struct Drop<N, TypeList<Head, Tail...>> {
+requires(N > 0) struct Drop<N, TypeList<Head, Tail...>> {
     using type = typename Drop<N - 1, TypeList<Tail...>>::type;
 };
 

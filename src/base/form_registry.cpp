@@ -67,9 +67,7 @@ namespace {
 // The entry points hand the forms over as Object Variants.
 rt::Variant FindLoadedFormEntry(Library& lib, std::string& name) { return FindLoadedForm(lib, name); }
 rt::Variant GetFormInstanceEntry(Library& lib, std::string name) { return GetFormInstance(lib, name); }
-rt::Variant GetOrCreateFormInstanceEntry(Library& lib, std::string name) {
-    return GetOrCreateFormInstance(lib, name);
-}
+rt::Variant GetOrCreateFormInstanceEntry(Library& lib, std::string name) { return GetOrCreateFormInstance(lib, name); }
 void ReleaseFormEntry(Library& lib, std::string name) { ReleaseForm(lib, name); }
 
 }  // namespace

@@ -71,8 +71,8 @@ KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(KalvoVariant* folder);
 KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, void* first, void* second, void* third, int32_t flag);
 /* Pass-through to the runtime: returns *status at once when it is not 0,
  * otherwise the runtime's answer to the three values (always 0 here). */
-KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant* first,
-                                             const KalvoVariant* second, const KalvoVariant* third);
+KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant* first, const KalvoVariant* second,
+                                             const KalvoVariant* third);
 /* Runs the procedure registered under name ("<form>.<control>_<Event>" for
  * handlers, the procedure's name otherwise) with the form (for form
  * procedures and handlers) and argc arguments, by reference. A Function's

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "base/lifecycle.h"
+#include "base/program_state.h"
 #include "base/registry.h"
 #include "base/runtime_binding.h"
-#include "base/program_state.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
 

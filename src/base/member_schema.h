@@ -15,26 +15,26 @@
 #include <string_view>
 #include <vector>
 
+#include "base/table_index.h"
 #include "host/form_design.h"
 #include "host/forms.h"
-#include "base/table_index.h"
 
 namespace kalvo::schema {
 
 // What a field means to the routines that use it; a field may have several.
 enum class FieldRole : uint16_t {
     None = 0,
-    Key = 1 << 0,         // the catalogue key of the row
+    Key = 1 << 0,  // the catalogue key of the row
     UnitWeight = 1 << 1,
     Length = 1 << 2,
     Number = 1 << 3,
-    Extra = 1 << 4,       // extra percentage
+    Extra = 1 << 4,  // extra percentage
     Sst = 1 << 5,
     Weight = 1 << 6,
     Remark = 1 << 7,
-    Size = 1 << 8,        // the size-wise list's size (tapered: the flange thickness)
-    WebSize = 1 << 9,     // tapered: the web thickness
-    Profile = 1 << 10,    // the profile list a section list follows
+    Size = 1 << 8,      // the size-wise list's size (tapered: the flange thickness)
+    WebSize = 1 << 9,   // tapered: the web thickness
+    Profile = 1 << 10,  // the profile list a section list follows
 };
 constexpr FieldRole operator|(FieldRole a, FieldRole b) {
     return static_cast<FieldRole>(static_cast<uint16_t>(a) | static_cast<uint16_t>(b));
@@ -52,8 +52,8 @@ struct SchemaField {
     std::string_view name;   // "Len": the control of row r is prefix + stem + name + r
     FieldRole roles = FieldRole::None;
     FieldRead read = FieldRead::None;
-    bool locked = false;     // Locked in the design besides the unit weight and weight
-    double width = 0;        // 0: the design grid's width for the name
+    bool locked = false;  // Locked in the design besides the unit weight and weight
+    double width = 0;     // 0: the design grid's width for the name
 };
 
 constexpr SchemaField List(std::string_view name, FieldRead read, FieldRole roles = FieldRole::None) {
@@ -73,9 +73,9 @@ constexpr SchemaField Width(SchemaField field, double width) {
 
 struct MemberSchema {
     TableIndex index;
-    std::string_view form;   // "fmIRol"
-    std::string_view stem;   // "IRol"
-    std::string_view label;  // its classification in the bill of quantities
+    std::string_view form;                // "fmIRol"
+    std::string_view stem;                // "IRol"
+    std::string_view label;               // its classification in the bill of quantities
     std::span<const SchemaField> fields;  // in design, store and reader order
     // The order a rolled row routine blanks the row in; empty: the fields in
     // order without the profile.
@@ -98,40 +98,76 @@ constexpr SchemaField WeightField(FieldRead read) { return Text("Wei", read, Fie
 constexpr SchemaField SstField(FieldRead read) { return List("SST", read, FieldRole::Sst); }
 constexpr SchemaField RemarkField() { return Text("Rem", FieldRead::None, FieldRole::Remark); }
 
-inline constexpr SchemaField kRolledProfile[] = {
-    List("Pro", kAsText, kProfile), List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight),
-    Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), Text("Ext", kAsNumber, kExtra),
-    WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kRolledPlain[] = {
-    List("Pro", kAsText, kProfile), List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight),
-    Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), WeightField(kAsNumber), SstField(kAsInteger),
-    RemarkField()};
-inline constexpr SchemaField kRolledTyped[] = {
-    List("Pro", kAsText, kProfile), List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight),
-    List("Typ", kAsText), Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), WeightField(kAsNumber),
-    SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kColdFormedTyped[] = {
-    List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), List("Typ", kAsText),
-    Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), WeightField(kAsNumber), SstField(kAsInteger),
-    RemarkField()};
-inline constexpr SchemaField kRoundBar[] = {
-    Text("Dia", kAsNumber, kSize), Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber),
-    WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kTapered[] = {
-    Text("FlaWid", kAsNumber), Text("FlaThi", kAsNumber, kSize), Text("WebDepSta", kAsNumber),
-    Text("WebDepEnd", kAsNumber), Text("WebThi", kAsNumber, kWebSize), Text("Len", kAsNumber, kLength),
-    Text("Num", kAsNumber, kNumber), Text("Ext", kAsNumber, kExtra), WeightField(kAsNumber), SstField(kAsInteger),
-    RemarkField()};
+inline constexpr SchemaField kRolledProfile[] = {List("Pro", kAsText, kProfile),
+                                                 List("Sec", kAsText, kKey | kSize),
+                                                 Text("UniWei", kAsNumber, kUnitWeight),
+                                                 Text("Len", kAsNumber, kLength),
+                                                 Text("Num", kAsNumber, kNumber),
+                                                 Text("Ext", kAsNumber, kExtra),
+                                                 WeightField(kAsNumber),
+                                                 SstField(kAsInteger),
+                                                 RemarkField()};
+inline constexpr SchemaField kRolledPlain[] = {List("Pro", kAsText, kProfile),
+                                               List("Sec", kAsText, kKey | kSize),
+                                               Text("UniWei", kAsNumber, kUnitWeight),
+                                               Text("Len", kAsNumber, kLength),
+                                               Text("Num", kAsNumber, kNumber),
+                                               WeightField(kAsNumber),
+                                               SstField(kAsInteger),
+                                               RemarkField()};
+inline constexpr SchemaField kRolledTyped[] = {List("Pro", kAsText, kProfile),
+                                               List("Sec", kAsText, kKey | kSize),
+                                               Text("UniWei", kAsNumber, kUnitWeight),
+                                               List("Typ", kAsText),
+                                               Text("Len", kAsNumber, kLength),
+                                               Text("Num", kAsNumber, kNumber),
+                                               WeightField(kAsNumber),
+                                               SstField(kAsInteger),
+                                               RemarkField()};
+inline constexpr SchemaField kColdFormedTyped[] = {List("Sec", kAsText, kKey | kSize),
+                                                   Text("UniWei", kAsNumber, kUnitWeight),
+                                                   List("Typ", kAsText),
+                                                   Text("Len", kAsNumber, kLength),
+                                                   Text("Num", kAsNumber, kNumber),
+                                                   WeightField(kAsNumber),
+                                                   SstField(kAsInteger),
+                                                   RemarkField()};
+inline constexpr SchemaField kRoundBar[] = {Text("Dia", kAsNumber, kSize),
+                                            Text("Len", kAsNumber, kLength),
+                                            Text("Num", kAsNumber, kNumber),
+                                            WeightField(kAsNumber),
+                                            SstField(kAsInteger),
+                                            RemarkField()};
+inline constexpr SchemaField kTapered[] = {Text("FlaWid", kAsNumber),
+                                           Text("FlaThi", kAsNumber, kSize),
+                                           Text("WebDepSta", kAsNumber),
+                                           Text("WebDepEnd", kAsNumber),
+                                           Text("WebThi", kAsNumber, kWebSize),
+                                           Text("Len", kAsNumber, kLength),
+                                           Text("Num", kAsNumber, kNumber),
+                                           Text("Ext", kAsNumber, kExtra),
+                                           WeightField(kAsNumber),
+                                           SstField(kAsInteger),
+                                           RemarkField()};
 // A plate's thickness column is narrower than a sheet's.
 inline constexpr double kPlateThicknessWidth = 42;
-inline constexpr SchemaField kPlate[] = {
-    List("Sha", kAsText), Width(Text("Thi", kAsNumber, kSize), kPlateThicknessWidth), Text("Wid", kAsNumber),
-    Text("Len", kAsNumber, kLength), Text("Dia", kAsNumber), Text("Are", kAsNumber),
-    Text("Num", kAsNumber, kNumber), Text("Ext", kAsNumber, kExtra), WeightField(kAsNumber), SstField(kAsInteger),
-    RemarkField()};
-inline constexpr SchemaField kBolt[] = {
-    List("Dia", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), Text("Num", kAsNumber, kNumber),
-    WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
+inline constexpr SchemaField kPlate[] = {List("Sha", kAsText),
+                                         Width(Text("Thi", kAsNumber, kSize), kPlateThicknessWidth),
+                                         Text("Wid", kAsNumber),
+                                         Text("Len", kAsNumber, kLength),
+                                         Text("Dia", kAsNumber),
+                                         Text("Are", kAsNumber),
+                                         Text("Num", kAsNumber, kNumber),
+                                         Text("Ext", kAsNumber, kExtra),
+                                         WeightField(kAsNumber),
+                                         SstField(kAsInteger),
+                                         RemarkField()};
+inline constexpr SchemaField kBolt[] = {List("Dia", kAsText, kKey | kSize),
+                                        Text("UniWei", kAsNumber, kUnitWeight),
+                                        Text("Num", kAsNumber, kNumber),
+                                        WeightField(kAsNumber),
+                                        SstField(kAsInteger),
+                                        RemarkField()};
 // Gratings and chequered plates, sheets and deck sheets: the area is
 // computed, so it is locked like the weights.
 constexpr std::array<SchemaField, 10> AreaFields(SchemaField key) {
@@ -149,37 +185,65 @@ constexpr std::array<SchemaField, 10> AreaFields(SchemaField key) {
 inline constexpr auto kGrating = AreaFields(List("Siz", kAsText, kKey | kSize));
 inline constexpr auto kChequeredPlate = AreaFields(Width(List("Thi", kAsText, kKey | kSize), kPlateThicknessWidth));
 inline constexpr auto kSheet = AreaFields(List("Thi", kAsText, kKey | kSize));
-inline constexpr SchemaField kPurlin[] = {
-    List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), List("Mod", kAsText),
-    Text("Len", kAsNumber, kLength), Text("Num", kAsNumber, kNumber), Text("Bay", kAsNumber),
-    Text("Ext", kAsNumber, kExtra), WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kEaveStrut[] = {
-    List("Sec", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), Text("Len", kAsNumber, kLength),
-    Text("Num", kAsNumber, kNumber), WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kSagRod[] = {
-    Text("Dia", kAsNumber, kSize), Text("Len", kAsNumber, kLength), List("LinPerBay", kAsNumber),
-    Text("Bay", kAsNumber), Text("PerLin", kAsNumber), WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kTrim[] = {
-    List("Typ", kAsText, kKey | kSize), Text("UniWei", kAsNumber, kUnitWeight), Text("Len", kAsNumber, kLength),
-    Text("Num", kAsNumber, kNumber), WeightField(kAsNumber), SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kHandrail[] = {
-    Text("Len", kAsNumberOrBlank, kLength | kSize), List("BT", kAsText), Text("Ext", kAsNumberOrBlank, kExtra),
-    WeightField(kAsNumberOrBlank), SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kCagedLadder[] = {
-    Text("Hei", kAsNumberOrBlank, kLength | kSize), Text("Num", kAsNumberOrBlank, kNumber),
-    Text("Ext", kAsNumberOrBlank, kExtra), WeightField(kAsNumberOrBlank), SstField(kAsInteger), RemarkField()};
-inline constexpr SchemaField kStaircase[] = {
-    List("ID", kAsTextOrBlank, kKey | kSize), List("FliID", kAsTextOrBlank), Text("A", kAsNumberOrBlank),
-    Text("B", kAsNumberOrBlank), Text("C", kAsNumberOrBlank), Text("H", kAsNumberOrBlank),
-    Text("RisNum", kAsLongOrBlank),
-    List("FloTyp", kAsTextOrBlank), List("GraSiz", kAsTextOrBlank), List("CheThi", kAsTextOrBlank),
-    Text("FliNum", kAsLongOrBlank, kNumber), Text("Ext", kAsNumberOrBlank, kExtra), WeightField(kAsNumberOrBlank),
-    SstField(kAsLong), RemarkField()};
+inline constexpr SchemaField kPurlin[] = {List("Sec", kAsText, kKey | kSize),
+                                          Text("UniWei", kAsNumber, kUnitWeight),
+                                          List("Mod", kAsText),
+                                          Text("Len", kAsNumber, kLength),
+                                          Text("Num", kAsNumber, kNumber),
+                                          Text("Bay", kAsNumber),
+                                          Text("Ext", kAsNumber, kExtra),
+                                          WeightField(kAsNumber),
+                                          SstField(kAsInteger),
+                                          RemarkField()};
+inline constexpr SchemaField kEaveStrut[] = {List("Sec", kAsText, kKey | kSize),
+                                             Text("UniWei", kAsNumber, kUnitWeight),
+                                             Text("Len", kAsNumber, kLength),
+                                             Text("Num", kAsNumber, kNumber),
+                                             WeightField(kAsNumber),
+                                             SstField(kAsInteger),
+                                             RemarkField()};
+inline constexpr SchemaField kSagRod[] = {Text("Dia", kAsNumber, kSize), Text("Len", kAsNumber, kLength),
+                                          List("LinPerBay", kAsNumber),  Text("Bay", kAsNumber),
+                                          Text("PerLin", kAsNumber),     WeightField(kAsNumber),
+                                          SstField(kAsInteger),          RemarkField()};
+inline constexpr SchemaField kTrim[] = {List("Typ", kAsText, kKey | kSize),
+                                        Text("UniWei", kAsNumber, kUnitWeight),
+                                        Text("Len", kAsNumber, kLength),
+                                        Text("Num", kAsNumber, kNumber),
+                                        WeightField(kAsNumber),
+                                        SstField(kAsInteger),
+                                        RemarkField()};
+inline constexpr SchemaField kHandrail[] = {Text("Len", kAsNumberOrBlank, kLength | kSize),
+                                            List("BT", kAsText),
+                                            Text("Ext", kAsNumberOrBlank, kExtra),
+                                            WeightField(kAsNumberOrBlank),
+                                            SstField(kAsInteger),
+                                            RemarkField()};
+inline constexpr SchemaField kCagedLadder[] = {Text("Hei", kAsNumberOrBlank, kLength | kSize),
+                                               Text("Num", kAsNumberOrBlank, kNumber),
+                                               Text("Ext", kAsNumberOrBlank, kExtra),
+                                               WeightField(kAsNumberOrBlank),
+                                               SstField(kAsInteger),
+                                               RemarkField()};
+inline constexpr SchemaField kStaircase[] = {List("ID", kAsTextOrBlank, kKey | kSize),
+                                             List("FliID", kAsTextOrBlank),
+                                             Text("A", kAsNumberOrBlank),
+                                             Text("B", kAsNumberOrBlank),
+                                             Text("C", kAsNumberOrBlank),
+                                             Text("H", kAsNumberOrBlank),
+                                             Text("RisNum", kAsLongOrBlank),
+                                             List("FloTyp", kAsTextOrBlank),
+                                             List("GraSiz", kAsTextOrBlank),
+                                             List("CheThi", kAsTextOrBlank),
+                                             Text("FliNum", kAsLongOrBlank, kNumber),
+                                             Text("Ext", kAsNumberOrBlank, kExtra),
+                                             WeightField(kAsNumberOrBlank),
+                                             SstField(kAsLong),
+                                             RemarkField()};
 
 // Rolled rows that blank the SST (and the type) straight after the section.
 inline constexpr std::string_view kRolledIClear[] = {"Sec", "SST", "UniWei", "Len", "Num", "Ext", "Wei", "Rem"};
-inline constexpr std::string_view kHotRolledAngleClear[] = {"Sec", "Typ", "SST", "UniWei",
-                                                            "Len", "Num", "Wei", "Rem"};
+inline constexpr std::string_view kHotRolledAngleClear[] = {"Sec", "Typ", "SST", "UniWei", "Len", "Num", "Wei", "Rem"};
 
 }  // namespace fields
 

@@ -31,16 +31,21 @@ std::string StringerFieldNeeded(std::string_view field) {
 std::string ProjectInformationTips() {
     return std::string(28, ' ') + "TIPS FOR THIS SHEET" + Lines(3) +
            "Enter project details including the client's name, project title, structural element details, and "
-           "information for up to three revisions." + Lines(2) +
+           "information for up to three revisions." +
+           Lines(2) +
            "The information entered here will be printed in the project data table on every output sheet, "
-           "beneath the design calculations." + Lines(2) +
+           "beneath the design calculations." +
+           Lines(2) +
            "If you do not wish to print the output sheets or prefer to enter the project information later, "
-           "select the 'Skip' checkbox and proceed." + Lines(2) +
+           "select the 'Skip' checkbox and proceed." +
+           Lines(2) +
            "The 'Retrieve Data Backup . . .' button restores complete Kalvo input data from a previously saved "
            "external backup file. Use this option preferably before entering new data, as retrieval replaces "
-           "the current input data." + Lines(2) +
+           "the current input data." +
+           Lines(2) +
            "After confirming the warning, select the required backup file from its saved location. The retrieved "
-           "data will become available as you navigate through the input forms." + Lines(2) +
+           "data will become available as you navigate through the input forms." +
+           Lines(2) +
            "Note: With the 'Skip' checkbox unchecked, at least one field must be filled in to proceed to the "
            "next sheet.";
 }

@@ -1,16 +1,16 @@
 #include "base/messages.h"
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
-#include "base/form_registry.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

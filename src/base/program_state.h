@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/form_classes.h"
 #include "base/public_array.h"
+#include "host/form_classes.h"
 #include "runtime/variant.h"
 
 namespace kalvo::host {
@@ -41,60 +41,44 @@ inline constexpr int32_t kRowArrayLower = 0;
 inline constexpr int32_t kRowArrayUpper = 31;
 
 // The per-row working arrays, (element type, name), in table order.
-#define KALVO_ROW_ARRAYS(X)                                                         \
-    /* rolled I-section */                                                          \
-    X(double, arrDblIRolUniWei) X(double, arrDblIRolLen) X(double, arrDblIRolNum)   \
-    X(double, arrDblIRolExt) X(double, arrDblIRolWei) X(int16_t, arrIntIRolSST)     \
-    X(std::string, arrStrIRolSec)                                                   \
-    /* tee */                                                                       \
-    X(double, arrDblTeeUniWei) X(double, arrDblTeeLen) X(double, arrDblTeeNum)      \
-    X(double, arrDblTeeWei) X(int16_t, arrIntTeeSST) X(std::string, arrStrTeeSec)   \
-    /* hot-rolled equal angle */                                                    \
-    X(double, arrDblAngEquAngHRUniWei) X(double, arrDblAngEquAngHRLen)              \
-    X(double, arrDblAngEquAngHRNum) X(double, arrDblAngEquAngHRWei)                 \
-    X(int16_t, arrIntAngEquAngHRSST) X(std::string, arrStrAngEquAngHRSec)           \
-    X(std::string, arrStrAngEquAngHRTyp)                                            \
-    /* hot-rolled unequal angle */                                                  \
-    X(double, arrDblAngUneAngHRUniWei) X(double, arrDblAngUneAngHRLen)              \
-    X(double, arrDblAngUneAngHRNum) X(double, arrDblAngUneAngHRWei)                 \
-    X(int16_t, arrIntAngUneAngHRSST) X(std::string, arrStrAngUneAngHRSec)           \
-    X(std::string, arrStrAngUneAngHRTyp)                                            \
-    /* SHS, RHS, CHS */                                                             \
-    X(double, arrDblTubSecSHSUniWei) X(double, arrDblTubSecSHSLen)                  \
-    X(double, arrDblTubSecSHSNum) X(double, arrDblTubSecSHSWei)                     \
-    X(int16_t, arrIntTubSecSHSSST) X(std::string, arrStrTubSecSHSSec)               \
-    X(double, arrDblTubSecRHSUniWei) X(double, arrDblTubSecRHSLen)                  \
-    X(double, arrDblTubSecRHSNum) X(double, arrDblTubSecRHSWei)                     \
-    X(int16_t, arrIntTubSecRHSSST) X(std::string, arrStrTubSecRHSSec)               \
-    X(double, arrDblCirSecCHSUniWei) X(double, arrDblCirSecCHSLen)                  \
-    X(double, arrDblCirSecCHSNum) X(double, arrDblCirSecCHSWei)                     \
-    X(int16_t, arrIntCirSecCHSSST) X(std::string, arrStrCirSecCHSSec)               \
-    /* handrail */                                                                  \
-    X(double, arrDblHanRaiLen) X(double, arrDblHanRaiExt) X(double, arrDblHanRaiWei) \
-    X(int16_t, arrIntHanRaiSST) X(std::string, arrStrHanRaiBT)                      \
-    /* caged ladder */                                                              \
-    X(double, arrDblCagLadHei) X(double, arrDblCagLadNum) X(double, arrDblCagLadExt) \
-    X(double, arrDblCagLadWei)                                                      \
-    /* staircase */                                                                 \
-    X(double, arrDblStaCasA) X(double, arrDblStaCasB) X(double, arrDblStaCasC)      \
-    X(double, arrDblStaCasH) X(double, arrDblStaCasExt) X(double, arrDblStaCasWei)  \
-    X(int32_t, arrLngStaCasRisNum) X(int32_t, arrLngStaCasFliNum)                   \
-    X(int32_t, arrLngStaCasSST) X(std::string, arrStrStaCasID)                      \
-    X(std::string, arrStrStaCasFliID) X(std::string, arrStrStaCasFloTyp)            \
-    X(std::string, arrStrStaCasGraSiz) X(std::string, arrStrStaCasCheThi)           \
-    X(std::string, arrStrStaCasRem)                                                 \
-    /* tapered column */                                                            \
-    X(double, arrDblIColFlaWid) X(double, arrDblIColFlaThi)                         \
-    X(double, arrDblIColWebDepSta) X(double, arrDblIColWebDepEnd)                   \
-    X(double, arrDblIColWebThi) X(double, arrDblIColLen) X(double, arrDblIColNum)   \
-    X(double, arrDblIColExt) X(double, arrDblIColWei) X(double, arrDblIColFlaWei)   \
-    X(double, arrDblIColWebWei) X(int16_t, arrIntIColSST)                           \
-    /* tapered beam */                                                              \
-    X(double, arrDblIRafFlaWid) X(double, arrDblIRafFlaThi)                         \
-    X(double, arrDblIRafWebDepSta) X(double, arrDblIRafWebDepEnd)                   \
-    X(double, arrDblIRafWebThi) X(double, arrDblIRafLen) X(double, arrDblIRafNum)   \
-    X(double, arrDblIRafExt) X(double, arrDblIRafWei) X(double, arrDblIRafFlaWei)   \
-    X(double, arrDblIRafWebWei) X(int16_t, arrIntIRafSST)
+#define KALVO_ROW_ARRAYS(X)                                                                                            \
+    /* rolled I-section */                                                                                             \
+    X(double, arrDblIRolUniWei)                                                                                        \
+    X(double, arrDblIRolLen) X(double, arrDblIRolNum) X(double, arrDblIRolExt) X(double, arrDblIRolWei)                \
+        X(int16_t, arrIntIRolSST) X(std::string, arrStrIRolSec) /* tee */                                              \
+        X(double, arrDblTeeUniWei) X(double, arrDblTeeLen) X(double, arrDblTeeNum) X(double, arrDblTeeWei)             \
+            X(int16_t, arrIntTeeSST) X(std::string, arrStrTeeSec) /* hot-rolled equal angle */                         \
+        X(double, arrDblAngEquAngHRUniWei) X(double, arrDblAngEquAngHRLen) X(double, arrDblAngEquAngHRNum)             \
+            X(double, arrDblAngEquAngHRWei) X(int16_t, arrIntAngEquAngHRSST) X(std::string, arrStrAngEquAngHRSec)      \
+                X(std::string, arrStrAngEquAngHRTyp) /* hot-rolled unequal angle */                                    \
+        X(double, arrDblAngUneAngHRUniWei) X(double, arrDblAngUneAngHRLen) X(double, arrDblAngUneAngHRNum)             \
+            X(double, arrDblAngUneAngHRWei) X(int16_t, arrIntAngUneAngHRSST) X(std::string, arrStrAngUneAngHRSec)      \
+                X(std::string, arrStrAngUneAngHRTyp) /* SHS, RHS, CHS */                                               \
+        X(double, arrDblTubSecSHSUniWei) X(double, arrDblTubSecSHSLen) X(double, arrDblTubSecSHSNum)                   \
+            X(double, arrDblTubSecSHSWei) X(int16_t, arrIntTubSecSHSSST) X(std::string, arrStrTubSecSHSSec)            \
+                X(double, arrDblTubSecRHSUniWei) X(double, arrDblTubSecRHSLen) X(double, arrDblTubSecRHSNum)           \
+                    X(double, arrDblTubSecRHSWei) X(int16_t, arrIntTubSecRHSSST) X(std::string, arrStrTubSecRHSSec)    \
+                        X(double, arrDblCirSecCHSUniWei) X(double, arrDblCirSecCHSLen) X(double, arrDblCirSecCHSNum)   \
+                            X(double, arrDblCirSecCHSWei) X(int16_t, arrIntCirSecCHSSST)                               \
+                                X(std::string, arrStrCirSecCHSSec) /* handrail */                                      \
+        X(double, arrDblHanRaiLen) X(double, arrDblHanRaiExt) X(double, arrDblHanRaiWei) X(int16_t, arrIntHanRaiSST)   \
+            X(std::string, arrStrHanRaiBT) /* caged ladder */                                                          \
+        X(double, arrDblCagLadHei) X(double, arrDblCagLadNum) X(double, arrDblCagLadExt)                               \
+            X(double, arrDblCagLadWei) /* staircase */                                                                 \
+        X(double, arrDblStaCasA) X(double, arrDblStaCasB) X(double, arrDblStaCasC) X(double, arrDblStaCasH)            \
+            X(double, arrDblStaCasExt) X(double, arrDblStaCasWei) X(int32_t, arrLngStaCasRisNum)                       \
+                X(int32_t, arrLngStaCasFliNum) X(int32_t, arrLngStaCasSST) X(std::string, arrStrStaCasID)              \
+                    X(std::string, arrStrStaCasFliID) X(std::string, arrStrStaCasFloTyp)                               \
+                        X(std::string, arrStrStaCasGraSiz) X(std::string, arrStrStaCasCheThi)                          \
+                            X(std::string, arrStrStaCasRem) /* tapered column */                                       \
+        X(double, arrDblIColFlaWid) X(double, arrDblIColFlaThi) X(double, arrDblIColWebDepSta)                         \
+            X(double, arrDblIColWebDepEnd) X(double, arrDblIColWebThi) X(double, arrDblIColLen)                        \
+                X(double, arrDblIColNum) X(double, arrDblIColExt) X(double, arrDblIColWei) X(double, arrDblIColFlaWei) \
+                    X(double, arrDblIColWebWei) X(int16_t, arrIntIColSST) /* tapered beam */                           \
+        X(double, arrDblIRafFlaWid) X(double, arrDblIRafFlaThi) X(double, arrDblIRafWebDepSta)                         \
+            X(double, arrDblIRafWebDepEnd) X(double, arrDblIRafWebThi) X(double, arrDblIRafLen)                        \
+                X(double, arrDblIRafNum) X(double, arrDblIRafExt) X(double, arrDblIRafWei) X(double, arrDblIRafFlaWei) \
+                    X(double, arrDblIRafWebWei) X(int16_t, arrIntIRafSST)
 
 // The 26 form-instance slots, one per form of host/form_classes.h. The form
 // registry creates, keeps and releases the instances (only

@@ -20,9 +20,7 @@ host::Form* OwnForm(rt::Object* ownForm) {
     return form;
 }
 
-bool IsFunction(EntryKind kind) {
-    return kind == EntryKind::StandardFunction || kind == EntryKind::DocumentFunction;
-}
+bool IsFunction(EntryKind kind) { return kind == EntryKind::StandardFunction || kind == EntryKind::DocumentFunction; }
 
 // What a Function hands back when an error ended it.
 rt::Variant FailedValue(EntryKind kind) {

@@ -57,12 +57,8 @@ enum class EntryKind {
     DocumentFunction,   // Function of a sheet module: its Boolean value
 };
 
-constexpr bool TestsBinding(EntryKind kind) {
-    return kind == EntryKind::FormEvent || kind == EntryKind::WorkbookEvent;
-}
-constexpr bool TakesOwnForm(EntryKind kind) {
-    return kind == EntryKind::FormEvent || kind == EntryKind::FormProcedure;
-}
+constexpr bool TestsBinding(EntryKind kind) { return kind == EntryKind::FormEvent || kind == EntryKind::WorkbookEvent; }
+constexpr bool TakesOwnForm(EntryKind kind) { return kind == EntryKind::FormEvent || kind == EntryKind::FormProcedure; }
 
 // Completion status of an invoke (the result of KalvoInvoke).
 // The same values as the public header's KALVO_ENTRY_* (base/kalvocore.h).
@@ -99,13 +95,12 @@ struct RowHandlerDecl {
     EntryThunk thunk;
 };
 
-
 class Registry {
 public:
     struct Entry {
         EntryKind kind;
         EntryThunk thunk;
-        int32_t row;  // handed to the thunk: a row handler's row number, else 0
+        int32_t row;                           // handed to the thunk: a row handler's row number, else 0
         BoundEntryThunk boundThunk = nullptr;  // set instead of thunk for a run-time binding
         const void* bound = nullptr;
     };
@@ -146,6 +141,6 @@ using ModuleRegistrar = void (*)(Registry&);
 //   a document Function);
 // - on completion a Function's value goes to *result (result may be null).
 [[nodiscard]] int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::span<rt::Variant> args,
-               rt::Variant* result);
+                             rt::Variant* result);
 
 }  // namespace kalvo

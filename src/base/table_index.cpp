@@ -5,13 +5,13 @@
 
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/member_schema.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
-#include "base/screen_updating.h"
-#include "base/member_schema.h"
 
 namespace kalvo {
 
@@ -27,15 +27,43 @@ struct TableState {
     RowReader reader = R::WeightBox;
 };
 constexpr TableState kStates[kTableCount] = {
-    {&S::intBasPlaRows}, {&S::intAncBolRows}, {&S::intIRolRows}, {&S::intIColRows, R::TaperedColumn},
-    {&S::intIRafRows, R::TaperedBeam}, {&S::intTeeRows}, {&S::intAngEquAngHRRows}, {&S::intAngUneAngHRRows},
-    {&S::intAngEquAngCFRows}, {&S::intCSecChaHRRows}, {&S::intCSecChaCFRows}, {&S::intTubSecSHSRows},
-    {&S::intTubSecRHSRows}, {&S::intCirSecRodRows}, {&S::intCirSecCHSRows}, {&S::intHanRaiRows},
-    {&S::intCagLadRows}, {&S::intStaCasRows}, {&S::intConPlaRows}, {&S::intConBolRows}, {&S::intPurRows},
-    {&S::intGirRows}, {&S::intEavStrRows}, {&S::intSagRodRows}, {&S::intTriEavGutRows}, {&S::intTriValGutRows},
-    {&S::intTriEavTriRows}, {&S::intTriRakTriRows}, {&S::intTriRidCapRows}, {&S::intTriPeaPanRows},
-    {&S::intTriMasTriRows}, {&S::intTriDowRows}, {&S::intSheRooRows}, {&S::intSheSidRows}, {&S::intDecSheRows},
-    {&S::intGraRows}, {&S::intChePlaRows},
+    {&S::intBasPlaRows},
+    {&S::intAncBolRows},
+    {&S::intIRolRows},
+    {&S::intIColRows, R::TaperedColumn},
+    {&S::intIRafRows, R::TaperedBeam},
+    {&S::intTeeRows},
+    {&S::intAngEquAngHRRows},
+    {&S::intAngUneAngHRRows},
+    {&S::intAngEquAngCFRows},
+    {&S::intCSecChaHRRows},
+    {&S::intCSecChaCFRows},
+    {&S::intTubSecSHSRows},
+    {&S::intTubSecRHSRows},
+    {&S::intCirSecRodRows},
+    {&S::intCirSecCHSRows},
+    {&S::intHanRaiRows},
+    {&S::intCagLadRows},
+    {&S::intStaCasRows},
+    {&S::intConPlaRows},
+    {&S::intConBolRows},
+    {&S::intPurRows},
+    {&S::intGirRows},
+    {&S::intEavStrRows},
+    {&S::intSagRodRows},
+    {&S::intTriEavGutRows},
+    {&S::intTriValGutRows},
+    {&S::intTriEavTriRows},
+    {&S::intTriRakTriRows},
+    {&S::intTriRidCapRows},
+    {&S::intTriPeaPanRows},
+    {&S::intTriMasTriRows},
+    {&S::intTriDowRows},
+    {&S::intSheRooRows},
+    {&S::intSheSidRows},
+    {&S::intDecSheRows},
+    {&S::intGraRows},
+    {&S::intChePlaRows},
 };
 
 // The 37 tables in index order, built once from the schema; the names the
@@ -128,8 +156,8 @@ void MarkTableInUse(Library& lib, host::Form& form, PublicArray<int32_t>& flags,
     MarkTableHasWeights(lib, form, flags, index, std::move(prefix), rows);
 }
 
-void MarkTableHasWeights(Library&, host::Form& form, PublicArray<int32_t>& flags, int32_t index,
-                         std::string prefix, int32_t rows) {
+void MarkTableHasWeights(Library&, host::Form& form, PublicArray<int32_t>& flags, int32_t index, std::string prefix,
+                         int32_t rows) {
     bool empty = true;
     for (int32_t row = 1; row <= rows; ++row) {
         const std::string text = rt::Trim(rt::CStr(form.Controls(prefix + std::to_string(row)).Value()));

@@ -66,7 +66,8 @@ inline constexpr int32_t kTableCount = 37;
 // The input rows of each member table, the one source of every row count
 // (designs, row handler tables, InitGlobals).
 constexpr int16_t RowCountOf(TableIndex index) {
-    constexpr int16_t kRows[kTableCount] = {15, 10, 30, 15, 20, 15, 15, 10, 10, 10, 5, 15, 15, 5, 15, 15, 15, 20, 30, 30, 10, 10, 10, 10, 3, 3, 3, 3, 3, 3, 3, 3, 10, 10, 10, 15, 15};
+    constexpr int16_t kRows[kTableCount] = {15, 10, 30, 15, 20, 15, 15, 10, 10, 10, 5, 15, 15, 5,  15, 15, 15, 20, 30,
+                                            30, 10, 10, 10, 10, 3,  3,  3,  3,  3,  3, 3,  3,  10, 10, 10, 15, 15};
     return kRows[index - 1];
 }
 
@@ -84,12 +85,12 @@ struct MemberTable {
     int16_t rowCount;               // the value InitGlobals gives it
     std::string_view label;         // its classification in the bill of quantities (item label)
     RowReader reader = RowReader::WeightBox;
-    std::string_view sstPrefix;     // the SST box of row n
-    int16_t part = 1;               // its place among its form's tables, from 1
-    int16_t formTables = 1;         // how many tables its form holds
-    std::string_view sizePrefix;    // the size-wise list's size box (tapered: the flange thickness)
-    std::string_view webSizePrefix; // tapered: the web thickness; "" otherwise
-    std::string_view sizeSuffix;    // appended to a size in the size-wise list
+    std::string_view sstPrefix;      // the SST box of row n
+    int16_t part = 1;                // its place among its form's tables, from 1
+    int16_t formTables = 1;          // how many tables its form holds
+    std::string_view sizePrefix;     // the size-wise list's size box (tapered: the flange thickness)
+    std::string_view webSizePrefix;  // tapered: the web thickness; "" otherwise
+    std::string_view sizeSuffix;     // appended to a size in the size-wise list
 };
 
 // The 37 tables in index order.
@@ -111,8 +112,8 @@ std::string GetTableWeightPrefix(Library& lib, int32_t index);
 // else 0. Errors (an unknown index, a missing control) go to the caller and
 // leave the flag as it was.
 void MarkTableInUse(Library& lib, host::Form& form, PublicArray<int32_t>& flags, int32_t index);
-void MarkTableHasWeights(Library& lib, host::Form& form, PublicArray<int32_t>& flags, int32_t index,
-                         std::string prefix, int32_t rows);
+void MarkTableHasWeights(Library& lib, host::Form& form, PublicArray<int32_t>& flags, int32_t index, std::string prefix,
+                         int32_t rows);
 
 // Adds the entry points of this module.
 void RegisterTableIndexEntries(Registry& registry);
