@@ -5,12 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "base/entry_args.h"
+#include "base/form_registry.h"
+#include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
 #include "boq/boq_run.h"
 #include "boq/output_files.h"
 #include "boq/size_breakdown.h"
 #include "catalogue/sst_check.h"
-#include "base/entry_args.h"
-#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"
@@ -18,11 +22,7 @@
 #include "runtime/error.h"
 #include "store/split_up_switch.h"
 #include "store/store_contract.h"
-#include "base/form_registry.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
 #include "workbook/output_sheets.h"
-#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 

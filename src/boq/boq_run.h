@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/program_state.h"
-#include "rowdata/project_values.h"
 #include "base/table_index.h"
+#include "rowdata/project_values.h"
 
 namespace kalvo::host {
 class Form;
@@ -48,8 +48,8 @@ struct TaperedArrays {
     D flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, wei;
     PublicArray<int16_t> ProgramState::*sst;
     D flaWei, webWei;
-    void (*read)(Library&, int16_t&, double&, double&, double&, double&, double&, double&, double&, double&,
-                 double&, int16_t&, double&, double&);
+    void (*read)(Library&, int16_t&, double&, double&, double&, double&, double&, double&, double&, double&, double&,
+                 int16_t&, double&, double&);
 };
 // The arrays of a tapered table (nullptr for any other reader).
 const TaperedArrays* TaperedArraysOf(RowReader reader);

@@ -3,16 +3,16 @@
 // totals and, with the split-up, into the SST totals.
 #include <string>
 
-#include "boq/boq_run.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "boq/boq_run.h"
 #include "host/forms.h"
 #include "rowdata/getters.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "base/form_registry.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -22,15 +22,13 @@ namespace {
 using S = ProgramState;
 
 constexpr TaperedArrays kColumnArrays{
-    &S::arrDblIColFlaWid, &S::arrDblIColFlaThi, &S::arrDblIColWebDepSta, &S::arrDblIColWebDepEnd,
-    &S::arrDblIColWebThi, &S::arrDblIColLen,    &S::arrDblIColNum,       &S::arrDblIColExt,
-    &S::arrDblIColWei,    &S::arrIntIColSST,    &S::arrDblIColFlaWei,    &S::arrDblIColWebWei,
-    &ReadTaperedColumnRow};
+    &S::arrDblIColFlaWid, &S::arrDblIColFlaThi, &S::arrDblIColWebDepSta, &S::arrDblIColWebDepEnd, &S::arrDblIColWebThi,
+    &S::arrDblIColLen,    &S::arrDblIColNum,    &S::arrDblIColExt,       &S::arrDblIColWei,       &S::arrIntIColSST,
+    &S::arrDblIColFlaWei, &S::arrDblIColWebWei, &ReadTaperedColumnRow};
 constexpr TaperedArrays kBeamArrays{
-    &S::arrDblIRafFlaWid, &S::arrDblIRafFlaThi, &S::arrDblIRafWebDepSta, &S::arrDblIRafWebDepEnd,
-    &S::arrDblIRafWebThi, &S::arrDblIRafLen,    &S::arrDblIRafNum,       &S::arrDblIRafExt,
-    &S::arrDblIRafWei,    &S::arrIntIRafSST,    &S::arrDblIRafFlaWei,    &S::arrDblIRafWebWei,
-    &ReadTaperedBeamRow};
+    &S::arrDblIRafFlaWid, &S::arrDblIRafFlaThi, &S::arrDblIRafWebDepSta, &S::arrDblIRafWebDepEnd, &S::arrDblIRafWebThi,
+    &S::arrDblIRafLen,    &S::arrDblIRafNum,    &S::arrDblIRafExt,       &S::arrDblIRafWei,       &S::arrIntIRafSST,
+    &S::arrDblIRafFlaWei, &S::arrDblIRafWebWei, &ReadTaperedBeamRow};
 
 void ReleaseCurrent(Library& lib, BoqRun& run, std::string_view form) {
     rt::Step([&] { UnloadFormIfLoaded(lib, run.frmCurrent); });
@@ -44,16 +42,16 @@ void ReleaseCurrent(Library& lib, BoqRun& run, std::string_view form) {
 void ReadTaperedRow(Library& lib, const TaperedArrays& a, int16_t row) {
     ProgramState& s = lib.state;
     rt::Step([&] {
-        for (auto field : {a.flaWid, a.flaThi, a.webDepSta, a.webDepEnd, a.webThi, a.len, a.num, a.ext, a.wei,
-                           a.flaWei, a.webWei}) {
+        for (auto field :
+             {a.flaWid, a.flaThi, a.webDepSta, a.webDepEnd, a.webThi, a.len, a.num, a.ext, a.wei, a.flaWei, a.webWei}) {
             (s.*field)[row] = 0.0;
         }
         (s.*a.sst)[row] = 0;
     });
     rt::Step([&] {
         a.read(lib, row, (s.*a.flaWid)[row], (s.*a.flaThi)[row], (s.*a.webDepSta)[row], (s.*a.webDepEnd)[row],
-               (s.*a.webThi)[row], (s.*a.len)[row], (s.*a.num)[row], (s.*a.ext)[row], (s.*a.wei)[row],
-               (s.*a.sst)[row], (s.*a.flaWei)[row], (s.*a.webWei)[row]);
+               (s.*a.webThi)[row], (s.*a.len)[row], (s.*a.num)[row], (s.*a.ext)[row], (s.*a.wei)[row], (s.*a.sst)[row],
+               (s.*a.flaWei)[row], (s.*a.webWei)[row]);
     });
 }
 
@@ -69,8 +67,8 @@ void AddRowWeights(Library& lib, BoqRun& run, const MemberTable& table, int16_t 
     }
     for (int16_t r = 1; r <= rows; ++r) {
         rt::Step([&] {
-            const double weight = tapered != nullptr ? (lib.state.*tapered->wei)[r]
-                                                     : run.arrDblRowWei.at(table.index).at(r);
+            const double weight =
+                tapered != nullptr ? (lib.state.*tapered->wei)[r] : run.arrDblRowWei.at(table.index).at(r);
             run.arrDblTabWei.at(table.index) += weight;
         });
     }
@@ -126,9 +124,9 @@ bool CollectTable(Library& lib, BoqRun& run, const MemberTable& table) {
 
 const TaperedArrays* TaperedArraysOf(RowReader reader) {
     switch (reader) {
-        case RowReader::TaperedColumn: return &kColumnArrays;
-        case RowReader::TaperedBeam: return &kBeamArrays;
-        case RowReader::WeightBox: break;
+    case RowReader::TaperedColumn: return &kColumnArrays;
+    case RowReader::TaperedBeam: return &kBeamArrays;
+    case RowReader::WeightBox: break;
     }
     return nullptr;
 }

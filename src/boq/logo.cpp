@@ -1,8 +1,8 @@
 // The logo picture on the output sheets.
 #include <string>
 
-#include "boq/output_files.h"
 #include "base/library.h"
+#include "boq/output_files.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"

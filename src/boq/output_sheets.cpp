@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "boq/boq_run.h"
 #include "base/library.h"
+#include "boq/boq_run.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/error.h"
@@ -37,9 +37,7 @@ struct MasterValues {
     double shareSum;
 };
 
-host::Worksheet& OwnSheet(Library& lib, const std::string& name) {
-    return lib.ThisWorkbook().Worksheets().Item(name);
-}
+host::Worksheet& OwnSheet(Library& lib, const std::string& name) { return lib.ThisWorkbook().Worksheets().Item(name); }
 
 void WriteCell(host::Worksheet& sheet, int32_t row, int32_t column, const rt::Variant& value) {
     rt::Step([&] { sheet.Cells(row, column).SetValue(value); });
@@ -106,7 +104,8 @@ void FillMasterSheets(Library& lib, BoqRun& run) {
         sstShareSum += run.arrDblSstPer[s];
     }
     WriteMaster(lib, kMaster1, {run.arrDblTabWei, run.arrDblTabPer, grandTotal, shareSum});
-    if (lib.state.blnSplitUp) WriteMaster(lib, kMaster2, {run.arrDblSstTotWei, run.arrDblSstPer, sstTotal, sstShareSum});
+    if (lib.state.blnSplitUp)
+        WriteMaster(lib, kMaster2, {run.arrDblSstTotWei, run.arrDblSstPer, sstTotal, sstShareSum});
 }
 
 void CreateOutputSheets(Library& lib, BoqRun& run) {
@@ -117,9 +116,9 @@ void CreateOutputSheets(Library& lib, BoqRun& run) {
         const char* name;
     };
     const bool splitUp = lib.state.blnSplitUp;
-    const std::vector<Copy> copies = splitUp ? std::vector<Copy>{{"Master3", "Out_Sheet3"}, {"Master2", "Out_Sheet2"},
-                                                                 {"Master1", "Out_Sheet1"}}
-                                             : std::vector<Copy>{{"Master3", "Out_Sheet2"}, {"Master1", "Out_Sheet1"}};
+    const std::vector<Copy> copies =
+        splitUp ? std::vector<Copy>{{"Master3", "Out_Sheet3"}, {"Master2", "Out_Sheet2"}, {"Master1", "Out_Sheet1"}}
+                : std::vector<Copy>{{"Master3", "Out_Sheet2"}, {"Master1", "Out_Sheet1"}};
     for (const Copy& copy : copies) {
         // Each copy lands right after the main sheet; the copy itself is
         // renamed, never whatever stands at that place.

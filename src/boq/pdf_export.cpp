@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "boq/output_files.h"
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
+#include "boq/output_files.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -126,12 +126,13 @@ void ExportOutputSheetsToPdf(Library& lib, std::string& baseName, std::string& s
         } else if (book.Path().empty()) {
             Message(lib, std::string(texts::kSaveWorkbookFirst), kStyleExclamation, std::nullopt);
         } else {
-            const std::string fileName = PdfFileStem(lib.state.strPdfName, baseName) +
-                                         rt::Format(lib.App().Now(), "_yyyy-mm-dd_hhmm") + ".pdf";
+            const std::string fileName =
+                PdfFileStem(lib.state.strPdfName, baseName) + rt::Format(lib.App().Now(), "_yyyy-mm-dd_hhmm") + ".pdf";
             PrintSheets(lib, sheets, sizeSheetName, book.Path() + lib.App().PathSeparator() + fileName);
         }
     } catch (const rt::Error& error) {
-        Message(lib, texts::PdfExportError(error.Description()), kStyleCritical, std::string(texts::kPdfExportFailedTitle));
+        Message(lib, texts::PdfExportError(error.Description()), kStyleCritical,
+                std::string(texts::kPdfExportFailedTitle));
     }
     rt::Step([&] { lib.ThisWorkbook().Worksheets().Item(1).Select(); });
 }

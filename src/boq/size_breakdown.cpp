@@ -5,18 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "boq/boq_run.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "boq/boq_run.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "base/form_registry.h"
 #include "workbook/navigation.h"
 #include "workbook/output_sheets.h"
-#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
