@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_cells.h"
 
+#include "base/form_registry.h"
 #include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
@@ -9,7 +10,6 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
-#include "base/form_registry.h"
 
 namespace kalvo {
 

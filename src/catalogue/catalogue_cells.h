@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace kalvo::host {
 class Control;
 class Form;
 class Worksheet;
-}
+}  // namespace kalvo::host
 
 namespace kalvo {
 

@@ -3,12 +3,12 @@
 #include <array>
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -18,19 +18,22 @@ using Names = std::string_view;
 
 // I-sections and channels offer the same names; so do the three hollow sections.
 constexpr std::array<Names, 19> kIAndChannel{
-    "American", "Australian", "Brazilian", "British", "Canadian", "Chinese", "Dutch",
-    "European", "French", "German", "Indian", "Japanese", "Jindal", "Mexican",
-    "Russian (GOST)", "Russian (STO ASChM)", "South African", "South Korean", "Spanish",
+    "American",      "Australian",   "Brazilian",      "British",
+    "Canadian",      "Chinese",      "Dutch",          "European",
+    "French",        "German",       "Indian",         "Japanese",
+    "Jindal",        "Mexican",      "Russian (GOST)", "Russian (STO ASChM)",
+    "South African", "South Korean", "Spanish",
 };
 constexpr std::array<Names, 5> kTee{"Brazilian", "British", "Chinese", "Indian", "Japanese"};
 constexpr std::array<Names, 17> kAngle{
-    "American", "Australian", "Brazilian", "British", "Canadian", "Chinese", "Dutch", "European", "French",
-    "German", "Indian", "Japanese", "Mexican", "Russian (GOST)", "South African", "South Korean", "Spanish",
+    "American", "Australian",     "Brazilian",     "British",      "Canadian", "Chinese",
+    "Dutch",    "European",       "French",        "German",       "Indian",   "Japanese",
+    "Mexican",  "Russian (GOST)", "South African", "South Korean", "Spanish",
 };
 constexpr std::array<Names, 19> kHollow{
-    "American", "APL Apollo Tubes", "Brazilian", "British", "Canadian", "Chinese", "Dutch",
-    "European", "French", "German", "Indian", "Japanese", "Mexican", "Russian (GOST)",
-    "South African", "South Korean", "Spanish", "TATA Structura", "Venezuelan",
+    "American",      "APL Apollo Tubes", "Brazilian", "British",        "Canadian",   "Chinese", "Dutch",
+    "European",      "French",           "German",    "Indian",         "Japanese",   "Mexican", "Russian (GOST)",
+    "South African", "South Korean",     "Spanish",   "TATA Structura", "Venezuelan",
 };
 
 constexpr std::array<Names, 1> kSheetsI{"WeiIRol"};

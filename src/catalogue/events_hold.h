@@ -4,11 +4,11 @@
 // screen updating is switched on.
 #pragma once
 
-#include "catalogue/catalogue_cells.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "catalogue/catalogue_cells.h"
 #include "host/application.h"
 #include "runtime/error.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

@@ -1,13 +1,13 @@
 #include "catalogue/fixed_lists.h"
 
-#include "catalogue/catalogue_cells.h"
-#include "catalogue/form_dispatch.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
+#include "catalogue/catalogue_cells.h"
+#include "catalogue/form_dispatch.h"
 #include "host/forms.h"
 #include "runtime/error.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -26,12 +26,10 @@ constexpr FixedItems Texts(const char* const* texts) { return {texts, nullptr, 0
 
 constexpr FixedListFamily kBasePlateShape{"cmbBasPlaSha", &S::intBasPlaRows, Texts(kShapes), nullptr};
 constexpr FixedListFamily kConnectionPlateShape{"cmbConPlaSha", &S::intConPlaRows, Texts(kShapes), nullptr};
-constexpr FixedListFamily kEqualAngleHrType{"cmbAngEquAngHRTyp", &S::intAngEquAngHRRows, Texts(kSingleDouble),
-                                            nullptr};
+constexpr FixedListFamily kEqualAngleHrType{"cmbAngEquAngHRTyp", &S::intAngEquAngHRRows, Texts(kSingleDouble), nullptr};
 constexpr FixedListFamily kUnequalAngleHrType{"cmbAngUneAngHRTyp", &S::intAngUneAngHRRows, Texts(kSingleDouble),
                                               nullptr};
-constexpr FixedListFamily kEqualAngleCfType{"cmbAngEquAngCFTyp", &S::intAngEquAngCFRows, Texts(kSingleDouble),
-                                            nullptr};
+constexpr FixedListFamily kEqualAngleCfType{"cmbAngEquAngCFTyp", &S::intAngEquAngCFRows, Texts(kSingleDouble), nullptr};
 constexpr FixedListFamily kChannelHrType{"cmbCSecChaHRTyp", &S::intCSecChaHRRows, Texts(kSingleDouble), nullptr};
 constexpr FixedListFamily kChannelCfType{"cmbCSecChaCFTyp", &S::intCSecChaCFRows, Texts(kSingleDouble), nullptr};
 constexpr FixedListFamily kPurlinMode{"cmbPurMod", &S::intPurRows, Texts(kSingleDouble), nullptr};
@@ -60,8 +58,7 @@ constexpr FixedForm kTypeForms[] = {
 };
 constexpr FixedForm kHandrailForms[] = {{"fmHanRai", {&kHandrailBaseType}}};
 constexpr FixedForm kCagedLadderForms[] = {{"fmCagLad", {&kCagedLadderStringerType}}};
-constexpr FixedForm kStaircaseForms[] = {
-    {"fmStaCas", {&kStringerBracingType, &kStaircaseId, &kFlightId, &kFloorType}}};
+constexpr FixedForm kStaircaseForms[] = {{"fmStaCas", {&kStringerBracingType, &kStaircaseId, &kFlightId, &kFloorType}}};
 
 void AppendItems(host::Control& box, const FixedItems& items) {
     if (items.texts != nullptr) {
@@ -112,9 +109,7 @@ void FillFixedFamily(Library& lib, const FixedListFamily* family, std::string& f
 void FillPlateShapeListsFor(Library& lib, std::string& formName) { Dispatch(lib, kPlateShapeForms, formName); }
 void FillTypeListsFor(Library& lib, std::string& formName) { Dispatch(lib, kTypeForms, formName); }
 void FillHandrailListsFor(Library& lib, std::string& formName) { Dispatch(lib, kHandrailForms, formName); }
-void FillCagedLadderListsFor(Library& lib, std::string& formName) {
-    Dispatch(lib, kCagedLadderForms, formName);
-}
+void FillCagedLadderListsFor(Library& lib, std::string& formName) { Dispatch(lib, kCagedLadderForms, formName); }
 void FillStaircaseListsFor(Library& lib, std::string& formName) { Dispatch(lib, kStaircaseForms, formName); }
 
 void FillCagedLadderStringerTypeList(Library& lib, std::string& formName) {

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
+#include "base/screen_updating.h"
 #include "catalogue/catalogue_cells.h"
 #include "runtime/error.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "catalogue/catalogue_cells.h"
-#include "catalogue/form_dispatch.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
+#include "catalogue/catalogue_cells.h"
+#include "catalogue/form_dispatch.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {

@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <string>
 
-#include "base/registry.h"
 #include "base/program_state.h"
+#include "base/registry.h"
 
 namespace kalvo {
 
 class Library;
 
 struct ItemListFamily {
-    const char* prefix;                 // "cmbAncBolDia" + row
-    int16_t ProgramState::*rows;        // the table's row count
-    const char* sheet;                  // "WeiNonRolSec" or "WeiTri"
-    int32_t column;                     // the block's first column
+    const char* prefix;           // "cmbAncBolDia" + row
+    int16_t ProgramState::*rows;  // the table's row count
+    const char* sheet;            // "WeiNonRolSec" or "WeiTri"
+    int32_t column;               // the block's first column
 };
 
 // Every row's list of the family on the named form: cleared, then one entry

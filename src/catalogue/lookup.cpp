@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "catalogue/catalogue_cells.h"
-#include "catalogue/lookup_index.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "catalogue/catalogue_cells.h"
+#include "catalogue/lookup_index.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {

@@ -2,19 +2,19 @@
 
 #include <vector>
 
+#include "base/entry_args.h"
+#include "base/library.h"
+#include "base/member_schema.h"
+#include "base/screen_updating.h"
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/events_hold.h"
 #include "catalogue/section_lists.h"
 #include "catalogue/stringer_lists.h"
-#include "base/entry_args.h"
-#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "base/screen_updating.h"
-#include "base/member_schema.h"
 
 namespace kalvo {
 
@@ -44,7 +44,8 @@ void OnProfileRowChange(Library& lib, const ProfileRowFamily* family, int16_t& r
     if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
     const std::string number = std::to_string(row);
     std::vector<host::Control*> fields;
-    for (const std::string& field : schema::ControlStems(family->table)) fields.push_back(&form->Controls(field + number));
+    for (const std::string& field : schema::ControlStems(family->table))
+        fields.push_back(&form->Controls(field + number));
     if (IsZeroOrEmptyTrimmed(*fields[0])) {
         for (host::Control* field : fields) Blank(*field);
         screen.LeaveOff();

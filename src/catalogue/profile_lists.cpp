@@ -3,17 +3,17 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/catalogue_cells.h"
-#include "catalogue/form_dispatch.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/member_schema.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
+#include "catalogue/catalogue_cells.h"
+#include "catalogue/form_dispatch.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
-#include "base/member_schema.h"
 
 namespace kalvo {
 namespace {
@@ -30,12 +30,8 @@ constexpr ProfileListFamily kHandrail{TableIndex{}, "cmbHanRaiPro", "WeiCHS", 7,
 
 using ProfileForm = FormFillers<ProfileListFamily, 2>;
 constexpr ProfileForm kProfileForms[] = {
-    {"fmIRol", {&kRolledI}},
-    {"fmTRol", {&kTee}},
-    {"fmAngHR", {&kEqualAngleHr, &kUnequalAngleHr}},
-    {"fmCRol", {&kChannelHr}},
-    {"fmTubSec", {&kShs, &kRhs}},
-    {"fmCirSec", {&kCircularHollow}},
+    {"fmIRol", {&kRolledI}},    {"fmTRol", {&kTee}},          {"fmAngHR", {&kEqualAngleHr, &kUnequalAngleHr}},
+    {"fmCRol", {&kChannelHr}},  {"fmTubSec", {&kShs, &kRhs}}, {"fmCirSec", {&kCircularHollow}},
     {"fmHanRai", {&kHandrail}},
 };
 
@@ -81,17 +77,13 @@ void FillEqualAngleHrProfileLists(Library& lib, std::string& formName) {
 void FillUnequalAngleHrProfileLists(Library& lib, std::string& formName) {
     FillProfileFamily(lib, &kUnequalAngleHr, formName);
 }
-void FillChannelHrProfileLists(Library& lib, std::string& formName) {
-    FillProfileFamily(lib, &kChannelHr, formName);
-}
+void FillChannelHrProfileLists(Library& lib, std::string& formName) { FillProfileFamily(lib, &kChannelHr, formName); }
 void FillShsProfileLists(Library& lib, std::string& formName) { FillProfileFamily(lib, &kShs, formName); }
 void FillRhsProfileLists(Library& lib, std::string& formName) { FillProfileFamily(lib, &kRhs, formName); }
 void FillCircularHollowProfileLists(Library& lib, std::string& formName) {
     FillProfileFamily(lib, &kCircularHollow, formName);
 }
-void FillHandrailProfileList(Library& lib, std::string& formName) {
-    FillProfileFamily(lib, &kHandrail, formName);
-}
+void FillHandrailProfileList(Library& lib, std::string& formName) { FillProfileFamily(lib, &kHandrail, formName); }
 
 void RegisterProfileListEntries(Registry& registry) {
     static constexpr EntryDecl kEntries[] = {

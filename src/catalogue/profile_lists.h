@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "base/registry.h"
 #include "base/program_state.h"
+#include "base/registry.h"
 #include "base/table_index.h"
 
 namespace kalvo {

@@ -3,16 +3,16 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/catalogue_cells.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/member_schema.h"
+#include "base/screen_updating.h"
+#include "catalogue/catalogue_cells.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "base/screen_updating.h"
-#include "base/member_schema.h"
 
 namespace kalvo {
 

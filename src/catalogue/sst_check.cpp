@@ -1,17 +1,17 @@
 #include "catalogue/sst_check.h"
 
-#include "catalogue/catalogue_cells.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
 #include "base/table_index.h"
+#include "catalogue/catalogue_cells.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <array>
 
-#include "catalogue/catalogue_cells.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
+#include "catalogue/catalogue_cells.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "store/split_up_switch.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {

@@ -4,17 +4,17 @@
 #include <span>
 #include <vector>
 
-#include "catalogue/catalogue_cells.h"
-#include "catalogue/events_hold.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "catalogue/catalogue_cells.h"
+#include "catalogue/events_hold.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t kStringerLastColumn = 67;
 
 constexpr SectionType kSectionTypes[] = {
-    {"I-SECTION", "WeiIRol", 1},     {"T-SECTION", "WeiTee", 2}, {"EQUAL ANGLE", "WeiEquAngHR", 3},
+    {"I-SECTION", "WeiIRol", 1},         {"T-SECTION", "WeiTee", 2}, {"EQUAL ANGLE", "WeiEquAngHR", 3},
     {"UNEQUAL ANGLE", "WeiUneAngHR", 3}, {"CHANNEL", "WeiChaHR", 4}, {"TUBE (SHS)", "WeiSHS", 5},
     {"TUBE (RHS)", "WeiRHS", 6},
 };
@@ -200,16 +200,16 @@ constexpr StringerChange kStaircaseBracingTypeChange{
         FillStaircaseBracingProfileList(lib, name);
     },
     {"cmbBracingPro", "cmbBracingSec", "txtBracingSecUniWei", nullptr}};
-constexpr StringerChange kStaircaseBracingProfileChange{
-    [](Library& lib, const std::string& formName, bool blank) {
-        RefreshSectionList(lib, formName, "cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", blank);
-    },
-    {"cmbBracingSec", "txtBracingSecUniWei", nullptr, nullptr}};
-constexpr StringerChange kStringerProfileChange{
-    [](Library& lib, const std::string& formName, bool blank) {
-        RefreshSectionList(lib, formName, "cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec", blank);
-    },
-    {"cmbStringerSec", "txtStringerSecUniWei", nullptr, nullptr}};
+constexpr StringerChange kStaircaseBracingProfileChange{[](Library& lib, const std::string& formName, bool blank) {
+                                                            RefreshSectionList(lib, formName, "cmbBracingProTyp",
+                                                                               "cmbBracingPro", "cmbBracingSec", blank);
+                                                        },
+                                                        {"cmbBracingSec", "txtBracingSecUniWei", nullptr, nullptr}};
+constexpr StringerChange kStringerProfileChange{[](Library& lib, const std::string& formName, bool blank) {
+                                                    RefreshSectionList(lib, formName, "cmbStringerProTyp",
+                                                                       "cmbStringerPro", "cmbStringerSec", blank);
+                                                },
+                                                {"cmbStringerSec", "txtStringerSecUniWei", nullptr, nullptr}};
 
 void OnStringerChange(Library& lib, const StringerChange* change, const std::string& formName, bool blank) {
     if (lib.state.blnLoading) return;
