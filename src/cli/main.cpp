@@ -38,21 +38,23 @@ void AddClockOption(CLI::App& command, std::string& now) {
 
 // An output's file name: "" names no file.
 CLI::Validator FileName() {
-    return CLI::Validator([](std::string& text) { return text.empty() ? std::string("an empty file name") : std::string(); },
-                          "FILE");
+    return CLI::Validator(
+        [](std::string& text) { return text.empty() ? std::string("an empty file name") : std::string(); }, "FILE");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"kalvo: steel material take-off on the embedded spreadsheet host.\n"
-                 "Plays the person and the platform around the Kalvo library: opens the program's\n"
-                 "workbook, plays scripts of user actions, prints every message box, saves .xlsx\n"
-                 "workbooks and the bill of quantities' PDF.",
-                 "kalvo"};
+    CLI::App app{
+        "kalvo: steel material take-off on the embedded spreadsheet host.\n"
+        "Plays the person and the platform around the Kalvo library: opens the program's\n"
+        "workbook, plays scripts of user actions, prints every message box, saves .xlsx\n"
+        "workbooks and the bill of quantities' PDF.",
+        "kalvo"};
     app.require_subcommand(1);
-    app.footer("A file name that begins with a dash goes after --, as in: kalvo show -- -plan.xlsx\n"
-               "Exit status: 0 done, 1 the run failed, 2 a usage error or an output that is an input's file.");
+    app.footer(
+        "A file name that begins with a dash goes after --, as in: kalvo show -- -plan.xlsx\n"
+        "Exit status: 0 done, 1 the run failed, 2 a usage error or an output that is an input's file.");
 
     std::string newFile;
     CLI::App* cmdNew = app.add_subcommand("new", "write the default workbook into FILE.xlsx");
@@ -68,9 +70,10 @@ int main(int argc, char** argv) {
     cmdRun->add_option("--save", run.save, "save the workbook into this .xlsx file at the end")->check(FileName());
     cmdRun->add_option("--answers", runAnswers, "the answer to every message box that no script line answers")
         ->check(CLI::IsMember({"yes", "no", "ok", "cancel"}));
-    cmdRun->add_option("--folder", run.folder,
-                       "the folder the default workbook is opened from, where its PDF goes\n"
-                       "(default: the folder of --save, else the current folder)")
+    cmdRun
+        ->add_option("--folder", run.folder,
+                     "the folder the default workbook is opened from, where its PDF goes\n"
+                     "(default: the folder of --save, else the current folder)")
         ->check(CLI::ExistingDirectory);
     AddClockOption(*cmdRun, runNow);
     cmdRun->footer(ScriptHelp());
@@ -79,7 +82,9 @@ int main(int argc, char** argv) {
     std::string boqNow;
     CLI::App* cmdBoq = app.add_subcommand(
         "boq", "bill of quantities of a backup: retrieve it into the default workbook, Finish, print the summary");
-    cmdBoq->add_option("BACKUP", boq.backup, "a backup workbook (Save Data Backup)")->required()->check(CLI::ExistingFile);
+    cmdBoq->add_option("BACKUP", boq.backup, "a backup workbook (Save Data Backup)")
+        ->required()
+        ->check(CLI::ExistingFile);
     cmdBoq->add_option("--save", boq.save, "save the workbook with the output sheets into this .xlsx file")
         ->check(FileName());
     cmdBoq->add_option("--pdf", boq.pdf, "tick the PDF box and write the output sheets into this PDF file")

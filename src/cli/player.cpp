@@ -38,12 +38,12 @@ std::string Mismatch(std::string_view expected, std::string_view shown) {
 
 std::string ShownText(EmbeddedControl& control) {
     switch (control.Kind()) {
-        case ControlKind::TextBox:
-        case ControlKind::ComboBox: return control.Text();
-        case ControlKind::CheckBox:
-        case ControlKind::OptionButton: return rt::CStr(control.Value());
-        case ControlKind::MultiPage: return rt::CStr(control.Value());
-        default: return control.Caption();
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox: return control.Text();
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton: return rt::CStr(control.Value());
+    case ControlKind::MultiPage: return rt::CStr(control.Value());
+    default: return control.Caption();
     }
 }
 
@@ -130,7 +130,8 @@ void Player::CheckAnswers() {
         taken > shown ? std::optional<QueuedAnswer>(answers_[shown]) : std::nullopt;
     answers_.erase(answers_.begin(), answers_.begin() + static_cast<std::ptrdiff_t>(taken));
     if (misfit)
-        throw ScriptError(misfit->line, "answer " + misfit->answer + " is not a button of the message box that took it");
+        throw ScriptError(misfit->line,
+                          "answer " + misfit->answer + " is not a button of the message box that took it");
 }
 
 size_t Player::UnusedAnswers() const { return session_.Host().Ui().QueuedAnswers(); }
@@ -162,8 +163,8 @@ void Player::Form(const ScriptLine& line) {
         auto& forms = session_.Host().Forms();
         for (int32_t i = 0; i < forms.Count(); ++i)
             if (forms.Item(i).Visible()) shown += (shown.empty() ? "" : ", ") + forms.Item(i).Name();
-        throw ScriptError(line.line, "form " + name + " is not on screen (on screen: " +
-                                         (shown.empty() ? "no form" : shown) + ")");
+        throw ScriptError(
+            line.line, "form " + name + " is not on screen (on screen: " + (shown.empty() ? "no form" : shown) + ")");
     }
     form_ = name;
 }
@@ -182,8 +183,8 @@ void Player::Choose(const ScriptLine& line) {
         for (int32_t i = 0; i < box.ListCount() && i < kShown; ++i)
             items += (i == 0 ? "" : ", ") + QuoteWord(box.List(i).AsString());
         if (box.ListCount() > kShown) items += ", ... (" + std::to_string(box.ListCount()) + " items)";
-        throw ScriptError(line.line, std::string(e.what()) +
-                                         (items.empty() ? " (the list is empty)" : " (the list: " + items + ")"));
+        throw ScriptError(
+            line.line, std::string(e.what()) + (items.empty() ? " (the list is empty)" : " (the list: " + items + ")"));
     }
 }
 void Player::Type(const ScriptLine& line) { session_.User().Type(Current(line), line.args[0], line.args[1]); }
@@ -239,9 +240,7 @@ void Player::Pick(const ScriptLine& line) {
 
 void Player::CancelPick(const ScriptLine&) { session_.Host().Ui().QueuePick(std::nullopt); }
 
-void Player::SaveAs(const ScriptLine& line) {
-    session_.Host().Ui().QueueSaveAsName(AbsolutePath(line.args[0]));
-}
+void Player::SaveAs(const ScriptLine& line) { session_.Host().Ui().QueueSaveAsName(AbsolutePath(line.args[0])); }
 
 void Player::CancelSaveAs(const ScriptLine&) { session_.Host().Ui().QueueSaveAsName(std::nullopt); }
 

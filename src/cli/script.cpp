@@ -14,10 +14,10 @@ namespace {
 // Resolves one escape after a backslash inside a string.
 char Unescape(char c, int line) {
     switch (c) {
-        case '"': return '"';
-        case '\\': return '\\';
-        case 'n': return '\n';
-        default: throw ScriptError(line, std::string("unknown escape \\") + c + " in a string");
+    case '"': return '"';
+    case '\\': return '\\';
+    case 'n': return '\n';
+    default: throw ScriptError(line, std::string("unknown escape \\") + c + " in a string");
     }
 }
 
@@ -50,25 +50,25 @@ bool IsNumber(const std::string& text, bool wholeOnly) {
 
 void CheckArguments(const ScriptLine& s, ArgumentRule rule) {
     switch (rule) {
-        case ArgumentRule::Any: return;
-        case ArgumentRule::Answer: {
-            static const std::vector<std::string> kAnswers{"yes", "no", "ok", "cancel"};
-            if (std::find(kAnswers.begin(), kAnswers.end(), s.args[0]) == kAnswers.end())
-                throw ScriptError(s.line, "answer takes yes, no, ok or cancel, not \"" + s.args[0] + "\"");
-            return;
-        }
-        case ArgumentRule::PageNumber:
-            if (!IsNumber(s.args[1], true))
-                throw ScriptError(s.line, "page takes a page number from 0, not \"" + s.args[1] + "\"");
-            return;
-        case ArgumentRule::Seconds:
-            if (!IsNumber(s.args[0], false))
-                throw ScriptError(s.line, "wait takes a number of seconds, not \"" + s.args[0] + "\"");
-            return;
-        case ArgumentRule::CellAddress:
-            if (s.args[0].find('!') == std::string::npos)
-                throw ScriptError(s.line, "expect-cell takes SHEET!CELL, not \"" + s.args[0] + "\"");
-            return;
+    case ArgumentRule::Any: return;
+    case ArgumentRule::Answer: {
+        static const std::vector<std::string> kAnswers{"yes", "no", "ok", "cancel"};
+        if (std::find(kAnswers.begin(), kAnswers.end(), s.args[0]) == kAnswers.end())
+            throw ScriptError(s.line, "answer takes yes, no, ok or cancel, not \"" + s.args[0] + "\"");
+        return;
+    }
+    case ArgumentRule::PageNumber:
+        if (!IsNumber(s.args[1], true))
+            throw ScriptError(s.line, "page takes a page number from 0, not \"" + s.args[1] + "\"");
+        return;
+    case ArgumentRule::Seconds:
+        if (!IsNumber(s.args[0], false))
+            throw ScriptError(s.line, "wait takes a number of seconds, not \"" + s.args[0] + "\"");
+        return;
+    case ArgumentRule::CellAddress:
+        if (s.args[0].find('!') == std::string::npos)
+            throw ScriptError(s.line, "expect-cell takes SHEET!CELL, not \"" + s.args[0] + "\"");
+        return;
     }
 }
 
@@ -87,8 +87,7 @@ void CheckCharacters(std::string_view line, int number) {
 
 const ScriptAction* FindScriptAction(std::string_view name) {
     const auto& actions = ScriptActions();
-    auto action =
-        std::find_if(actions.begin(), actions.end(), [&](const ScriptAction& a) { return a.name == name; });
+    auto action = std::find_if(actions.begin(), actions.end(), [&](const ScriptAction& a) { return a.name == name; });
     return action == actions.end() ? nullptr : &*action;
 }
 
@@ -111,8 +110,7 @@ std::vector<std::string> SplitWords(std::string_view text, int line) {
                 }
             }
             ++i;
-            if (i < text.size() && !IsBlank(text[i]))
-                throw ScriptError(line, "a blank must follow a closing \"");
+            if (i < text.size() && !IsBlank(text[i])) throw ScriptError(line, "a blank must follow a closing \"");
         } else {
             while (i < text.size() && !IsBlank(text[i])) {
                 if (text[i] == '"') throw ScriptError(line, "a \" inside a word: quote the whole word");
@@ -142,8 +140,8 @@ std::vector<ScriptLine> ParseScript(std::string_view text) {
         if (action == nullptr) throw ScriptError(number, "unknown action \"" + words[0] + "\"");
         ScriptLine parsed{number, words[0], std::vector<std::string>(words.begin() + 1, words.end())};
         if (static_cast<int>(parsed.args.size()) != action->argumentCount) {
-            const std::string usage = std::string(action->name) +
-                                      (action->arguments.empty() ? "" : " " + std::string(action->arguments));
+            const std::string usage =
+                std::string(action->name) + (action->arguments.empty() ? "" : " " + std::string(action->arguments));
             throw ScriptError(number, "wrong number of arguments: " + usage);
         }
         CheckArguments(parsed, action->rule);

@@ -4,14 +4,14 @@
 #include <ctime>
 #include <ostream>
 
+#include "base/form_registry.h"
+#include "base/library.h"
 #include "cli/files.h"
 #include "embedded/forms_runtime.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "runtime/datetime.h"
 #include "runtime/msgbox.h"
 #include "template/default_workbook.h"
-#include "base/form_registry.h"
 #include "workbook/navigation.h"
 
 namespace kalvo::cli {
@@ -33,14 +33,14 @@ void Indent(std::ostream& out, std::string_view text) {
 
 std::string AnswerName(int32_t answer) {
     switch (answer) {
-        case rt::vbOK: return "OK";
-        case rt::vbCancel: return "Cancel";
-        case rt::vbAbort: return "Abort";
-        case rt::vbRetry: return "Retry";
-        case rt::vbIgnore: return "Ignore";
-        case rt::vbYes: return "Yes";
-        case rt::vbNo: return "No";
-        default: return std::to_string(answer);
+    case rt::vbOK: return "OK";
+    case rt::vbCancel: return "Cancel";
+    case rt::vbAbort: return "Abort";
+    case rt::vbRetry: return "Retry";
+    case rt::vbIgnore: return "Ignore";
+    case rt::vbYes: return "Yes";
+    case rt::vbNo: return "No";
+    default: return std::to_string(answer);
     }
 }
 
@@ -89,8 +89,8 @@ std::optional<rt::Date> ParseClock(std::string_view text) {
         if (c != separators[count] && !(count == 2 && c == ' ')) return std::nullopt;
         ++at;
     }
-    if (count < 4 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31 || parts[3] > 23 ||
-        parts[4] > 59 || parts[5] > 59)
+    if (count < 4 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31 || parts[3] > 23 || parts[4] > 59 ||
+        parts[5] > 59)
         return std::nullopt;
     return rt::Date{rt::DateSerial(parts[0], parts[1], parts[2]).serial +
                     rt::TimeSerial(parts[3], parts[4], parts[5]).serial};
@@ -178,8 +178,8 @@ void Session::CheckExport(const embedded::ExportRecord& record) {
     const std::string& pdf = record.options.fileName;
     const NamedFile* file = SameFileAs(pdf, options_.keepApart);
     if (file == nullptr) return;
-    refusedExport_ = "the PDF " + pdf + " is the same file as " + file->argument + " " + file->path +
-                     ": it was not written";
+    refusedExport_ =
+        "the PDF " + pdf + " is the same file as " + file->argument + " " + file->path + ": it was not written";
     throw rt::Error(rt::errHostRefused, "The PDF would replace " + file->path + ".");
 }
 
@@ -195,15 +195,13 @@ void Session::PrintMessage(const embedded::MessageRecord& message) const {
     if (message.title) out << " \"" << *message.title << "\"";
     out << ":\n";
     Indent(out, PromptText(message.prompt));
-    out << "  -> " << AnswerName(message.answer) << (message.defaulted ? " (no answer given: default)" : "")
-        << "\n";
+    out << "  -> " << AnswerName(message.answer) << (message.defaulted ? " (no answer given: default)" : "") << "\n";
 }
 
 void Session::Progress(std::string_view entry) const {
     if (!finishing_ || !options_.progress || options_.err == nullptr) return;
     constexpr std::string_view kInitialize = ".UserForm_Initialize";
-    if (entry.size() <= kInitialize.size() || entry.substr(entry.size() - kInitialize.size()) != kInitialize)
-        return;
+    if (entry.size() <= kInitialize.size() || entry.substr(entry.size() - kInitialize.size()) != kInitialize) return;
     const std::string_view form = entry.substr(0, entry.size() - kInitialize.size());
     const std::string_view title = TitleOf(form);
     *options_.err << "kalvo: reading " << (title.empty() ? form : title) << "\n";
