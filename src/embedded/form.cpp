@@ -1,7 +1,7 @@
 #include "embedded/form.h"
 
-#include "embedded/names.h"
 #include "embedded/forms_runtime.h"
+#include "embedded/names.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 
@@ -14,9 +14,7 @@ void RequireRange(bool ok) {
 }
 
 // A by-reference Cancel argument as a handler left it.
-bool CancelSet(const rt::Variant& cancel) {
-    return !cancel.IsEmpty() && !cancel.IsNull() && rt::CBool(cancel);
-}
+bool CancelSet(const rt::Variant& cancel) { return !cancel.IsEmpty() && !cancel.IsNull() && rt::CBool(cancel); }
 
 ControlLookupObserver lookupObserver = nullptr;
 
@@ -90,10 +88,8 @@ void EmbeddedForm::Show(int32_t modal) {
 }
 
 void EmbeddedForm::SetVisible(bool visible) {
-    if (visible)
-        Show(0);
-    else
-        Hide();
+    if (visible) Show(0);
+    else Hide();
 }
 
 void EmbeddedForm::SetFocus() {
@@ -115,9 +111,7 @@ void EmbeddedForm::SetHeight(double value) {
 
 double EmbeddedForm::InsideWidth() const { return width_ > kFormBorderWidth ? width_ - kFormBorderWidth : 0.0; }
 
-double EmbeddedForm::InsideHeight() const {
-    return height_ > kFormBorderHeight ? height_ - kFormBorderHeight : 0.0;
-}
+double EmbeddedForm::InsideHeight() const { return height_ > kFormBorderHeight ? height_ - kFormBorderHeight : 0.0; }
 
 void EmbeddedForm::SetScrollBars(int32_t value) {
     RequireRange(value >= 0 && value <= 3);
@@ -157,7 +151,8 @@ std::vector<EmbeddedControl*> EmbeddedForm::OptionGroup(const EmbeddedControl& o
     const std::string name = option.GroupName();
     for (EmbeddedControl* c : Walk()) {
         if (c->Kind() != host::ControlKind::OptionButton) continue;
-        const bool same = name.empty() ? (c->GroupName().empty() && c->ParentObject() == option.ParentObject()) : c->GroupName() == name;
+        const bool same = name.empty() ? (c->GroupName().empty() && c->ParentObject() == option.ParentObject())
+                                       : c->GroupName() == name;
         if (same) group.push_back(c);
     }
     return group;

@@ -124,8 +124,8 @@ private:
     // Built on first use, hence mutable.
     mutable bool built_ = false;
     bool released_ = false;
-    mutable std::vector<std::unique_ptr<EmbeddedControl>> controls_;  // top level, design order
-    mutable std::vector<EmbeddedControl*> walk_;                      // every control, walk order
+    mutable std::vector<std::unique_ptr<EmbeddedControl>> controls_;    // top level, design order
+    mutable std::vector<EmbeddedControl*> walk_;                        // every control, walk order
     mutable std::unordered_map<std::string, EmbeddedControl*> byName_;  // lower-case name
     EmbeddedControl* active_ = nullptr;
 };

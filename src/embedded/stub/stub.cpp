@@ -95,9 +95,9 @@ int32_t WorkbookStub::Invoke(std::string_view name, host::Form* form, std::vecto
                              rt::Variant* result) {
     const std::string cname(name);
     ++depth_;
-    const int32_t status = api_.KalvoInvoke(cname.c_str(), form == nullptr ? nullptr : AsArgument(form),
-                                            AsKalvoVariant(args.data()), static_cast<int32_t>(args.size()),
-                                            AsKalvoVariant(result));
+    const int32_t status =
+        api_.KalvoInvoke(cname.c_str(), form == nullptr ? nullptr : AsArgument(form), AsKalvoVariant(args.data()),
+                         static_cast<int32_t>(args.size()), AsKalvoVariant(result));
     // Once the outermost call has returned, nothing in the library can still
     // be working with the controls of a form it unloaded.
     if (--depth_ == 0 && host_ != nullptr) host_->Forms().ReleaseUnloadedControls();
