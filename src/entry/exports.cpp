@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <span>
 
-#include "entry/boundary.h"
 #include "base/library.h"
 #include "base/registry.h"
+#include "entry/boundary.h"
 #include "runtime/variant.h"
 
 namespace {

@@ -30,7 +30,8 @@ struct KalvoApi {
     uint32_t(KALVO_CALL* RegisterHostCallback)(uint32_t, void*) = nullptr;
     void(KALVO_CALL* GetRuntimeFolder)(KalvoVariant*) = nullptr;
     int32_t(KALVO_CALL* RuntimeNotify)(int32_t, void*, void*, void*, int32_t) = nullptr;
-    int32_t(KALVO_CALL* RuntimeQuery)(int16_t*, const KalvoVariant*, const KalvoVariant*, const KalvoVariant*) = nullptr;
+    int32_t(KALVO_CALL* RuntimeQuery)(int16_t*, const KalvoVariant*, const KalvoVariant*,
+                                      const KalvoVariant*) = nullptr;
     int32_t(KALVO_CALL* KalvoInvoke)(const char*, void*, KalvoVariant*, int32_t, KalvoVariant*) = nullptr;
 };
 

@@ -3,8 +3,8 @@
 // left to tear down: on ELF this runs after the process's statics, the
 // library's own among them; on Windows the host's objects may be gone when
 // the DLL hears of the exit, so only an unload (FreeLibrary) tears down.
-#include "entry/exports.h"
 #include "base/library.h"
+#include "entry/exports.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
