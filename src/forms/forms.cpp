@@ -5,6 +5,7 @@
 
 #include "base/entry_args.h"
 #include "base/entry_names.h"
+#include "base/form_registry.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/cladding/cladding.h"
 #include "forms/plates/plates.h"
@@ -17,7 +18,6 @@
 #include "runtime/error.h"
 #include "store/store_contract.h"
 #include "workbook/fit_form.h"
-#include "base/form_registry.h"
 #include "workbook/navigation.h"
 
 namespace kalvo {
@@ -35,32 +35,13 @@ constexpr std::string_view kGuardedForm = "fmProInf";
 std::span<const FormModule* const> AllForms() {
     // One line per form file, in navigation order.
     static const std::array kForms{
-        &kProjectInformationForm,
-        &kSectionProfileForm,
-        &BasePlateModule(),
-        &AnchorBoltModule(),
-        &RolledIModule(),
-        &TaperedColumnModule(),
-        &TaperedBeamModule(),
-        &TeeModule(),
-        &HotRolledAngleModule(),
-        &ColdFormedAngleModule(),
-        &ChannelModule(),
-        &TubeSectionModule(),
-        &CircularSectionModule(),
-        &HandrailModule(),
-        &CagedLadderModule(),
-        &StaircaseModule(),
-        &ConnectionModule(),
-        &PurlinModule(),
-        &GirtModule(),
-        &EaveStrutModule(),
-        &SagRodModule(),
-        &TrimAndFlashingModule(),
-        &SheetingModule(),
-        &DeckSheetModule(),
-        &GratingModule(),
-        &ChequeredPlateModule(),
+        &kProjectInformationForm, &kSectionProfileForm,     &BasePlateModule(),   &AnchorBoltModule(),
+        &RolledIModule(),         &TaperedColumnModule(),   &TaperedBeamModule(), &TeeModule(),
+        &HotRolledAngleModule(),  &ColdFormedAngleModule(), &ChannelModule(),     &TubeSectionModule(),
+        &CircularSectionModule(), &HandrailModule(),        &CagedLadderModule(), &StaircaseModule(),
+        &ConnectionModule(),      &PurlinModule(),          &GirtModule(),        &EaveStrutModule(),
+        &SagRodModule(),          &TrimAndFlashingModule(), &SheetingModule(),    &DeckSheetModule(),
+        &GratingModule(),         &ChequeredPlateModule(),
     };
     return kForms;
 }

@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "catalogue/catalogue_cells.h"
-#include "catalogue/sst_check.h"
 #include "base/entry_names.h"
 #include "base/library.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
+#include "catalogue/catalogue_cells.h"
+#include "catalogue/sst_check.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"
@@ -16,9 +18,7 @@
 #include "store/split_up_switch.h"
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
-#include "base/messages.h"
 #include "workbook/navigation.h"
-#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 
@@ -33,14 +33,38 @@ struct NamedWidth {
 
 // One table for every family; a field not listed is 36 wide.
 constexpr NamedWidth kColumnWidths[] = {
-    {"Pro", 84}, {"Sec", 96}, {"UniWei", 48}, {"Typ", 54}, {"Len", 42}, {"Num", 36},
-    {"Ext", 36}, {"Wei", 54}, {"SST", 42},    {"Rem", 90}, {"Dia", 42},
+    {"Pro", 84},
+    {"Sec", 96},
+    {"UniWei", 48},
+    {"Typ", 54},
+    {"Len", 42},
+    {"Num", 36},
+    {"Ext", 36},
+    {"Wei", 54},
+    {"SST", 42},
+    {"Rem", 90},
+    {"Dia", 42},
     // The assembly tables.
-    {"Hei", 42}, {"ID", 42},  {"FliID", 42},  {"GraSiz", 60}, {"CheThi", 48},
+    {"Hei", 42},
+    {"ID", 42},
+    {"FliID", 42},
+    {"GraSiz", 60},
+    {"CheThi", 48},
     // Plates, sheets and sag rods; a plate's "Thi" is 42 (its field says so).
-    {"FlaWid", 42}, {"FlaThi", 42}, {"WebThi", 42}, {"Wid", 42}, {"WebDepSta", 48}, {"WebDepEnd", 48},
-    {"Are", 48}, {"LinPerBay", 48}, {"Bay", 36}, {"PerLin", 36}, {"Mod", 54}, {"Thi", 54},
-    {"Sha", 36}, {"Siz", 60},
+    {"FlaWid", 42},
+    {"FlaThi", 42},
+    {"WebThi", 42},
+    {"Wid", 42},
+    {"WebDepSta", 48},
+    {"WebDepEnd", 48},
+    {"Are", 48},
+    {"LinPerBay", 48},
+    {"Bay", 36},
+    {"PerLin", 36},
+    {"Mod", 54},
+    {"Thi", 54},
+    {"Sha", 36},
+    {"Siz", 60},
 };
 constexpr double kDefaultColumnWidth = 36;
 constexpr double kColumnGap = 4;
@@ -55,9 +79,7 @@ const MemberTable& TableOf(TableIndex index) {
     return MemberTables()[static_cast<size_t>(index) - 1];
 }
 
-bool LockedField(const FrameField& field) {
-    return field.locked || field.field == "UniWei" || field.field == "Wei";
-}
+bool LockedField(const FrameField& field) { return field.locked || field.field == "UniWei" || field.field == "Wei"; }
 
 host::ControlDesign TableFrame(const FrameTable& table) {
     std::vector<host::TableField> columns;
@@ -86,7 +108,8 @@ struct ModuleStore {
 
 void AddFrameEntries(ModuleStore& store, const FormFrame& frame, const FrameThunks& thunks) {
     const auto click = [&](uint32_t flag, std::string_view control, EntryThunk thunk) {
-        if ((frame.buttons & flag) != 0) store.Entry(FormEventName(frame.name, control, "Click"), EntryKind::FormEvent, thunk);
+        if ((frame.buttons & flag) != 0)
+            store.Entry(FormEventName(frame.name, control, "Click"), EntryKind::FormEvent, thunk);
     };
     click(kButtonClear, "cmdClear", thunks.clear);
     click(kButtonPrevious, "cmdPrevious", thunks.previous);
@@ -139,9 +162,7 @@ double ColumnWidth(std::string_view field) {
     return kDefaultColumnWidth;
 }
 
-double FieldWidth(const FrameField& field) {
-    return field.width > 0 ? field.width : ColumnWidth(field.field);
-}
+double FieldWidth(const FrameField& field) { return field.width > 0 ? field.width : ColumnWidth(field.field); }
 
 GridSize TableGridSize(const FrameTable& table) {
     double width = 0;
@@ -187,7 +208,8 @@ host::FormDesign FrameDesign(const FormFrame& frame) {
     for (const FrameControl& extra : frame.extras) {
         host::ControlDesign c = host::CommandButton(std::string(extra.name), std::string(extra.caption));
         c.kind = extra.kind;
-        if (extra.kind == host::ControlKind::CheckBox) c = host::CheckBox(std::string(extra.name), std::string(extra.caption));
+        if (extra.kind == host::ControlKind::CheckBox)
+            c = host::CheckBox(std::string(extra.name), std::string(extra.caption));
         d.Add(std::move(c));
     }
     for (const FrameTable& table : frame.tables) d.Add(TableFrame(table));

@@ -67,12 +67,12 @@
 #include <string_view>
 
 #include "base/entry_args.h"
+#include "base/member_schema.h"
 #include "base/registry.h"
+#include "base/table_index.h"
 #include "forms/form_module.h"
 #include "host/form_design.h"
 #include "store/block.h"
-#include "base/table_index.h"
-#include "base/member_schema.h"
 
 namespace kalvo::host {
 class Form;
@@ -85,11 +85,11 @@ class Library;
 // One column of a table of rows.
 struct FrameField {
     host::ControlKind kind;
-    std::string_view field;             // "Len": the control is prefix + stem + field + row
-    EntryThunk routine = nullptr;       // its row handler's routine; nullptr: no handler
-    std::string_view event = {};        // empty: the table's event
-    bool locked = false;                // Locked in the design besides UniWei and Wei
-    double width = 0;                   // 0: the grid's width for the field name
+    std::string_view field;        // "Len": the control is prefix + stem + field + row
+    EntryThunk routine = nullptr;  // its row handler's routine; nullptr: no handler
+    std::string_view event = {};   // empty: the table's event
+    bool locked = false;           // Locked in the design besides UniWei and Wei
+    double width = 0;              // 0: the grid's width for the field name
 };
 
 constexpr FrameField TextField(std::string_view field, EntryThunk routine = nullptr, std::string_view event = {}) {
@@ -283,9 +283,8 @@ struct FrameThunks {
 namespace frame_detail {
 
 // Builds and owns what the module's spans point at.
-const FormModule& BuildFrameModule(const FormFrame& frame, const FrameThunks& thunks,
-                                   host::FormDesign (*design)(), void (*initialize)(Library&, host::Form&),
-                                   void (*terminate)(Library&, host::Form&));
+const FormModule& BuildFrameModule(const FormFrame& frame, const FrameThunks& thunks, host::FormDesign (*design)(),
+                                   void (*initialize)(Library&, host::Form&), void (*terminate)(Library&, host::Form&));
 
 template <const FormFrame& F>
 host::FormDesign Design() {

@@ -19,10 +19,10 @@ namespace kalvo {
 
 enum class DesignState : uint8_t {
     Plain,
-    Disabled,        // input and label disabled
-    Locked,          // written by the program only
+    Disabled,  // input and label disabled
+    Locked,    // written by the program only
     DisabledLocked,
-    Selected,        // an option chosen in the design
+    Selected,  // an option chosen in the design
 };
 
 // Short names for the assembly forms' tables of common inputs.
@@ -46,7 +46,7 @@ struct CommonInput {
 };
 
 struct CommonBlock {
-    const char* stem;     // "HanRai": the frame fraHanRaiCom, before fraHanRai
+    const char* stem;  // "HanRai": the frame fraHanRaiCom, before fraHanRai
     const char* caption;
     std::span<const CommonInput> inputs;
 };

@@ -1,13 +1,13 @@
 #include "forms/assemblies/assembly_handlers.h"
 
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
 #include "forms/assemblies/option_groups.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

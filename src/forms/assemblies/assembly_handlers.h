@@ -10,10 +10,10 @@
 #include <string>
 
 #include "base/entry_args.h"
+#include "base/program_state.h"
 #include "forms/assemblies/default_region.h"
 #include "forms/assemblies/help_pages.h"
 #include "forms/frame.h"
-#include "base/program_state.h"
 
 namespace kalvo::host {
 class Form;
@@ -62,7 +62,7 @@ struct GroupOption {
     const OptionGroup* group;
     int16_t mode;
     OptionStyle style;
-    const char* listBox;                    // nullptr: no refill
+    const char* listBox;  // nullptr: no refill
     std::span<const char* const> listItems;
 };
 void OnGroupOptionChange(Library& lib, host::Form& form, const GroupOption* option);

@@ -1,20 +1,20 @@
 // fmCagLad: the caged ladder described once, up to 15 ladder heights weighed.
 #include <string>
 
-#include "catalogue/stringer_lists.h"
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/table_index.h"
+#include "catalogue/stringer_lists.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/assemblies/assembly_design.h"
 #include "forms/assemblies/assembly_handlers.h"
 #include "forms/assemblies/help_pages.h"
-#include "forms/frame.h"
 #include "forms/assemblies/option_groups.h"
+#include "forms/frame.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "weights/assembly_calc.h"
 #include "workbook/clearing.h"
-#include "base/table_index.h"
 
 namespace kalvo {
 
@@ -71,8 +71,8 @@ constexpr OptionStyle kLadder = OptionStyle::Ladder;
 constexpr GroupOption kHoopConnected{&kTable, "optCagLadHooTypCon", &kCagedLadderHoopType, 1, kLadder, nullptr, {}};
 constexpr GroupOption kHoopParallel{&kTable, "optCagLadHooTypPar", &kCagedLadderHoopType, 2, kLadder, nullptr, {}};
 constexpr GroupOption kStringerBar{&kTable, "optStrBar", &kCagedLadderStringerType, 1, kLadder, nullptr, {}};
-constexpr GroupOption kStringerRolled{&kTable,  "optStrRol",         &kCagedLadderStringerType, 2,
-                                      kLadder, "cmbStringerProTyp", kStringerTypes};
+constexpr GroupOption kStringerRolled{
+    &kTable, "optStrRol", &kCagedLadderStringerType, 2, kLadder, "cmbStringerProTyp", kStringerTypes};
 
 void RecalcAll(Library& lib, host::Form& form) { RecalcAllRows(lib, form, &kTable); }
 
@@ -84,7 +84,8 @@ bool PrepareDefault(Library& lib, host::Form& form) {
 // The stringer lists the restored choices need, refilled right after each.
 void RefillProfiles(Library& lib, host::Form& form) {
     std::string formName = kForm;
-    if (!rt::CStr(form.Controls("cmbStringerProTyp").Value()).empty()) FillCagedLadderStringerProfileList(lib, formName);
+    if (!rt::CStr(form.Controls("cmbStringerProTyp").Value()).empty())
+        FillCagedLadderStringerProfileList(lib, formName);
 }
 void RefillSections(Library& lib, host::Form& form) {
     std::string formName = kForm;
@@ -94,24 +95,50 @@ void RefillSections(Library& lib, host::Form& form) {
 constexpr RegionProperty kValue = RegionProperty::Value;
 constexpr RegionProperty kEnabled = RegionProperty::Enabled;
 constexpr RegionCell kRegionCells[] = {
-    {3, "txtCagLadEndHooWid"},   {4, "txtCagLadEndHooThi"},   {5, "txtCagLadVerWid"},
-    {6, "txtCagLadVerThi"},      {7, "optCagLadVerNum5"},     {8, "optCagLadVerNum7"},
-    {9, "optCagLadVerNum9"},     {10, "txtCagLadInnHooWid"},  {11, "txtCagLadInnHooThi"},
-    {12, "txtCagLadHooSpa"},     {13, "txtCagLadEndHooWid1"}, {14, "txtCagLadEndHooThi1"},
-    {15, "txtCagLadRunDia"},     {16, "txtCagLadRunSpa"},     {17, "optStrBar"},
-    {18, "optStrBar", kEnabled}, {19, "txtCagLadStrBarWid"},  {20, "txtCagLadStrBarThi"},
-    {21, "txtCagLadStrBarWid", kEnabled}, {22, "txtCagLadStrBarThi", kEnabled},
-    {23, "optStrRol"},           {24, "optStrRol", kEnabled},
+    {3, "txtCagLadEndHooWid"},
+    {4, "txtCagLadEndHooThi"},
+    {5, "txtCagLadVerWid"},
+    {6, "txtCagLadVerThi"},
+    {7, "optCagLadVerNum5"},
+    {8, "optCagLadVerNum7"},
+    {9, "optCagLadVerNum9"},
+    {10, "txtCagLadInnHooWid"},
+    {11, "txtCagLadInnHooThi"},
+    {12, "txtCagLadHooSpa"},
+    {13, "txtCagLadEndHooWid1"},
+    {14, "txtCagLadEndHooThi1"},
+    {15, "txtCagLadRunDia"},
+    {16, "txtCagLadRunSpa"},
+    {17, "optStrBar"},
+    {18, "optStrBar", kEnabled},
+    {19, "txtCagLadStrBarWid"},
+    {20, "txtCagLadStrBarThi"},
+    {21, "txtCagLadStrBarWid", kEnabled},
+    {22, "txtCagLadStrBarThi", kEnabled},
+    {23, "optStrRol"},
+    {24, "optStrRol", kEnabled},
     {25, "cmbStringerProTyp", kValue, &RefillProfiles},
     {26, "cmbStringerPro", kValue, &RefillSections},
-    {27, "cmbStringerSec"},      {28, "txtStringerSecUniWei"},
-    {29, "cmbStringerProTyp", kEnabled}, {30, "cmbStringerPro", kEnabled},
-    {31, "cmbStringerSec", kEnabled},    {32, "txtStringerSecUniWei", kEnabled},
-    {33, "txtCagLadBasHei"},     {34, "optCagLadHooTypCon"},  {35, "txtCagLadHooConRad"},
-    {36, "txtCagLadHooConRun"},  {37, "txtCagLadHooConRad", kEnabled}, {38, "txtCagLadHooConRun", kEnabled},
-    {39, "optCagLadHooTypPar"},  {40, "txtCagLadHooParRad"},  {41, "txtCagLadHooParRun"},
-    {42, "txtCagLadHooParRad", kEnabled}, {43, "txtCagLadHooParRun", kEnabled},
-    {44, "txtCagLadHei1"},       {45, "txtCagLadNum1"},       {46, "txtCagLadExt1"},
+    {27, "cmbStringerSec"},
+    {28, "txtStringerSecUniWei"},
+    {29, "cmbStringerProTyp", kEnabled},
+    {30, "cmbStringerPro", kEnabled},
+    {31, "cmbStringerSec", kEnabled},
+    {32, "txtStringerSecUniWei", kEnabled},
+    {33, "txtCagLadBasHei"},
+    {34, "optCagLadHooTypCon"},
+    {35, "txtCagLadHooConRad"},
+    {36, "txtCagLadHooConRun"},
+    {37, "txtCagLadHooConRad", kEnabled},
+    {38, "txtCagLadHooConRun", kEnabled},
+    {39, "optCagLadHooTypPar"},
+    {40, "txtCagLadHooParRad"},
+    {41, "txtCagLadHooParRun"},
+    {42, "txtCagLadHooParRad", kEnabled},
+    {43, "txtCagLadHooParRun", kEnabled},
+    {44, "txtCagLadHei1"},
+    {45, "txtCagLadNum1"},
+    {46, "txtCagLadExt1"},
     {47, "cmbCagLadSST1", kValue, nullptr, true},
     {48, "txtCagLadRem1"},
 };
@@ -120,13 +147,26 @@ constexpr DefaultRegion kRegion{kForm, 4, 5, kRegionCells, kFactoryBlanks, &Prep
 
 #define KALVO_COMMON(control) FormHandler<&OnCommonInputChange, &kTable>("fmCagLad." control "_Change")
 constexpr EntryDecl kEntries[] = {
-    KALVO_COMMON("txtCagLadEndHooWid"), KALVO_COMMON("txtCagLadEndHooThi"), KALVO_COMMON("txtCagLadVerWid"),
-    KALVO_COMMON("txtCagLadVerThi"),    KALVO_COMMON("optCagLadVerNum5"),   KALVO_COMMON("optCagLadVerNum7"),
-    KALVO_COMMON("optCagLadVerNum9"),   KALVO_COMMON("txtCagLadInnHooWid"), KALVO_COMMON("txtCagLadInnHooThi"),
-    KALVO_COMMON("txtCagLadHooSpa"),    KALVO_COMMON("txtCagLadRunDia"),    KALVO_COMMON("txtCagLadRunSpa"),
-    KALVO_COMMON("txtCagLadStrBarWid"), KALVO_COMMON("txtCagLadStrBarThi"), KALVO_COMMON("cmbStringerSec"),
-    KALVO_COMMON("txtCagLadBasHei"),    KALVO_COMMON("txtCagLadHooConRad"), KALVO_COMMON("txtCagLadHooConRun"),
-    KALVO_COMMON("txtCagLadHooParRad"), KALVO_COMMON("txtCagLadHooParRun"),
+    KALVO_COMMON("txtCagLadEndHooWid"),
+    KALVO_COMMON("txtCagLadEndHooThi"),
+    KALVO_COMMON("txtCagLadVerWid"),
+    KALVO_COMMON("txtCagLadVerThi"),
+    KALVO_COMMON("optCagLadVerNum5"),
+    KALVO_COMMON("optCagLadVerNum7"),
+    KALVO_COMMON("optCagLadVerNum9"),
+    KALVO_COMMON("txtCagLadInnHooWid"),
+    KALVO_COMMON("txtCagLadInnHooThi"),
+    KALVO_COMMON("txtCagLadHooSpa"),
+    KALVO_COMMON("txtCagLadRunDia"),
+    KALVO_COMMON("txtCagLadRunSpa"),
+    KALVO_COMMON("txtCagLadStrBarWid"),
+    KALVO_COMMON("txtCagLadStrBarThi"),
+    KALVO_COMMON("cmbStringerSec"),
+    KALVO_COMMON("txtCagLadBasHei"),
+    KALVO_COMMON("txtCagLadHooConRad"),
+    KALVO_COMMON("txtCagLadHooConRun"),
+    KALVO_COMMON("txtCagLadHooParRad"),
+    KALVO_COMMON("txtCagLadHooParRun"),
     FormHandler<&OnListInputChange, &kTypeChange>("fmCagLad.cmbStringerProTyp_Change"),
     FormHandler<&OnListInputChange, &kProfileChange>("fmCagLad.cmbStringerPro_Change"),
     FormHandler<&OnGroupOptionChange, &kHoopConnected>("fmCagLad.optCagLadHooTypCon_Change"),
@@ -154,7 +194,8 @@ void AdjustBlock(StoreBlock& block) {
 }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxCagLad, kFields,
+    {lngIdxCagLad,
+     kFields,
      {"SaveCagedLadderData", "LoadCagedLadderData", BlockKind::Assembly, nullptr, nullptr, &AdjustBlock}},
 };
 

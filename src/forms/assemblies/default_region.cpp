@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "catalogue/catalogue_cells.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "catalogue/catalogue_cells.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
@@ -11,8 +13,6 @@
 #include "store/split_up_switch.h"
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

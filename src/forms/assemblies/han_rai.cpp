@@ -1,12 +1,15 @@
 // fmHanRai: the handrail segment described once, up to 15 runs weighed.
 #include <string>
 
+#include "base/entry_args.h"
+#include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/table_index.h"
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/lookup.h"
 #include "catalogue/profile_change.h"
 #include "catalogue/section_lists.h"
-#include "base/entry_args.h"
-#include "base/library.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/assemblies/assembly_design.h"
 #include "forms/assemblies/assembly_handlers.h"
@@ -18,9 +21,6 @@
 #include "weights/assembly_calc.h"
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
-#include "base/messages.h"
-#include "base/table_index.h"
-#include "base/message_texts.h"
 
 namespace kalvo {
 
@@ -29,12 +29,12 @@ namespace {
 constexpr const char* kForm = "fmHanRai";
 
 constexpr CommonInput kCommon[] = {
-    {kCmb, "cmbHanRaiPro", "Member profile"},       {kCmb, "cmbHanRaiHSec", "Rail section"},
-    {kTxt, "txtHanRaiHUniWei", "kg/m", kLocked},     {kCmb, "cmbHanRaiPSec", "Post section"},
-    {kTxt, "txtHanRaiPUniWei", "kg/m", kLocked},     {kTxt, "txtHanRaiHei", "Height"},
-    {kTxt, "txtHanRaiVerSid", "Vertical side"},     {kTxt, "txtHanRaiTPWid", "Toe plate width"},
-    {kTxt, "txtHanRaiTPThi", "Toe plate thk."},     {kTxt, "txtHanRaiEndDisL", "End distance L"},
-    {kTxt, "txtHanRaiEndDisR", "End distance R"},   {kTxt, "txtHanRaiMidDis", "Middle distance"},
+    {kCmb, "cmbHanRaiPro", "Member profile"},     {kCmb, "cmbHanRaiHSec", "Rail section"},
+    {kTxt, "txtHanRaiHUniWei", "kg/m", kLocked},  {kCmb, "cmbHanRaiPSec", "Post section"},
+    {kTxt, "txtHanRaiPUniWei", "kg/m", kLocked},  {kTxt, "txtHanRaiHei", "Height"},
+    {kTxt, "txtHanRaiVerSid", "Vertical side"},   {kTxt, "txtHanRaiTPWid", "Toe plate width"},
+    {kTxt, "txtHanRaiTPThi", "Toe plate thk."},   {kTxt, "txtHanRaiEndDisL", "End distance L"},
+    {kTxt, "txtHanRaiEndDisR", "End distance R"}, {kTxt, "txtHanRaiMidDis", "Middle distance"},
     {kTxt, "txtHanRaiCleGap", "Clear gap"},
 };
 constexpr CommonBlock kCommonBlock{"HanRai", "Handrail", kCommon};
@@ -102,9 +102,17 @@ void DefaultSections(Library& lib, host::Form& form) {
 void RecalcAll(Library& lib, host::Form& form) { RecalcAllRows(lib, form, &kTable); }
 
 constexpr RegionCell kRegionCells[] = {
-    {3, "txtHanRaiHei"},   {4, "txtHanRaiVerSid"},  {5, "txtHanRaiTPWid"},  {6, "txtHanRaiTPThi"},
-    {7, "txtHanRaiEndDisL"}, {8, "txtHanRaiEndDisR"}, {9, "txtHanRaiMidDis"}, {10, "txtHanRaiCleGap"},
-    {11, "txtHanRaiLen1"}, {12, "cmbHanRaiBT1"},     {13, "txtHanRaiExt1"},
+    {3, "txtHanRaiHei"},
+    {4, "txtHanRaiVerSid"},
+    {5, "txtHanRaiTPWid"},
+    {6, "txtHanRaiTPThi"},
+    {7, "txtHanRaiEndDisL"},
+    {8, "txtHanRaiEndDisR"},
+    {9, "txtHanRaiMidDis"},
+    {10, "txtHanRaiCleGap"},
+    {11, "txtHanRaiLen1"},
+    {12, "cmbHanRaiBT1"},
+    {13, "txtHanRaiExt1"},
     {14, "cmbHanRaiSST1", RegionProperty::Value, nullptr, true},
     {15, "txtHanRaiRem1", RegionProperty::Value, &DefaultSections},
 };
@@ -131,7 +139,8 @@ void AdjustBlock(StoreBlock& block) {
 }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxHanRai, kFields,
+    {lngIdxHanRai,
+     kFields,
      {"SaveHandrailData", "LoadHandrailData", BlockKind::Assembly, nullptr, nullptr, &AdjustBlock}},
 };
 

@@ -1,10 +1,10 @@
 #include "forms/assemblies/help_pages.h"
 
 #include "base/library.h"
-#include "runtime/error.h"
-#include "weights/weight_support.h"
 #include "base/messages.h"
 #include "base/screen_updating.h"
+#include "runtime/error.h"
+#include "weights/weight_support.h"
 
 namespace kalvo {
 
@@ -22,13 +22,11 @@ constexpr HelpLine kLadder1[] = {
     {"These include stringers/stiles, hoop bars, vertical bars, rungs, connection plates, and fasteners (e.g., "
      "bolts).",
      2},
-    {"The section selection database for stringers/stiles currently accommodates flat bars, channels, and angles.",
-     1},
+    {"The section selection database for stringers/stiles currently accommodates flat bars, channels, and angles.", 1},
     {"The software provides flexibility to specify different bar sizes for end hoops and intermediate hoops, "
      "allowing alignment with project requirements.",
      2},
-    {"To preserve an uncluttered user interface, some secondary input parameters are embedded within the software.",
-     1},
+    {"To preserve an uncluttered user interface, some secondary input parameters are embedded within the software.", 1},
     {"These values reflect widely accepted industry norms and are illustrated via reference diagrams adjacent to "
      "the input table.",
      0},
@@ -119,8 +117,7 @@ constexpr HelpLine kStair1[] = {
     {"The stringer section database includes channels, I-sections, as well as rectangular and square tubes, while "
      "the flight bracing options cover equal angles, unequal angles, and T-sections.",
      2},
-    {"Use the dropdowns in the input table to select an ID for both the 'Staircase' and the associated 'Flight'.",
-     1},
+    {"Use the dropdowns in the input table to select an ID for both the 'Staircase' and the associated 'Flight'.", 1},
     {"Enter the dimensions 'A', 'B', and 'C' for the chosen flight in the corresponding row.", 1},
     {"For the first ascending flight, set 'A' to zero. For a flight ending at floor level, set 'C' to zero "
      "(assuming floor landing weight is considered separately).",
@@ -134,8 +131,7 @@ constexpr HelpLine kStair2[] = {
     {"Specify the number of identical flights under 'Qty'. For floor type, enter '1' if the treads/landings use "
      "grating, and '2' for chequered plate.",
      1},
-    {"Mixed flooring types or varying sizes of grating/chequered plate are not permitted within the same flight.",
-     2},
+    {"Mixed flooring types or varying sizes of grating/chequered plate are not permitted within the same flight.", 2},
     {"To maintain a clean and user-friendly interface, certain secondary input parameters are pre-configured "
      "within the software based on widely accepted industry standards.",
      1},
@@ -154,8 +150,7 @@ constexpr HelpLine kStair3[] = {
     {"In contrast, the tabular section captures parameters that may differ between flights. Users are advised to "
      "input the common parameters first, followed by the flight-specific entries.",
      2},
-    {"2. Multiple staircases can be processed in a single run, provided they share identical common parameters.",
-     1},
+    {"2. Multiple staircases can be processed in a single run, provided they share identical common parameters.", 1},
     {"For example, staircases with the same width, tread, nosing, stringer size, and bracing can be handled "
      "together even if their floor types differ.",
      0},

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -17,9 +17,9 @@ namespace {
 using enum GroupOp;
 
 constexpr GroupStep kHoopConnected[] = {
-    {Select, "optCagLadHooTypCon"},  {Blank, "txtCagLadHooConRun"},   {Blank, "txtCagLadHooConRad"},
-    {Enable, "txtCagLadHooConRun"},  {Enable, "txtCagLadHooConRad"},  {Enable, "lblHooCon"},
-    {Blank, "txtCagLadHooParRun"},   {Blank, "txtCagLadHooParRad"},   {Disable, "txtCagLadHooParRun"},
+    {Select, "optCagLadHooTypCon"},  {Blank, "txtCagLadHooConRun"},  {Blank, "txtCagLadHooConRad"},
+    {Enable, "txtCagLadHooConRun"},  {Enable, "txtCagLadHooConRad"}, {Enable, "lblHooCon"},
+    {Blank, "txtCagLadHooParRun"},   {Blank, "txtCagLadHooParRad"},  {Disable, "txtCagLadHooParRun"},
     {Disable, "txtCagLadHooParRad"}, {Disable, "lblHooPar"},
 };
 constexpr GroupStep kHoopParallel[] = {
@@ -31,52 +31,74 @@ constexpr GroupStep kHoopParallel[] = {
 
 constexpr GroupStep kStringerBar[] = {
     {Select, "optStrBar"},
-    {Enable, "txtCagLadStrBarWid"},     {Enable, "txtCagLadStrBarThi"},
-    {BlankText, "txtCagLadStrBarWid"},  {BlankText, "txtCagLadStrBarThi"},
-    {Enable, "lblBar1"},                {Enable, "lblBar2"},
-    {Blank, "cmbStringerProTyp"},       {Blank, "cmbStringerPro"},
-    {Blank, "cmbStringerSec"},          {Blank, "txtStringerSecUniWei"},
-    {Disable, "cmbStringerProTyp"},     {Disable, "cmbStringerPro"},
-    {Disable, "cmbStringerSec"},        {Disable, "txtStringerSecUniWei"},
-    {Disable, "lblRol1"},               {Disable, "lblRol2"},
+    {Enable, "txtCagLadStrBarWid"},
+    {Enable, "txtCagLadStrBarThi"},
+    {BlankText, "txtCagLadStrBarWid"},
+    {BlankText, "txtCagLadStrBarThi"},
+    {Enable, "lblBar1"},
+    {Enable, "lblBar2"},
+    {Blank, "cmbStringerProTyp"},
+    {Blank, "cmbStringerPro"},
+    {Blank, "cmbStringerSec"},
+    {Blank, "txtStringerSecUniWei"},
+    {Disable, "cmbStringerProTyp"},
+    {Disable, "cmbStringerPro"},
+    {Disable, "cmbStringerSec"},
+    {Disable, "txtStringerSecUniWei"},
+    {Disable, "lblRol1"},
+    {Disable, "lblRol2"},
 };
 constexpr GroupStep kStringerRolled[] = {
     {Select, "optStrRol"},
-    {BlankText, "txtCagLadStrBarWid"},  {BlankText, "txtCagLadStrBarThi"},
-    {Disable, "txtCagLadStrBarWid"},    {Disable, "txtCagLadStrBarThi"},
-    {Disable, "lblBar1"},               {Disable, "lblBar2"},
-    {Blank, "cmbStringerProTyp"},       {Blank, "cmbStringerPro"},
-    {Blank, "cmbStringerSec"},          {Blank, "txtStringerSecUniWei"},
-    {Enable, "cmbStringerProTyp"},      {Enable, "cmbStringerPro"},
-    {Enable, "cmbStringerSec"},         {Disable, "txtStringerSecUniWei"},
-    {Enable, "lblRol1"},                {Enable, "lblRol2"},
+    {BlankText, "txtCagLadStrBarWid"},
+    {BlankText, "txtCagLadStrBarThi"},
+    {Disable, "txtCagLadStrBarWid"},
+    {Disable, "txtCagLadStrBarThi"},
+    {Disable, "lblBar1"},
+    {Disable, "lblBar2"},
+    {Blank, "cmbStringerProTyp"},
+    {Blank, "cmbStringerPro"},
+    {Blank, "cmbStringerSec"},
+    {Blank, "txtStringerSecUniWei"},
+    {Enable, "cmbStringerProTyp"},
+    {Enable, "cmbStringerPro"},
+    {Enable, "cmbStringerSec"},
+    {Disable, "txtStringerSecUniWei"},
+    {Enable, "lblRol1"},
+    {Enable, "lblRol2"},
 };
 
 constexpr GroupStep kBracingYes[] = {
     {Select, "optBraYes"},
-    {Blank, "cmbBracingProTyp"},    {Blank, "cmbBracingPro"},   {Blank, "cmbBracingSec"},
-    {Blank, "txtBracingSecUniWei"}, {Enable, "cmbBracingProTyp"}, {Enable, "cmbBracingPro"},
-    {Enable, "cmbBracingSec"},      {Disable, "txtBracingSecUniWei"},
-    {Enable, "lblBra1"},            {Enable, "lblBra2"},        {Enable, "lblBra3"},
+    {Blank, "cmbBracingProTyp"},
+    {Blank, "cmbBracingPro"},
+    {Blank, "cmbBracingSec"},
+    {Blank, "txtBracingSecUniWei"},
+    {Enable, "cmbBracingProTyp"},
+    {Enable, "cmbBracingPro"},
+    {Enable, "cmbBracingSec"},
+    {Disable, "txtBracingSecUniWei"},
+    {Enable, "lblBra1"},
+    {Enable, "lblBra2"},
+    {Enable, "lblBra3"},
     {Enable, "lblBra4"},
 };
 constexpr GroupStep kBracingNo[] = {
-    {Select, "optBraNo"},
-    {Blank, "cmbBracingProTyp"},     {Blank, "cmbBracingPro"},     {Blank, "cmbBracingSec"},
-    {Blank, "txtBracingSecUniWei"},  {Disable, "cmbBracingProTyp"}, {Disable, "cmbBracingPro"},
-    {Disable, "cmbBracingSec"},      {Disable, "txtBracingSecUniWei"},
-    {Disable, "lblBra1"},            {Disable, "lblBra2"},         {Disable, "lblBra3"},
+    {Select, "optBraNo"},       {Blank, "cmbBracingProTyp"},    {Blank, "cmbBracingPro"},
+    {Blank, "cmbBracingSec"},   {Blank, "txtBracingSecUniWei"}, {Disable, "cmbBracingProTyp"},
+    {Disable, "cmbBracingPro"}, {Disable, "cmbBracingSec"},     {Disable, "txtBracingSecUniWei"},
+    {Disable, "lblBra1"},       {Disable, "lblBra2"},           {Disable, "lblBra3"},
     {Disable, "lblBra4"},
 };
 
 void RunStep(host::Form& form, const GroupStep& step) {
     host::Control& control = form.Controls(step.control);
     switch (step.op) {
-        case Select: control.SetValue(true); break;
-        case Blank: control.SetValue(std::string()); break;
-        case BlankText: control.SetText(""); break;
-        case Enable: control.SetEnabled(true); break;
-        case Disable: control.SetEnabled(false); break;
+    case Select: control.SetValue(true); break;
+    case Blank: control.SetValue(std::string()); break;
+    case BlankText: control.SetText(""); break;
+    case Enable: control.SetEnabled(true); break;
+    case Disable: control.SetEnabled(false); break;
     }
 }
 
@@ -96,9 +118,7 @@ void SetOptionGroup(Library& lib, const OptionGroup& group, int16_t mode) {
 }
 
 void SetCagedLadderHoopType(Library& lib, int16_t& mode) { SetOptionGroup(lib, kCagedLadderHoopType, mode); }
-void SetCagedLadderStringerType(Library& lib, int16_t& mode) {
-    SetOptionGroup(lib, kCagedLadderStringerType, mode);
-}
+void SetCagedLadderStringerType(Library& lib, int16_t& mode) { SetOptionGroup(lib, kCagedLadderStringerType, mode); }
 void SetStaircaseBracing(Library& lib, int16_t& mode) { SetOptionGroup(lib, kStaircaseBracing, mode); }
 
 void RegisterOptionGroupEntries(Registry& registry) {

@@ -1,17 +1,22 @@
 // fmStaCas: the staircase described once, up to 20 flights weighed.
 #include <string>
 
+#include "base/entry_args.h"
+#include "base/form_registry.h"
+#include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
 #include "catalogue/lookup.h"
 #include "catalogue/profile_change.h"
 #include "catalogue/stringer_lists.h"
-#include "base/entry_args.h"
-#include "base/library.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/assemblies/assembly_design.h"
 #include "forms/assemblies/assembly_handlers.h"
 #include "forms/assemblies/help_pages.h"
-#include "forms/frame.h"
 #include "forms/assemblies/option_groups.h"
+#include "forms/frame.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -19,11 +24,6 @@
 #include "weights/row_controls.h"
 #include "weights/weight_support.h"
 #include "workbook/clearing.h"
-#include "base/form_registry.h"
-#include "base/messages.h"
-#include "base/table_index.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -64,8 +64,8 @@ constexpr ListChange kBracingTypeChange{&kTable, &OnStaircaseBracingProfileTypeC
 constexpr ListChange kBracingProfileChange{&kTable, &OnStaircaseBracingProfileChange, true};
 
 constexpr const char* kBracingTypes[] = {"EQUAL ANGLE", "UNEQUAL ANGLE", "T-SECTION"};
-constexpr GroupOption kBracingYes{&kTable, "optBraYes", &kStaircaseBracing, 1, OptionStyle::Bracing,
-                                  "cmbBracingProTyp", kBracingTypes};
+constexpr GroupOption kBracingYes{
+    &kTable, "optBraYes", &kStaircaseBracing, 1, OptionStyle::Bracing, "cmbBracingProTyp", kBracingTypes};
 constexpr GroupOption kBracingNo{&kTable, "optBraNo", &kStaircaseBracing, 2, OptionStyle::Bracing, nullptr, {}};
 
 // The flight width shows again in its disabled copy.
@@ -151,21 +151,41 @@ void DefaultStringerSection(Library& lib, host::Form& form) {
 constexpr RegionProperty kValue = RegionProperty::Value;
 constexpr RegionProperty kEnabled = RegionProperty::Enabled;
 constexpr RegionCell kRegionCells[] = {
-    {3, "txtStaCasWidOve"},   {4, "txtStaCasWidFli"},
+    {3, "txtStaCasWidOve"},
+    {4, "txtStaCasWidFli"},
     {5, "txtStaCasWidFli1", kValue, &DisableFlightWidthCopy},
-    {6, "txtStaCasTreWid"},   {7, "txtStaCasTreNsg"},   {8, "TxtStaCasFlaPlaWid"},
-    {9, "TxtStaCasFlaPlaThi"}, {10, "optBraYes"},        {11, "optBraNo"},
-    {12, "lblBra1", kEnabled}, {13, "lblBra2", kEnabled}, {14, "lblBra3", kEnabled}, {15, "lblBra4", kEnabled},
+    {6, "txtStaCasTreWid"},
+    {7, "txtStaCasTreNsg"},
+    {8, "TxtStaCasFlaPlaWid"},
+    {9, "TxtStaCasFlaPlaThi"},
+    {10, "optBraYes"},
+    {11, "optBraNo"},
+    {12, "lblBra1", kEnabled},
+    {13, "lblBra2", kEnabled},
+    {14, "lblBra3", kEnabled},
+    {15, "lblBra4", kEnabled},
     {16, "cmbBracingProTyp", kValue, &RefillBracingProfiles},
     {17, "cmbBracingPro", kValue, &RefillBracingSections},
-    {18, "cmbBracingSec"},    {19, "txtBracingSecUniWei"},
-    {20, "cmbBracingProTyp", kEnabled}, {21, "cmbBracingPro", kEnabled}, {22, "cmbBracingSec", kEnabled},
+    {18, "cmbBracingSec"},
+    {19, "txtBracingSecUniWei"},
+    {20, "cmbBracingProTyp", kEnabled},
+    {21, "cmbBracingPro", kEnabled},
+    {22, "cmbBracingSec", kEnabled},
     {23, "txtBracingSecUniWei", kEnabled, &DefaultStringerSection},
-    {24, "cmbStaCasID1"},     {25, "cmbStaCasFliID1"},  {26, "txtStaCasA1"},      {27, "txtStaCasB1"},
-    {28, "txtStaCasC1"},      {29, "txtStaCasH1"},      {30, "txtStaCasRisNum1"}, {31, "cmbStaCasFloTyp1"},
-    {32, "cmbStaCasGraSiz1"}, {33, "cmbStaCasGraSiz1", kEnabled},
-    {34, "cmbStaCasCheThi1"}, {35, "cmbStaCasCheThi1", kEnabled},
-    {36, "txtStaCasFliNum1"}, {37, "txtStaCasExt1"},
+    {24, "cmbStaCasID1"},
+    {25, "cmbStaCasFliID1"},
+    {26, "txtStaCasA1"},
+    {27, "txtStaCasB1"},
+    {28, "txtStaCasC1"},
+    {29, "txtStaCasH1"},
+    {30, "txtStaCasRisNum1"},
+    {31, "cmbStaCasFloTyp1"},
+    {32, "cmbStaCasGraSiz1"},
+    {33, "cmbStaCasGraSiz1", kEnabled},
+    {34, "cmbStaCasCheThi1"},
+    {35, "cmbStaCasCheThi1", kEnabled},
+    {36, "txtStaCasFliNum1"},
+    {37, "txtStaCasExt1"},
     {38, "cmbStaCasSST1", kValue, nullptr, true},
     {39, "txtStaCasRem1"},
 };
@@ -209,12 +229,13 @@ void AdjustBlock(StoreBlock& block) {
 }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxStaCas, kFields,
+    {lngIdxStaCas,
+     kFields,
      {"SaveStaircaseData", "LoadStaircaseData", BlockKind::Staircase, nullptr, nullptr, &AdjustBlock}},
 };
 
-constexpr std::string_view kSheets[] = {"WeiIRol", "WeiRHS", "WeiSHS", "WeiChaHR", "WeiTee", "WeiEquAngHR",
-                                        "WeiUneAngHR"};
+constexpr std::string_view kSheets[] = {"WeiIRol", "WeiRHS",      "WeiSHS",     "WeiChaHR",
+                                        "WeiTee",  "WeiEquAngHR", "WeiUneAngHR"};
 
 void Decorate(host::FormDesign& design) { AddCommonInputs(design, kCommonBlock); }
 

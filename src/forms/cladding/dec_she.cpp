@@ -23,8 +23,13 @@ constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
 std::any MakeMemory() { return MakeCatalogueMemory("fmDecShe", {lngIdxDecShe}); }
 
-constexpr FormFrame kFrame{.name = "fmDecShe", .previous = "fmShe", .next = "fmGra", .sheets = kSheets,
-                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+constexpr FormFrame kFrame{.name = "fmDecShe",
+                           .previous = "fmShe",
+                           .next = "fmGra",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeMemory};
 
 }  // namespace
 

@@ -22,8 +22,13 @@ constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
 std::any MakeMemory() { return MakeCatalogueMemory("fmEavStr", {lngIdxEavStr}); }
 
-constexpr FormFrame kFrame{.name = "fmEavStr", .previous = "fmGir", .next = "fmSagRod", .sheets = kSheets,
-                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+constexpr FormFrame kFrame{.name = "fmEavStr",
+                           .previous = "fmGir",
+                           .next = "fmSagRod",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeMemory};
 
 }  // namespace
 

@@ -23,8 +23,13 @@ constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
 std::any MakeMemory() { return MakeCatalogueMemory("fmGir", {lngIdxGir}); }
 
-constexpr FormFrame kFrame{.name = "fmGir", .previous = "fmPur", .next = "fmEavStr", .sheets = kSheets,
-                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+constexpr FormFrame kFrame{.name = "fmGir",
+                           .previous = "fmPur",
+                           .next = "fmEavStr",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeMemory};
 
 }  // namespace
 

@@ -23,8 +23,13 @@ constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
 std::any MakeMemory() { return MakeCatalogueMemory("fmPur", {lngIdxPur}); }
 
-constexpr FormFrame kFrame{.name = "fmPur", .previous = "fmCon", .next = "fmGir", .sheets = kSheets,
-                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+constexpr FormFrame kFrame{.name = "fmPur",
+                           .previous = "fmCon",
+                           .next = "fmGir",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeMemory};
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 // fmSagRod: sag rods, one table of 10 rows weighed from first principles.
 
-#include "base/library.h"
-#include "forms/cladding/cladding.h"
-#include "rowdata/readers.h"
 #include "base/form_registry.h"
+#include "base/library.h"
 #include "base/screen_updating.h"
 #include "base/steel.h"
+#include "forms/cladding/cladding.h"
+#include "rowdata/readers.h"
 
 namespace kalvo {
 
@@ -19,8 +19,12 @@ constexpr FrameTable kTables[] = {
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcSagRodRow>("fmSagRod.RecalcSagRodRow")};
 
 // No Open Section Database: a sag rod needs no catalogue.
-constexpr FormFrame kFrame{.name = "fmSagRod", .previous = "fmEavStr", .next = "fmTriAndFla", .tables = kTables,
-                           .entries = kEntries, .makeState = &MakeSagRodMemory};
+constexpr FormFrame kFrame{.name = "fmSagRod",
+                           .previous = "fmEavStr",
+                           .next = "fmTriAndFla",
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeSagRodMemory};
 
 }  // namespace
 

@@ -32,8 +32,13 @@ constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
 std::any MakeMemory() { return MakeCatalogueMemory("fmShe", {lngIdxSheRoo, lngIdxSheSid}); }
 
-constexpr FormFrame kFrame{.name = "fmShe", .previous = "fmTriAndFla", .next = "fmDecShe", .sheets = kSheets,
-                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+constexpr FormFrame kFrame{.name = "fmShe",
+                           .previous = "fmTriAndFla",
+                           .next = "fmDecShe",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeMemory};
 
 }  // namespace
 

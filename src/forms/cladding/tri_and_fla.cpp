@@ -8,13 +8,13 @@ namespace kalvo {
 namespace {
 
 // One trim table: its fields, its reader over the row memory and its descriptor.
-#define KALVO_TRIM_TABLE(Name, index, slot, Reader, Routine, column)                                              \
-    constexpr auto& k##Name##Fields = kSchemaFields<index, FormRowRoutine<&Routine>()>;                              \
-    void Read##Name(Library& lib, int16_t& row, CatalogueRowValues& v) {                                          \
-        Reader(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);                                            \
-    }                                                                                                             \
-    constexpr CatalogueRowTable k##Name{index, slot, k##Name##Fields, &Read##Name, "WeiTri", column,              \
-                                        CladdingFormula::Linear};
+#define KALVO_TRIM_TABLE(Name, index, slot, Reader, Routine, column)                           \
+    constexpr auto& k##Name##Fields = kSchemaFields<index, FormRowRoutine<&Routine>()>;        \
+    void Read##Name(Library& lib, int16_t& row, CatalogueRowValues& v) {                       \
+        Reader(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);                         \
+    }                                                                                          \
+    constexpr CatalogueRowTable k##Name{index,    slot,   k##Name##Fields,        &Read##Name, \
+                                        "WeiTri", column, CladdingFormula::Linear};
 
 KALVO_TRIM_TABLE(EaveGutter, lngIdxTriEavGut, 0, ReadEaveGutterRow, RecalcEaveGutterRow, 1)
 KALVO_TRIM_TABLE(ValleyGutter, lngIdxTriValGut, 1, ReadValleyGutterRow, RecalcValleyGutterRow, 4)
@@ -29,14 +29,12 @@ KALVO_TRIM_TABLE(Downspout, lngIdxTriDow, 7, ReadDownspoutRow, RecalcDownspoutRo
 // In the order the SST check runs and the store keeps them.
 constexpr FrameTable kTables[] = {
     {lngIdxTriEavGut, kEaveGutterFields, {"SaveEaveGutterData", "LoadEaveGutterData"}, "AfterUpdate"},
-    {lngIdxTriValGut, kValleyGutterFields, {"SaveValleyGutterData", "LoadValleyGutterData"},
-     "AfterUpdate"},
+    {lngIdxTriValGut, kValleyGutterFields, {"SaveValleyGutterData", "LoadValleyGutterData"}, "AfterUpdate"},
     {lngIdxTriEavTri, kEaveTrimFields, {"SaveEaveTrimData", "LoadEaveTrimData"}, "AfterUpdate"},
     {lngIdxTriRakTri, kRakeTrimFields, {"SaveRakeTrimData", "LoadRakeTrimData"}, "AfterUpdate"},
     {lngIdxTriRidCap, kRidgeCapFields, {"SaveRidgeCapData", "LoadRidgeCapData"}, "AfterUpdate"},
     {lngIdxTriPeaPan, kPeakPanelFields, {"SavePeakPanelData", "LoadPeakPanelData"}, "AfterUpdate"},
-    {lngIdxTriMasTri, kMasonryTrimFields, {"SaveMasonryTrimData", "LoadMasonryTrimData"},
-     "AfterUpdate"},
+    {lngIdxTriMasTri, kMasonryTrimFields, {"SaveMasonryTrimData", "LoadMasonryTrimData"}, "AfterUpdate"},
     {lngIdxTriDow, kDownspoutFields, {"SaveDownspoutData", "LoadDownspoutData"}, "AfterUpdate"},
 };
 constexpr EntryDecl kEntries[] = {
@@ -56,8 +54,13 @@ std::any MakeMemory() {
                                                lngIdxTriRidCap, lngIdxTriPeaPan, lngIdxTriMasTri, lngIdxTriDow});
 }
 
-constexpr FormFrame kFrame{.name = "fmTriAndFla", .previous = "fmSagRod", .next = "fmShe", .sheets = kSheets,
-                           .tables = kTables, .entries = kEntries, .makeState = &MakeMemory};
+constexpr FormFrame kFrame{.name = "fmTriAndFla",
+                           .previous = "fmSagRod",
+                           .next = "fmShe",
+                           .sheets = kSheets,
+                           .tables = kTables,
+                           .entries = kEntries,
+                           .makeState = &MakeMemory};
 
 }  // namespace
 

@@ -10,7 +10,6 @@ namespace {
 
 BoltRowMemory& AnchorBoltMemory(Library& lib, host::Form& form) { return StateOf<AncBolState>(lib, form).ancBol; }
 
-
 constexpr EntryThunk kRecalc = FormRowRoutine<&RecalcAnchorBoltRow>();
 
 // The third family of row entry points is on the unit-weight box: on the

@@ -11,7 +11,6 @@ namespace {
 
 PlateRowMemory& BasePlateMemory(Library& lib, host::Form& form) { return StateOf<BasPlaState>(lib, form).basPla; }
 
-
 constexpr const auto& kFields =
     kPlateTableFields<lngIdxBasPla, FormRowRoutine<&ApplyBasePlateShape>(), FormRowRoutine<&RecalcBasePlateRow>()>;
 constexpr PlateTable kBasePlates{lngIdxBasPla, kFields, true, &ReadBasePlateRow, &BasePlateMemory};
@@ -19,7 +18,8 @@ constexpr PlateTable kBasePlates{lngIdxBasPla, kFields, true, &ReadBasePlateRow,
 constexpr FrameTable kTables[] = {
     {lngIdxBasPla,
      kPlateTableFields<lngIdxBasPla, FormRowRoutine<&ApplyBasePlateShape>(), FormRowRoutine<&RecalcBasePlateRow>()>,
-     {"SaveBasePlateData", "LoadBasePlateData"}, kPlateRowEvent},
+     {"SaveBasePlateData", "LoadBasePlateData"},
+     kPlateRowEvent},
 };
 
 constexpr EntryDecl kEntries[] = {

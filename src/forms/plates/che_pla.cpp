@@ -1,7 +1,7 @@
 // fmChePla: the chequered plates, member table 37 (15 rows), and the end of
 // the chain: no Next button, but Finish, the data backup and the PDF option.
-#include "boq/bill_of_quantities.h"
 #include "base/library.h"
+#include "boq/bill_of_quantities.h"
 #include "forms/frame.h"
 #include "forms/plates/plates.h"
 #include "rowdata/readers.h"
@@ -14,7 +14,6 @@ namespace {
 
 AreaRowMemory& ChequeredPlateMemory(Library& lib, host::Form& form) { return StateOf<ChePlaState>(lib, form).chePla; }
 
-
 constexpr auto kFields = SchemaFields<lngIdxChePla>(FormRowRoutine<&RecalcChequeredPlateRow>());
 constexpr AreaTable kChequeredPlates{lngIdxChePla, kFields, 25, true, &ReadChequeredPlateRow, &ChequeredPlateMemory};
 
@@ -22,8 +21,9 @@ constexpr AreaTable kChequeredPlates{lngIdxChePla, kFields, 25, true, &ReadChequ
 void WithPdfCell(StoreBlock& block) { block.pdfCell = true; }
 
 constexpr FrameTable kTables[] = {
-    {lngIdxChePla, kFields, {"SaveChequeredPlateData", "LoadChequeredPlateData", BlockKind::Generic,
-                                       nullptr, nullptr, &WithPdfCell},
+    {lngIdxChePla,
+     kFields,
+     {"SaveChequeredPlateData", "LoadChequeredPlateData", BlockKind::Generic, nullptr, nullptr, &WithPdfCell},
      kPlateRowEvent},
 };
 

@@ -12,23 +12,24 @@ namespace {
 PlateRowMemory& ConnectionPlateMemory(Library& lib, host::Form& form) { return StateOf<ConState>(lib, form).conPla; }
 BoltRowMemory& ConnectionBoltMemory(Library& lib, host::Form& form) { return StateOf<ConState>(lib, form).conBol; }
 
-
 constexpr EntryThunk kBoltRecalc = FormRowRoutine<&RecalcConnectionBoltRow>();
-constexpr const auto& kPlateFields =
-    kPlateTableFields<lngIdxConPla, FormRowRoutine<&ApplyConnectionPlateShape>(),
-                      FormRowRoutine<&RecalcConnectionPlateRow>()>;
+constexpr const auto& kPlateFields = kPlateTableFields<lngIdxConPla, FormRowRoutine<&ApplyConnectionPlateShape>(),
+                                                       FormRowRoutine<&RecalcConnectionPlateRow>()>;
 constexpr const auto& kBoltFields = kSchemaFields<lngIdxConBol, kBoltRecalc>;
 constexpr PlateTable kConnectionPlates{lngIdxConPla, kPlateFields, false, &ReadConnectionPlateRow,
                                        &ConnectionPlateMemory};
-constexpr BoltTable kConnectionBolts{lngIdxConBol, kBoltFields, 7, false, &ReadConnectionBoltRow,
-                                     &ConnectionBoltMemory};
+constexpr BoltTable kConnectionBolts{lngIdxConBol,           kBoltFields,          7, false,
+                                     &ReadConnectionBoltRow, &ConnectionBoltMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxConPla,
      kPlateTableFields<lngIdxConPla, FormRowRoutine<&ApplyConnectionPlateShape>(),
-                  FormRowRoutine<&RecalcConnectionPlateRow>()>,
-     {"SaveConnectionPlateData", "LoadConnectionPlateData"}, kPlateRowEvent},
-    {lngIdxConBol, kSchemaFields<lngIdxConBol, kBoltRecalc>, {"SaveConnectionBoltData", "LoadConnectionBoltData"},
+                       FormRowRoutine<&RecalcConnectionPlateRow>()>,
+     {"SaveConnectionPlateData", "LoadConnectionPlateData"},
+     kPlateRowEvent},
+    {lngIdxConBol,
+     kSchemaFields<lngIdxConBol, kBoltRecalc>,
+     {"SaveConnectionBoltData", "LoadConnectionBoltData"},
      kPlateRowEvent},
 };
 

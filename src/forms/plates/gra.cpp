@@ -10,7 +10,6 @@ namespace {
 
 AreaRowMemory& GratingMemory(Library& lib, host::Form& form) { return StateOf<GraState>(lib, form).gra; }
 
-
 constexpr auto kFields = SchemaFields<lngIdxGra>(FormRowRoutine<&RecalcGratingRow>());
 constexpr AreaTable kGratings{lngIdxGra, kFields, 22, false, &ReadGratingRow, &GratingMemory};
 

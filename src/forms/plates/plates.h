@@ -15,7 +15,6 @@
 #include "runtime/error.h"
 #include "weights/plate_rows.h"
 
-
 namespace kalvo {
 
 class Library;

@@ -18,7 +18,8 @@ constexpr EntryThunk kHotRolled = FormRowRoutine<&RecalcChannelHrRow>();
 constexpr EntryThunk kColdFormed = FormRowRoutine<&RecalcChannelCfRow>();
 
 constexpr FrameTable kTables[] = {
-    {lngIdxCSecChaHR, kProfiledFields<lngIdxCSecChaHR, &OnChannelHrProfileChange, kHotRolled>,
+    {lngIdxCSecChaHR,
+     kProfiledFields<lngIdxCSecChaHR, &OnChannelHrProfileChange, kHotRolled>,
      {"SaveChannelHrData", "LoadChannelHrData", BlockKind::Rolled, &FillChannelHrProfileLists,
       &FillChannelHrSectionList}},
     {lngIdxCSecChaCF, kSchemaFields<lngIdxCSecChaCF, kColdFormed>, {"SaveChannelCfData", "LoadChannelCfData"}},

@@ -20,7 +20,8 @@ constexpr EntryThunk kHollow = RowAloneRoutine<&RecalcCircularHollowRow>();
 
 constexpr FrameTable kTables[] = {
     {lngIdxCirSecRod, kSchemaFields<lngIdxCirSecRod, kRoundBar>, {"SaveCircularRodData", "LoadCircularRodData"}},
-    {lngIdxCirSecCHS, kProfiledFields<lngIdxCirSecCHS, &OnCircularHollowProfileChange, kHollow>,
+    {lngIdxCirSecCHS,
+     kProfiledFields<lngIdxCirSecCHS, &OnCircularHollowProfileChange, kHollow>,
      {"SaveCircularHollowData", "LoadCircularHollowData", BlockKind::Rolled, &FillCircularHollowProfileLists,
       &FillCircularHollowSectionList}},
 };

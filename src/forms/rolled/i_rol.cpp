@@ -12,7 +12,8 @@ namespace kalvo {
 namespace {
 
 constexpr FrameTable kTables[] = {
-    {lngIdxIRol, kProfiledFields<lngIdxIRol, &OnRolledIProfileChange, RowAloneRoutine<&RecalcRolledIRow>()>,
+    {lngIdxIRol,
+     kProfiledFields<lngIdxIRol, &OnRolledIProfileChange, RowAloneRoutine<&RecalcRolledIRow>()>,
      {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists, &FillRolledISectionList}},
 };
 

@@ -11,7 +11,8 @@ namespace kalvo {
 namespace {
 
 constexpr FrameTable kTables[] = {
-    {lngIdxTee, kProfiledFields<lngIdxTee, &OnTeeProfileChange, RowAloneRoutine<&RecalcTeeRow>()>,
+    {lngIdxTee,
+     kProfiledFields<lngIdxTee, &OnTeeProfileChange, RowAloneRoutine<&RecalcTeeRow>()>,
      {"SaveTeeData", "LoadTeeData", BlockKind::Rolled, &FillTeeProfileLists, &FillTeeSectionList}},
 };
 

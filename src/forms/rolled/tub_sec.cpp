@@ -12,9 +12,11 @@ namespace kalvo {
 namespace {
 
 constexpr FrameTable kTables[] = {
-    {lngIdxTubSecSHS, kProfiledFields<lngIdxTubSecSHS, &OnShsProfileChange, RowAloneRoutine<&RecalcShsRow>()>,
+    {lngIdxTubSecSHS,
+     kProfiledFields<lngIdxTubSecSHS, &OnShsProfileChange, RowAloneRoutine<&RecalcShsRow>()>,
      {"SaveShsData", "LoadShsData", BlockKind::Rolled, &FillShsProfileLists, &FillShsSectionList}},
-    {lngIdxTubSecRHS, kProfiledFields<lngIdxTubSecRHS, &OnRhsProfileChange, RowAloneRoutine<&RecalcRhsRow>()>,
+    {lngIdxTubSecRHS,
+     kProfiledFields<lngIdxTubSecRHS, &OnRhsProfileChange, RowAloneRoutine<&RecalcRhsRow>()>,
      {"SaveRhsData", "LoadRhsData", BlockKind::Rolled, &FillRhsProfileLists, &FillRhsSectionList}},
 };
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "base/entry_args.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
 #include "forms/setup/setup_controls.h"
 #include "host/form_design.h"
 #include "host/workbook.h"
@@ -14,10 +17,7 @@
 #include "store/backup.h"
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
 #include "workbook/navigation.h"
-#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -221,7 +221,8 @@ void OnRevisionTickChange(Library& lib, host::Form& form, int16_t row) {
     for (int32_t later = row + 1; later <= kRevisionRows; ++later)
         setup::Set(form, RevisionControl("chkYesNo", later), [](host::Control& c) { c.SetValue(false); });
     const auto eachBox = [&](auto&& write) {
-        for (std::string_view field : kRevisionFields) setup::Set(form, RevisionControl("txt" + std::string(field), row), write);
+        for (std::string_view field : kRevisionFields)
+            setup::Set(form, RevisionControl("txt" + std::string(field), row), write);
     };
     if (unticked) {
         setup::Set(form, tick, [](host::Control& c) { c.SetCaption("N"); });

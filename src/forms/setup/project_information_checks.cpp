@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
 #include "forms/setup/project_information.h"
 #include "forms/setup/setup_controls.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo::project_information {
@@ -25,15 +25,12 @@ constexpr std::string_view kDesignationBox = "txtMemDes";
 // The nine characters a designation may not hold anywhere.
 constexpr std::string_view kForbidden = "\\/:*?\"<>|";
 
-constexpr std::array<std::string_view, 9> kProjectBoxes{"txtCliNam", "txtProNum", "txtDocNum",
-                                                        "txtProTit", "txtStrNam", "txtStrTyp",
-                                                        "txtStrMem", "txtLocGri", "txtMemDes"};
+constexpr std::array<std::string_view, 9> kProjectBoxes{"txtCliNam", "txtProNum", "txtDocNum", "txtProTit", "txtStrNam",
+                                                        "txtStrTyp", "txtStrMem", "txtLocGri", "txtMemDes"};
 
 // Exactly A-Z, a-z and 0-9 by character code. A byte of a multi-byte UTF-8
 // character is never one of them, so an accented letter at either end fails.
-bool IsLetterOrDigit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 bool DesignationIsValid(std::string_view designation) {
     return IsLetterOrDigit(designation.front()) && IsLetterOrDigit(designation.back()) &&
@@ -41,9 +38,7 @@ bool DesignationIsValid(std::string_view designation) {
 }
 
 bool Ticked(host::Form& form, int32_t row) { return setup::IsTicked(form, RevisionControl("chkYesNo", row)); }
-bool Unticked(host::Form& form, std::string_view tick) {
-    return form.Controls(tick).Value() == rt::Variant(false);
-}
+bool Unticked(host::Form& form, std::string_view tick) { return form.Controls(tick).Value() == rt::Variant(false); }
 bool Unticked(host::Form& form, int32_t row) { return Unticked(form, RevisionControl("chkYesNo", row)); }
 std::string RevisionNumber(host::Form& form, int32_t row) {
     return setup::TextOf(form, RevisionControl("txtRevNum", row));

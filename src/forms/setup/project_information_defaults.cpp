@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "base/library.h"
+#include "base/screen_updating.h"
 #include "forms/setup/project_information.h"
 #include "forms/setup/setup_controls.h"
 #include "host/workbook.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 #include "store/store_contract.h"
-#include "base/screen_updating.h"
 
 namespace kalvo::project_information {
 
@@ -56,9 +56,7 @@ void CopyDefaults(Library& lib, host::Form& form, Direction direction, int32_t c
 
 }  // namespace
 
-void OnDefaultClick(Library& lib, host::Form& form) {
-    CopyDefaults(lib, form, Direction::SheetToForm, kUserColumn);
-}
+void OnDefaultClick(Library& lib, host::Form& form) { CopyDefaults(lib, form, Direction::SheetToForm, kUserColumn); }
 void OnSetAsDefaultClick(Library& lib, host::Form& form) {
     CopyDefaults(lib, form, Direction::FormToSheet, kUserColumn);
 }

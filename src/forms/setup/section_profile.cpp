@@ -3,16 +3,16 @@
 #include <array>
 #include <string_view>
 
-#include "catalogue/catalogue_names.h"
 #include "base/entry_args.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
+#include "catalogue/catalogue_names.h"
 #include "forms/setup/setup_controls.h"
 #include "host/form_design.h"
 #include "store/store_contract.h"
 #include "workbook/clearing.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
 #include "workbook/navigation.h"
-#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {
@@ -138,8 +138,7 @@ void ValidateSectionProfile(Library& lib, host::Form& form) {
     rt::Step([&] { ShowMessage(lib, &form, state.varMsg, state.varMsgCrit); });
 }
 
-void SwitchToForm(Library& lib, host::Form& form, std::string& ownName, std::string& targetName,
-                  int32_t& skipCheck) {
+void SwitchToForm(Library& lib, host::Form& form, std::string& ownName, std::string& targetName, int32_t& skipCheck) {
     LeaveScreenUpdatingOff(lib);
     ProgramState& state = lib.state;
     state.intCheckFailed = 0;

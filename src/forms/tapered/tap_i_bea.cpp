@@ -11,10 +11,15 @@ using S = ProgramState;
 constexpr auto kFields = kSchemaFields<lngIdxIRaf, FormRowRoutine<&RecalcTaperedBeamRow>()>;
 
 constexpr TaperedTable kBeam{
-    lngIdxIRaf, kFields, &ReadTaperedBeamRow,
+    lngIdxIRaf,
+    kFields,
+    &ReadTaperedBeamRow,
     {{&S::arrDblIRafFlaWid, &S::arrDblIRafFlaThi, &S::arrDblIRafWebDepSta, &S::arrDblIRafWebDepEnd,
       &S::arrDblIRafWebThi, &S::arrDblIRafLen, &S::arrDblIRafNum, &S::arrDblIRafExt},
-     &S::arrDblIRafWei, &S::arrIntIRafSST, &S::arrDblIRafFlaWei, &S::arrDblIRafWebWei}};
+     &S::arrDblIRafWei,
+     &S::arrIntIRafSST,
+     &S::arrDblIRafFlaWei,
+     &S::arrDblIRafWebWei}};
 
 constexpr FrameTable kTables[] = {
     {lngIdxIRaf, kFields, {"SaveTaperedBeamData", "LoadTaperedBeamData"}, "AfterUpdate"},

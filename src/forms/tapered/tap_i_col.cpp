@@ -11,10 +11,15 @@ using S = ProgramState;
 constexpr auto kFields = kSchemaFields<lngIdxICol, FormRowRoutine<&RecalcTaperedColumnRow>()>;
 
 constexpr TaperedTable kColumn{
-    lngIdxICol, kFields, &ReadTaperedColumnRow,
+    lngIdxICol,
+    kFields,
+    &ReadTaperedColumnRow,
     {{&S::arrDblIColFlaWid, &S::arrDblIColFlaThi, &S::arrDblIColWebDepSta, &S::arrDblIColWebDepEnd,
       &S::arrDblIColWebThi, &S::arrDblIColLen, &S::arrDblIColNum, &S::arrDblIColExt},
-     &S::arrDblIColWei, &S::arrIntIColSST, &S::arrDblIColFlaWei, &S::arrDblIColWebWei}};
+     &S::arrDblIColWei,
+     &S::arrIntIColSST,
+     &S::arrDblIColFlaWei,
+     &S::arrDblIColWebWei}};
 
 constexpr FrameTable kTables[] = {
     {lngIdxICol, kFields, {"SaveTaperedColumnData", "LoadTaperedColumnData"}, "AfterUpdate"},
