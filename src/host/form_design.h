@@ -36,11 +36,26 @@ struct ControlDesign {
     std::vector<ControlDesign> children;  // frames and pages; pages of a multi-page
 
     // Chainable tweaks for building designs in code.
-    ControlDesign& Disabled() { enabled = false; return *this; }
-    ControlDesign& Hidden() { visible = false; return *this; }
-    ControlDesign& Locked() { locked = true; return *this; }
-    ControlDesign& WithValue(rt::Variant v) { value = std::move(v); return *this; }
-    ControlDesign& WithBackColor(int32_t color) { backColor = color; return *this; }
+    ControlDesign& Disabled() {
+        enabled = false;
+        return *this;
+    }
+    ControlDesign& Hidden() {
+        visible = false;
+        return *this;
+    }
+    ControlDesign& Locked() {
+        locked = true;
+        return *this;
+    }
+    ControlDesign& WithValue(rt::Variant v) {
+        value = std::move(v);
+        return *this;
+    }
+    ControlDesign& WithBackColor(int32_t color) {
+        backColor = color;
+        return *this;
+    }
 };
 
 namespace design_detail {
@@ -110,15 +125,15 @@ inline ControlDesign MultiPage(std::string name, std::vector<ControlDesign> page
 // "chk", "opt", "lbl", "cmd", "fra", "mpg", "pag".
 constexpr std::string_view NamePrefix(ControlKind kind) {
     switch (kind) {
-        case ControlKind::TextBox: return "txt";
-        case ControlKind::ComboBox: return "cmb";
-        case ControlKind::CheckBox: return "chk";
-        case ControlKind::OptionButton: return "opt";
-        case ControlKind::Label: return "lbl";
-        case ControlKind::CommandButton: return "cmd";
-        case ControlKind::Frame: return "fra";
-        case ControlKind::MultiPage: return "mpg";
-        case ControlKind::Page: return "pag";
+    case ControlKind::TextBox: return "txt";
+    case ControlKind::ComboBox: return "cmb";
+    case ControlKind::CheckBox: return "chk";
+    case ControlKind::OptionButton: return "opt";
+    case ControlKind::Label: return "lbl";
+    case ControlKind::CommandButton: return "cmd";
+    case ControlKind::Frame: return "fra";
+    case ControlKind::MultiPage: return "mpg";
+    case ControlKind::Page: return "pag";
     }
     return {};
 }
