@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/member_schema.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
-#include "base/member_schema.h"
 
 namespace kalvo {
 
@@ -36,11 +36,11 @@ void StoreBlank(const ReaderField& field, const Output& out) {
 void StoreConverted(const ReaderField& field, host::Control& control, const Output& out) {
     const rt::Variant raw = field.via == Via::Text ? rt::Variant(control.Text()) : control.Value();
     switch (field.as) {
-        case As::S: *std::get<std::string*>(out) = field.via == Via::Text ? control.Text() : rt::CStr(raw); break;
-        case As::D: *std::get<double*>(out) = rt::CDbl(raw); break;
-        case As::I: *std::get<int16_t*>(out) = rt::CInt(raw); break;
-        case As::L: *std::get<int32_t*>(out) = rt::CLng(raw); break;
-        case As::B: *std::get<bool*>(out) = rt::CBool(raw); break;
+    case As::S: *std::get<std::string*>(out) = field.via == Via::Text ? control.Text() : rt::CStr(raw); break;
+    case As::D: *std::get<double*>(out) = rt::CDbl(raw); break;
+    case As::I: *std::get<int16_t*>(out) = rt::CInt(raw); break;
+    case As::L: *std::get<int32_t*>(out) = rt::CLng(raw); break;
+    case As::B: *std::get<bool*>(out) = rt::CBool(raw); break;
     }
 }
 
@@ -78,14 +78,14 @@ void ReadFields(Library& lib, const ReaderDecl& reader, const std::string& suffi
 
 ReaderField ReaderFieldOf(schema::FieldRead read, std::string_view control) {
     switch (read) {
-        case schema::FieldRead::Text: return S(control);
-        case schema::FieldRead::Number: return D(control);
-        case schema::FieldRead::Integer: return I(control);
-        case schema::FieldRead::Long: return L(control);
-        case schema::FieldRead::TextOrBlank: return SBlank(control);
-        case schema::FieldRead::NumberOrBlank: return DBlank(control);
-        case schema::FieldRead::LongOrBlank: return LBlank(control);
-        case schema::FieldRead::None: break;
+    case schema::FieldRead::Text: return S(control);
+    case schema::FieldRead::Number: return D(control);
+    case schema::FieldRead::Integer: return I(control);
+    case schema::FieldRead::Long: return L(control);
+    case schema::FieldRead::TextOrBlank: return SBlank(control);
+    case schema::FieldRead::NumberOrBlank: return DBlank(control);
+    case schema::FieldRead::LongOrBlank: return LBlank(control);
+    case schema::FieldRead::None: break;
     }
     throw std::logic_error("a field the readers do not read");
 }

@@ -1,17 +1,17 @@
 // The getters, the common module's message routine, and the entry points of
 // everything this folder offers.
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "rowdata/getters.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "base/form_registry.h"
-#include "base/messages.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 #include "host/application.h"
 #include "rowdata/readers.h"
 #include "rowdata/row_reader.h"
 #include "runtime/error.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 
@@ -40,7 +40,7 @@ void ReadTaperedColumnRow(Library& lib, int16_t& row, double& flaWid, double& fl
                           double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,
                           int16_t& sst, double& flangeWeight, double& webWeight) {
     ReadTableRow(lib, lngIdxICol, row,
-                  {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
+                 {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
     ComputeTaperedColumnWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
                                 webWeight);
 }
@@ -49,23 +49,21 @@ void ReadTaperedBeamRow(Library& lib, int16_t& row, double& flaWid, double& flaT
                         double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,
                         int16_t& sst, double& flangeWeight, double& webWeight) {
     ReadTableRow(lib, lngIdxIRaf, row,
-                  {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
+                 {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
     ComputeTaperedBeamWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
                               webWeight);
 }
 
-void ComputeTaperedColumnWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta,
-                                 double& webDepEnd, double& webThi, double& len, double& num, double& ext,
-                                 double& flangeWeight, double& webWeight) {
-    ComputeTaperedWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
-                          webWeight);
+void ComputeTaperedColumnWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta, double& webDepEnd,
+                                 double& webThi, double& len, double& num, double& ext, double& flangeWeight,
+                                 double& webWeight) {
+    ComputeTaperedWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight, webWeight);
 }
 
 void ComputeTaperedBeamWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta, double& webDepEnd,
                                double& webThi, double& len, double& num, double& ext, double& flangeWeight,
                                double& webWeight) {
-    ComputeTaperedWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
-                          webWeight);
+    ComputeTaperedWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight, webWeight);
 }
 
 }  // namespace kalvo
