@@ -74,7 +74,7 @@ DateParts SplitSerial(double serial) {
     int64_t seconds = std::llround(std::fabs(serial - whole) * 86400.0);
     if (seconds >= 86400) {
         seconds -= 86400;
-        ++p.dayNumber;  // the next calendar day, whichever side of the epoch
+        ++p.dayNumber;                                         // the next calendar day, whichever side of the epoch
         if (p.dayNumber > kLastDay) throw Error(errOverflow);  // past 9999-12-31 23:59:59
     }
     p.secondOfDay = static_cast<int32_t>(seconds);

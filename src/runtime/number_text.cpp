@@ -23,8 +23,7 @@ struct NumberParts {
 // tell overflow from underflow when from_chars reports a range error.
 int64_t Magnitude(const NumberParts& p) {
     size_t firstInt = p.intDigits.find_first_not_of('0');
-    if (firstInt != std::string::npos)
-        return static_cast<int64_t>(p.intDigits.size() - firstInt) + p.exponent;
+    if (firstInt != std::string::npos) return static_cast<int64_t>(p.intDigits.size() - firstInt) + p.exponent;
     size_t firstFrac = p.fracDigits.find_first_not_of('0');
     if (firstFrac == std::string::npos) return 0;
     return p.exponent - static_cast<int64_t>(firstFrac);
@@ -89,13 +88,11 @@ ParseResult ReadRadixLiteral(std::string_view s, size_t& i) {
 
 // Sign, digits, point, digits, exponent from s[i]; commas between digits of
 // the whole part only when allowed. Returns false when there is no digit.
-bool ReadDecimal(std::string_view s, size_t& i, bool allowCommas, bool strictExponent,
-                 NumberParts& parts) {
+bool ReadDecimal(std::string_view s, size_t& i, bool allowCommas, bool strictExponent, NumberParts& parts) {
     while (i < s.size()) {
         if (IsDigit(s[i])) {
             parts.intDigits += s[i++];
-        } else if (allowCommas && s[i] == ',' && !parts.intDigits.empty() && i + 1 < s.size() &&
-                   IsDigit(s[i + 1])) {
+        } else if (allowCommas && s[i] == ',' && !parts.intDigits.empty() && i + 1 < s.size() && IsDigit(s[i + 1])) {
             ++i;
         } else {
             break;

@@ -7,12 +7,12 @@
 
 namespace kalvo::rt {
 
-std::string Trim(std::string_view s);   // spaces only
+std::string Trim(std::string_view s);  // spaces only
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
-std::string Left(std::string_view s, int64_t length);    // negative length raises 5
+std::string Left(std::string_view s, int64_t length);  // negative length raises 5
 std::string Right(std::string_view s, int64_t length);
-std::string Mid(std::string_view s, int64_t start);      // 1-based; start < 1 raises 5
+std::string Mid(std::string_view s, int64_t start);  // 1-based; start < 1 raises 5
 std::string Mid(std::string_view s, int64_t start, int64_t length);
 int64_t Len(std::string_view s);
 // 1-based position of what in s from start, 0 when absent; start < 1 raises 5.
