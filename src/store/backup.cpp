@@ -6,6 +6,8 @@
 
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
@@ -13,8 +15,6 @@
 #include "runtime/msgbox.h"
 #include "runtime/strings.h"
 #include "store/store_cells.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -26,9 +26,7 @@ void Show(host::Application& app, std::string_view prompt, int32_t style) {
     app.UserInterface().MsgBox(prompt, style, texts::kProgramTitle);
 }
 
-std::string ErrorText(const rt::Error& e) {
-    return texts::ErrorNumbered(e.Number(), e.Description());
-}
+std::string ErrorText(const rt::Error& e) { return texts::ErrorNumbered(e.Number(), e.Description()); }
 
 bool Cancelled(const rt::Variant& answer) { return answer == rt::Variant(false); }
 
@@ -89,7 +87,8 @@ void SaveDataBackup(Library& lib) {
     try {
         app = &lib.App();
         host::Worksheet& store = lib.ThisWorkbook().Worksheets().Item(kStoreSheet);
-        const rt::Variant answer = app->GetSaveAsFilename("Kalvo_Backup.xlsx", texts::kXlsxFilter, texts::kSaveBackupTitle);
+        const rt::Variant answer =
+            app->GetSaveAsFilename("Kalvo_Backup.xlsx", texts::kXlsxFilter, texts::kSaveBackupTitle);
         if (Cancelled(answer)) return;
         const std::string file = WithXlsxExtension(rt::CStr(answer));
         saved = Settings::SaveAndSwitchOff(*app, false);
@@ -184,7 +183,8 @@ void SaveActiveWorkbook(Library& lib) {
         app.SetDisplayAlerts(false);
         host::Workbook& own = lib.ThisWorkbook();
         if (own.Path().empty()) {
-            const rt::Variant answer = app.GetSaveAsFilename("Kalvo.xlsx", texts::kXlsxFilter, texts::kSaveWorkbookTitle);
+            const rt::Variant answer =
+                app.GetSaveAsFilename("Kalvo.xlsx", texts::kXlsxFilter, texts::kSaveWorkbookTitle);
             if (!Cancelled(answer)) own.SaveAs(WithXlsxExtension(rt::CStr(answer)), host::xlOpenXMLWorkbook);
         } else {
             own.Save();

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "base/library.h"
 #include "base/entry_args.h"
+#include "base/library.h"
 #include "base/registry.h"
 
 namespace kalvo {
@@ -34,16 +34,18 @@ std::vector<BlockCell> CellsOf(const Library& lib, const StoreBlock& block) {
     const int32_t fields = static_cast<int32_t>(block.stems.size());
     for (int32_t r = 1; r <= rows; ++r) {
         const std::string row = std::to_string(r);
-        for (int32_t k = 1; k <= fields; ++k) cells.push_back({CellRow(block, r, k), column, block.stems[k - 1] + row, false});
+        for (int32_t k = 1; k <= fields; ++k)
+            cells.push_back({CellRow(block, r, k), column, block.stems[k - 1] + row, false});
         for (size_t s = 0; s < block.stateStems.size(); ++s)
-            cells.push_back({CellRow(block, r, fields + static_cast<int32_t>(s) + 1), column, block.stateStems[s] + row, true});
+            cells.push_back(
+                {CellRow(block, r, fields + static_cast<int32_t>(s) + 1), column, block.stateStems[s] + row, true});
     }
     if (block.pdfCell) cells.push_back({PdfCellRow(lib, block), column, "chkPdf", false});
     return cells;
 }
 
-StoreBlock TableBlock(std::string_view form, std::string_view saveName, std::string_view loadName,
-                      TableIndex table, std::vector<std::string> stems) {
+StoreBlock TableBlock(std::string_view form, std::string_view saveName, std::string_view loadName, TableIndex table,
+                      std::vector<std::string> stems) {
     StoreBlock block;
     block.form = form;
     block.saveName = saveName;

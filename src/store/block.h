@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/table_index.h"
 #include "host/form_design.h"
 #include "host/forms.h"
-#include "base/table_index.h"
 
 namespace kalvo {
 
@@ -72,16 +72,16 @@ struct StoreBlock {
     std::string_view saveName;  // "SaveAnchorBoltData"
     std::string_view loadName;  // "LoadAnchorBoltData"
     BlockKind kind = BlockKind::Generic;
-    int32_t column = 0;         // 1..40
-    TableIndex table{};         // its row count (table blocks)
-    std::vector<std::string> common;    // common controls, cell order
-    std::vector<std::string> stems;     // row stems, cell order
+    int32_t column = 0;                   // 1..40
+    TableIndex table{};                   // its row count (table blocks)
+    std::vector<std::string> common;      // common controls, cell order
+    std::vector<std::string> stems;       // row stems, cell order
     std::vector<std::string> stateStems;  // staircase: Enabled stored as "Enabled"/"Disabled"
-    bool pdfCell = false;       // chkPdf two rows below the table (unguarded)
-    FormFiller profileFiller = nullptr;  // rolled
-    RowFiller sectionFiller = nullptr;   // rolled
-    std::vector<CommonHook> hooks;       // assembly, staircase
-    std::vector<FixedCell> cells;        // fixed
+    bool pdfCell = false;                 // chkPdf two rows below the table (unguarded)
+    FormFiller profileFiller = nullptr;   // rolled
+    RowFiller sectionFiller = nullptr;    // rolled
+    std::vector<CommonHook> hooks;        // assembly, staircase
+    std::vector<FixedCell> cells;         // fixed
 
     int32_t CommonCount() const { return static_cast<int32_t>(common.size()); }
     int32_t CellsPerRow() const { return static_cast<int32_t>(stems.size() + stateStems.size()); }
@@ -126,8 +126,8 @@ std::vector<std::string> RowStems(std::string_view stem, const Fields& fields) {
 }
 
 // A generic table block.
-StoreBlock TableBlock(std::string_view form, std::string_view saveName, std::string_view loadName,
-                      TableIndex table, std::vector<std::string> stems);
+StoreBlock TableBlock(std::string_view form, std::string_view saveName, std::string_view loadName, TableIndex table,
+                      std::vector<std::string> stems);
 
 // The routines of a block: save (controls to cells) and load (cells to
 // controls). LoadBlock under a dispatcher leaves blnLoading as the dispatcher

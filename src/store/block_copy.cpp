@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/library.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -12,7 +13,6 @@
 #include "store/rolled_loader.h"
 #include "store/split_up_switch.h"
 #include "store/store_cells.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -42,7 +42,8 @@ void SaveTable(Library& lib, const StoreBlock& block) {
     const int32_t rows = BlockRowCount(lib, block);
     const int32_t fields = static_cast<int32_t>(block.stems.size());
     for (int32_t r = 1; r <= rows; ++r) {
-        for (int32_t k = 1; k <= fields; ++k) CopyToCell(sheet, CellRow(block, r, k), column, form, RowName(block.stems[k - 1], r));
+        for (int32_t k = 1; k <= fields; ++k)
+            CopyToCell(sheet, CellRow(block, r, k), column, form, RowName(block.stems[k - 1], r));
         for (size_t s = 0; s < block.stateStems.size(); ++s) {
             const int32_t row = CellRow(block, r, fields + static_cast<int32_t>(s) + 1);
             rt::Step([&] {
@@ -52,7 +53,8 @@ void SaveTable(Library& lib, const StoreBlock& block) {
         }
     }
     // Unguarded: a form that is missing here reaches the caller.
-    if (block.pdfCell) sheet->Cells(PdfCellRow(lib, block), column).SetValue(RequiredForm(form).Controls(kPdfBox).Value());
+    if (block.pdfCell)
+        sheet->Cells(PdfCellRow(lib, block), column).SetValue(RequiredForm(form).Controls(kPdfBox).Value());
     if (block.kind == BlockKind::Staircase) ScreenUpdatingOn(lib);
 }
 
@@ -135,9 +137,9 @@ void LoadFixed(Library& lib, const StoreBlock& block) {
             const rt::Variant value = sheet->Cells(cell.row, block.column).Value();
             host::Control& control = RequiredForm(form).Controls(cell.control);
             switch (cell.property) {
-                case CellProperty::Enabled: control.SetEnabled(rt::CBool(value)); break;
-                case CellProperty::Switch: control.SetValue(SplitUpSwitch(value)); break;
-                case CellProperty::Value: control.SetValue(LoadableValue(control, value)); break;
+            case CellProperty::Enabled: control.SetEnabled(rt::CBool(value)); break;
+            case CellProperty::Switch: control.SetValue(SplitUpSwitch(value)); break;
+            case CellProperty::Value: control.SetValue(LoadableValue(control, value)); break;
             }
         });
     }
@@ -155,11 +157,11 @@ void SaveBlock(Library& lib, const StoreBlock& block) {
 
 void LoadBlock(Library& lib, const StoreBlock& block, bool underDispatcher) {
     switch (block.kind) {
-        case BlockKind::Generic: LoadGeneric(lib, block); break;
-        case BlockKind::Rolled: LoadRolled(lib, block, underDispatcher); break;
-        case BlockKind::Assembly:
-        case BlockKind::Staircase: LoadAssembly(lib, block); break;
-        case BlockKind::Fixed: LoadFixed(lib, block); break;
+    case BlockKind::Generic: LoadGeneric(lib, block); break;
+    case BlockKind::Rolled: LoadRolled(lib, block, underDispatcher); break;
+    case BlockKind::Assembly:
+    case BlockKind::Staircase: LoadAssembly(lib, block); break;
+    case BlockKind::Fixed: LoadFixed(lib, block); break;
     }
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "base/library.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/strings.h"
 #include "store/block.h"
 #include "store/store_cells.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

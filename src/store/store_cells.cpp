@@ -53,8 +53,8 @@ bool CopyToCell(host::Worksheet* sheet, int32_t row, int32_t column, host::Form*
     });
 }
 
-bool CopyToControl(host::Worksheet* sheet, int32_t row, int32_t column, host::Form* form,
-                   const std::string& control, bool asText) {
+bool CopyToControl(host::Worksheet* sheet, int32_t row, int32_t column, host::Form* form, const std::string& control,
+                   bool asText) {
     return rt::Step([&] {
         rt::Variant cell = Required(sheet).Cells(row, column).Value();
         host::Control& target = Required(form).Controls(control);
