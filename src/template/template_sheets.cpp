@@ -4,12 +4,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/table_index.h"
 #include "embedded/cell_address.h"
 #include "embedded/worksheet.h"
 #include "template/csv_grid.h"
 #include "template/sheet_objects.h"
 #include "template/template_layout.h"
-#include "base/table_index.h"
 
 namespace kalvo::tmpl {
 
@@ -20,45 +20,67 @@ using embedded::SheetData;
 using host::CellArea;
 
 constexpr const char* kFont = "Liberation Sans";
-constexpr int32_t kHeadingFill = 0xD9D9D9;  // light grey
-constexpr double kRowHeight = 12.75;        // the font's own line
-constexpr double kControlRowHeight = 15.75; // rows an embedded control sits on
+constexpr int32_t kHeadingFill = 0xD9D9D9;   // light grey
+constexpr double kRowHeight = 12.75;         // the font's own line
+constexpr double kControlRowHeight = 15.75;  // rows an embedded control sits on
 constexpr double kTitleRowHeight = 21.0;
 
-enum class Look { Plain, Title, Subtitle, Section, Heading, Text, Number, Result, TotalText, TotalResult, Input, Caption };
+enum class Look {
+    Plain,
+    Title,
+    Subtitle,
+    Section,
+    Heading,
+    Text,
+    Number,
+    Result,
+    TotalText,
+    TotalResult,
+    Input,
+    Caption
+};
 
 CellFormat Style(Look look) {
     CellFormat f;
     f.fontName = kFont;
     f.fontSize = 10.0;
     switch (look) {
-        case Look::Plain: break;
-        case Look::Title: f.bold = true; f.fontSize = 14.0; break;
-        case Look::Subtitle: f.fontSize = 11.0; break;
-        case Look::Section: f.bold = true; f.fontSize = 11.0; break;
-        case Look::Heading:
-            f.bold = true;
-            f.fillColor = kHeadingFill;
-            f.borders = embedded::kBorderAll;
-            f.horizontalAlignment = embedded::xlCenter;
-            break;
-        case Look::Text: f.borders = embedded::kBorderAll; break;
-        case Look::Number:
-            f.borders = embedded::kBorderAll;
-            f.horizontalAlignment = embedded::xlCenter;
-            break;
-        case Look::Result:
-            f.borders = embedded::kBorderAll;
-            f.horizontalAlignment = embedded::xlRight;
-            break;
-        case Look::TotalText: f.bold = true; f.borders = embedded::kBorderAll; break;
-        case Look::TotalResult:
-            f.bold = true;
-            f.borders = embedded::kBorderAll;
-            f.horizontalAlignment = embedded::xlRight;
-            break;
-        case Look::Input: f.borders = embedded::kBorderAll; break;
-        case Look::Caption: f.horizontalAlignment = embedded::xlRight; break;
+    case Look::Plain: break;
+    case Look::Title:
+        f.bold = true;
+        f.fontSize = 14.0;
+        break;
+    case Look::Subtitle: f.fontSize = 11.0; break;
+    case Look::Section:
+        f.bold = true;
+        f.fontSize = 11.0;
+        break;
+    case Look::Heading:
+        f.bold = true;
+        f.fillColor = kHeadingFill;
+        f.borders = embedded::kBorderAll;
+        f.horizontalAlignment = embedded::xlCenter;
+        break;
+    case Look::Text: f.borders = embedded::kBorderAll; break;
+    case Look::Number:
+        f.borders = embedded::kBorderAll;
+        f.horizontalAlignment = embedded::xlCenter;
+        break;
+    case Look::Result:
+        f.borders = embedded::kBorderAll;
+        f.horizontalAlignment = embedded::xlRight;
+        break;
+    case Look::TotalText:
+        f.bold = true;
+        f.borders = embedded::kBorderAll;
+        break;
+    case Look::TotalResult:
+        f.bold = true;
+        f.borders = embedded::kBorderAll;
+        f.horizontalAlignment = embedded::xlRight;
+        break;
+    case Look::Input: f.borders = embedded::kBorderAll; break;
+    case Look::Caption: f.horizontalAlignment = embedded::xlRight; break;
     }
     return f;
 }
@@ -83,9 +105,7 @@ void SetRowHeights(SheetData& data, int32_t first, int32_t last, double points) 
     for (int32_t row = first; row <= last; ++row) data.SetRowHeight(row, points);
 }
 
-void LoadText(embedded::EmbeddedWorksheet& sheet) {
-    WriteGrid(sheet, LoadDataGrid(DataFileOf(sheet.Name())));
-}
+void LoadText(embedded::EmbeddedWorksheet& sheet) { WriteGrid(sheet, LoadDataGrid(DataFileOf(sheet.Name()))); }
 
 // The result table: headings in row 4, the item rows and the total row.
 void FormatResultTable(SheetData& data, const SummaryLayout& layout) {
