@@ -5,15 +5,15 @@
 
 #include "weights/plate_rows.h"
 
-#include "catalogue/lookup.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
+#include "catalogue/lookup.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -63,8 +63,8 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
     m.key[r] = key;
     int16_t rowNumber = row;
     rt::Step([&] {
-        table.reader(lib, rowNumber, m.key[r], m.uniWei[r], m.len[r], m.wid[r], m.are[r], m.num[r], m.ext[r],
-                     m.wei[r], m.sst[r]);
+        table.reader(lib, rowNumber, m.key[r], m.uniWei[r], m.len[r], m.wid[r], m.are[r], m.num[r], m.ext[r], m.wei[r],
+                     m.sst[r]);
     });
     double unitWeight = 0.0;
     rt::Step([&] { LookupUnitWeightInColumn(lib, m.key[r], std::string(kNonRolledSheet), table.column, unitWeight); });

@@ -5,13 +5,13 @@
 
 #include "weights/plate_rows.h"
 
+#include "base/form_registry.h"
+#include "base/screen_updating.h"
 #include "catalogue/lookup.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

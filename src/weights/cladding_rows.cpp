@@ -2,8 +2,13 @@
 
 #include <string>
 
-#include "catalogue/lookup.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
+#include "catalogue/lookup.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
@@ -11,19 +16,12 @@
 #include "runtime/worksheet.h"
 #include "weights/row_controls.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 
 namespace {
 
-
-CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor,
-                              int16_t row) {
+CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor, int16_t row) {
     CladdingMemory* memory = MemoryOf(lib, calledFor, table.Form());
     if (memory == nullptr || table.slot < 0 || static_cast<size_t>(table.slot) >= memory->tables.size()) return nullptr;
     auto& rows = memory->tables[static_cast<size_t>(table.slot)];
@@ -45,13 +43,13 @@ const double* NumberOf(const CatalogueRowValues& v, std::string_view field) {
 double RowWeight(CladdingFormula formula, const CatalogueRowValues& v, double unitWeight, double area) {
     const double extra = 1.0 + v.ext / 100.0;
     switch (formula) {
-        case CladdingFormula::Moded:
-            if (v.mode == "SINGLE") return (((unitWeight * v.len) * v.num) * v.bay) * extra;
-            if (v.mode == "DOUBLE") return ((((2.0 * unitWeight) * v.len) * v.num) * v.bay) * extra;
-            return 0.0;
-        case CladdingFormula::Linear: return (unitWeight * v.len) * v.num;
-        case CladdingFormula::Sheet: return ((unitWeight * area) * v.num) * extra;
-        case CladdingFormula::Deck: return (((unitWeight * v.len) * v.wid) * v.num) * extra;
+    case CladdingFormula::Moded:
+        if (v.mode == "SINGLE") return (((unitWeight * v.len) * v.num) * v.bay) * extra;
+        if (v.mode == "DOUBLE") return ((((2.0 * unitWeight) * v.len) * v.num) * v.bay) * extra;
+        return 0.0;
+    case CladdingFormula::Linear: return (unitWeight * v.len) * v.num;
+    case CladdingFormula::Sheet: return ((unitWeight * area) * v.num) * extra;
+    case CladdingFormula::Deck: return (((unitWeight * v.len) * v.wid) * v.num) * extra;
     }
     return 0.0;
 }
@@ -98,7 +96,8 @@ std::any MakeCatalogueMemory(std::string_view form, std::initializer_list<TableI
 }
 
 std::any MakeSagRodMemory() {
-    return CladdingMemory{"fmSagRod", {}, std::vector<SagRodRowValues>(static_cast<size_t>(RowCountOf(lngIdxSagRod)) + 1)};
+    return CladdingMemory{
+        "fmSagRod", {}, std::vector<SagRodRowValues>(static_cast<size_t>(RowCountOf(lngIdxSagRod)) + 1)};
 }
 
 void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row) {
@@ -142,7 +141,8 @@ void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, "fmSagRod"); });
     CladdingMemory* memory = form != nullptr ? MemoryOf(lib, calledFor, "fmSagRod") : nullptr;
-    if (memory == nullptr || !RowInTable(lngIdxSagRod, row) || static_cast<size_t>(row) >= memory->sagRod.size()) return;
+    if (memory == nullptr || !RowInTable(lngIdxSagRod, row) || static_cast<size_t>(row) >= memory->sagRod.size())
+        return;
     const RowControls controls(*form, "SagRod", fields, row);
     if (!controls.Complete()) return;
 

@@ -1,7 +1,10 @@
 #include <string>
 
-#include "catalogue/lookup.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
+#include "catalogue/lookup.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
@@ -9,9 +12,6 @@
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -88,7 +88,8 @@ void CalculateRow(Library& lib, host::Form& form, int16_t row) {
         return;
     }
     const double segment = SegmentWeight(lib, baseType);
-    const double segmentLength = s.dblHanRaiEndDisL + s.dblHanRaiMidDis + s.dblHanRaiEndDisL + (s.dblHanRaiCleGap + 48.0);
+    const double segmentLength =
+        s.dblHanRaiEndDisL + s.dblHanRaiMidDis + s.dblHanRaiEndDisL + (s.dblHanRaiCleGap + 48.0);
     if (segmentLength == 0.0) return;
     const double ratio = length / (segmentLength / 1000.0);
     const double weight = segment * ratio * (1.0 + extra / 100.0);

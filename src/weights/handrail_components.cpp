@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/lookup.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
+#include "catalogue/lookup.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 
@@ -30,9 +30,9 @@ int32_t BaseTypeNumber(const std::string& baseType, int32_t last) {
 
 double ExtraPostLength(const std::string& baseType) {
     switch (BaseTypeNumber(baseType, 8)) {
-        case 7: return -16.0;
-        case 8: return 290.0;
-        default: return 230.0;
+    case 7: return -16.0;
+    case 8: return 290.0;
+    default: return 230.0;
     }
 }
 
@@ -62,8 +62,8 @@ double BoltUnitWeight(Library& lib, const char* bolt) {
     return unitWeight;
 }
 
-void CalcHandrailRailWeight(Library& lib, rt::Variant& endDistance, rt::Variant& middleDistance,
-                            double& verticalSide, double& railUnitWeight, double& result) {
+void CalcHandrailRailWeight(Library& lib, rt::Variant& endDistance, rt::Variant& middleDistance, double& verticalSide,
+                            double& railUnitWeight, double& result) {
     LeaveScreenUpdatingOff(lib);
     double run = 0.0;
     double side = 0.0;
@@ -93,8 +93,7 @@ void CalcHandrailPostWeight(Library& lib, double& height, std::string& baseType,
 }
 
 void CalcHandrailToePlateWeight(Library& lib, rt::Variant& endDistance, rt::Variant& middleDistance,
-                                rt::Variant& clearGap, double& plateWidth, double& plateThickness,
-                                double& result) {
+                                rt::Variant& clearGap, double& plateWidth, double& plateThickness, double& result) {
     LeaveScreenUpdatingOff(lib);
     double length = 0.0;
     double plate = 0.0;

@@ -1,18 +1,18 @@
 #include <string>
 #include <variant>
 
-#include "catalogue/lookup.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
+#include "base/table_index.h"
+#include "catalogue/lookup.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 
@@ -24,18 +24,30 @@ using Target = std::variant<double S::*, bool S::*, std::string S::*>;
 // The form-wide inputs in reading order: boxes by their numeric value,
 // option buttons as Booleans, combo boxes as text.
 const std::pair<const char*, Target> kCommonInputs[] = {
-    {"txtCagLadEndHooWid", &S::dblCagLadEndHooWid}, {"txtCagLadEndHooThi", &S::dblCagLadEndHooThi},
-    {"txtCagLadVerWid", &S::dblCagLadVerWid},       {"txtCagLadVerThi", &S::dblCagLadVerThi},
-    {"optCagLadVerNum5", &S::blnCagLadVerNum5},     {"optCagLadVerNum7", &S::blnCagLadVerNum7},
-    {"optCagLadVerNum9", &S::blnCagLadVerNum9},     {"txtCagLadInnHooWid", &S::dblCagLadInnHooWid},
-    {"txtCagLadInnHooThi", &S::dblCagLadInnHooThi}, {"txtCagLadHooSpa", &S::dblCagLadHooSpa},
-    {"txtCagLadRunDia", &S::dblCagLadRunDia},       {"txtCagLadRunSpa", &S::dblCagLadRunSpa},
-    {"optStrBar", &S::blnCagLadStrBar},             {"txtCagLadStrBarWid", &S::dblCagLadStrBarWid},
-    {"txtCagLadStrBarThi", &S::dblCagLadStrBarThi}, {"optStrRol", &S::blnCagLadStrRol},
-    {"cmbStringerProTyp", &S::strCagLadStrProTyp},  {"cmbStringerSec", &S::strCagLadStrSec},
-    {"txtCagLadBasHei", &S::dblCagLadBasHei},       {"optCagLadHooTypCon", &S::blnCagLadHooTypCon},
-    {"optCagLadHooTypPar", &S::blnCagLadHooTypPar}, {"txtCagLadHooConRad", &S::dblCagLadHooConRad},
-    {"txtCagLadHooConRun", &S::dblCagLadHooConRun}, {"txtCagLadHooParRad", &S::dblCagLadHooParRad},
+    {"txtCagLadEndHooWid", &S::dblCagLadEndHooWid},
+    {"txtCagLadEndHooThi", &S::dblCagLadEndHooThi},
+    {"txtCagLadVerWid", &S::dblCagLadVerWid},
+    {"txtCagLadVerThi", &S::dblCagLadVerThi},
+    {"optCagLadVerNum5", &S::blnCagLadVerNum5},
+    {"optCagLadVerNum7", &S::blnCagLadVerNum7},
+    {"optCagLadVerNum9", &S::blnCagLadVerNum9},
+    {"txtCagLadInnHooWid", &S::dblCagLadInnHooWid},
+    {"txtCagLadInnHooThi", &S::dblCagLadInnHooThi},
+    {"txtCagLadHooSpa", &S::dblCagLadHooSpa},
+    {"txtCagLadRunDia", &S::dblCagLadRunDia},
+    {"txtCagLadRunSpa", &S::dblCagLadRunSpa},
+    {"optStrBar", &S::blnCagLadStrBar},
+    {"txtCagLadStrBarWid", &S::dblCagLadStrBarWid},
+    {"txtCagLadStrBarThi", &S::dblCagLadStrBarThi},
+    {"optStrRol", &S::blnCagLadStrRol},
+    {"cmbStringerProTyp", &S::strCagLadStrProTyp},
+    {"cmbStringerSec", &S::strCagLadStrSec},
+    {"txtCagLadBasHei", &S::dblCagLadBasHei},
+    {"optCagLadHooTypCon", &S::blnCagLadHooTypCon},
+    {"optCagLadHooTypPar", &S::blnCagLadHooTypPar},
+    {"txtCagLadHooConRad", &S::dblCagLadHooConRad},
+    {"txtCagLadHooConRun", &S::dblCagLadHooConRun},
+    {"txtCagLadHooParRad", &S::dblCagLadHooParRad},
     {"txtCagLadHooParRun", &S::dblCagLadHooParRun},
 };
 
@@ -95,9 +107,8 @@ double LadderWeight(Library& lib, double height, double stringerUnitWeight) {
         CalcCagedLadderStringerWeight(lib, height, stringerUnitWeight, stringers);
     }
     CalcCagedLadderHoopWeight(lib, height, s.dblCagLadBasHei, s.blnCagLadHooTypCon, s.blnCagLadHooTypPar,
-                              s.dblCagLadHooConRad, s.dblCagLadHooParRad, s.dblCagLadInnHooWid,
-                              s.dblCagLadInnHooThi, s.dblCagLadHooSpa, s.dblCagLadEndHooWid, s.dblCagLadEndHooThi,
-                              hoops);
+                              s.dblCagLadHooConRad, s.dblCagLadHooParRad, s.dblCagLadInnHooWid, s.dblCagLadInnHooThi,
+                              s.dblCagLadHooSpa, s.dblCagLadEndHooWid, s.dblCagLadEndHooThi, hoops);
     CalcCagedLadderVerticalWeight(lib, height, s.dblCagLadBasHei, s.blnCagLadVerNum5, s.blnCagLadVerNum7,
                                   s.blnCagLadVerNum9, s.dblCagLadVerWid, s.dblCagLadVerThi, verticals);
     CalcCagedLadderRungWeight(lib, height, s.dblCagLadRunDia, s.dblCagLadRunSpa, s.blnCagLadHooTypCon,
@@ -124,8 +135,9 @@ void RecalcCagedLadderRow(Library& lib, int16_t& row) {
     rt::Step([&] { WriteNumberOrBlank(form->Controls("txtStringerSecUniWei"), stringerUnitWeight); });
 
     const std::string suffix = std::to_string(row);
-    const std::pair<const char*, PublicArray<double>*> inputs[] = {
-        {"txtCagLadHei", &s.arrDblCagLadHei}, {"txtCagLadNum", &s.arrDblCagLadNum}, {"txtCagLadExt", &s.arrDblCagLadExt}};
+    const std::pair<const char*, PublicArray<double>*> inputs[] = {{"txtCagLadHei", &s.arrDblCagLadHei},
+                                                                   {"txtCagLadNum", &s.arrDblCagLadNum},
+                                                                   {"txtCagLadExt", &s.arrDblCagLadExt}};
     for (const auto& [name, array] : inputs) {
         rt::Step([&] { (*array)[row] = rt::Val(form->Controls(name + suffix).Value()); });
     }

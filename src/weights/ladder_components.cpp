@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 
@@ -77,8 +77,7 @@ void CalcCagedLadderRungWeight(Library& lib, double& height, double& diameter, d
     const double clearance = height - spacing / 1000.0 - 1.05;
     if (clearance > 0.0) {
         rt::Step([&] {
-            rungs = rt::CInt(rt::wsf::Ceiling(
-                Divide(height - spacing / 1000.0 - 1.05, spacing / 1000.0) + 1.0, 1.0));
+            rungs = rt::CInt(rt::wsf::Ceiling(Divide(height - spacing / 1000.0 - 1.05, spacing / 1000.0) + 1.0, 1.0));
         });
     }
     const double section = pi * diameter * diameter / 4.0;

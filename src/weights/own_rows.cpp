@@ -3,7 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
@@ -11,9 +14,6 @@
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 
@@ -46,12 +46,30 @@ RolledArrays InstanceArrays(Library& lib, host::Form& form) {
 
 // The three tables blank their fields in table order and return while a
 // form is being filled.
-const RolledTable kEqualAngleCf{lngIdxAngEquAngCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
-                                &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>, 28, true};
-const RolledTable kChannelHr{lngIdxCSecChaHR, 4, "WeiChaHR", RolledFormula::Angle, true,
-                             &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>, 0, true};
-const RolledTable kChannelCf{lngIdxCSecChaCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
-                             &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>, 4, true};
+const RolledTable kEqualAngleCf{lngIdxAngEquAngCF,
+                                0,
+                                "WeiNonRolSec",
+                                RolledFormula::Angle,
+                                true,
+                                &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>,
+                                28,
+                                true};
+const RolledTable kChannelHr{lngIdxCSecChaHR,
+                             4,
+                             "WeiChaHR",
+                             RolledFormula::Angle,
+                             true,
+                             &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>,
+                             0,
+                             true};
+const RolledTable kChannelCf{lngIdxCSecChaCF,
+                             0,
+                             "WeiNonRolSec",
+                             RolledFormula::Angle,
+                             true,
+                             &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>,
+                             4,
+                             true};
 
 constexpr double kSquareMillimetres = 1000000.0;  // per square metre
 
@@ -110,13 +128,9 @@ void RecalcEqualAngleCfRow(Library& lib, host::Form& form, int16_t& row) {
     RecalcRolledRow(lib, kEqualAngleCf, row, &form);
 }
 
-void RecalcChannelHrRow(Library& lib, host::Form& form, int16_t& row) {
-    RecalcRolledRow(lib, kChannelHr, row, &form);
-}
+void RecalcChannelHrRow(Library& lib, host::Form& form, int16_t& row) { RecalcRolledRow(lib, kChannelHr, row, &form); }
 
-void RecalcChannelCfRow(Library& lib, host::Form& form, int16_t& row) {
-    RecalcRolledRow(lib, kChannelCf, row, &form);
-}
+void RecalcChannelCfRow(Library& lib, host::Form& form, int16_t& row) { RecalcRolledRow(lib, kChannelCf, row, &form); }
 
 void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     const ScreenUpdatingOffScope screen(lib);

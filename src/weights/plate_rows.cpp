@@ -7,13 +7,13 @@
 
 #include <cmath>
 
+#include "base/form_registry.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 
@@ -120,10 +120,10 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
     std::string shape;
     rt::Step([&] { shape = rt::CStr(c["Sha"].Value()); });
     switch (ShapeOf(shape)) {
-        case Shape::Rectangle: ApplyShapeBoxes(c, kRectangleBoxes); break;
-        case Shape::Circle: ApplyShapeBoxes(c, kCircleBoxes); break;
-        case Shape::Other: ApplyShapeBoxes(c, kOtherBoxes); break;
-        case Shape::None: break;
+    case Shape::Rectangle: ApplyShapeBoxes(c, kRectangleBoxes); break;
+    case Shape::Circle: ApplyShapeBoxes(c, kCircleBoxes); break;
+    case Shape::Other: ApplyShapeBoxes(c, kOtherBoxes); break;
+    case Shape::None: break;
     }
     for (std::string_view field : {"Num", "Ext", "Wei"}) WriteNumber(c[field], 0.0);
 }
@@ -140,8 +140,8 @@ void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int
     const size_t r = static_cast<size_t>(row);
     int16_t rowNumber = row;
     rt::Step([&] {
-        table.reader(lib, rowNumber, m.sha[r], m.thi[r], m.wid[r], m.len[r], m.dia[r], m.are[r], m.num[r],
-                     m.ext[r], m.wei[r], m.sst[r]);
+        table.reader(lib, rowNumber, m.sha[r], m.thi[r], m.wid[r], m.len[r], m.dia[r], m.are[r], m.num[r], m.ext[r],
+                     m.wei[r], m.sst[r]);
     });
 
     WriteNumber(c["Thi"], m.thi[r]);

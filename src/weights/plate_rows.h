@@ -42,7 +42,7 @@ inline constexpr std::string_view kNonRolledSheet = "WeiNonRolSec";
 // Area box colours: light green when the row computes its area, yellow
 // when the user enters it.
 inline constexpr int32_t kComputedAreaColor = 128 + 256 * 255 + 65536 * 128;  // 8454016
-inline constexpr int32_t kEnteredAreaColor = 255 + 256 * 255;               // 65535
+inline constexpr int32_t kEnteredAreaColor = 255 + 256 * 255;                 // 65535
 
 // True when the row has a slot (row 0 and rows past the memory have none).
 constexpr bool InRowSlots(int16_t row) { return row >= 1 && static_cast<size_t>(row) < kPlateRowSlots; }
@@ -64,9 +64,9 @@ struct BoltRowMemory {
 using BoltReader = void (*)(Library&, int16_t&, std::string&, double&, double&, double&, int16_t&);
 
 struct BoltTable {
-    TableIndex table;       // its schema gives the loaded form the controls come from
-    RowFields fields;       // the row's fields, the key first
-    int16_t column;         // the diameter block of WeiNonRolSec
+    TableIndex table;  // its schema gives the loaded form the controls come from
+    RowFields fields;  // the row's fields, the key first
+    int16_t column;    // the diameter block of WeiNonRolSec
     // Anchor bolts blank a row whose diameter reads as the number 0
     // (leading-number reading); connection bolts only for the text "0".
     bool blankOnZeroValue;
@@ -88,12 +88,12 @@ struct PlateRowMemory {
     RowSlots<int16_t> sst{};
 };
 
-using PlateReader = void (*)(Library&, int16_t&, std::string&, double&, double&, double&, double&, double&,
-                             double&, double&, double&, int16_t&);
+using PlateReader = void (*)(Library&, int16_t&, std::string&, double&, double&, double&, double&, double&, double&,
+                             double&, double&, int16_t&);
 
 struct PlateTable {
     TableIndex table;
-    RowFields fields;       // the row's fields, the shape first
+    RowFields fields;  // the row's fields, the shape first
     // Base plates take the shape rule's form from the registry's slot and
     // open the area box before the shape tests; connection plates take the
     // loaded form by name and leave the area box's state to the branches.
@@ -117,13 +117,13 @@ struct AreaRowMemory {
     RowSlots<int16_t> sst{};
 };
 
-using AreaReader = void (*)(Library&, int16_t&, std::string&, double&, double&, double&, double&, double&,
-                            double&, double&, int16_t&);
+using AreaReader = void (*)(Library&, int16_t&, std::string&, double&, double&, double&, double&, double&, double&,
+                            double&, int16_t&);
 
 struct AreaTable {
     TableIndex table;
-    RowFields fields;       // the row's fields, the key first
-    int16_t column;         // the item block of WeiNonRolSec
+    RowFields fields;  // the row's fields, the key first
+    int16_t column;    // the item block of WeiNonRolSec
     // Tell the user when the form is not loaded (the chequered plates only).
     bool notLoadedMessage;
     AreaReader reader;

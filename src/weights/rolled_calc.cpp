@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "catalogue/lookup.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/member_schema.h"
+#include "base/screen_updating.h"
+#include "catalogue/lookup.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
-#include "base/member_schema.h"
 
 namespace kalvo {
 
@@ -59,14 +59,14 @@ double RowWeight(const RolledTable& table, const RolledArrays& arrays, int16_t r
     const double len = Stored(arrays.len, row);
     const double num = Stored(arrays.num, row);
     switch (table.formula) {
-        case RolledFormula::Plain: return unitWeight * len * num;
-        case RolledFormula::WithExtra: return ((unitWeight * len) * num) * (1.0 + Stored(arrays.ext, row) / 100.0);
-        case RolledFormula::Angle: {
-            const std::string type = Stored(arrays.typ, row);
-            if (type == "SINGLE") return unitWeight * len * num;
-            if (type == "DOUBLE") return 2.0 * unitWeight * len * num;
-            return 0.0;
-        }
+    case RolledFormula::Plain: return unitWeight * len * num;
+    case RolledFormula::WithExtra: return ((unitWeight * len) * num) * (1.0 + Stored(arrays.ext, row) / 100.0);
+    case RolledFormula::Angle: {
+        const std::string type = Stored(arrays.typ, row);
+        if (type == "SINGLE") return unitWeight * len * num;
+        if (type == "DOUBLE") return 2.0 * unitWeight * len * num;
+        return 0.0;
+    }
     }
     return 0.0;
 }
@@ -142,33 +142,30 @@ template <PublicArray<std::string> S::*Sec, PublicArray<std::string> S::*Typ, Pu
           PublicArray<double> S::*Wei, PublicArray<int16_t> S::*Sst>
 RolledArrays ProgramArrays(Library& lib, host::Form&) {
     S& s = lib.state;
-    return {&(s.*Sec), Typ ? &(s.*Typ) : nullptr, &(s.*UniWei), &(s.*Len), &(s.*Num), Ext ? &(s.*Ext) : nullptr,
-            &(s.*Wei), &(s.*Sst)};
+    return {&(s.*Sec), Typ ? &(s.*Typ) : nullptr, &(s.*UniWei), &(s.*Len),
+            &(s.*Num), Ext ? &(s.*Ext) : nullptr, &(s.*Wei),    &(s.*Sst)};
 }
 
-#define KALVO_ARRAYS(stem, typ, ext)                                                                      \
-    &ProgramArrays<&S::arrStr##stem##Sec, typ, &S::arrDbl##stem##UniWei, &S::arrDbl##stem##Len,           \
-                   &S::arrDbl##stem##Num, ext, &S::arrDbl##stem##Wei, &S::arrInt##stem##SST>
+#define KALVO_ARRAYS(stem, typ, ext)                                                                                   \
+    &ProgramArrays<&S::arrStr##stem##Sec, typ, &S::arrDbl##stem##UniWei, &S::arrDbl##stem##Len, &S::arrDbl##stem##Num, \
+                   ext, &S::arrDbl##stem##Wei, &S::arrInt##stem##SST>
 
 constexpr PublicArray<std::string> S::*kNoText = nullptr;
 constexpr PublicArray<double> S::*kNoNumber = nullptr;
 
 // The seven tables; every calculator returns while a form is being filled.
-const RolledTable kIRol{lngIdxIRol, 1, "WeiIRol",
-                        RolledFormula::WithExtra, true, KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
-const RolledTable kTee{lngIdxTee, 2, "WeiTee",
-                       RolledFormula::Plain, true, KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
-const RolledTable kEquAng{lngIdxAngEquAngHR, 3, "WeiEquAngHR",
-                          RolledFormula::Angle, true,
-                          KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
-const RolledTable kUneAng{lngIdxAngUneAngHR, 3, "WeiUneAngHR",
-                          RolledFormula::Angle, true,
-                          KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
-const RolledTable kShs{lngIdxTubSecSHS, 5, "WeiSHS",
+const RolledTable kIRol{
+    lngIdxIRol, 1, "WeiIRol", RolledFormula::WithExtra, true, KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
+const RolledTable kTee{lngIdxTee, 2, "WeiTee", RolledFormula::Plain, true, KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
+const RolledTable kEquAng{lngIdxAngEquAngHR,    3,    "WeiEquAngHR",
+                          RolledFormula::Angle, true, KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
+const RolledTable kUneAng{lngIdxAngUneAngHR,    3,    "WeiUneAngHR",
+                          RolledFormula::Angle, true, KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
+const RolledTable kShs{lngIdxTubSecSHS,      5,    "WeiSHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
-const RolledTable kRhs{lngIdxTubSecRHS, 6, "WeiRHS",
+const RolledTable kRhs{lngIdxTubSecRHS,      6,    "WeiRHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
-const RolledTable kChs{lngIdxCirSecCHS, 7, "WeiCHS",
+const RolledTable kChs{lngIdxCirSecCHS,      7,    "WeiCHS",
                        RolledFormula::Plain, true, KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
 
 #undef KALVO_ARRAYS

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/public_array.h"
-#include "weights/row_controls.h"
 #include "base/member_schema.h"
+#include "base/public_array.h"
 #include "base/table_index.h"
+#include "weights/row_controls.h"
 
 namespace kalvo::host {
 class Form;

@@ -64,9 +64,7 @@ bool BlankByLeadingNumber(const host::Control& key) {
 }
 
 bool BlankByText(const host::Control& key) {
-    return rt::TestOrMet([&] {
-        return rt::IsZeroOrEmpty(rt::Trim(key.Text()));
-    });
+    return rt::TestOrMet([&] { return rt::IsZeroOrEmpty(rt::Trim(key.Text())); });
 }
 
 }  // namespace kalvo

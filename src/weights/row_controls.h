@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/table_index.h"
 #include "host/form_design.h"
 #include "runtime/variant.h"
-#include "base/table_index.h"
 
 namespace kalvo::host {
 class Control;
@@ -38,19 +38,17 @@ class RowFields {
 public:
     constexpr RowFields() = default;
     template <class List>
-        requires requires(const List& list) {
-            std::data(list)->kind;
-            std::data(list)->field;
-            std::size(list);
-        }
+    requires requires(const List& list) {
+        std::data(list)->kind;
+        std::data(list)->field;
+        std::size(list);
+    }
     constexpr RowFields(const List& list)  // implicit, like a span
-        : data_(std::data(list)),
-          size_(std::size(list)),
-          at_(&At<std::remove_cvref_t<decltype(*std::data(list))>>) {}
+        : data_(std::data(list)), size_(std::size(list)), at_(&At<std::remove_cvref_t<decltype(*std::data(list))>>) {}
     // A temporary list would leave the view dangling.
     template <class List>
-        requires(!std::is_lvalue_reference_v<List>)
-    RowFields(List&&) = delete;
+    requires(!std::is_lvalue_reference_v<List>) RowFields(List&&)
+    = delete;
 
     constexpr size_t size() const { return size_; }
     RowField operator[](size_t i) const { return at_(data_, i); }

@@ -1,7 +1,10 @@
 #include <string>
 
-#include "catalogue/lookup.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
+#include "catalogue/lookup.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
@@ -10,9 +13,6 @@
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/table_index.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
@@ -50,7 +50,9 @@ double SectionUnitWeight(Library& lib, host::Form& form, const Family (&families
         if (type == f.type) family = &f;
     }
     if (family != nullptr && !section.empty()) {
-        rt::Step([&] { LookupRolledUnitWeight(lib, CatalogueChoice(lib, family->cell), section, family->sheet, unitWeight); });
+        rt::Step([&] {
+            LookupRolledUnitWeight(lib, CatalogueChoice(lib, family->cell), section, family->sheet, unitWeight);
+        });
     }
     rt::Step([&] { WriteNumberOrBlank(form.Controls(unitWeightBox), unitWeight); });
     return unitWeight;
@@ -63,7 +65,8 @@ void ReadCommonInputs(Library& lib, host::Form& form) {
         {"cmbStringerSec", &S::strStaCasStrSec},       {"cmbBracingProTyp", &S::strStaCasBraProTyp},
         {"cmbBracingPro", &S::strStaCasBraPro},        {"cmbBracingSec", &S::strStaCasBraSec}};
     for (const auto& [name, member] : texts) rt::Step([&] { s.*member = rt::CStr(form.Controls(name).Value()); });
-    const std::pair<const char*, bool S::*> options[] = {{"optBraYes", &S::blnStaCasBraYes}, {"optBraNo", &S::blnStaCasBraNo}};
+    const std::pair<const char*, bool S::*> options[] = {{"optBraYes", &S::blnStaCasBraYes},
+                                                         {"optBraNo", &S::blnStaCasBraNo}};
     for (const auto& [name, member] : options) rt::Step([&] { s.*member = rt::CBool(form.Controls(name).Value()); });
     const std::pair<const char*, double S::*> numbers[] = {
         {"txtStringerSecUniWei", &S::dblStaCasStrUniWei}, {"txtBracingSecUniWei", &S::dblStaCasBraUniWei},
@@ -77,10 +80,10 @@ void ReadCommonInputs(Library& lib, host::Form& form) {
                               s.dblStaCasTreWid, s.dblStaCasTreNsg, s.dblStaCasFlaPlaWid, s.dblStaCasFlaPlaThi);
 }
 
-constexpr const char* kRowBoxes[] = {"cmbStaCasID", "cmbStaCasFliID", "cmbStaCasFloTyp", "cmbStaCasGraSiz",
-                                     "cmbStaCasCheThi", "txtStaCasA", "txtStaCasB", "txtStaCasC", "txtStaCasH",
-                                     "txtStaCasRisNum", "txtStaCasFliNum", "txtStaCasExt", "txtStaCasWei",
-                                     "txtStaCasRem"};
+constexpr const char* kRowBoxes[] = {"cmbStaCasID",     "cmbStaCasFliID",  "cmbStaCasFloTyp", "cmbStaCasGraSiz",
+                                     "cmbStaCasCheThi", "txtStaCasA",      "txtStaCasB",      "txtStaCasC",
+                                     "txtStaCasH",      "txtStaCasRisNum", "txtStaCasFliNum", "txtStaCasExt",
+                                     "txtStaCasWei",    "txtStaCasRem"};
 
 void ClearRow(Library& lib, host::Form& form, int16_t row) {
     S& s = lib.state;
@@ -105,17 +108,20 @@ void ClearRow(Library& lib, host::Form& form, int16_t row) {
 void ReadRow(Library& lib, host::Form& form, int16_t row) {
     S& s = lib.state;
     const std::string suffix = std::to_string(row);
-    const std::pair<const char*, PublicArray<std::string>*> texts[] = {
-        {"cmbStaCasID", &s.arrStrStaCasID}, {"cmbStaCasFliID", &s.arrStrStaCasFliID},
-        {"cmbStaCasFloTyp", &s.arrStrStaCasFloTyp}, {"cmbStaCasGraSiz", &s.arrStrStaCasGraSiz},
-        {"cmbStaCasCheThi", &s.arrStrStaCasCheThi}};
+    const std::pair<const char*, PublicArray<std::string>*> texts[] = {{"cmbStaCasID", &s.arrStrStaCasID},
+                                                                       {"cmbStaCasFliID", &s.arrStrStaCasFliID},
+                                                                       {"cmbStaCasFloTyp", &s.arrStrStaCasFloTyp},
+                                                                       {"cmbStaCasGraSiz", &s.arrStrStaCasGraSiz},
+                                                                       {"cmbStaCasCheThi", &s.arrStrStaCasCheThi}};
     for (const auto& [name, a] : texts) rt::Step([&] { (*a)[row] = rt::CStr(form.Controls(name + suffix).Value()); });
-    const std::pair<const char*, PublicArray<double>*> numbers[] = {
-        {"txtStaCasA", &s.arrDblStaCasA}, {"txtStaCasB", &s.arrDblStaCasB}, {"txtStaCasC", &s.arrDblStaCasC},
-        {"txtStaCasH", &s.arrDblStaCasH}, {"txtStaCasExt", &s.arrDblStaCasExt}};
+    const std::pair<const char*, PublicArray<double>*> numbers[] = {{"txtStaCasA", &s.arrDblStaCasA},
+                                                                    {"txtStaCasB", &s.arrDblStaCasB},
+                                                                    {"txtStaCasC", &s.arrDblStaCasC},
+                                                                    {"txtStaCasH", &s.arrDblStaCasH},
+                                                                    {"txtStaCasExt", &s.arrDblStaCasExt}};
     for (const auto& [name, a] : numbers) rt::Step([&] { (*a)[row] = rt::Val(form.Controls(name + suffix).Value()); });
-    const std::pair<const char*, PublicArray<int32_t>*> counts[] = {
-        {"txtStaCasRisNum", &s.arrLngStaCasRisNum}, {"txtStaCasFliNum", &s.arrLngStaCasFliNum}};
+    const std::pair<const char*, PublicArray<int32_t>*> counts[] = {{"txtStaCasRisNum", &s.arrLngStaCasRisNum},
+                                                                    {"txtStaCasFliNum", &s.arrLngStaCasFliNum}};
     for (const auto& [name, a] : counts) {
         rt::Step([&] { (*a)[row] = rt::CLng(rt::Val(form.Controls(name + suffix).Value())); });
     }
@@ -178,10 +184,10 @@ void RecalcStaircaseRow(Library& lib, int16_t& row) {
     }
     ReadCommonInputs(lib, *form);
     UnitWeights u;
-    u.stringer = SectionUnitWeight(lib, *form, kStringerFamilies, "cmbStringerProTyp", "cmbStringerSec",
-                                   "txtStringerSecUniWei");
-    u.bracing = SectionUnitWeight(lib, *form, kBracingFamilies, "cmbBracingProTyp", "cmbBracingSec",
-                                  "txtBracingSecUniWei");
+    u.stringer =
+        SectionUnitWeight(lib, *form, kStringerFamilies, "cmbStringerProTyp", "cmbStringerSec", "txtStringerSecUniWei");
+    u.bracing =
+        SectionUnitWeight(lib, *form, kBracingFamilies, "cmbBracingProTyp", "cmbBracingSec", "txtBracingSecUniWei");
     const std::string id = rt::Trim(ValueText(*form, "cmbStaCasID" + std::to_string(row)));
     if (rt::IsZeroOrEmpty(id)) {
         ClearRow(lib, *form, row);

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
 #include "weights/components.h"
 #include "weights/weight_support.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 
@@ -51,13 +51,11 @@ void CalcStaircaseLandingWeight(Library& lib, double& overallWidth, double& a, d
     }
 }
 
-void CalcStaircaseTreadWeight(Library& lib, int32_t& risers, double& flightWidth, double& treadWidth,
-                              double& nosing, double& floorUnitWeight, double& result) {
+void CalcStaircaseTreadWeight(Library& lib, int32_t& risers, double& flightWidth, double& treadWidth, double& nosing,
+                              double& floorUnitWeight, double& result) {
     LeaveScreenUpdatingOff(lib);
     double area = 0.0;
-    rt::Step([&] {
-        area = Finite(LongResult(int64_t{risers} - 1) * flightWidth * ((treadWidth + nosing) / 1000.0));
-    });
+    rt::Step([&] { area = Finite(LongResult(int64_t{risers} - 1) * flightWidth * ((treadWidth + nosing) / 1000.0)); });
     if (area > 0.0) {
         rt::Step([&] { result = Finite(area * floorUnitWeight); });
     } else {
@@ -94,8 +92,8 @@ void CalcStaircaseTreadBoltWeight(Library& lib, int32_t& risers, double& result)
     }
 }
 
-void CalcStaircaseBracingWeight(Library& lib, double& a, double& b, double& c, double& flightWidth,
-                                double& unitWeight, double& result) {
+void CalcStaircaseBracingWeight(Library& lib, double& a, double& b, double& c, double& flightWidth, double& unitWeight,
+                                double& result) {
     LeaveScreenUpdatingOff(lib);
     int32_t bays = 0;
     double bay = 0.0;

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
+#include "base/steel.h"
 #include "host/forms.h"
 #include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
-#include "base/steel.h"
 
 namespace kalvo {
 

@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/program_state.h"
-#include "weights/row_controls.h"
 #include "base/member_schema.h"
+#include "base/program_state.h"
 #include "base/table_index.h"
+#include "weights/row_controls.h"
 
 namespace kalvo {
 
 class Library;
 
 using TaperedReader = void (*)(Library& lib, int16_t& row, double& flaWid, double& flaThi, double& webDepSta,
-                               double& webDepEnd, double& webThi, double& len, double& num, double& ext,
-                               double& wei, int16_t& sst, double& flangeWeight, double& webWeight);
+                               double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,
+                               int16_t& sst, double& flangeWeight, double& webWeight);
 
 // The twelve arrays of a table, in the reader's output order.
 struct TaperedArrays {
