@@ -42,13 +42,9 @@ WorkArea FindWorkArea(Library& lib) {
 
 }  // namespace
 
-double PixelsToPointsX(Library& lib, int32_t& pixels) {
-    return ToPoints(pixels, lib.App().Display().PixelsPerInchX());
-}
+double PixelsToPointsX(Library& lib, int32_t& pixels) { return ToPoints(pixels, lib.App().Display().PixelsPerInchX()); }
 
-double PixelsToPointsY(Library& lib, int32_t& pixels) {
-    return ToPoints(pixels, lib.App().Display().PixelsPerInchY());
-}
+double PixelsToPointsY(Library& lib, int32_t& pixels) { return ToPoints(pixels, lib.App().Display().PixelsPerInchY()); }
 
 void FitFormToScreen(Library& lib, host::Form& form, int32_t& lngHeightLimit, int32_t& lngWidthLimit) {
     const double designedWidth = form.Width();

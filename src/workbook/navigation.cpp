@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
-#include "base/form_registry.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 

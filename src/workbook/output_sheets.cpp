@@ -7,21 +7,19 @@
 
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
 #include "store/split_up_switch.h"
-#include "base/screen_updating.h"
 
 namespace kalvo {
 
 namespace {
 
-host::Worksheet& OwnSheet(Library& lib, const std::string& name) {
-    return lib.ThisWorkbook().Worksheets().Item(name);
-}
+host::Worksheet& OwnSheet(Library& lib, const std::string& name) { return lib.ThisWorkbook().Worksheets().Item(name); }
 
 std::string OutputSheetName(int32_t n) { return "Out_Sheet" + std::to_string(n); }
 
@@ -41,14 +39,16 @@ void WriteNumbers(Library& lib, int32_t sheet, const char* number, const char* t
 
 }  // namespace
 
-void WriteProjectInfoToOutputSheet(
-    Library& lib, int16_t& n, std::string& txtCliNam, std::string& txtProNum, std::string& txtDocNum,
-    std::string& txtProTit, std::string& txtStrNam, std::string& txtStrTyp, std::string& txtStrMem,
-    std::string& txtLocGri, std::string& txtMemDes, bool& chkYesNo1, std::string& txtRevNum1, std::string& txtPreBy1,
-    std::string& txtPreDat1, std::string& txtCheBy1, std::string& txtCheDat1, bool& chkYesNo2, std::string& txtRevNum2,
-    std::string& txtPreBy2, std::string& txtPreDat2, std::string& txtCheBy2, std::string& txtCheDat2,
-    bool& chkYesNo3, std::string& txtRevNum3, std::string& txtPreBy3, std::string& txtPreDat3, std::string& txtCheBy3,
-    std::string& txtCheDat3) {
+void WriteProjectInfoToOutputSheet(Library& lib, int16_t& n, std::string& txtCliNam, std::string& txtProNum,
+                                   std::string& txtDocNum, std::string& txtProTit, std::string& txtStrNam,
+                                   std::string& txtStrTyp, std::string& txtStrMem, std::string& txtLocGri,
+                                   std::string& txtMemDes, bool& chkYesNo1, std::string& txtRevNum1,
+                                   std::string& txtPreBy1, std::string& txtPreDat1, std::string& txtCheBy1,
+                                   std::string& txtCheDat1, bool& chkYesNo2, std::string& txtRevNum2,
+                                   std::string& txtPreBy2, std::string& txtPreDat2, std::string& txtCheBy2,
+                                   std::string& txtCheDat2, bool& chkYesNo3, std::string& txtRevNum3,
+                                   std::string& txtPreBy3, std::string& txtPreDat3, std::string& txtCheBy3,
+                                   std::string& txtCheDat3) {
     LeaveScreenUpdatingOff(lib);
     const std::string sheet = OutputSheetName(n);
     std::vector<std::pair<std::string, rt::Variant>> writes{
@@ -82,8 +82,9 @@ void WriteProjectInfoToOutputSheet(
 void WriteProjectValues(Library& lib, int16_t n, ProjectValues v) {
     auto& [r1, r2, r3] = v.revisions;
     WriteProjectInfoToOutputSheet(lib, n, v.cliNam, v.proNum, v.docNum, v.proTit, v.strNam, v.strTyp, v.strMem,
-        v.locGri, v.memDes, r1.yesNo, r1.revNum, r1.preBy, r1.preDat, r1.cheBy, r1.cheDat, r2.yesNo, r2.revNum,
-        r2.preBy, r2.preDat, r2.cheBy, r2.cheDat, r3.yesNo, r3.revNum, r3.preBy, r3.preDat, r3.cheBy, r3.cheDat);
+                                  v.locGri, v.memDes, r1.yesNo, r1.revNum, r1.preBy, r1.preDat, r1.cheBy, r1.cheDat,
+                                  r2.yesNo, r2.revNum, r2.preBy, r2.preDat, r2.cheBy, r2.cheDat, r3.yesNo, r3.revNum,
+                                  r3.preBy, r3.preDat, r3.cheBy, r3.cheDat);
 }
 
 void NumberOutputSheets(Library& lib) {

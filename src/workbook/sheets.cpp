@@ -4,13 +4,13 @@
 
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
-#include "base/screen_updating.h"
 #include "workbook/show_forms.h"
 
 namespace kalvo {

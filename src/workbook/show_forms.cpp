@@ -3,22 +3,22 @@
 #include <array>
 #include <vector>
 
+#include "base/entry_args.h"
+#include "base/form_registry.h"
+#include "base/library.h"
+#include "base/message_texts.h"
+#include "base/screen_updating.h"
 #include "catalogue/catalogue_names.h"
 #include "catalogue/fixed_lists.h"
 #include "catalogue/item_lists.h"
 #include "catalogue/profile_lists.h"
 #include "catalogue/sst_lists.h"
-#include "base/entry_args.h"
-#include "base/library.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
 #include "store/store_contract.h"
-#include "base/form_registry.h"
-#include "base/message_texts.h"
 #include "workbook/navigation.h"
-#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 
 namespace kalvo {
@@ -35,9 +35,17 @@ void FillNavigation(Library& lib, std::string& name) { FillNavigationListFor(lib
 // the saved inputs are put back.
 using FillStep = void (*)(Library&, std::string&);
 constexpr std::array<FillStep, 11> kFillSteps{
-    &FillCountry,           &FillNavigation,         &FillRolledProfileListsFor, &FillNonRolledListsFor,
-    &FillPlateShapeListsFor, &FillTypeListsFor,      &FillHandrailListsFor,      &FillCagedLadderListsFor,
-    &FillStaircaseListsFor, &FillSstListsFor,        &LoadFormData,
+    &FillCountry,
+    &FillNavigation,
+    &FillRolledProfileListsFor,
+    &FillNonRolledListsFor,
+    &FillPlateShapeListsFor,
+    &FillTypeListsFor,
+    &FillHandrailListsFor,
+    &FillCagedLadderListsFor,
+    &FillStaircaseListsFor,
+    &FillSstListsFor,
+    &LoadFormData,
 };
 
 void FillForm(Library& lib, const std::string& formName) {
@@ -105,9 +113,7 @@ void PrepareInputForm(Library& lib, std::string formName, std::string keep) {
     PrepareOrShow(lib, formName, keep, false);
 }
 
-void ShowInputForm(Library& lib, std::string formName, std::string keep) {
-    PrepareOrShow(lib, formName, keep, true);
-}
+void ShowInputForm(Library& lib, std::string formName, std::string keep) { PrepareOrShow(lib, formName, keep, true); }
 
 void ShowReplacedInputForm(Library& lib, const std::string& formName) {
     PrepareOrShow(lib, formName, "", true, OnScreen::Dropped);

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/window.h"
@@ -12,9 +15,6 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "store/store_contract.h"
-#include "base/form_registry.h"
-#include "base/messages.h"
-#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
 #include "workbook/workbook_open.h"

@@ -3,20 +3,20 @@
 #include <array>
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
+#include "base/message_texts.h"
+#include "base/messages.h"
+#include "base/screen_updating.h"
+#include "base/table_index.h"
 #include "host/application.h"
 #include "host/window.h"
 #include "host/workbook.h"
 #include "runtime/error.h"
 #include "runtime/msgbox.h"
-#include "base/form_registry.h"
 #include "workbook/info_pages.h"
-#include "base/messages.h"
-#include "base/message_texts.h"
-#include "base/screen_updating.h"
 #include "workbook/sheets.h"
 #include "workbook/show_forms.h"
-#include "base/table_index.h"
 
 namespace kalvo {
 
@@ -91,9 +91,7 @@ void StartAfresh(Library& lib) {
 
 }  // namespace
 
-void ConfirmOrCloseWorkbook(Library& lib, rt::Variant& prompt, rt::Variant& style) {
-    ConfirmPage(lib, prompt, style);
-}
+void ConfirmOrCloseWorkbook(Library& lib, rt::Variant& prompt, rt::Variant& style) { ConfirmPage(lib, prompt, style); }
 
 void AskYesNoCode(Library& lib, rt::Variant& prompt, rt::Variant& style, std::string& code) {
     code = AskUser(lib, prompt, style) == rt::vbNo ? kFreshCode : kKeepCode;
