@@ -2,18 +2,18 @@
 
 #include <gmock/gmock.h>
 
+#include "base/form_registry.h"
+#include "base/table_index.h"
 #include "embedded/forms_runtime.h"
 #include "entry/exports.h"
 #include "host/application.h"
 #include "runtime/convert.h"
 #include "store/block.h"
 #include "store/store_contract.h"
-#include "support/stored_rows.h"
 #include "support/bound_handlers.h"
 #include "support/program_designs.h"
+#include "support/stored_rows.h"
 #include "template/default_workbook.h"
-#include "base/table_index.h"
-#include "base/form_registry.h"
 
 namespace kalvo::testing {
 

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/library.h"
+#include "base/table_index.h"
 #include "embedded/host.h"
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "base/library.h"
 #include "runtime/variant.h"
 #include "support/escape_guard.h"
-#include "base/table_index.h"
 
 namespace kalvo::testing {
 

@@ -23,9 +23,8 @@ TEST_F(PdfExport, FileNamesStayInTheWorkbooksFolder) {
         std::string file;
     };
     const Case cases[] = {
-        {"Hall A", "Hall A"}, {"", "Kalvo"},      {"   ", "Kalvo"},       {" Hall ", "Hall"},
-        {"..\\..\\x", "x"},   {"a/b", "ab"},      {"C:\\t\\x", "Ctx"},     {"<>|", "Kalvo"},
-        {"../../etc/y", "etcy"},
+        {"Hall A", "Hall A"}, {"", "Kalvo"},       {"   ", "Kalvo"}, {" Hall ", "Hall"},      {"..\\..\\x", "x"},
+        {"a/b", "ab"},        {"C:\\t\\x", "Ctx"}, {"<>|", "Kalvo"}, {"../../etc/y", "etcy"},
     };
     Save();
     SetPdf(true);
@@ -104,9 +103,9 @@ TEST_F(PdfExport, TextInReadingOrder) {
     SetWeight(lngIdxBasPla, 2, "30.5", {}, "12");
     SetWeight(lngIdxBasPla, 3, "12.3", {}, "10");
     const std::pair<const char*, const char*> tapered[] = {
-        {"txtIColFlaWid", "0.2"}, {"txtIColFlaThi", "10"}, {"txtIColWebDepSta", "0.5"}, {"txtIColWebDepEnd", "0.3"},
-        {"txtIColWebThi", "8"},   {"txtIColLen", "6"},     {"txtIColNum", "2"},        {"txtIColExt", "5"},
-        {"txtIColWei", "712.16"}};
+        {"txtIColFlaWid", "0.2"},    {"txtIColFlaThi", "10"}, {"txtIColWebDepSta", "0.5"},
+        {"txtIColWebDepEnd", "0.3"}, {"txtIColWebThi", "8"},  {"txtIColLen", "6"},
+        {"txtIColNum", "2"},         {"txtIColExt", "5"},     {"txtIColWei", "712.16"}};
     for (const auto& [control, value] : tapered) SetRow(lngIdxICol, control, 1, value);
     Finish();
     const std::string text = Command("pdftotext -layout '" + folder + "/Hall A_2025-03-05_1407.pdf' -");
@@ -132,8 +131,8 @@ TEST_F(PdfExport, ALongListSpansSeveralPages) {
 
 // The words of one page as pdftotext reads them.
 std::vector<std::string> PageWords(const std::string& pdf, int page) {
-    std::istringstream text(Command("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                    " -layout '" + pdf + "' -"));
+    std::istringstream text(
+        Command("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " -layout '" + pdf + "' -"));
     std::vector<std::string> words;
     for (std::string word; text >> word;) words.push_back(word);
     return words;
@@ -150,8 +149,8 @@ TEST_F(PdfExport, RevisionsPrintAsTypedAndUnusedRowsBlank) {
     // enabled states. Row 1 in use with "P1"; row 2 not in use, though a
     // number was left in its store cell; row 3 empty.
     const std::pair<int32_t, rt::Variant> cells[] = {
-        {11, true}, {12, "P1"}, {13, "J. Smith"}, {14, "03.03.2025"}, {15, "K. Lee"}, {16, "04.03.2025"},
-        {22, false}, {23, 0.0}, {24, "old"},
+        {11, true},         {12, "P1"},  {13, "J. Smith"}, {14, "03.03.2025"}, {15, "K. Lee"},
+        {16, "04.03.2025"}, {22, false}, {23, 0.0},        {24, "old"},
     };
     for (const auto& [row, value] : cells) Sheet("FormData").Data().Set(row, 1, value);
     SetWeight(lngIdxIRol, 1, "10", {}, "IPE 200");
