@@ -9,11 +9,11 @@
 #include <optional>
 #include <string_view>
 
+#include "base/library.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
 #include "entry/boundary.h"
-#include "base/library.h"
 #include "runtime/variant.h"
 
 namespace kalvo::testing {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/library.h"
 #include "catalogue/catalogue_fixture.h"
 #include "embedded/workbook.h"
-#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "support/program_workbook_fixture.h"
@@ -61,7 +61,9 @@ protected:
         for (int32_t i = 0; i < box.ListCount(); ++i) items.push_back(rt::CStr(box.List(i)));
         return items;
     }
-    static std::vector<std::string> Items(host::Form& form, const std::string& box) { return Items(form.Controls(box)); }
+    static std::vector<std::string> Items(host::Form& form, const std::string& box) {
+        return Items(form.Controls(box));
+    }
 
 private:
     std::set<std::string> blanked_;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/registry.h"
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/catalogue_fixture.h"
-#include "base/registry.h"
 #include "host/worksheet.h"
 #include "runtime/convert.h"
 
@@ -23,10 +23,21 @@ class LookupTest : public CatalogueFixture {
 protected:
     LookupTest() {
         // Three blocks of the rolled layout, the middle one of another catalogue.
-        Fill("WeiIRol", {{1, 1, "Indian"},   {2, 1, "ISMB"},     {4, 1, "ISMB 100"}, {4, 2, 11.5},
-                         {5, 1, "ISMB 125"}, {5, 2, 13.0},       {7, 1, "ISMB 150"}, {7, 2, 14.9},
-                         {1, 4, "British"},  {4, 4, "ISMB 100"}, {4, 5, 99.0},       {1, 7, "Indian"},
-                         {2, 7, "ISLB"},     {4, 7, "ISLB 100"}, {4, 8, 8.0}});
+        Fill("WeiIRol", {{1, 1, "Indian"},
+                         {2, 1, "ISMB"},
+                         {4, 1, "ISMB 100"},
+                         {4, 2, 11.5},
+                         {5, 1, "ISMB 125"},
+                         {5, 2, 13.0},
+                         {7, 1, "ISMB 150"},
+                         {7, 2, 14.9},
+                         {1, 4, "British"},
+                         {4, 4, "ISMB 100"},
+                         {4, 5, 99.0},
+                         {1, 7, "Indian"},
+                         {2, 7, "ISLB"},
+                         {4, 7, "ISLB 100"},
+                         {4, 8, 8.0}});
     }
     double Rolled(const std::string& country, const std::string& section, const std::string& sheet = "WeiIRol") {
         double weight = kPreset;
@@ -54,21 +65,35 @@ struct RolledCase {
 
 TEST_F(LookupTest, RolledLookupByCatalogueAndSection) {
     Fill("WeiIRol", {// A number in a name cell; blocks at the last examined column and beyond.
-                     {1, 10, "Indian"}, {4, 10, 12.0},   {4, 11, 3.5},     {1, 214, "Indian"}, {4, 214, "Edge"},
-                     {4, 215, 2.0},     {1, 217, "Indian"}, {4, 217, "Far"}, {4, 218, 1.0},
+                     {1, 10, "Indian"},
+                     {4, 10, 12.0},
+                     {4, 11, 3.5},
+                     {1, 214, "Indian"},
+                     {4, 214, "Edge"},
+                     {4, 215, 2.0},
+                     {1, 217, "Indian"},
+                     {4, 217, "Far"},
+                     {4, 218, 1.0},
                      // A weight that is no number stops the search; an empty one gives 0.
-                     {1, 13, "Indian"}, {4, 13, "Dup"}, {4, 14, "abc"}, {5, 13, "Blank"}, {6, 13, "Text"},
-                     {6, 14, "2.5"},    {1, 16, "Indian"}, {4, 16, "Dup"}, {4, 17, 7.0}});
+                     {1, 13, "Indian"},
+                     {4, 13, "Dup"},
+                     {4, 14, "abc"},
+                     {5, 13, "Blank"},
+                     {6, 13, "Text"},
+                     {6, 14, "2.5"},
+                     {1, 16, "Indian"},
+                     {4, 16, "Dup"},
+                     {4, 17, 7.0}});
     const RolledCase cases[] = {
-        {"Indian", "ISMB 150", 14.9},  // past an empty row
-        {"Indian", "ISLB 100", 8.0},   // a later block of the same catalogue
-        {"British", "ISMB 100", 99.0}, // the same designation under another catalogue
+        {"Indian", "ISMB 150", 14.9},   // past an empty row
+        {"Indian", "ISLB 100", 8.0},    // a later block of the same catalogue
+        {"British", "ISMB 100", 99.0},  // the same designation under another catalogue
         {"Indian", "ISMB 100", 11.5},
         {"indian", "ISMB 150", kPreset},   // letter case counts
         {"Indian", "ISMB 100 ", kPreset},  // so do blanks
         {"Indian", "12", 3.5},             // the number 12 reads "12"
         {"Indian", "12.0", kPreset},
-        {"Indian", "Edge", 2.0},  // block at column 214
+        {"Indian", "Edge", 2.0},     // block at column 214
         {"Indian", "Far", kPreset},  // column 217 is never examined
         {"Indian", "Dup", kPreset},  // "abc" ends the search: column 16 is not tried
         {"Indian", "Blank", 0.0},
@@ -84,8 +109,16 @@ TEST_F(LookupTest, RolledLookupByCatalogueAndSection) {
 }
 
 TEST_F(LookupTest, AnErrorValueNeverMatches) {
-    Fill("WeiTee", {{1, 1, NA()}, {4, 1, "ISMB 150"}, {4, 2, 99.0}, {1, 4, "Indian"}, {4, 4, NA()}, {4, 5, 55.0},
-                    {5, 4, "ISMB 150"}, {5, 5, 14.9}, {6, 4, "Err"}, {6, 5, NA()}});
+    Fill("WeiTee", {{1, 1, NA()},
+                    {4, 1, "ISMB 150"},
+                    {4, 2, 99.0},
+                    {1, 4, "Indian"},
+                    {4, 4, NA()},
+                    {4, 5, 55.0},
+                    {5, 4, "ISMB 150"},
+                    {5, 5, 14.9},
+                    {6, 4, "Err"},
+                    {6, 5, NA()}});
     EXPECT_EQ(Rolled("Indian", "ISMB 150", "WeiTee"), 14.9);
     EXPECT_EQ(Rolled("Indian", "#N/A", "WeiTee"), kPreset);
     EXPECT_EQ(Rolled("Indian", "Err", "WeiTee"), kPreset);  // an error weight leaves the value
@@ -93,10 +126,20 @@ TEST_F(LookupTest, AnErrorValueNeverMatches) {
 }
 
 TEST_F(LookupTest, ItemLookupInAFixedColumn) {
-    Fill("WeiNonRolSec", {{1, 7, "Bolts"}, {2, 7, "dia"}, {3, 7, 12.0}, {3, 8, 0.073}, {4, 7, NA()}, {4, 8, 9.0},
-                          {5, 7, "16"}, {5, 8, 0.164}, {6, 7, "16"}, {6, 8, 1.0},
+    Fill("WeiNonRolSec", {{1, 7, "Bolts"},
+                          {2, 7, "dia"},
+                          {3, 7, 12.0},
+                          {3, 8, 0.073},
+                          {4, 7, NA()},
+                          {4, 8, 9.0},
+                          {5, 7, "16"},
+                          {5, 8, 0.164},
+                          {6, 7, "16"},
+                          {6, 8, 1.0},
                           // A block without items: its range runs from the last row down to row 3.
-                          {1, 10, "Z heading"}, {2, 10, "sub"}, {2, 11, 4.0}});
+                          {1, 10, "Z heading"},
+                          {2, 10, "sub"},
+                          {2, 11, 4.0}});
     Fill("WeiTri", {{3, 22, "100x75x0.5"}, {3, 23, 1.374}, {3, 1, "100x75x0.5"}, {3, 2, 9.0}});
     EXPECT_EQ(InColumn("16", 7), 0.164);  // the topmost row
     EXPECT_EQ(InColumn("12", 7), 0.073);

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/entry_args.h"
 #include "catalogue/catalogue_forms_fixture.h"
 #include "catalogue/profile_change.h"
 #include "catalogue/profile_lists.h"
-#include "base/entry_args.h"
 #include "support/error_number.h"
 
 namespace kalvo {
@@ -19,13 +19,30 @@ using testing::Texts;
 class SectionListTest : public testing::CatalogueFormsFixture {
 protected:
     SectionListTest() {
-        Fill("WeiCHS", {{1, 1, "Indian"}, {2, 1, "CHS"},   {4, 1, "21.3x2"}, {6, 1, "26.9x2.3"}, {7, 1, NA()},
-                        {8, 1, 33.7},     {1, 4, "British"}, {2, 4, "CHS"},  {4, 4, "X1"},       {1, 7, "Indian"},
-                        {2, 7, "Pipe"},   {3, 7, "Section"}, {2, 10, NA()},  {1, 13, "Indian"},  {2, 13, "#N/A"},
+        Fill("WeiCHS", {{1, 1, "Indian"},
+                        {2, 1, "CHS"},
+                        {4, 1, "21.3x2"},
+                        {6, 1, "26.9x2.3"},
+                        {7, 1, NA()},
+                        {8, 1, 33.7},
+                        {1, 4, "British"},
+                        {2, 4, "CHS"},
+                        {4, 4, "X1"},
+                        {1, 7, "Indian"},
+                        {2, 7, "Pipe"},
+                        {3, 7, "Section"},
+                        {2, 10, NA()},
+                        {1, 13, "Indian"},
+                        {2, 13, "#N/A"},
                         {4, 13, "N1"}});
         Fill("WeiTee", {{1, 1, "Brit"}, {2, 1, "T1"}, {4, 1, "T 50"}, {5, 1, "  "}, {6, 1, "T 60"}});
-        Fill("WeiIRol", {{1, 1, "Indian"}, {2, 1, "ISMB"}, {4, 1, "ISMB 100"}, {5, 1, "ISMB 150"}, {1, 4, "Indian"},
-                         {2, 4, "ISLB"}, {4, 4, "ISLB 100"}});
+        Fill("WeiIRol", {{1, 1, "Indian"},
+                         {2, 1, "ISMB"},
+                         {4, 1, "ISMB 100"},
+                         {5, 1, "ISMB 150"},
+                         {1, 4, "Indian"},
+                         {2, 4, "ISLB"},
+                         {4, 4, "ISLB 100"}});
         Choose(1, "Indian");
     }
     static rt::Variant NA() { return rt::ErrorValue{rt::xlErrNA}; }
@@ -130,16 +147,16 @@ protected:
     }
     void FillRow(int row) {
         const std::string n = std::to_string(row);
-        for (const char* field : {"txtIRolUniWei", "txtIRolLen", "txtIRolNum", "txtIRolExt", "txtIRolWei",
-                                  "cmbIRolSST", "txtIRolRem"})
+        for (const char* field :
+             {"txtIRolUniWei", "txtIRolLen", "txtIRolNum", "txtIRolExt", "txtIRolWei", "cmbIRolSST", "txtIRolRem"})
             form.Controls(field + n).SetValue("7");
         form.Controls("cmbIRolSec" + n).SetValue("ISLB 100");
     }
     Texts Row(int row) {
         const std::string n = std::to_string(row);
         Texts values;
-        for (const char* field : {"cmbIRolPro", "cmbIRolSec", "txtIRolUniWei", "txtIRolLen", "txtIRolNum",
-                                  "txtIRolExt", "txtIRolWei", "cmbIRolSST", "txtIRolRem"})
+        for (const char* field : {"cmbIRolPro", "cmbIRolSec", "txtIRolUniWei", "txtIRolLen", "txtIRolNum", "txtIRolExt",
+                                  "txtIRolWei", "cmbIRolSST", "txtIRolRem"})
             values.push_back(Text(form, field + n));
         return values;
     }

@@ -43,7 +43,9 @@ TEST_F(SstCheckTest, OnlyTheFirstFailingRowIsReportedAndFocused) {
     EXPECT_EQ(Invoke("ValidateSstColumn", {"fmAncBol", int16_t{10}, "txtAncBolWei", "cmbAncBolSST"}), kEntryCompleted);
     ASSERT_EQ(host.Ui().Messages().size(), before + 1);
     const embedded::MessageRecord& box = host.Ui().Messages().back();
-    EXPECT_EQ(box.prompt, "Select a value for SST (1\u2013" "30) for member in Row-2");
+    EXPECT_EQ(box.prompt,
+              "Select a value for SST (1\u2013"
+              "30) for member in Row-2");
     EXPECT_EQ(box.style, rt::vbCritical);
     EXPECT_EQ(box.title, std::optional<std::string>("Wendlor Technologies"));
     ASSERT_NE(form.ActiveControl(), nullptr);
