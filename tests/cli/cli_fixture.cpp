@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/library.h"
 #include "cli/session.h"
 #include "embedded/host.h"
-#include "base/library.h"
 
 namespace kalvo::testing {
 

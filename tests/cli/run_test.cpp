@@ -2,13 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/library.h"
 #include "cli/player.h"
 #include "cli/session.h"
 #include "cli_fixture.h"
 #include "embedded/control.h"
 #include "embedded/form.h"
 #include "embedded/forms_runtime.h"
-#include "base/library.h"
 #include "support/program_designs.h"
 
 namespace kalvo::testing {
@@ -72,12 +72,14 @@ TEST_F(RunTest, BadScriptsStopWithTheLineAndNothingIsSaved) {
         {"form fmChePla\nchoose cmbLis \"Nowhere\"\n",
          "Nowhere (the list: \"Project Information\", \"Section Profile\", Baseplate, "},
         {"form fmChePla\ntick cmbLis\n", "test.kalvo:2: control of another kind: fmChePla.cmbLis"},
-        {"form fmChePla\nexpect cmbLis \"Baseplate\"\n", "test.kalvo:2: fmChePla.cmbLis: expected Baseplate, shown \"\""},
+        {"form fmChePla\nexpect cmbLis \"Baseplate\"\n",
+         "test.kalvo:2: fmChePla.cmbLis: expected Baseplate, shown \"\""},
         {"form fmChePla\nexpect cmdNothing x\n", "test.kalvo:2: no control cmdNothing on fmChePla"},
         {"form fmChePla\nexpect-cell FormData!B8 True\n", "test.kalvo:2: FormData!B8: expected True, shown False"},
         {"form fmChePla\nexpect-cell Nowhere!A1 x\n", "test.kalvo:2: no sheet \"Nowhere\""},
         {"form fmChePla\nexpect-cell FormData!A1:B2 x\n", "test.kalvo:2: not a cell address: A1:B2"},
-        {"form fmChePla\nexpect-message \"Kalvo calculated!\"\n", "test.kalvo:2: no message beginning \"Kalvo calculated!\""},
+        {"form fmChePla\nexpect-message \"Kalvo calculated!\"\n",
+         "test.kalvo:2: no message beginning \"Kalvo calculated!\""},
         {"form fmChePla\ntab Master1\n", "test.kalvo:2: sheet Master1 has no tab"},
         {"form fmChePla\nsheet-button btnNothing\n", "test.kalvo:2: no button btnNothing on Kalvo"},
     };
@@ -135,7 +137,7 @@ TEST_F(RunTest, ASavedWorkbookOpensAgainWithItsSheetsAndObjects) {
 }
 
 struct FormOnScreenAtSave {
-    const char* typed;      // the run that ends with the form on screen, saved
+    const char* typed;       // the run that ends with the form on screen, saved
     const char* shownAgain;  // a run on the saved workbook: the rows are there
 };
 
@@ -148,7 +150,8 @@ TEST_F(RunTest, TheFormOnScreenIsStoredBeforeTheSave) {
          "expect txtChePlaWei1 \"94.2\"\n",
          "form fmChePla\nexpect txtChePlaWei1 \"94.2\"\nexpect txtChePlaLen1 \"2\"\n"},
         {"form fmChePla\nchoose cmbLis \"Section Profile\"\nclick cmdGoTo\n"
-         "form fmSecPro\nclick cmdDefault\nchoose cmbCouNamISec \"European\"\nchoose cmbLis \"I-Section (Rolled)\"\nclick cmdGoTo\n"
+         "form fmSecPro\nclick cmdDefault\nchoose cmbCouNamISec \"European\"\nchoose cmbLis \"I-Section "
+         "(Rolled)\"\nclick cmdGoTo\n"
          "form fmIRol\nchoose cmbIRolPro1 \"IPE\"\nchoose cmbIRolSec1 \"IPE-360\"\n"
          "type txtIRolLen1 \"6\"\ntype txtIRolNum1 \"2\"\nexpect txtIRolWei1 \"685.2\"\n",
          "form fmChePla\nchoose cmbLis \"I-Section (Rolled)\"\nclick cmdGoTo\n"
@@ -173,9 +176,7 @@ TEST_F(RunTest, UnusedAnswersAreReported) {
 TEST(PlayerReach, HiddenDisabledAndLockedControlsAreRefused) {
     cli::SessionOptions options;
     options.start = cli::ParseClock("2026-12-13T14:05");
-    options.prepareHost = [](embedded::EmbeddedHost& host) {
-        RegisterProgramDesigns(host.Forms());
-    };
+    options.prepareHost = [](embedded::EmbeddedHost& host) { RegisterProgramDesigns(host.Forms()); };
     cli::Session session(options);
     session.OpenDefault("");
     cli::Player player(session);

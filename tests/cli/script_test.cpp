@@ -22,8 +22,9 @@ TEST(ScriptWords, QuotesEscapesAndBlanks) {
 }
 
 TEST(ScriptParse, CommentsBlankLinesAndLineNumbers) {
-    const auto lines = ParseScript("# a shed\n\nform fmIRol   # the rolled I-sections\n"
-                                   "type txtIRolRem1 \"bay #1\"\nanswer ok\n");
+    const auto lines = ParseScript(
+        "# a shed\n\nform fmIRol   # the rolled I-sections\n"
+        "type txtIRolRem1 \"bay #1\"\nanswer ok\n");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].line, 3);
     EXPECT_EQ(lines[0].action, "form");
@@ -85,9 +86,7 @@ TEST(ScriptClock, LocalTimesAndRefusals) {
         EXPECT_FALSE(ParseClock(bad)) << bad;
 }
 
-TEST(ScriptPrompt, LineBreaksBecomeNewlines) {
-    EXPECT_EQ(PromptText("a\r\nb\rc\nd"), "a\nb\nc\nd");
-}
+TEST(ScriptPrompt, LineBreaksBecomeNewlines) { EXPECT_EQ(PromptText("a\r\nb\rc\nd"), "a\nb\nc\nd"); }
 
 }  // namespace
 }  // namespace kalvo::cli
