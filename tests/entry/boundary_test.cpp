@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "embedded/forms_runtime.h"
-#include "embedded/host.h"
-#include "embedded/workbook.h"
 #include "base/entry_args.h"
 #include "base/library.h"
 #include "base/lifecycle.h"
 #include "base/table_index.h"
+#include "embedded/forms_runtime.h"
+#include "embedded/host.h"
+#include "embedded/workbook.h"
 #include "support/forms_test_design.h"
 #include "support/paths.h"
 
@@ -158,8 +158,8 @@ TEST_F(BoundaryTest, HostObjectsAreStoredOnlyUnderKnownKinds) {
         uint32_t kind;
         bool stored;
     };
-    const Case cases[] = {{1, true},  {2, false},  {3, true},  {4, true},  {14, true},  {15, false},
-                          {22, false}, {23, true}, {37, true}, {42, true}, {43, false}, {44, true},
+    const Case cases[] = {{1, true},   {2, false}, {3, true},   {4, true},  {14, true},  {15, false},
+                          {22, false}, {23, true}, {37, true},  {42, true}, {43, false}, {44, true},
                           {45, true},  {46, true}, {47, false}, {0, false}};
     rt::Object* workbook = Workbook();
     lib.hostObjects.clear();

@@ -8,8 +8,8 @@
 
 #include "base/entry_args.h"
 #include "base/library.h"
-#include "support/forms_fixture.h"
 #include "base/table_index.h"
+#include "support/forms_fixture.h"
 
 namespace kalvo {
 namespace {
@@ -185,8 +185,8 @@ TEST_F(RegistryTest, RowHandlerGetsItsBoundRowThroughTheUser) {
         void FormEvent(host::Form& f, std::string_view control, std::string_view event,
                        std::vector<rt::Variant>& args) override {
             // An event has no one to hand the status to.
-            (void)Invoke(*lib, std::string(f.Name()) + "." + std::string(control) + "_" + std::string(event), &f,
-                   args, nullptr);
+            (void)Invoke(*lib, std::string(f.Name()) + "." + std::string(control) + "_" + std::string(event), &f, args,
+                         nullptr);
         }
         void WorkbookEvent(host::Workbook&, std::string_view, std::vector<rt::Variant>&) override {}
         void RunMacro(std::string_view) override {}

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/entry_args.h"
+#include "base/library.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
-#include "base/entry_args.h"
-#include "base/library.h"
 #include "runtime/datetime.h"
 #include "support/error_number.h"
 #include "support/forms_test_design.h"
@@ -25,7 +25,9 @@ void SheetEvent(Library& lib, rt::Variant& sheet) {
     lib.state.intCheckFailed += 1;
 }
 void CancelClose(Library&, bool& cancel) { cancel = true; }
-void NameChanged(Library& lib, host::Form& form) { lib.state.strLogoPath = form.Name() + ":" + form.Controls("txtName").Text(); }
+void NameChanged(Library& lib, host::Form& form) {
+    lib.state.strLogoPath = form.Name() + ":" + form.Controls("txtName").Text();
+}
 void TimerMacro(Library& lib) { lib.state.lngMsgAnswer = 1; }
 // Schedules the timer macro for one second from the host's Now.
 void ScheduleTimer(Library& lib) {

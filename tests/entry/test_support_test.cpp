@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "embedded/forms_runtime.h"
 #include "base/entry_args.h"
 #include "base/library.h"
 #include "base/program_state.h"
+#include "embedded/forms_runtime.h"
 #include "runtime/error.h"
 #include "support/bound_handlers.h"
 #include "support/escape_guard.h"
@@ -36,14 +36,11 @@ protected:
 
 TEST_F(HandlerCheckTest, HandlersOfRealControlsAndTheirEventsPass) {
     static constexpr EntryDecl kGood[] = {
-        FormHandler<&Handler>("fmTest.txtName_Change"),
-        FormHandler<&Handler>("fmTest.txtName_AfterUpdate"),
-        FormHandler<&Handler>("fmTest.cmdNext_Click"),
-        FormHandler<&Handler>("fmTest.chkSki_Click"),
-        FormHandler<&Handler>("fmTest.optHooPar_Change"),  // inside a frame
+        FormHandler<&Handler>("fmTest.txtName_Change"),    FormHandler<&Handler>("fmTest.txtName_AfterUpdate"),
+        FormHandler<&Handler>("fmTest.cmdNext_Click"),     FormHandler<&Handler>("fmTest.chkSki_Click"),
+        FormHandler<&Handler>("fmTest.optHooPar_Change"),   // inside a frame
         FormHandler<&Handler>("fmTest.chkPageTwo_Change"),  // on a page
-        FormHandler<&Handler>("fmTest.mpgMain_Change"),
-        FormHandler<&Handler>("fmTest.UserForm_QueryClose"),
+        FormHandler<&Handler>("fmTest.mpgMain_Change"),    FormHandler<&Handler>("fmTest.UserForm_QueryClose"),
         FormProcedure<&Handler>("fmTest.NotAnEvent"),  // a form procedure is no handler
     };
     static constexpr RowHandlerDecl kRows[] = {RowHandler<&RowRoutine>("fmTest", "txtRowLen", "Change", 3)};
@@ -65,14 +62,13 @@ TEST_F(HandlerCheckTest, EveryKindOfDeadHandlerIsNamed) {
     static constexpr RowHandlerDecl kRows[] = {RowHandler<&RowRoutine>("fmTest", "txtRowLen", "Change", 4)};
     lib.registry.Add(kBad);
     lib.registry.Add(kRows);
-    EXPECT_THAT(Faults(), ::testing::UnorderedElementsAre(
-                              "fmTest.txtNmae_Change: no control txtNmae on fmTest",
-                              "fmTest.txtname_Change: no control txtname on fmTest",
-                              "fmTest.txtName_Click: TextBox txtName raises no Click",
-                              "fmTest.lblInfo_Click: Label lblInfo raises no Click",
-                              "fmTest.UserForm_Resize: a form raises no Resize",
-                              "fmMissing.txtName_Change: no design of form fmMissing",
-                              "fmTest.txtRowLen4_Change: no control txtRowLen4 on fmTest"));
+    EXPECT_THAT(Faults(), ::testing::UnorderedElementsAre("fmTest.txtNmae_Change: no control txtNmae on fmTest",
+                                                          "fmTest.txtname_Change: no control txtname on fmTest",
+                                                          "fmTest.txtName_Click: TextBox txtName raises no Click",
+                                                          "fmTest.lblInfo_Click: Label lblInfo raises no Click",
+                                                          "fmTest.UserForm_Resize: a form raises no Resize",
+                                                          "fmMissing.txtName_Change: no design of form fmMissing",
+                                                          "fmTest.txtRowLen4_Change: no control txtRowLen4 on fmTest"));
 }
 
 constexpr EntryDecl kFailing = StandardProcedure<&Failing>("KalvoTestFail");

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/library.h"
 #include "embedded/host.h"
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "runtime/convert.h"
 #include "runtime/files.h"
 #include "support/bound_handlers.h"
