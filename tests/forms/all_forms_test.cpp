@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "base/library.h"
 #include "embedded/form_design.h"
 #include "embedded/forms_runtime.h"
-#include "base/library.h"
 #include "forms/form_module.h"
 #include "support/bound_handlers.h"
 #include "workbook/navigation.h"

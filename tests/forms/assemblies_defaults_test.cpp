@@ -55,7 +55,8 @@ TEST_F(DefaultButtons, TheSheetNamesEveryRowsControlAndShipsEqualColumns) {
         for (const RegionCell& cell : r.region.cells) {
             EXPECT_EQ(cell.row, row++);
             const std::string property = cell.property == RegionProperty::Enabled ? "Enabled" : "Value";
-            EXPECT_EQ(rt::CStr(DefaultCell(cell.row, r.region.userColumn + 2)), std::string(cell.control) + "." + property);
+            EXPECT_EQ(rt::CStr(DefaultCell(cell.row, r.region.userColumn + 2)),
+                      std::string(cell.control) + "." + property);
             const Variant user = DefaultCell(cell.row, r.region.userColumn);
             EXPECT_EQ(user, DefaultCell(cell.row, r.region.factoryColumn)) << cell.row;
             // Texts are Strings, states Booleans, nothing else.
@@ -109,7 +110,8 @@ TEST_F(DefaultButtons, EmptyListsStopTheDefaultWithAMessage) {
         SetFormData(c.catalogueRow, 2, std::string("Nowhere"));
         host::Form& form = Show(c.form);
         if (c.typeToKeep != nullptr) user.Select(form, "cmbStringerProTyp", c.typeToKeep);
-        form.Controls(std::string(c.form) == "fmHanRai" ? "txtHanRaiHei" : "txtStaCasWidOve").SetValue(std::string("7"));
+        form.Controls(std::string(c.form) == "fmHanRai" ? "txtHanRaiHei" : "txtStaCasWidOve")
+            .SetValue(std::string("7"));
         for (int32_t answer : {rt::vbCancel, rt::vbOK}) {
             Ui().ClearLog();
             Ui().QueueAnswer(answer);

@@ -45,9 +45,9 @@ TEST_F(AssemblyFrame, RegistryHoldsTheFourHundredNames) {
           "fmStaCas.txtStaCasWei1_Change", "fmStaCas.txtBracingSecUniWei_Change", "fmStaCas.txtStaCasA21_Change"}) {
         EXPECT_EQ(registry.Find(none), nullptr) << none;
     }
-    for (const char* some : {"fmCagLad.txtCagLadBasHei_Change", "fmCagLad.txtCagLadEndHooWid_Change",
-                             "fmStaCas.cmbStaCasFloTyp20_Change", "fmStaCas.ApplyStaircaseFloorType",
-                             "fmHanRai.RecalcAllRows", "fmStaCas.cmdHelp_Click"}) {
+    for (const char* some :
+         {"fmCagLad.txtCagLadBasHei_Change", "fmCagLad.txtCagLadEndHooWid_Change", "fmStaCas.cmbStaCasFloTyp20_Change",
+          "fmStaCas.ApplyStaircaseFloorType", "fmHanRai.RecalcAllRows", "fmStaCas.cmdHelp_Click"}) {
         EXPECT_NE(registry.Find(some), nullptr) << some;
     }
 }

@@ -17,41 +17,59 @@ struct GroupCase {
     const char* procedure;
     const char* form;
     int16_t mode;
-    const char* selected;                 // the option chosen
-    std::vector<const char*> inputs;      // blank afterwards, both sides
-    std::vector<const char*> enabled;     // inputs and labels enabled afterwards
+    const char* selected;              // the option chosen
+    std::vector<const char*> inputs;   // blank afterwards, both sides
+    std::vector<const char*> enabled;  // inputs and labels enabled afterwards
     std::vector<const char*> disabled;
 };
 
 const std::vector<GroupCase>& Cases() {
     static const std::vector<GroupCase> cases = {
-        {"SetCagedLadderHoopType", "fmCagLad", 1, "optCagLadHooTypCon",
+        {"SetCagedLadderHoopType",
+         "fmCagLad",
+         1,
+         "optCagLadHooTypCon",
          {"txtCagLadHooConRun", "txtCagLadHooConRad", "txtCagLadHooParRun", "txtCagLadHooParRad"},
          {"txtCagLadHooConRun", "txtCagLadHooConRad", "lblHooCon"},
          {"txtCagLadHooParRun", "txtCagLadHooParRad", "lblHooPar"}},
-        {"SetCagedLadderHoopType", "fmCagLad", 2, "optCagLadHooTypPar",
+        {"SetCagedLadderHoopType",
+         "fmCagLad",
+         2,
+         "optCagLadHooTypPar",
          {"txtCagLadHooConRun", "txtCagLadHooConRad", "txtCagLadHooParRun", "txtCagLadHooParRad"},
          {"txtCagLadHooParRun", "txtCagLadHooParRad", "lblHooPar"},
          {"txtCagLadHooConRun", "txtCagLadHooConRad", "lblHooCon"}},
-        {"SetCagedLadderStringerType", "fmCagLad", 1, "optStrBar",
+        {"SetCagedLadderStringerType",
+         "fmCagLad",
+         1,
+         "optStrBar",
          {"txtCagLadStrBarWid", "txtCagLadStrBarThi", "cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec",
           "txtStringerSecUniWei"},
          {"txtCagLadStrBarWid", "txtCagLadStrBarThi", "lblBar1", "lblBar2"},
          {"cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec", "txtStringerSecUniWei", "lblRol1", "lblRol2"}},
-        {"SetCagedLadderStringerType", "fmCagLad", 2, "optStrRol",
+        {"SetCagedLadderStringerType",
+         "fmCagLad",
+         2,
+         "optStrRol",
          {"txtCagLadStrBarWid", "txtCagLadStrBarThi", "cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec",
           "txtStringerSecUniWei"},
          {"cmbStringerProTyp", "cmbStringerPro", "cmbStringerSec", "lblRol1", "lblRol2"},
          {"txtCagLadStrBarWid", "txtCagLadStrBarThi", "txtStringerSecUniWei", "lblBar1", "lblBar2"}},
-        {"SetStaircaseBracing", "fmStaCas", 1, "optBraYes",
+        {"SetStaircaseBracing",
+         "fmStaCas",
+         1,
+         "optBraYes",
          {"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", "txtBracingSecUniWei"},
          {"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", "lblBra1", "lblBra2", "lblBra3", "lblBra4"},
          {"txtBracingSecUniWei"}},
-        {"SetStaircaseBracing", "fmStaCas", 2, "optBraNo",
+        {"SetStaircaseBracing",
+         "fmStaCas",
+         2,
+         "optBraNo",
          {"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", "txtBracingSecUniWei"},
          {},
-         {"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", "txtBracingSecUniWei", "lblBra1", "lblBra2",
-          "lblBra3", "lblBra4"}},
+         {"cmbBracingProTyp", "cmbBracingPro", "cmbBracingSec", "txtBracingSecUniWei", "lblBra1", "lblBra2", "lblBra3",
+          "lblBra4"}},
     };
     return cases;
 }

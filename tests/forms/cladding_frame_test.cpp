@@ -43,8 +43,13 @@ const std::vector<MemberForm>& MemberForms() {
         {"fmGir", "WeiNonRolSec", 594, 276, {"Gir"}, 60, 1},
         {"fmEavStr", "WeiNonRolSec", 456, 276, {"EavStr"}, 30, 1},
         {"fmSagRod", nullptr, 442, 276, {"SagRod"}, 50, 1},
-        {"fmTriAndFla", "WeiTri", 414, 864,
-         {"TriEavGut", "TriValGut", "TriEavTri", "TriRakTri", "TriRidCap", "TriPeaPan", "TriMasTri", "TriDow"}, 72, 8},
+        {"fmTriAndFla",
+         "WeiTri",
+         414,
+         864,
+         {"TriEavGut", "TriValGut", "TriEavTri", "TriRakTri", "TriRidCap", "TriPeaPan", "TriMasTri", "TriDow"},
+         72,
+         8},
         {"fmShe", "WeiNonRolSec", 552, 504, {"SheRoo", "SheSid"}, 100, 2},
         {"fmDecShe", "WeiNonRolSec", 552, 276, {"DecShe"}, 50, 1},
     };
@@ -99,7 +104,8 @@ protected:
     }
     size_t RowInvokes() {
         size_t n = 0;
-        for (const std::string& name : invoked) n += name.ends_with("_AfterUpdate") || name.find(".Recalc") != std::string::npos;
+        for (const std::string& name : invoked)
+            n += name.ends_with("_AfterUpdate") || name.find(".Recalc") != std::string::npos;
         return n;
     }
     std::vector<std::string> invoked;
@@ -131,9 +137,9 @@ TEST_F(CladdingFrameTest, RegistryHoldsTheFrameAndAfterUpdateRowsOnly) {
     EXPECT_EQ(procedures, 35u);
     EXPECT_NE(registry.Find("fmTapIBea.txtIRafExt20_AfterUpdate"), nullptr);
     EXPECT_EQ(registry.Find("fmTapIBea.txtIRafExt21_AfterUpdate"), nullptr);
-    for (const char* none : {"fmPur.txtPurUniWei1_AfterUpdate", "fmPur.txtPurWei1_AfterUpdate",
-                             "fmPur.cmbPurSST1_AfterUpdate", "fmPur.txtPurRem1_AfterUpdate",
-                             "fmShe.txtSheRooAre1_AfterUpdate"}) {
+    for (const char* none :
+         {"fmPur.txtPurUniWei1_AfterUpdate", "fmPur.txtPurWei1_AfterUpdate", "fmPur.cmbPurSST1_AfterUpdate",
+          "fmPur.txtPurRem1_AfterUpdate", "fmShe.txtSheRooAre1_AfterUpdate"}) {
         EXPECT_EQ(registry.Find(none), nullptr) << none;
     }
     size_t store = 0;
@@ -166,8 +172,8 @@ TEST_F(CladdingFrameTest, NextSavesTheRowsIntoTheirColumns) {
         int32_t row;
         int32_t column;
     };
-    const Worked cells[] = {{"fmTapICol", "txtIColRem15", 165, 6}, {"fmTapIBea", "cmbIRafSST20", 219, 7},
-                            {"fmPur", "cmbPurMod3", 23, 23},       {"fmSagRod", "cmbSagRodLinPerBay1", 3, 26},
+    const Worked cells[] = {{"fmTapICol", "txtIColRem15", 165, 6},    {"fmTapIBea", "cmbIRafSST20", 219, 7},
+                            {"fmPur", "cmbPurMod3", 23, 23},          {"fmSagRod", "cmbSagRodLinPerBay1", 3, 26},
                             {"fmTriAndFla", "txtTriDowRem3", 21, 34}, {"fmShe", "txtSheRooWei10", 98, 35},
                             {"fmDecShe", "txtDecSheLen3", 23, 37}};
     for (const Worked& w : cells) {
@@ -184,8 +190,8 @@ TEST_F(CladdingFrameTest, SstCheckOnlyUnderASplitUpSwitchAndAnEmptyCategoryFails
         const char* sst;
         bool stops;
     };
-    const Case cases[] = {{true, "", true}, {true, "40000", true}, {true, " 12 ", false}, {"abc", "x", false},
-                          {false, "x", false}};
+    const Case cases[] = {
+        {true, "", true}, {true, "40000", true}, {true, " 12 ", false}, {"abc", "x", false}, {false, "x", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sst) + " " + rt::CStr(c.b8));
         SetFormData(8, 2, c.b8);
@@ -231,16 +237,17 @@ TEST_F(CladdingFrameTest, FitsTheDefaultDisplay) {
 
 TEST_F(CladdingFrameTest, ShowAndClearRunNoRowRoutineAndStoredRowsKeepTheirWeights) {
     host::Form& form = Show("fmPur");
-    for (const auto& [box, text] : {std::pair{"cmbPurSec1", "FX-Z"}, std::pair{"cmbPurMod1", "SINGLE"},
-                                    std::pair{"txtPurLen1", "6"}, std::pair{"txtPurNum1", "2"},
-                                    std::pair{"txtPurBay1", "3"}, std::pair{"txtPurExt1", "10"}}) {
+    for (const auto& [box, text] :
+         {std::pair{"cmbPurSec1", "FX-Z"}, std::pair{"cmbPurMod1", "SINGLE"}, std::pair{"txtPurLen1", "6"},
+          std::pair{"txtPurNum1", "2"}, std::pair{"txtPurBay1", "3"}, std::pair{"txtPurExt1", "10"}}) {
         user.Type(form, box, text);
     }
     EXPECT_EQ(Text(form, "txtPurWei1"), "131.99");
     EXPECT_TRUE(host.Application().ScreenUpdating());
     user.Click(form, "cmdNext");
     for (int32_t r = 3; r <= 40; ++r) {
-        if (rt::CStr(Sheet("WeiNonRolSec").Cells(r, 10).Value()) == "FX-Z") Sheet("WeiNonRolSec").Cells(r, 11).SetValue(4.0);
+        if (rt::CStr(Sheet("WeiNonRolSec").Cells(r, 10).Value()) == "FX-Z")
+            Sheet("WeiNonRolSec").Cells(r, 11).SetValue(4.0);
     }
     invoked.clear();
     host::Form& again = Show("fmPur");

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/entry_args.h"
+#include "base/messages.h"
 #include "forms/cladding/cladding.h"
 #include "forms/form_module.h"
 #include "forms/tapered/tapered.h"
 #include "support/weights_fixture.h"
-#include "base/messages.h"
 
 namespace kalvo::testing {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "base/library.h"
+#include "base/member_schema.h"
 #include "base/registry.h"
+#include "base/table_index.h"
 #include "host/form_classes.h"
 #include "store/store_contract.h"
 #include "support/form_designs.h"
-#include "base/member_schema.h"
-#include "base/table_index.h"
 
 namespace kalvo::testing {
 namespace {

@@ -19,12 +19,11 @@ namespace {
 
 // ---- the example, as written in frame.h ----
 constexpr EntryThunk kRecalc = RowAloneRoutine<&RecalcRolledIRow>();
-constexpr auto kFields =
-    SchemaFields<lngIdxIRol>(kRecalc, {{"Pro", ProfileRoutine<&OnRolledIProfileChange>()}});
+constexpr auto kFields = SchemaFields<lngIdxIRol>(kRecalc, {{"Pro", ProfileRoutine<&OnRolledIProfileChange>()}});
 constexpr FrameTable kTables[] = {
-    {lngIdxIRol, kFields,
-     {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists,
-      &FillRolledISectionList}},
+    {lngIdxIRol,
+     kFields,
+     {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists, &FillRolledISectionList}},
 };
 constexpr std::string_view kSheets[] = {"WeiIRol"};
 constexpr FormFrame kFrame{
@@ -82,8 +81,8 @@ std::vector<std::string> ExampleLines(const std::string& path, std::string_view 
 }
 
 TEST(FrameExample, IsTheExampleWrittenInTheHeader) {
-    const std::vector<std::string> compiled = ExampleLines(KALVO_FRAME_EXAMPLE_TEST, "constexpr EntryThunk kRecalc",
-                                                           "const FormModule& RolledIModule()");
+    const std::vector<std::string> compiled =
+        ExampleLines(KALVO_FRAME_EXAMPLE_TEST, "constexpr EntryThunk kRecalc", "const FormModule& RolledIModule()");
     EXPECT_EQ(compiled.size(), 12u);
     EXPECT_EQ(ExampleLines(KALVO_FRAME_HEADER, "constexpr EntryThunk kRecalc", "const FormModule& RolledIModule()"),
               compiled);

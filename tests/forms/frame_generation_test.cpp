@@ -124,7 +124,7 @@ TEST(FrameGeneration, OneBlockPerStoredTable) {
     EXPECT_EQ(block.saveName, "SaveTestPlates");
     EXPECT_EQ(block.column, lngIdxConPla + 2);
     EXPECT_EQ(block.stems, (std::vector<std::string>{"cmbConPlaSha", "txtConPlaThi", "txtConPlaAre", "txtConPlaWei",
-                                                    "cmbConPlaSST", "txtConPlaRem"}));
+                                                     "cmbConPlaSST", "txtConPlaRem"}));
 }
 
 }  // namespace

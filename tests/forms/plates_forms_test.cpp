@@ -37,14 +37,29 @@ TEST(PlatesDesign, SizesButtonsAndLockedBoxes) {
         std::vector<const char*> present, absent, locked, open;
     };
     const Expected cases[] = {
-        {"fmBasPla", 574, 366, {"cmdClear", "cmdPrevious", "cmdNext", "cmdGoTo", "cmbLis"}, {"cmdOpenDatabase"},
-         {"txtBasPlaWei15"}, {"txtBasPlaAre1", "txtBasPlaThi1", "txtBasPlaDia1"}},
+        {"fmBasPla",
+         574,
+         366,
+         {"cmdClear", "cmdPrevious", "cmdNext", "cmdGoTo", "cmbLis"},
+         {"cmdOpenDatabase"},
+         {"txtBasPlaWei15"},
+         {"txtBasPlaAre1", "txtBasPlaThi1", "txtBasPlaDia1"}},
         {"fmAncBol", 356, 276, {"cmdOpenDatabase", "cmdNext"}, {}, {"txtAncBolUniWei1", "txtAncBolWei10"}, {}},
-        {"fmCon", 574, 1224, {"cmdOpenDatabase"}, {}, {"txtConPlaWei30", "txtConBolUniWei30", "txtConBolWei1"},
+        {"fmCon",
+         574,
+         1224,
+         {"cmdOpenDatabase"},
+         {},
+         {"txtConPlaWei30", "txtConBolUniWei30", "txtConBolWei1"},
          {"txtConPlaAre30"}},
         {"fmGra", 558, 366, {"cmdOpenDatabase"}, {}, {"txtGraUniWei1", "txtGraAre1", "txtGraWei15"}, {}},
-        {"fmChePla", 540, 366, {"cmdFinish", "cmdSaveBackup", "chkPdf", "cmdOpenDatabase"}, {"cmdNext"},
-         {"txtChePlaUniWei1", "txtChePlaAre1", "txtChePlaWei1"}, {"txtChePlaLen1"}},
+        {"fmChePla",
+         540,
+         366,
+         {"cmdFinish", "cmdSaveBackup", "chkPdf", "cmdOpenDatabase"},
+         {"cmdNext"},
+         {"txtChePlaUniWei1", "txtChePlaAre1", "txtChePlaWei1"},
+         {"txtChePlaLen1"}},
     };
     for (const Expected& e : cases) {
         SCOPED_TRACE(e.form);
@@ -80,8 +95,8 @@ protected:
     void BasePlateRow(host::Form& form, int row) {
         const std::string n = std::to_string(row);
         user.Select(form, "cmbBasPlaSha" + n, "R");
-        for (const auto& [field, text] : {std::pair{"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "4"},
-                                          {"Ext", "5"}})
+        for (const auto& [field, text] :
+             {std::pair{"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "4"}, {"Ext", "5"}})
             Type(form, std::string("txtBasPla") + field + n, text);
     }
     void ChequeredRow(host::Form& form, int row) {
@@ -97,20 +112,20 @@ TEST_F(PlatesFormsTest, RegistryHolds644NamesAllBound) {
     for (const auto& [name, entry] : Lib().registry.Entries()) {
         const std::string_view n(name);
         for (const char* form : kPlateForms) {
-            if (n.starts_with(std::string(form) + ".") && !testing::IsFormFrameworkEntry(n))
-                ++count;
+            if (n.starts_with(std::string(form) + ".") && !testing::IsFormFrameworkEntry(n)) ++count;
         }
     }
     EXPECT_EQ(count, 644u);
     EXPECT_THAT(Lib().registry.Rejected(), IsEmpty());
-    for (const char* name : {"fmBasPla.txtBasPlaThi15_AfterUpdate", "fmBasPla.cmbBasPlaSha1_Change",
-                             "fmAncBol.txtAncBolUniWei10_AfterUpdate", "fmCon.cmbConBolDia30_AfterUpdate",
-                             "fmChePla.cmdFinish_Click", "fmChePla.cmdSaveBackup_Click", "fmBasPla.ClearTextAndComboControls",
-                             "SaveChequeredPlateData", "LoadBasePlateData", "fmCon.RecalcConnectionBoltRow"})
+    for (const char* name :
+         {"fmBasPla.txtBasPlaThi15_AfterUpdate", "fmBasPla.cmbBasPlaSha1_Change",
+          "fmAncBol.txtAncBolUniWei10_AfterUpdate", "fmCon.cmbConBolDia30_AfterUpdate", "fmChePla.cmdFinish_Click",
+          "fmChePla.cmdSaveBackup_Click", "fmBasPla.ClearTextAndComboControls", "SaveChequeredPlateData",
+          "LoadBasePlateData", "fmCon.RecalcConnectionBoltRow"})
         EXPECT_NE(Lib().registry.Find(name), nullptr) << name;
-    for (const char* name : {"fmBasPla.cmdOpenDatabase_Click", "fmChePla.cmdNext_Click",
-                             "fmBasPla.txtBasPlaWei1_AfterUpdate", "fmBasPla.txtBasPlaThi16_AfterUpdate",
-                             "fmBasPla.txtBasPlaThi1_Change", "fmGra.txtGraAre1_AfterUpdate"})
+    for (const char* name :
+         {"fmBasPla.cmdOpenDatabase_Click", "fmChePla.cmdNext_Click", "fmBasPla.txtBasPlaWei1_AfterUpdate",
+          "fmBasPla.txtBasPlaThi16_AfterUpdate", "fmBasPla.txtBasPlaThi1_Change", "fmGra.txtGraAre1_AfterUpdate"})
         EXPECT_EQ(Lib().registry.Find(name), nullptr) << name;
 }
 
@@ -140,7 +155,8 @@ TEST_F(PlatesFormsTest, WorkedRowsTypedByTheUser) {
 
     host::Form& gra = Show("fmGra");
     user.Select(gra, "cmbGraSiz2", "25x3");
-    for (const auto& [f, v] : {std::pair{"txtGraLen2", "1.2"}, {"txtGraWid2", "0.9"}, {"txtGraNum2", "2"}}) Type(gra, f, v);
+    for (const auto& [f, v] : {std::pair{"txtGraLen2", "1.2"}, {"txtGraWid2", "0.9"}, {"txtGraNum2", "2"}})
+        Type(gra, f, v);
     EXPECT_EQ(Text(gra, "txtGraAre2"), "1.08");
     EXPECT_EQ(Text(gra, "txtGraWei2"), "48.5");
 
@@ -191,7 +207,8 @@ TEST_F(PlatesFormsTest, AStoredBoltKeepsItsUnitWeightAfterACatalogueEdit) {
     Type(form, "txtAncBolNum1", "4");
     user.Click(form, "cmdNext");
     for (int32_t r = 3; r <= 40; ++r) {
-        if (rt::CStr(Sheet("WeiNonRolSec").Cells(r, 1).Value()) == "20") Sheet("WeiNonRolSec").Cells(r, 2).SetValue(1.7);
+        if (rt::CStr(Sheet("WeiNonRolSec").Cells(r, 1).Value()) == "20")
+            Sheet("WeiNonRolSec").Cells(r, 2).SetValue(1.7);
     }
     for (bool fresh : {false, true}) {
         SCOPED_TRACE(fresh);
@@ -210,7 +227,8 @@ TEST_F(PlatesFormsTest, ClearEmptiesTheRowsAndAReweighUsesTheRowMemory) {
     host::Form& form = Show("fmBasPla");
     BasePlateRow(form, 1);
     user.Click(form, "cmdClear");
-    for (const char* box : {"cmbBasPlaSha1", "txtBasPlaThi1", "txtBasPlaAre1", "txtBasPlaWei1"}) EXPECT_EQ(Text(form, box), "") << box;
+    for (const char* box : {"cmbBasPlaSha1", "txtBasPlaThi1", "txtBasPlaAre1", "txtBasPlaWei1"})
+        EXPECT_EQ(Text(form, box), "") << box;
     Type(form, "txtBasPlaThi1", "20");
     EXPECT_EQ(Text(form, "txtBasPlaNum1"), "4");
     EXPECT_EQ(Text(form, "txtBasPlaExt1"), "5");
@@ -223,7 +241,8 @@ TEST_F(PlatesFormsTest, ClearTextAndComboControlsEmptiesTheBoxesOnly) {
     BasePlateRow(form, 15);
     form.Controls("cmbLis").SetText("Grating");
     Run("fmBasPla.ClearTextAndComboControls", {}, &form);
-    for (const char* box : {"cmbBasPlaSha15", "txtBasPlaThi15", "txtBasPlaWei15", "cmbLis"}) EXPECT_EQ(Text(form, box), "") << box;
+    for (const char* box : {"cmbBasPlaSha15", "txtBasPlaThi15", "txtBasPlaWei15", "cmbLis"})
+        EXPECT_EQ(Text(form, box), "") << box;
     EXPECT_EQ(form.Controls("cmdClear").Caption(), "Clear");
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "forms/plates/plates.h"
 #include "support/program_workbook_fixture.h"
-#include "base/form_registry.h"
 
 namespace kalvo {
 namespace {
@@ -98,11 +98,11 @@ TEST_F(PlateRowsTest, BoltKeysThatBlankTheRow) {
         bool anchorBlank;
         bool connectionBlank;
     };
-    const Key keys[] = {{"", true, true},   {"  ", true, true},  {"0", true, true},    {" 0 ", true, true},
+    const Key keys[] = {{"", true, true},    {"  ", true, true},   {"0", true, true},    {" 0 ", true, true},
                         {"00", true, false}, {"0.0", true, false}, {"M20", true, false}, {" 16", false, false}};
     for (const Key& k : keys) {
-        for (const auto& [name, stem, blank] : {std::tuple{"fmAncBol", "AncBol", k.anchorBlank},
-                                                std::tuple{"fmCon", "ConBol", k.connectionBlank}}) {
+        for (const auto& [name, stem, blank] :
+             {std::tuple{"fmAncBol", "AncBol", k.anchorBlank}, std::tuple{"fmCon", "ConBol", k.connectionBlank}}) {
             SCOPED_TRACE(std::string(name) + " key '" + k.text + "'");
             host::Form& form = Form(name);
             const std::string s = stem;
@@ -152,22 +152,41 @@ struct PlateCase {
 
 TEST_F(PlateRowsTest, PlateRowsWeighThicknessAreaNumberAndExtra) {
     const PlateCase cases[] = {
-        {"fmBasPla", "BasPla", {{"Sha", "R"}, {"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "4"}, {"Ext", "5"}},
-         "0.12", "79.13"},
-        {"fmBasPla", "BasPla", {{"Sha", "R"}, {"Thi", "8"}, {"Wid", "0.5"}, {"Len", "0.4"}, {"Num", "1"}}, "0.2", "12.56"},
-        {"fmBasPla", "BasPla", {{"Sha", "r"}, {"Thi", "20"}, {"Wid", "0.1234"}, {"Len", "0.5"}, {"Num", "1"}},
-         "0.0617", "9.69"},
+        {"fmBasPla",
+         "BasPla",
+         {{"Sha", "R"}, {"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "4"}, {"Ext", "5"}},
+         "0.12",
+         "79.13"},
+        {"fmBasPla",
+         "BasPla",
+         {{"Sha", "R"}, {"Thi", "8"}, {"Wid", "0.5"}, {"Len", "0.4"}, {"Num", "1"}},
+         "0.2",
+         "12.56"},
+        {"fmBasPla",
+         "BasPla",
+         {{"Sha", "r"}, {"Thi", "20"}, {"Wid", "0.1234"}, {"Len", "0.5"}, {"Num", "1"}},
+         "0.0617",
+         "9.69"},
         {"fmBasPla", "BasPla", {{"Sha", "C"}, {"Thi", "20"}, {"Dia", "0.3"}, {"Num", "2"}}, "0.071", "22.3"},
         {"fmBasPla", "BasPla", {{"Sha", "O"}, {"Are", "0.125"}, {"Thi", "250"}, {"Num", "1"}}, "0.125", "245.32"},
-        {"fmCon", "ConPla", {{"Sha", "R"}, {"Thi", "16"}, {"Wid", "0.25"}, {"Len", "0.35"}, {"Num", "6"}, {"Ext", "10"}},
-         "0.0875", "72.54"},
+        {"fmCon",
+         "ConPla",
+         {{"Sha", "R"}, {"Thi", "16"}, {"Wid", "0.25"}, {"Len", "0.35"}, {"Num", "6"}, {"Ext", "10"}},
+         "0.0875",
+         "72.54"},
         {"fmCon", "ConPla", {{"Sha", "c"}, {"Thi", "10"}, {"Dia", "0.1"}, {"Num", "1"}}, "0.008", "0.63"},
         {"fmCon", "ConPla", {{"Sha", "o"}, {"Are", "0.37"}, {"Thi", "12"}, {"Num", "1"}}, "0.37", "34.86"},
         // Negative numbers weigh negative, rounded toward +infinity.
-        {"fmBasPla", "BasPla", {{"Sha", "R"}, {"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "-4"}, {"Ext", "5"}},
-         "0.12", "-79.12"},
-        {"fmBasPla", "BasPla", {{"Sha", "R"}, {"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "4"}, {"Ext", "-100"}},
-         "0.12", "0"},
+        {"fmBasPla",
+         "BasPla",
+         {{"Sha", "R"}, {"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "-4"}, {"Ext", "5"}},
+         "0.12",
+         "-79.12"},
+        {"fmBasPla",
+         "BasPla",
+         {{"Sha", "R"}, {"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "4"}, {"Ext", "-100"}},
+         "0.12",
+         "0"},
     };
     for (const PlateCase& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.typed.front().second + " -> " + c.weight);
@@ -184,8 +203,8 @@ TEST_F(PlateRowsTest, PlateRowsWeighThicknessAreaNumberAndExtra) {
 }
 
 TEST_F(PlateRowsTest, ShapesOpenAndCloseTheBoxes) {
-    for (const auto& [name, stem, baseForm] : {std::tuple{"fmBasPla", std::string("BasPla"), true},
-                                               std::tuple{"fmCon", std::string("ConPla"), false}}) {
+    for (const auto& [name, stem, baseForm] :
+         {std::tuple{"fmBasPla", std::string("BasPla"), true}, std::tuple{"fmCon", std::string("ConPla"), false}}) {
         SCOPED_TRACE(name);
         host::Form& form = Form(name);
         auto box = [&](const char* field) -> host::Control& { return form.Controls("txt" + stem + field + "1"); };
@@ -247,8 +266,8 @@ TEST_F(PlateRowsTest, ShapesOpenAndCloseTheBoxes) {
 
 TEST_F(PlateRowsTest, ARowWithoutAShapeWeighsNothing) {
     host::Form& form = Form("fmBasPla");
-    for (const auto& [f, v] : {std::pair{"Sha", "R"}, {"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "4"},
-                               {"Ext", "5"}}) {
+    for (const auto& [f, v] :
+         {std::pair{"Sha", "R"}, {"Thi", "20"}, {"Wid", "0.3"}, {"Len", "0.4"}, {"Num", "4"}, {"Ext", "5"}}) {
         Type(form, std::string(f == std::string("Sha") ? "cmb" : "txt") + "BasPla" + f + "2", v);
     }
     EXPECT_EQ(T(form, "txtBasPlaWei2"), "79.13");
@@ -279,8 +298,8 @@ TEST_F(PlateRowsTest, OverflowEmptiesAreaAndWeightInsteadOfKeepingOldFigures) {
     EXPECT_EQ(T(plates, "txtBasPlaWei1"), "");
 
     host::Form& chequered = Form("fmChePla");
-    for (const auto& [f, v] : {std::pair{"cmbChePlaThi1", "6"}, {"txtChePlaLen1", "2"}, {"txtChePlaWid1", "1"},
-                               {"txtChePlaNum1", "1"}})
+    for (const auto& [f, v] :
+         {std::pair{"cmbChePlaThi1", "6"}, {"txtChePlaLen1", "2"}, {"txtChePlaWid1", "1"}, {"txtChePlaNum1", "1"}})
         Type(chequered, f, v);
     EXPECT_EQ(T(chequered, "txtChePlaWei1"), "94.2");
     Type(chequered, "txtChePlaLen1", "1E+200");
@@ -305,9 +324,19 @@ TEST_F(PlateRowsTest, AreaRowsWeighUnitWeightLengthWidthNumberAndExtra) {
     const AreaCase cases[] = {
         {"fmGra", "Gra", "Siz", "25x3", {{"Len", "1.2"}, {"Wid", "0.9"}, {"Num", "2"}}, "1.08", "48.5"},
         {"fmGra", "Gra", "Siz", "G1", {{"Len", "1.2"}, {"Wid", "0.9"}, {"Num", "2"}}, "1.08", "61.35"},
-        {"fmChePla", "ChePla", "Thi", "6", {{"Len", "2.5"}, {"Wid", "1.25"}, {"Num", "2"}, {"Ext", "0"}}, "3.125",
+        {"fmChePla",
+         "ChePla",
+         "Thi",
+         "6",
+         {{"Len", "2.5"}, {"Wid", "1.25"}, {"Num", "2"}, {"Ext", "0"}},
+         "3.125",
          "294.38"},
-        {"fmChePla", "ChePla", "Thi", "6", {{"Len", "2.5"}, {"Wid", "1.25"}, {"Num", "2"}, {"Ext", "5"}}, "3.125",
+        {"fmChePla",
+         "ChePla",
+         "Thi",
+         "6",
+         {{"Len", "2.5"}, {"Wid", "1.25"}, {"Num", "2"}, {"Ext", "5"}},
+         "3.125",
          "309.1"},
         {"fmChePla", "ChePla", "Thi", "6", {{"Len", "3"}, {"Wid", "1.1"}, {"Num", "2"}}, "3.3", "310.86"},
         {"fmChePla", "ChePla", "Thi", "0.0", {{"Len", "3"}, {"Wid", "1.1"}, {"Num", "2"}}, "3.3", "0"},
@@ -319,7 +348,8 @@ TEST_F(PlateRowsTest, AreaRowsWeighUnitWeightLengthWidthNumberAndExtra) {
         const std::string stem = c.stem;
         Type(form, "cmb" + stem + c.key + "4", "0");
         Type(form, "cmb" + stem + c.key + "4", c.keyText);
-        for (const char* f : {"Len", "Wid", "Are", "Num", "Ext", "Wei"}) EXPECT_EQ(T(form, "txt" + stem + f + "4"), "0");
+        for (const char* f : {"Len", "Wid", "Are", "Num", "Ext", "Wei"})
+            EXPECT_EQ(T(form, "txt" + stem + f + "4"), "0");
         for (const auto& [field, text] : c.typed) Type(form, "txt" + stem + field + "4", text);
         EXPECT_EQ(T(form, "txt" + stem + "Are4"), c.area);
         EXPECT_EQ(T(form, "txt" + stem + "Wei4"), c.weight);

@@ -58,9 +58,11 @@ TEST(RolledFrameDesign, SizesCaptionsButtonsFramesAndLockedBoxes) {
         EXPECT_EQ(d.caption, TitleOf(f.name));
         EXPECT_EQ(d.width, f.width);
         EXPECT_EQ(d.height, f.height);
-        const std::pair<const char*, const char*> buttons[] = {
-            {"cmdClear", "Clear"}, {"cmdPrevious", "Previous"}, {"cmdNext", "Next"},
-            {"cmdGoTo", "Click here to go to"}, {"cmdOpenDatabase", "Open Section Database"}};
+        const std::pair<const char*, const char*> buttons[] = {{"cmdClear", "Clear"},
+                                                               {"cmdPrevious", "Previous"},
+                                                               {"cmdNext", "Next"},
+                                                               {"cmdGoTo", "Click here to go to"},
+                                                               {"cmdOpenDatabase", "Open Section Database"}};
         for (const auto& [name, caption] : buttons) {
             const host::ControlDesign* b = FindDesign(d.controls, name);
             ASSERT_NE(b, nullptr) << name;
@@ -114,8 +116,8 @@ TEST_F(RolledFrameTest, RegistryHoldsTheFrameAndRowNamesOnly) {
     for (const RolledForm& f : RolledForms()) {
         const std::string form(f.name);
         for (const char* name : {".cmdClear_Click", ".cmdPrevious_Click", ".cmdNext_Click", ".cmdGoTo_Click",
-                                 ".cmdOpenDatabase_Click", ".SwitchToForm", ".ValidateFormSst",
-                                 ".UserForm_Initialize", ".UserForm_Terminate", ".UserForm_QueryClose"}) {
+                                 ".cmdOpenDatabase_Click", ".SwitchToForm", ".ValidateFormSst", ".UserForm_Initialize",
+                                 ".UserForm_Terminate", ".UserForm_QueryClose"}) {
             EXPECT_NE(registry.Find(form + name), nullptr) << form + name;
         }
     }
@@ -162,8 +164,8 @@ TEST_F(RolledFrameTest, FirstShowIsEmptyWithEnabledWeightBoxes) {
     host::Form& form = Show("fmIRol");
     for (int32_t row = 1; row <= 30; ++row) {
         const std::string n = std::to_string(row);
-        for (const char* field : {"cmbIRolPro", "cmbIRolSec", "txtIRolUniWei", "txtIRolLen", "txtIRolWei",
-                                  "cmbIRolSST", "txtIRolRem"}) {
+        for (const char* field :
+             {"cmbIRolPro", "cmbIRolSec", "txtIRolUniWei", "txtIRolLen", "txtIRolWei", "cmbIRolSST", "txtIRolRem"}) {
             EXPECT_EQ(Text(form, field + n), "") << field << n;
         }
         EXPECT_TRUE(form.Controls("txtIRolWei" + n).Enabled()) << n;
@@ -249,8 +251,8 @@ TEST_F(RolledFrameTest, SstCheckPassesGoodCategoriesAndUncheckedSwitches) {
         const char* sst;
         bool passes;
     };
-    const Case cases[] = {{true, " 12 ", true}, {false, "x", true}, {"abc", "x", true},
-                          {rt::Variant(), "x", true}, {true, "x", false}};
+    const Case cases[] = {
+        {true, " 12 ", true}, {false, "x", true}, {"abc", "x", true}, {rt::Variant(), "x", true}, {true, "x", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sst);
         SetFormData(8, 2, c.b8);

@@ -126,19 +126,19 @@ TEST_P(DesignationTest, NextChecksTheEnds) {
     EXPECT_EQ(form.ActiveControl()->Name(), "txtMemDes");
 }
 
-INSTANTIATE_TEST_SUITE_P(Designations, DesignationTest,
-                         ::testing::Values(DesignationCase{"A1", true}, DesignationCase{"B-12", true},
-                                           DesignationCase{"C 3", true}, DesignationCase{"7", true},
-                                           DesignationCase{"  A1  ", true}, DesignationCase{"", true},
-                                           DesignationCase{"   ", true}, DesignationCase{"a(b)c", true},
-                                           DesignationCase{"-A", false}, DesignationCase{"_A", false},
-                                           DesignationCase{"A.", false}, DesignationCase{"A)", false},
-                                           DesignationCase{"\xC3\x89" "1", false},
-                                           DesignationCase{"1\xC3\xA9", false}, DesignationCase{"A/B", false},
-                                           DesignationCase{"A|B", false}, DesignationCase{"A\\B", false},
-                                           DesignationCase{"A:B", false}, DesignationCase{"A*B", false},
-                                           DesignationCase{"A?B", false}, DesignationCase{"A\"B", false},
-                                           DesignationCase{"A<B", false}, DesignationCase{"A>B", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Designations, DesignationTest,
+    ::testing::Values(DesignationCase{"A1", true}, DesignationCase{"B-12", true}, DesignationCase{"C 3", true},
+                      DesignationCase{"7", true}, DesignationCase{"  A1  ", true}, DesignationCase{"", true},
+                      DesignationCase{"   ", true}, DesignationCase{"a(b)c", true}, DesignationCase{"-A", false},
+                      DesignationCase{"_A", false}, DesignationCase{"A.", false}, DesignationCase{"A)", false},
+                      DesignationCase{"\xC3\x89"
+                                      "1",
+                                      false},
+                      DesignationCase{"1\xC3\xA9", false}, DesignationCase{"A/B", false}, DesignationCase{"A|B", false},
+                      DesignationCase{"A\\B", false}, DesignationCase{"A:B", false}, DesignationCase{"A*B", false},
+                      DesignationCase{"A?B", false}, DesignationCase{"A\"B", false}, DesignationCase{"A<B", false},
+                      DesignationCase{"A>B", false}));
 
 class ChecksTest : public testing::ProjectInformationFixture {};
 
@@ -183,13 +183,13 @@ TEST_P(RevisionNumbersTest, NextChecksTheTable) {
     EXPECT_EQ(form.ActiveControl()->Name(), "cmdNext") << "no control is focused";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, RevisionNumbersTest,
-    ::testing::Values(RevisionCase{{"1", "2"}, true}, RevisionCase{{"1", "2", "3"}, true},
-                      RevisionCase{{"0", "1"}, true}, RevisionCase{{"A"}, true}, RevisionCase{{"4"}, true},
-                      RevisionCase{{"1", "3"}, false}, RevisionCase{{"2", "1"}, false},
-                      RevisionCase{{"A", "B"}, false}, RevisionCase{{"1", "", "3"}, false},
-                      RevisionCase{{""}, false}, RevisionCase{{"1", ""}, false}, RevisionCase{{"", "1"}, false}));
+INSTANTIATE_TEST_SUITE_P(Numbers, RevisionNumbersTest,
+                         ::testing::Values(RevisionCase{{"1", "2"}, true}, RevisionCase{{"1", "2", "3"}, true},
+                                           RevisionCase{{"0", "1"}, true}, RevisionCase{{"A"}, true},
+                                           RevisionCase{{"4"}, true}, RevisionCase{{"1", "3"}, false},
+                                           RevisionCase{{"2", "1"}, false}, RevisionCase{{"A", "B"}, false},
+                                           RevisionCase{{"1", "", "3"}, false}, RevisionCase{{""}, false},
+                                           RevisionCase{{"1", ""}, false}, RevisionCase{{"", "1"}, false}));
 
 // Stored states that the user cannot click together: put in through the
 // Default button, which applies the sheet without any order check.

@@ -113,16 +113,21 @@ TEST_F(ProjectFormTest, TheTipsText) {
     const std::string expected =
         std::string(28, ' ') + "TIPS FOR THIS SHEET\r\n\r\n\r\n" +
         "Enter project details including the client's name, project title, structural element details, and "
-        "information for up to three revisions." + two +
+        "information for up to three revisions." +
+        two +
         "The information entered here will be printed in the project data table on every output sheet, beneath "
-        "the design calculations." + two +
+        "the design calculations." +
+        two +
         "If you do not wish to print the output sheets or prefer to enter the project information later, select "
-        "the 'Skip' checkbox and proceed." + two +
+        "the 'Skip' checkbox and proceed." +
+        two +
         "The 'Retrieve Data Backup . . .' button restores complete Kalvo input data from a previously saved "
         "external backup file. Use this option preferably before entering new data, as retrieval replaces the "
-        "current input data." + two +
+        "current input data." +
+        two +
         "After confirming the warning, select the required backup file from its saved location. The retrieved "
-        "data will become available as you navigate through the input forms." + two +
+        "data will become available as you navigate through the input forms." +
+        two +
         "Note: With the 'Skip' checkbox unchecked, at least one field must be filled in to proceed to the next "
         "sheet.";
     ExpectOneMessage(expected, rt::vbInformation);
@@ -158,8 +163,8 @@ TEST_F(ProjectFormTest, TheLogoPickerRefusesWhatIsNoPicture) {
     const testing::ScratchFolder pictures;
     const std::string logo = pictures.Write("logo.png", testing::PngHeader(64, 32));
     PickLogo(logo);
-    for (const std::string& path : {pictures.Write("notes.png", "just some text"), pictures.Path() + "/missing.png",
-                                    pictures.Path()}) {
+    for (const std::string& path :
+         {pictures.Write("notes.png", "just some text"), pictures.Path() + "/missing.png", pictures.Path()}) {
         SCOPED_TRACE(path);
         host.Ui().ClearLog();
         PickLogo(path);

@@ -16,9 +16,9 @@ namespace {
 using testing::ProgramFixture;
 
 constexpr std::array<const char*, 7> kLists{"cmbCouNamISec", "cmbCouNamTSec", "cmbCouNamLSec", "cmbCouNamCSec",
-                                           "cmbCouNamSHS",  "cmbCouNamRHS",  "cmbCouNamCHS"};
+                                            "cmbCouNamSHS",  "cmbCouNamRHS",  "cmbCouNamCHS"};
 constexpr std::array<const char*, 7> kDefaults{"American", "British",        "Indian",          "Brazilian",
-                                              "Japanese", "TATA Structura", "APL Apollo Tubes"};
+                                               "Japanese", "TATA Structura", "APL Apollo Tubes"};
 constexpr const char* kBlankListMessage = "Select a profile name for each section type.";
 
 class SectionProfileTest : public ProgramFixture {
@@ -158,14 +158,18 @@ TEST_F(SectionProfileTest, TheTipsText) {
     const std::string expected =
         std::string(34, ' ') + "-: KALVO :- " + crlf + crlf + crlf +
         "This input page enables users to choose the section database for seven rolled section profiles: "
-        "I-profile, T-profile, Angle, Channel, SHS, RHS, and CHS, as displayed." + crlf + crlf +
+        "I-profile, T-profile, Angle, Channel, SHS, RHS, and CHS, as displayed." +
+        crlf + crlf +
         "The listbox adjacent to each section profile name provides a selection of countries or manufacturers "
         "whose industry standards define the material properties and design specifications for the respective "
-        "profile." + crlf + crlf +
+        "profile." +
+        crlf + crlf +
         "The steel section database includes profiles from various countries such as America, Australia, "
-        "Britain, Europe, India, Russia, and more." + crlf + crlf +
+        "Britain, Europe, India, Russia, and more." +
+        crlf + crlf +
         "Users must choose a country/ manufacturer for each profile, even if it is not intended for use, in "
-        "order to proceed to the next input sheet." + crlf + crlf +
+        "order to proceed to the next input sheet." +
+        crlf + crlf +
         "By selecting the checkbox 'BOQ split-up by my categories', users can customize the BOQ categorization "
         "using up to 30 different categories \xE2\x80\x94 for example, creating a floor-wise BOQ for a "
         "multi-storied building.";
