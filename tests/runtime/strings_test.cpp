@@ -54,10 +54,10 @@ TEST(RtInStr, FindsCharacterPositions) {
         const char* what;
         int64_t expected;
     } cases[] = {
-        {1, "abcabc", "c", 3}, {4, "abcabc", "c", 6}, {1, "abc", "d", 0},  {1, kMixed, "b", 3},
-        {3, kMixed, "é", 4},   {1, "abc", "", 1},     {3, "abc", "", 3},   {4, "abc", "", 4},
-        {5, "abc", "", 0},     {5, kMixed, "", 5},    {6, kMixed, "", 0},  {1, "", "", 0},
-        {2, "", "", 0},        {5, "abc", "a", 0},    {4, "abc", "c", 0},  {1, "abc", "C", 0},
+        {1, "abcabc", "c", 3}, {4, "abcabc", "c", 6}, {1, "abc", "d", 0}, {1, kMixed, "b", 3},
+        {3, kMixed, "é", 4},   {1, "abc", "", 1},     {3, "abc", "", 3},  {4, "abc", "", 4},
+        {5, "abc", "", 0},     {5, kMixed, "", 5},    {6, kMixed, "", 0}, {1, "", "", 0},
+        {2, "", "", 0},        {5, "abc", "a", 0},    {4, "abc", "c", 0}, {1, "abc", "C", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(InStr(c.start, c.s, c.what), c.expected) << c.s << " / " << c.what;
     EXPECT_EQ(InStr("x–y", "y"), 3);
@@ -83,12 +83,16 @@ TEST(RtSubstrings, MalformedTextCountsStrayBytes) {
         int64_t length;
         std::string left1, right1;
     } cases[] = {
-        {"\xE2\x80", 2, "\xE2", "\x80"},                        // en dash cut short
-        {"a\x80" "b", 3, "a", "b"},                             // stray continuation
-        {"\xC3", 1, "\xC3", "\xC3"},                            // lead byte at the end
-        {"\xFF\xFEx", 3, "\xFF", "x"},                          // bytes that never lead
-        {"\xF0\x9F\x98\x80!", 2, "\xF0\x9F\x98\x80", "!"},      // a valid 4-byte sequence
-        {"\xE2\x80" "a", 3, "\xE2", "a"},                       // sequence broken by ASCII
+        {"\xE2\x80", 2, "\xE2", "\x80"},  // en dash cut short
+        {"a\x80"
+         "b",
+         3, "a", "b"},                                      // stray continuation
+        {"\xC3", 1, "\xC3", "\xC3"},                        // lead byte at the end
+        {"\xFF\xFEx", 3, "\xFF", "x"},                      // bytes that never lead
+        {"\xF0\x9F\x98\x80!", 2, "\xF0\x9F\x98\x80", "!"},  // a valid 4-byte sequence
+        {"\xE2\x80"
+         "a",
+         3, "\xE2", "a"},  // sequence broken by ASCII
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Len(c.text), c.length) << c.text;
@@ -135,13 +139,26 @@ TEST(RtLike, MatchesPatterns) {
         const char* pattern;
         bool expected;
     } cases[] = {
-        {"ISMB 200", "ISMB*", true},  {"ISMB 200", "ismb*", false}, {"a1", "?#", true},
-        {"ab", "?#", false},          {"–", "?", true},             {"abc", "a*c", true},
-        {"abcd", "a*c", false},       {"", "*", true},              {"", "?", false},
-        {"b", "[a-c]", true},         {"d", "[a-c]", false},        {"d", "[!a-c]", true},
-        {"-", "[a-]", true},          {"*", "[*]", true},           {"a*b", "a[*]b", true},
-        {"aXbXc", "*X*X*", true},     {"12", "##", true},           {"123", "##", false},
-        {"ab", "a[]b", true},         {"mississippi", "*sip*", true},
+        {"ISMB 200", "ISMB*", true},
+        {"ISMB 200", "ismb*", false},
+        {"a1", "?#", true},
+        {"ab", "?#", false},
+        {"–", "?", true},
+        {"abc", "a*c", true},
+        {"abcd", "a*c", false},
+        {"", "*", true},
+        {"", "?", false},
+        {"b", "[a-c]", true},
+        {"d", "[a-c]", false},
+        {"d", "[!a-c]", true},
+        {"-", "[a-]", true},
+        {"*", "[*]", true},
+        {"a*b", "a[*]b", true},
+        {"aXbXc", "*X*X*", true},
+        {"12", "##", true},
+        {"123", "##", false},
+        {"ab", "a[]b", true},
+        {"mississippi", "*sip*", true},
     };
     for (const auto& c : cases) EXPECT_EQ(Like(c.s, c.pattern), c.expected) << c.s << " Like " << c.pattern;
     EXPECT_EQ(ErrorNumberOf([] { Like("a", "[a"); }), errInvalidPattern);
