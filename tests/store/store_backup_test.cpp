@@ -41,9 +41,9 @@ protected:
 };
 
 TEST(BackupName, XlsxAppendedUnlessPresentInAnyCase) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"backup", "backup.xlsx"}, {"b.XLSX", "b.XLSX"}, {"b.xls", "b.xls.xlsx"},
-        {" b.xlsx ", " b.xlsx .xlsx"}, {"/d/b.Xlsx", "/d/b.Xlsx"}, {"", ".xlsx"}};
+    const std::pair<const char*, const char*> cases[] = {{"backup", "backup.xlsx"},  {"b.XLSX", "b.XLSX"},
+                                                         {"b.xls", "b.xls.xlsx"},    {" b.xlsx ", " b.xlsx .xlsx"},
+                                                         {"/d/b.Xlsx", "/d/b.Xlsx"}, {"", ".xlsx"}};
     for (const auto& [name, file] : cases) EXPECT_EQ(WithXlsxExtension(name), file) << name;
 }
 
@@ -145,8 +145,10 @@ TEST_F(BackupTest, FailuresAreReportedAndChangeNothing) {
     PutBackup("/d/other.xlsx", "Sheet1", "foreign");
     host.Ui().QueuePick(std::vector<std::string>{"/d/other.xlsx"});
     Run("RetrieveDataBackup");
-    ExpectLastMessage("The selected workbook does not contain a sheet named 'FormData'.\r\n\r\n"
-                      "Please select a valid Kalvo backup file.", rt::vbExclamation);
+    ExpectLastMessage(
+        "The selected workbook does not contain a sheet named 'FormData'.\r\n\r\n"
+        "Please select a valid Kalvo backup file.",
+        rt::vbExclamation);
     EXPECT_EQ(host.Workbooks().Count(), 1);
     EXPECT_EQ(Cell("D1"), rt::Variant("kept"));
 
@@ -161,15 +163,19 @@ TEST_F(BackupTest, TheProgramsOwnFileIsNeitherSourceNorTarget) {
     SetCell("D1", "unsaved work");
     host.Ui().QueuePick(std::vector<std::string>{"/work/kalvo/Kalvo.xlsx"});
     Run("RetrieveDataBackup");
-    ExpectLastMessage("Unable to retrieve the Kalvo backup data.\r\n\r\n"
-                      "Error 1004: /work/kalvo/Kalvo.xlsx is already open.", rt::vbExclamation);
+    ExpectLastMessage(
+        "Unable to retrieve the Kalvo backup data.\r\n\r\n"
+        "Error 1004: /work/kalvo/Kalvo.xlsx is already open.",
+        rt::vbExclamation);
     EXPECT_TRUE(program.IsOpen());
     EXPECT_EQ(Cell("D1"), rt::Variant("unsaved work"));
 
     host.Ui().QueueSaveAsName("/work/kalvo/Kalvo.xlsx");
     Run("SaveDataBackup");
-    ExpectLastMessage("Unable to save the Kalvo backup data.\r\n\r\n"
-                      "Error 1004: /work/kalvo/Kalvo.xlsx is already open.", rt::vbExclamation);
+    ExpectLastMessage(
+        "Unable to save the Kalvo backup data.\r\n\r\n"
+        "Error 1004: /work/kalvo/Kalvo.xlsx is already open.",
+        rt::vbExclamation);
     EXPECT_EQ(host.Workbooks().Count(), 1);
     EXPECT_TRUE(Files().Find("/work/kalvo/Kalvo.xlsx")->sheets.size() > 1);
 }

@@ -72,7 +72,10 @@ TEST_F(BackupFilesTest, DamagedOrHostileFilesAreRefusedWithTheReadersReason) {
         Retrieve(file);
         const embedded::MessageRecord& shown = LastMessage();
         EXPECT_EQ(shown.prompt.rfind("Unable to retrieve the Kalvo backup data.\r\n\r\n"
-                                     "Error 1004: 'hostile.xlsx' is damaged: ", 0), 0u) << c.name << ": " << shown.prompt;
+                                     "Error 1004: 'hostile.xlsx' is damaged: ",
+                                     0),
+                  0u)
+            << c.name << ": " << shown.prompt;
         EXPECT_NE(shown.prompt.find(c.reason), std::string::npos) << c.name << ": " << shown.prompt;
         EXPECT_EQ(shown.style, rt::vbExclamation) << c.name;
         EXPECT_EQ(shown.title, std::optional<std::string>(kTitle));
@@ -93,8 +96,9 @@ TEST_F(BackupFilesTest, ANonWorkbookOrAWorkbookWithoutTheStoreIsNoBackup) {
     const auto png = embedded::testing::MakePng(4, 4);
     WriteBytes(folder.File("picture.xlsx"), std::string(png.begin(), png.end()));
     Retrieve(folder.File("picture.xlsx"));
-    EXPECT_EQ(LastMessage().prompt, "Unable to retrieve the Kalvo backup data.\r\n\r\n"
-                                    "Error 1004: 'picture.xlsx' is damaged: not a zip file");
+    EXPECT_EQ(LastMessage().prompt,
+              "Unable to retrieve the Kalvo backup data.\r\n\r\n"
+              "Error 1004: 'picture.xlsx' is damaged: not a zip file");
     EXPECT_EQ(LastMessage().style, rt::vbExclamation);
 
     embedded::WorkbookImage image;
@@ -102,8 +106,9 @@ TEST_F(BackupFilesTest, ANonWorkbookOrAWorkbookWithoutTheStoreIsNoBackup) {
     image.sheets.back().data.Set(1, 4, rt::Variant("foreign"));
     embedded::XlsxPersistence().Write(folder.File("other.xlsx"), image);
     Retrieve(folder.File("other.xlsx"));
-    EXPECT_EQ(LastMessage().prompt, "The selected workbook does not contain a sheet named 'FormData'.\r\n\r\n"
-                                    "Please select a valid Kalvo backup file.");
+    EXPECT_EQ(LastMessage().prompt,
+              "The selected workbook does not contain a sheet named 'FormData'.\r\n\r\n"
+              "Please select a valid Kalvo backup file.");
     EXPECT_EQ(LastMessage().style, rt::vbExclamation);
     EXPECT_EQ(LastMessage().title, std::optional<std::string>(kTitle));
     EXPECT_EQ(host.Workbooks().Count(), 1);

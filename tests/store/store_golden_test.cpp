@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "embedded/cell_address.h"
 #include "base/library.h"
 #include "base/registry.h"
+#include "embedded/cell_address.h"
 #include "host/form_classes.h"
 #include "store/store_contract.h"
 
@@ -38,9 +38,8 @@ std::vector<std::string> StoreCellLines(const Library& lib) {
         for (const StoreBlock& block : FindFormBlocks(lib, form.name)) {
             for (const BlockCell& cell : CellsOf(lib, block)) {
                 lines.push_back("cell FormData!" + embedded::ColumnLetters(cell.column) + std::to_string(cell.row) +
-                                " " + cell.control + " " + PropertyName(block, cell) + " " +
-                                std::string(block.form) + " " + std::string(block.saveName) + "/" +
-                                std::string(block.loadName));
+                                " " + cell.control + " " + PropertyName(block, cell) + " " + std::string(block.form) +
+                                " " + std::string(block.saveName) + "/" + std::string(block.loadName));
             }
         }
     }

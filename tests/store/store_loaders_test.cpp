@@ -102,7 +102,7 @@ TEST_F(RolledLoaderTest, AFormNotLoadedRaisesThroughItsEntry) {
     escapes.Expect(rt::errObjectNotSet);
     EXPECT_EQ(Status("KalvoTestLoadIRol"), kEntryFailed);
     EXPECT_EQ(FillerLog().size(), 1u);  // the profile filler ran, then the first write failed
-    Run("LoadFormData", {"fmIRol"});  // the dispatcher skips it
+    Run("LoadFormData", {"fmIRol"});    // the dispatcher skips it
     EXPECT_FALSE(State().blnLoading);
 }
 

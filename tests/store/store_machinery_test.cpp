@@ -120,7 +120,8 @@ TEST_F(StoreMachineryTest, WithoutFormDataNothingIsCopied) {
     Run("LoadFormData", {"fmAncBol"});
     Run("KalvoTestSaveAncBol");
     Run("KalvoTestLoadAncBol");
-    for (const char* cell : {"D1", "D40", "D60"}) EXPECT_TRUE(program.FindSheet("Other")->Range(cell).Value().IsEmpty());
+    for (const char* cell : {"D1", "D40", "D60"})
+        EXPECT_TRUE(program.FindSheet("Other")->Range(cell).Value().IsEmpty());
     EXPECT_EQ(Value(form, "txtAncBolRem3"), rt::Variant("Rem3"));
     EXPECT_TRUE(Messages().empty());
 }
@@ -132,8 +133,8 @@ TEST_F(StoreMachineryTest, WithoutFormDataNothingIsCopied) {
 // enables its boxes, or clears and disables them.
 void SkipChanged(Library&, host::Form& form) {
     if (form.Controls("chkSki").Value() != rt::Variant(true)) return;
-    for (const char* box : {"txtCliNam", "txtProNum", "txtDocNum", "txtProTit", "txtStrNam", "txtStrTyp",
-                            "txtStrMem", "txtLocGri", "txtMemDes", "txtRevNum1"})
+    for (const char* box : {"txtCliNam", "txtProNum", "txtDocNum", "txtProTit", "txtStrNam", "txtStrTyp", "txtStrMem",
+                            "txtLocGri", "txtMemDes", "txtRevNum1"})
         form.Controls(box).SetValue(std::string());
 }
 template <int N>
@@ -230,11 +231,11 @@ TEST_F(FixedCellsTest, AFreshStoreLoadsEmptyValues) {
 TEST_F(FixedCellsTest, WrongKindsInARetrievedStore) {
     host::Form& form = Create("fmProInf");
     form.Controls("chkSki").SetValue(false);
-    SetCell("A1", "abc");                       // refused by the tick box: skipped
-    SetCell("A2", 22.4);                        // a number shows its text
+    SetCell("A1", "abc");                        // refused by the tick box: skipped
+    SetCell("A2", 22.4);                         // a number shows its text
     SetCell("A3", rt::ErrorValue{rt::xlErrNA});  // an error value loads as ""
     SetCell("A4", "kept going");
-    SetCell("A22", "True");                     // converts
+    SetCell("A22", "True");  // converts
     Run("LoadFormData", {"fmProInf"});
     EXPECT_EQ(Value(form, "chkSki"), rt::Variant(false));
     EXPECT_EQ(Value(form, "txtCliNam"), rt::Variant("22.4"));
@@ -297,15 +298,24 @@ struct WorkedCell {
     bool enabledState = false;
 };
 constexpr WorkedCell kWorkedCells[] = {
-    {"fmStaCas", "cmbStaCasCheThi20", 356, 20, true}, {"fmStaCas", "cmbStaCasID1", 17, 20},
-    {"fmHanRai", "txtHanRaiLen1", 14, 18},      {"fmHanRai", "txtHanRaiRem15", 103, 18},
-    {"fmCagLad", "txtCagLadHei1", 30, 19},      {"fmBasPla", "txtBasPlaDia7", 71, 3},
-    {"fmCon", "cmbConBolSST30", 179, 22},       {"fmShe", "txtSheRooWei10", 98, 35},
-    {"fmTapIBea", "cmbIRafSST20", 219, 7},      {"fmTapICol", "txtIColWebDepEnd3", 26, 6},
-    {"fmPur", "cmbPurMod3", 23, 23},            {"fmSagRod", "cmbSagRodLinPerBay1", 3, 26},
-    {"fmTriAndFla", "txtTriDowRem3", 21, 34},   {"fmIRol", "txtIRolRem30", 270, 5},
-    {"fmChePla", "txtChePlaRem15", 150, 39},    {"fmChePla", "chkPdf", 152, 39},
-    {"fmProInf", "txtRevNum2", 23, 1},          {"fmProInf", "txtCheDat3", 43, 1, true},
+    {"fmStaCas", "cmbStaCasCheThi20", 356, 20, true},
+    {"fmStaCas", "cmbStaCasID1", 17, 20},
+    {"fmHanRai", "txtHanRaiLen1", 14, 18},
+    {"fmHanRai", "txtHanRaiRem15", 103, 18},
+    {"fmCagLad", "txtCagLadHei1", 30, 19},
+    {"fmBasPla", "txtBasPlaDia7", 71, 3},
+    {"fmCon", "cmbConBolSST30", 179, 22},
+    {"fmShe", "txtSheRooWei10", 98, 35},
+    {"fmTapIBea", "cmbIRafSST20", 219, 7},
+    {"fmTapICol", "txtIColWebDepEnd3", 26, 6},
+    {"fmPur", "cmbPurMod3", 23, 23},
+    {"fmSagRod", "cmbSagRodLinPerBay1", 3, 26},
+    {"fmTriAndFla", "txtTriDowRem3", 21, 34},
+    {"fmIRol", "txtIRolRem30", 270, 5},
+    {"fmChePla", "txtChePlaRem15", 150, 39},
+    {"fmChePla", "chkPdf", 152, 39},
+    {"fmProInf", "txtRevNum2", 23, 1},
+    {"fmProInf", "txtCheDat3", 43, 1, true},
     {"fmSecPro", "chkBOQSpliUp", 8, 2},
 };
 
@@ -320,8 +330,7 @@ TEST(StoreBlockMap, EveryRegisteredBlockFitsTheMap) {
             ++forms;
             EXPECT_EQ(block.form, name);
             for (const BlockCell& cell : CellsOf(lib, block)) {
-                EXPECT_TRUE(cell.row >= 1 && cell.row <= 500 && cell.column >= 1 && cell.column <= 40)
-                    << cell.control;
+                EXPECT_TRUE(cell.row >= 1 && cell.row <= 500 && cell.column >= 1 && cell.column <= 40) << cell.control;
                 const bool fresh = taken.insert({cell.row, cell.column}).second;
                 EXPECT_TRUE(fresh) << name << " " << cell.control << " shares a cell";
             }
@@ -341,7 +350,7 @@ TEST(StoreBlockMap, EveryRegisteredBlockFitsTheMap) {
 }
 
 TEST(StoreBlockMap, CellRowIsCommonPlusRowsTimesFields) {
-    EXPECT_EQ(CellRow(0, 6, 7, 4), 40);     // D40
+    EXPECT_EQ(CellRow(0, 6, 7, 4), 40);       // D40
     EXPECT_EQ(CellRow(16, 17, 20, 17), 356);  // T356
     EXPECT_EQ(CellRow(13, 6, 1, 1), 14);      // R14
     EXPECT_EQ(CellRow(29, 6, 1, 1), 30);      // S30

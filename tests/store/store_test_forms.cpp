@@ -19,7 +19,9 @@ const std::vector<e::TableField> kAncBolFields = {
     {ControlKind::TextBox, "Wei"},  {ControlKind::ComboBox, "SST"},   {ControlKind::TextBox, "Rem"},
 };
 const std::vector<e::TableField> kIRolFields = {
-    {ControlKind::ComboBox, "Pro"}, {ControlKind::ComboBox, "Sec"}, {ControlKind::TextBox, "Len"},
+    {ControlKind::ComboBox, "Pro"},
+    {ControlKind::ComboBox, "Sec"},
+    {ControlKind::TextBox, "Len"},
     {ControlKind::TextBox, "Wei"},
 };
 const std::vector<e::TableField> kIColFields = {{ControlKind::TextBox, "Len"}};
@@ -72,8 +74,8 @@ e::FormDesign AncBolDesign() {
     return d;
 }
 
-StoreBlock Block(std::string_view form, std::string_view save, std::string_view load, BlockKind kind,
-                 TableIndex table, std::vector<std::string> stems) {
+StoreBlock Block(std::string_view form, std::string_view save, std::string_view load, BlockKind kind, TableIndex table,
+                 std::vector<std::string> stems) {
     StoreBlock block = TableBlock(form, save, load, table, std::move(stems));
     block.kind = kind;
     return block;
@@ -106,14 +108,12 @@ std::span<const StoreBlock> AnchorBoltTestBlocks() {
 
 std::span<const StoreBlock> RolledTestBlocks() {
     static const std::array<StoreBlock, 2> blocks = [] {
-        StoreBlock rolled =
-            Block("fmIRol", "KalvoTestSaveIRol", "KalvoTestLoadIRol", BlockKind::Rolled, lngIdxIRol,
-                  RowStems("IRol", kIRolFields));
+        StoreBlock rolled = Block("fmIRol", "KalvoTestSaveIRol", "KalvoTestLoadIRol", BlockKind::Rolled, lngIdxIRol,
+                                  RowStems("IRol", kIRolFields));
         rolled.profileFiller = &RecordProfile;
         rolled.sectionFiller = &RecordSection;
-        return std::array<StoreBlock, 2>{
-            rolled, TableBlock("fmIRol", "KalvoTestSaveICol", "KalvoTestLoadICol", lngIdxICol,
-                               RowStems("ICol", kIColFields))};
+        return std::array<StoreBlock, 2>{rolled, TableBlock("fmIRol", "KalvoTestSaveICol", "KalvoTestLoadICol",
+                                                            lngIdxICol, RowStems("ICol", kIColFields))};
     }();
     return blocks;
 }
@@ -122,7 +122,7 @@ std::span<const StoreBlock> CagedLadderTestBlocks() {
     static const std::array<StoreBlock, 1> blocks = [] {
         StoreBlock block = Block("fmCagLad", "KalvoTestSaveCagLad", "KalvoTestLoadCagLad", BlockKind::Assembly,
                                  lngIdxCagLad, RowStems("CagLad", kCagLadFields));
-        block.common = {"optCagLadVerNum5", "optCagLadVerNum7", "optCagLadVerNum9",
+        block.common = {"optCagLadVerNum5",  "optCagLadVerNum7", "optCagLadVerNum9",
                         "cmbStringerProTyp", "cmbStringerPro",   "txtCagLadBasHei"};
         block.hooks = {{"cmbStringerProTyp", &RecordStringerType, false},
                        {"cmbStringerPro", &RecordStringerProfile, true}};
