@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/registry.h"
 #include "embedded/control.h"
 #include "embedded/form_design.h"
 #include "embedded/forms_runtime.h"
-#include "base/registry.h"
 
 namespace kalvo::testing {
 
@@ -53,8 +53,7 @@ inline std::string Fault(std::string_view name, const embedded::FormsRuntime& fo
     const embedded::FormDesign* design = forms.Design(form);
     // The framework binds Initialize and Terminate for every program form,
     // designed in this host or not; only a control handler needs a design.
-    if (design == nullptr)
-        return control == "UserForm" ? "" : "no design of form " + std::string(form);
+    if (design == nullptr) return control == "UserForm" ? "" : "no design of form " + std::string(form);
     if (control == "UserForm")
         return Raises(embedded::FormRaisedEvents(), event) ? "" : "a form raises no " + std::string(event);
     const embedded::ControlDesign* c = FindControl(design->controls, control);

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "embedded/stub/stub.h"
 #include "base/library.h"
 #include "base/registry.h"
+#include "embedded/stub/stub.h"
 #include "runtime/error.h"
 
 namespace kalvo::testing {

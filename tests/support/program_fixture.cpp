@@ -10,9 +10,9 @@ namespace kalvo::testing {
 
 const std::vector<std::string>& ProgramSheetNames() {
     static const std::vector<std::string> kNames{
-        "Kalvo",   "Master1", "Master2",     "Master3",     "FormData", "ProInf_Default",
-        "Default", "WeiIRol", "WeiTee",      "WeiEquAngHR", "WeiUneAngHR", "WeiChaHR",
-        "WeiSHS",  "WeiRHS",  "WeiCHS",      "WeiNonRolSec", "WeiTri",
+        "Kalvo",   "Master1", "Master2", "Master3",      "FormData",    "ProInf_Default",
+        "Default", "WeiIRol", "WeiTee",  "WeiEquAngHR",  "WeiUneAngHR", "WeiChaHR",
+        "WeiSHS",  "WeiRHS",  "WeiCHS",  "WeiNonRolSec", "WeiTri",
     };
     return kNames;
 }

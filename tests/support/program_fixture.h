@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "embedded/workbook.h"
 #include "base/library.h"
+#include "embedded/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/variant.h"
 #include "support/program_host_fixture.h"

@@ -14,17 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "base/form_registry.h"
+#include "base/library.h"
 #include "embedded/host.h"
 #include "embedded/scripted_ui.h"
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/variant.h"
 #include "support/bound_handlers.h"
 #include "support/escape_guard.h"
-#include "base/form_registry.h"
 
 namespace kalvo::testing {
 

@@ -13,17 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include "base/form_registry.h"
+#include "base/library.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/variant.h"
 #include "support/program_designs.h"
 #include "support/program_host_fixture.h"
 #include "template/default_workbook.h"
-#include "base/form_registry.h"
 
 namespace kalvo::testing {
 

@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/library.h"
+#include "base/registry.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
-#include "base/library.h"
-#include "base/registry.h"
 #include "store/block.h"
 #include "store/store_contract.h"
 #include "support/bound_handlers.h"
@@ -87,7 +87,6 @@ struct StoreRoundTrip {
 void ExpectStoreRoundTrip(Library& lib, host::Form& form, const StoreRoundTrip& steps);
 
 // --- inline definitions ----------------------------------------------------
-
 
 inline StoreFixture::StoreFixture(std::string folder)
     : program(host.Workbooks().Create("Kalvo.xlsm", std::move(folder))) {

@@ -19,8 +19,8 @@ StoreCell StoredRowCell(Library& lib, TableIndex table, std::string_view control
     return {};
 }
 
-bool SetStoredRowValue(Library& lib, host::Worksheet& formData, TableIndex table, std::string_view control,
-                       int32_t row, const rt::Variant& value) {
+bool SetStoredRowValue(Library& lib, host::Worksheet& formData, TableIndex table, std::string_view control, int32_t row,
+                       const rt::Variant& value) {
     const StoreCell cell = StoredRowCell(lib, table, control, row);
     if (cell.row == 0) return false;
     formData.Cells(cell.row, cell.column).SetValue(value);

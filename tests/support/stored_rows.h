@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/table_index.h"
 #include "host/worksheet.h"
 #include "runtime/variant.h"
-#include "base/table_index.h"
 
 namespace kalvo {
 class Library;
@@ -24,7 +24,7 @@ struct StoreCell {
 };
 StoreCell StoredRowCell(Library& lib, TableIndex table, std::string_view control, int32_t row);
 // Writes the value into that cell; false when no block keeps the control.
-bool SetStoredRowValue(Library& lib, host::Worksheet& formData, TableIndex table, std::string_view control,
-                       int32_t row, const rt::Variant& value);
+bool SetStoredRowValue(Library& lib, host::Worksheet& formData, TableIndex table, std::string_view control, int32_t row,
+                       const rt::Variant& value);
 
 }  // namespace kalvo::testing

@@ -2,18 +2,17 @@
 
 #include <gmock/gmock.h>
 
-#include "embedded/forms_runtime.h"
 #include "base/entry_args.h"
-#include "forms/form_module.h"
 #include "base/program_state.h"
+#include "embedded/forms_runtime.h"
+#include "forms/form_module.h"
 #include "support/bound_handlers.h"
 
 namespace kalvo::testing {
 
 namespace {
 
-
-const char* const kSheets[] = {"FormData", "WeiIRol", "WeiTee", "WeiEquAngHR", "WeiUneAngHR", "WeiChaHR",
+const char* const kSheets[] = {"FormData", "WeiIRol", "WeiTee", "WeiEquAngHR",  "WeiUneAngHR", "WeiChaHR",
                                "WeiSHS",   "WeiRHS",  "WeiCHS", "WeiNonRolSec", "WeiTri"};
 
 embedded::EmbeddedWorkbook& ProgramWorkbook(embedded::EmbeddedHost& host) {
@@ -24,8 +23,7 @@ embedded::EmbeddedWorkbook& ProgramWorkbook(embedded::EmbeddedHost& host) {
 
 }  // namespace
 
-WeightsFixture::WeightsFixture()
-    : workbook(ProgramWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
+WeightsFixture::WeightsFixture() : workbook(ProgramWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
     // Every form brings its own design and handlers.
     for (const FormModule* module : AllForms()) host.Forms().RegisterDesign(module->design());
     EXPECT_EQ(stub.Attach(workbook), 1);

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/library.h"
 #include "embedded/host.h"
 #include "embedded/scripted_user.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/variant.h"
 #include "support/escape_guard.h"
