@@ -7,12 +7,12 @@
 #include <map>
 #include <set>
 
+#include "base/library.h"
 #include "catalogue/lookup.h"
 #include "catalogue/stringer_lists.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "entry/exports.h"
-#include "base/library.h"
 #include "host/worksheet.h"
 #include "template/catalogue_scan.h"
 #include "template/default_workbook.h"
@@ -84,14 +84,22 @@ TEST_F(CatalogueValuesTest, NonRolledUnitWeights) {
         const char* item;
         double weight;
     } cases[] = {
-        {"WeiNonRolSec", 1, "20", 1.628},        {"WeiNonRolSec", 4, "C100x50x3", 4.569},
-        {"WeiNonRolSec", 7, "12", 0.073},        {"WeiNonRolSec", 7, "16", 0.164},
-        {"WeiNonRolSec", 7, "20", 0.307},        {"WeiNonRolSec", 7, "24", 0.526},
-        {"WeiNonRolSec", 7, "30", 1.048},        {"WeiNonRolSec", 10, "Z200x60x20x2.0", 5.526},
-        {"WeiNonRolSec", 13, "C200x75x20x2.0", 5.997}, {"WeiNonRolSec", 16, "0.5", 3.925},
-        {"WeiNonRolSec", 19, "1.2", 9.42},       {"WeiNonRolSec", 22, "25x3", 22.451},
-        {"WeiNonRolSec", 25, "6", 47.1},         {"WeiNonRolSec", 28, "L50x50x2.5", 1.913},
-        {"WeiTri", 1, "0.5x600", 2.355},         {"WeiTri", 22, "100x75x0.5", 1.374},
+        {"WeiNonRolSec", 1, "20", 1.628},
+        {"WeiNonRolSec", 4, "C100x50x3", 4.569},
+        {"WeiNonRolSec", 7, "12", 0.073},
+        {"WeiNonRolSec", 7, "16", 0.164},
+        {"WeiNonRolSec", 7, "20", 0.307},
+        {"WeiNonRolSec", 7, "24", 0.526},
+        {"WeiNonRolSec", 7, "30", 1.048},
+        {"WeiNonRolSec", 10, "Z200x60x20x2.0", 5.526},
+        {"WeiNonRolSec", 13, "C200x75x20x2.0", 5.997},
+        {"WeiNonRolSec", 16, "0.5", 3.925},
+        {"WeiNonRolSec", 19, "1.2", 9.42},
+        {"WeiNonRolSec", 22, "25x3", 22.451},
+        {"WeiNonRolSec", 25, "6", 47.1},
+        {"WeiNonRolSec", 28, "L50x50x2.5", 1.913},
+        {"WeiTri", 1, "0.5x600", 2.355},
+        {"WeiTri", 22, "100x75x0.5", 1.374},
     };
     for (const auto& c : cases)
         EXPECT_EQ(InColumn(c.sheet, c.column, c.item), c.weight) << c.sheet << " " << c.column << " " << c.item;
@@ -163,9 +171,8 @@ TEST_F(DefaultFactoryTest, FactoryValuesNameWhatTheCataloguesHold) {
     const std::map<std::string, int32_t> items = {{"cmbStaCasGraSiz", 22}, {"cmbStaCasCheThi", 25}};
     // Lists the program fixes itself (types, base and floor types, row
     // identifiers) or the SST categories: no catalogue behind them.
-    const std::set<std::string> fixedLists = {"cmbHanRaiBT",    "cmbStaCasID",     "cmbStaCasFliID",
-                                              "cmbStaCasFloTyp", "cmbHanRaiSST",   "cmbCagLadSST",
-                                              "cmbStaCasSST"};
+    const std::set<std::string> fixedLists = {"cmbHanRaiBT",  "cmbStaCasID",  "cmbStaCasFliID", "cmbStaCasFloTyp",
+                                              "cmbHanRaiSST", "cmbCagLadSST", "cmbStaCasSST"};
     int named = 0;
     for (int32_t region = 0; region < 3; ++region) {
         const auto values = FactoryValues(region);

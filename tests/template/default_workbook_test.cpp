@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "embedded/stub/stub.h"
 #include "base/entry_names.h"
+#include "base/table_index.h"
+#include "embedded/stub/stub.h"
 #include "entry/exports.h"
-#include "template_fixture.h"
 #include "template/catalogue_sheets.h"
 #include "template/template_layout.h"
-#include "base/table_index.h"
+#include "template_fixture.h"
 
 namespace kalvo::testing {
 namespace {
@@ -22,10 +22,10 @@ namespace {
 using rt::Variant;
 
 TEST_F(DefaultWorkbookTest, SeventeenSheetsInOrderOnlyTheMainSheetShown) {
-    const std::vector<std::string> expected{
-        "Kalvo",   "Master1",  "Master2",     "Master3",     "FormData", "ProInf_Default",
-        "Default", "WeiIRol",  "WeiTee",      "WeiEquAngHR", "WeiUneAngHR", "WeiChaHR",
-        "WeiSHS",  "WeiRHS",   "WeiCHS",      "WeiNonRolSec", "WeiTri"};
+    const std::vector<std::string> expected{"Kalvo",          "Master1",  "Master2", "Master3", "FormData",
+                                            "ProInf_Default", "Default",  "WeiIRol", "WeiTee",  "WeiEquAngHR",
+                                            "WeiUneAngHR",    "WeiChaHR", "WeiSHS",  "WeiRHS",  "WeiCHS",
+                                            "WeiNonRolSec",   "WeiTri"};
     EXPECT_EQ(book.SheetNames(), expected);
     for (const std::string& name : expected)
         EXPECT_EQ(Sheet(name).Visible(), name == "Kalvo" ? host::xlSheetVisible : host::xlSheetHidden) << name;
@@ -124,10 +124,8 @@ TEST_F(DefaultWorkbookTest, ProInfDefaultShipsTheNoRevisionStateInBothColumns) {
     for (int32_t row = 3; row <= 45; ++row) {
         for (int32_t column : {1, 2}) {
             const Variant& value = Cell("ProInf_Default", row, column);
-            if (booleans.count(row))
-                EXPECT_EQ(value, Variant(false)) << "row " << row << " column " << column;
-            else
-                EXPECT_TRUE(value.IsEmpty()) << "row " << row << " column " << column;
+            if (booleans.count(row)) EXPECT_EQ(value, Variant(false)) << "row " << row << " column " << column;
+            else EXPECT_TRUE(value.IsEmpty()) << "row " << row << " column " << column;
         }
     }
     for (int32_t column : {1, 2}) EXPECT_TRUE(Cell("ProInf_Default", 2, column).IsString());
