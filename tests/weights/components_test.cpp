@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "support/weights_fixture.h"
 #include "base/table_index.h"
+#include "support/weights_fixture.h"
 
 namespace kalvo {
 namespace {
@@ -135,8 +135,8 @@ protected:
 };
 
 TEST_F(StaircaseComponentsTest, FlightOfTheWorkedExample) {
-    double a = 1, b = 3, c = 1, h = 2, stringerUnit = 10, widthAll = 1.2, widthFlight = 1.0, tread = 250,
-           nosing = 25, floorUnit = 30, bracingUnit = 3, plateW = 200, plateT = 10;
+    double a = 1, b = 3, c = 1, h = 2, stringerUnit = 10, widthAll = 1.2, widthFlight = 1.0, tread = 250, nosing = 25,
+           floorUnit = 30, bracingUnit = 3, plateW = 200, plateT = 10;
     int32_t risers = 12;
     std::string grating = "1";
     double stringers = 0, landings = 0, treads = 0, fixings = 0, bolts = 0, bracing = 0, plate = 0;
@@ -186,8 +186,8 @@ TEST_F(StaircaseComponentsTest, TreadFixingsByFloorType) {
         int32_t risers;
         double fixings;  // -1: left as passed
     };
-    const Case cases[] = {{"1", 12, 18.522075}, {"2", 12, 22.07106}, {"", 12, -1}, {" 1", 12, -1},
-                          {"1", 1, 0.0},        {"2", 0, 0.0}};
+    const Case cases[] = {{"1", 12, 18.522075}, {"2", 12, 22.07106}, {"", 12, -1},
+                          {" 1", 12, -1},       {"1", 1, 0.0},       {"2", 0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floorType);
         std::string type = c.floorType;

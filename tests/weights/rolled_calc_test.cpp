@@ -39,7 +39,8 @@ protected:
         for (int32_t i = 0; i < container.ControlCount(); ++i) {
             host::Control& c = container.ControlAt(i);
             if (c.Kind() == host::ControlKind::Frame) texts.merge(Texts(c));
-            if (c.Kind() == host::ControlKind::TextBox || c.Kind() == host::ControlKind::ComboBox) texts[c.Name()] = c.Text();
+            if (c.Kind() == host::ControlKind::TextBox || c.Kind() == host::ControlKind::ComboBox)
+                texts[c.Name()] = c.Text();
         }
         return texts;
     }
@@ -112,15 +113,20 @@ TEST_F(RolledCalcTest, ArraysHoldTheRowAndAZeroWeightShowsBlank) {
 
 TEST_F(RolledCalcTest, ABlankSectionClearsTheRowOneChangePerBox) {
     host::Form& form = Open("fmIRol");
-    TypeRow(form, {{"cmbIRolPro4", "IPE"}, {"cmbIRolSec4", "IPE 200"}, {"txtIRolLen4", "6"}, {"txtIRolNum4", "2"},
-                   {"txtIRolExt4", "5"}, {"cmbIRolSST4", "3"}, {"txtIRolRem4", "note"}});
+    TypeRow(form, {{"cmbIRolPro4", "IPE"},
+                   {"cmbIRolSec4", "IPE 200"},
+                   {"txtIRolLen4", "6"},
+                   {"txtIRolNum4", "2"},
+                   {"txtIRolExt4", "5"},
+                   {"cmbIRolSST4", "3"},
+                   {"txtIRolRem4", "note"}});
     ASSERT_EQ(Text(form, "txtIRolWei4"), "252");
     std::map<std::string, int> changes;
     stub.onInvoke = [&](std::string_view name, int32_t) { ++changes[std::string(name)]; };
     user.Paste(form, "cmbIRolSec4", "0");
     stub.onInvoke = nullptr;
-    for (const char* box : {"cmbIRolSST4", "txtIRolUniWei4", "txtIRolLen4", "txtIRolNum4", "txtIRolExt4",
-                            "txtIRolWei4", "txtIRolRem4"}) {
+    for (const char* box :
+         {"cmbIRolSST4", "txtIRolUniWei4", "txtIRolLen4", "txtIRolNum4", "txtIRolExt4", "txtIRolWei4", "txtIRolRem4"}) {
         SCOPED_TRACE(box);
         EXPECT_EQ(Text(form, box), "");
         EXPECT_EQ(changes["fmIRol." + std::string(box) + "_Change"], 1);
@@ -227,12 +233,13 @@ TEST_F(RolledCalcTest, AFormWithItsOwnArraysAndAnItemColumn) {
     for (auto* d : {&a.uniWei, &a.len, &a.num, &a.wei}) d->Allocate(0, 31);
     a.sec.Allocate(0, 31), a.typ.Allocate(0, 31), a.sst.Allocate(0, 31);
     const RolledTable coldFormed{lngIdxAngEquAngCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
-                                 &OwnRolledArrays, 10};
+                                 &OwnRolledArrays,  10};
     Items(10, {{"CF 50", 2.5}});
     host::Form& form = Open("fmAngCF");
-    for (const auto& [box, text] : std::vector<std::pair<std::string, std::string>>{
-             {"cmbAngEquAngCFSec2", "CF 50"}, {"cmbAngEquAngCFTyp2", "DOUBLE"}, {"txtAngEquAngCFLen2", "2"},
-             {"txtAngEquAngCFNum2", "1"}}) {
+    for (const auto& [box, text] : std::vector<std::pair<std::string, std::string>>{{"cmbAngEquAngCFSec2", "CF 50"},
+                                                                                    {"cmbAngEquAngCFTyp2", "DOUBLE"},
+                                                                                    {"txtAngEquAngCFLen2", "2"},
+                                                                                    {"txtAngEquAngCFNum2", "1"}}) {
         Set(form, box, text);
     }
     RecalcRolledRow(Lib(), coldFormed, 2);
@@ -244,7 +251,8 @@ TEST_F(RolledCalcTest, AFormWithItsOwnArraysAndAnItemColumn) {
 }
 
 TEST_F(RolledCalcTest, EveryBoundRowHandlerNamesARealControl) {
-    for (const char* form : {"fmIRol", "fmTRol", "fmAngHR", "fmTubSec", "fmCirSec", "fmHanRai", "fmCagLad", "fmStaCas"}) {
+    for (const char* form :
+         {"fmIRol", "fmTRol", "fmAngHR", "fmTubSec", "fmCirSec", "fmHanRai", "fmCagLad", "fmStaCas"}) {
         EXPECT_THAT(testing::UnboundHandlers(Lib().registry, host.Forms(), form), ::testing::IsEmpty()) << form;
     }
 }
