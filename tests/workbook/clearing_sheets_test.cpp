@@ -85,7 +85,7 @@ protected:
     bool Visible(std::string_view sheet) { return Sheet(sheet).Visible() == host::xlSheetVisible; }
 };
 
-const std::vector<std::string> kStaircaseSheets{"WeiIRol", "WeiChaHR", "WeiSHS", "WeiRHS",
+const std::vector<std::string> kStaircaseSheets{"WeiIRol",     "WeiChaHR",    "WeiSHS", "WeiRHS",
                                                 "WeiEquAngHR", "WeiUneAngHR", "WeiTee"};
 
 TEST_F(SheetsTest, OpenAndReturnFromReferenceSheets) {

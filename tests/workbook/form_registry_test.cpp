@@ -2,9 +2,9 @@
 // the registry keeps, and the slot rule of a form's Terminate.
 #include <gtest/gtest.h>
 
+#include "base/form_registry.h"
 #include "embedded/forms_runtime.h"
 #include "support/program_fixture.h"
-#include "base/form_registry.h"
 
 namespace kalvo {
 namespace {

@@ -26,8 +26,13 @@ TEST_F(MessagesTest, ConstantsAndTitle) {
     EXPECT_FALSE(host.Application().ScreenUpdating());
     const ProgramState& s = State();
     EXPECT_EQ(s.strMsgTitle, "Wendlor Technologies");
-    const std::vector<rt::Variant> styles{s.varMsgInfo, s.varMsgExcl, s.varMsgCrit, s.varMsgOkCancelInfo,
-                                          s.varMsgOkCancelExcl, s.varMsgOkCancelCrit, s.varMsgYesNoCancelQuest,
+    const std::vector<rt::Variant> styles{s.varMsgInfo,
+                                          s.varMsgExcl,
+                                          s.varMsgCrit,
+                                          s.varMsgOkCancelInfo,
+                                          s.varMsgOkCancelExcl,
+                                          s.varMsgOkCancelCrit,
+                                          s.varMsgYesNoCancelQuest,
                                           s.varMsgYesNoQuest};
     using namespace rt;
     const std::vector<int32_t> expected{vbInformation,

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/library.h"
 #include "embedded/host.h"
 #include "entry/boundary.h"
-#include "base/library.h"
 #include "runtime/error.h"
 
 namespace kalvo {

@@ -105,7 +105,7 @@ TEST_F(ShowFormsTest, RefreshListsEveryTitleButSkipsTheSetupForms) {
 TEST_F(ShowFormsTest, CountryListsOnTheSectionProfileForm) {
     host::Form& form = Show("fmSecPro");
     const std::vector<std::pair<const char*, size_t>> sizes{
-        {"cmbCouNamISec", 19}, {"cmbCouNamTSec", 5},  {"cmbCouNamLSec", 17}, {"cmbCouNamCSec", 19},
+        {"cmbCouNamISec", 19}, {"cmbCouNamTSec", 5}, {"cmbCouNamLSec", 17}, {"cmbCouNamCSec", 19},
         {"cmbCouNamSHS", 19},  {"cmbCouNamRHS", 19}, {"cmbCouNamCHS", 19},
     };
     for (const auto& [list, size] : sizes) EXPECT_EQ(Items(form, list).size(), size) << list;

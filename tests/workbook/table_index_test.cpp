@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/library.h"
 #include "embedded/form_design.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
 #include "entry/boundary.h"
-#include "base/library.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
@@ -30,18 +30,18 @@ struct TableCase {
 
 // The member tables as the bill of quantities numbers them.
 constexpr TableCase kTableCases[] = {
-    {1, 15, "txtBasPlaWei"},       {2, 10, "txtAncBolWei"},       {3, 30, "txtIRolWei"},
-    {4, 15, "txtIColWei"},         {5, 20, "txtIRafWei"},         {6, 15, "txtTeeWei"},
-    {7, 15, "txtAngEquAngHRWei"},  {8, 10, "txtAngUneAngHRWei"},  {9, 10, "txtAngEquAngCFWei"},
-    {10, 10, "txtCSecChaHRWei"},   {11, 5, "txtCSecChaCFWei"},    {12, 15, "txtTubSecSHSWei"},
-    {13, 15, "txtTubSecRHSWei"},   {14, 5, "txtCirSecRodWei"},    {15, 15, "txtCirSecCHSWei"},
-    {16, 15, "txtHanRaiWei"},      {17, 15, "txtCagLadWei"},      {18, 20, "txtStaCasWei"},
-    {19, 30, "txtConPlaWei"},      {20, 30, "txtConBolWei"},      {21, 10, "txtPurWei"},
-    {22, 10, "txtGirWei"},         {23, 10, "txtEavStrWei"},      {24, 10, "txtSagRodWei"},
-    {25, 3, "txtTriEavGutWei"},    {26, 3, "txtTriValGutWei"},    {27, 3, "txtTriEavTriWei"},
-    {28, 3, "txtTriRakTriWei"},    {29, 3, "txtTriRidCapWei"},    {30, 3, "txtTriPeaPanWei"},
-    {31, 3, "txtTriMasTriWei"},    {32, 3, "txtTriDowWei"},       {33, 10, "txtSheRooWei"},
-    {34, 10, "txtSheSidWei"},      {35, 10, "txtDecSheWei"},      {36, 15, "txtGraWei"},
+    {1, 15, "txtBasPlaWei"},      {2, 10, "txtAncBolWei"},      {3, 30, "txtIRolWei"},
+    {4, 15, "txtIColWei"},        {5, 20, "txtIRafWei"},        {6, 15, "txtTeeWei"},
+    {7, 15, "txtAngEquAngHRWei"}, {8, 10, "txtAngUneAngHRWei"}, {9, 10, "txtAngEquAngCFWei"},
+    {10, 10, "txtCSecChaHRWei"},  {11, 5, "txtCSecChaCFWei"},   {12, 15, "txtTubSecSHSWei"},
+    {13, 15, "txtTubSecRHSWei"},  {14, 5, "txtCirSecRodWei"},   {15, 15, "txtCirSecCHSWei"},
+    {16, 15, "txtHanRaiWei"},     {17, 15, "txtCagLadWei"},     {18, 20, "txtStaCasWei"},
+    {19, 30, "txtConPlaWei"},     {20, 30, "txtConBolWei"},     {21, 10, "txtPurWei"},
+    {22, 10, "txtGirWei"},        {23, 10, "txtEavStrWei"},     {24, 10, "txtSagRodWei"},
+    {25, 3, "txtTriEavGutWei"},   {26, 3, "txtTriValGutWei"},   {27, 3, "txtTriEavTriWei"},
+    {28, 3, "txtTriRakTriWei"},   {29, 3, "txtTriRidCapWei"},   {30, 3, "txtTriPeaPanWei"},
+    {31, 3, "txtTriMasTriWei"},   {32, 3, "txtTriDowWei"},      {33, 10, "txtSheRooWei"},
+    {34, 10, "txtSheSidWei"},     {35, 10, "txtDecSheWei"},     {36, 15, "txtGraWei"},
     {37, 15, "txtChePlaWei"},
 };
 
@@ -201,12 +201,8 @@ TEST_F(MarkTableTest, FlagsTablesWithANonZeroNumber) {
         int32_t flag;
     };
     const Case cases[] = {
-        {{"", "", ""}, 0},
-        {{"0", "0.00", "   "}, 0},
-        {{"", " 12.5 ", ""}, 1},
-        {{"abc", "", ""}, 0},
-        {{"-3", "", ""}, 1},
-        {{"", "", "0.01"}, 1},
+        {{"", "", ""}, 0},    {{"0", "0.00", "   "}, 0}, {{"", " 12.5 ", ""}, 1},
+        {{"abc", "", ""}, 0}, {{"-3", "", ""}, 1},       {{"", "", "0.01"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
@@ -230,9 +226,8 @@ TEST_F(MarkTableTest, StopsAtTheFirstRowWithAWeight) {
 
     Fill("txtTriDowWei", {"", "", ""});
     lib.state.arrLngTableUsed[lngIdxTriDow] = 1;
-    EXPECT_EQ(ErrorNumberOf([&] {
-                  MarkTableHasWeights(lib, form, lib.state.arrLngTableUsed, lngIdxTriDow, "txtTriDowWei", 10);
-              }),
+    EXPECT_EQ(ErrorNumberOf(
+                  [&] { MarkTableHasWeights(lib, form, lib.state.arrLngTableUsed, lngIdxTriDow, "txtTriDowWei", 10); }),
               rt::errSubscript);
     EXPECT_EQ(lib.state.arrLngTableUsed[lngIdxTriDow], 1);  // kept on failure
 }

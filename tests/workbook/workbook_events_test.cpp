@@ -31,9 +31,14 @@ protected:
     }
     InterfaceState Interface() {
         auto& app = host.Application();
-        return {app.DisplayAlerts(), app.ScreenUpdating(), app.EnableEvents(), app.Interactive(),
-                app.CommandBarEnabled("Ply"), app.CommandBarEnabled("Workbook tabs"),
-                app.CommandBarEnabled("Control Toolbox"), app.Window().DisplayHeadings(),
+        return {app.DisplayAlerts(),
+                app.ScreenUpdating(),
+                app.EnableEvents(),
+                app.Interactive(),
+                app.CommandBarEnabled("Ply"),
+                app.CommandBarEnabled("Workbook tabs"),
+                app.CommandBarEnabled("Control Toolbox"),
+                app.Window().DisplayHeadings(),
                 app.Excel4Macros().empty() ? "" : app.Excel4Macros().back()};
     }
     void ExpectInterface(const InterfaceState& want, const char* when) {
