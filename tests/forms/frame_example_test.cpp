@@ -18,17 +18,21 @@ namespace kalvo::testing {
 namespace {
 
 // ---- the example, as written in frame.h ----
+// The lines must stay as the header's comment has them.
+// clang-format off
 constexpr EntryThunk kRecalc = RowAloneRoutine<&RecalcRolledIRow>();
-constexpr auto kFields = SchemaFields<lngIdxIRol>(kRecalc, {{"Pro", ProfileRoutine<&OnRolledIProfileChange>()}});
+constexpr auto kFields =
+    SchemaFields<lngIdxIRol>(kRecalc, {{"Pro", ProfileRoutine<&OnRolledIProfileChange>()}});
 constexpr FrameTable kTables[] = {
-    {lngIdxIRol,
-     kFields,
-     {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists, &FillRolledISectionList}},
+    {lngIdxIRol, kFields,
+     {"SaveRolledIData", "LoadRolledIData", BlockKind::Rolled, &FillRolledIProfileLists,
+      &FillRolledISectionList}},
 };
 constexpr std::string_view kSheets[] = {"WeiIRol"};
 constexpr FormFrame kFrame{
     .name = "fmIRol", .previous = "fmAncBol", .next = "fmTapICol", .sheets = kSheets, .tables = kTables};
 const FormModule& RolledIModule() { return FrameModule<kFrame>(); }
+// clang-format on
 // ---- end of the example ----
 
 // Each control as name, kind, caption and locked state, frames flattened.
