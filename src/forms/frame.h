@@ -3,7 +3,7 @@
 // its store blocks generated from it.
 //
 // How a form file uses it: fmIRol, whose fields are those of its member
-// table's schema (workbook/member_schema.h) with the routines attached here.
+// table's schema (base/member_schema.h) with the routines attached here.
 // The example is compiled as written, and checked against the real fmIRol,
 // in tests/forms/frame_example_test.cpp:
 //
