@@ -7,14 +7,22 @@ jobs=$(nproc)
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 
+timed() {  # timed <label> <command...>: runs it and prints how long it took
+  local label=$1 start
+  shift
+  start=$(date +%s)
+  "$@"
+  echo "$label time: $(( $(date +%s) - start )) s"
+}
+
 run() {  # run <build dir> <ctest args...> -- <cmake args...>
   local dir=$1; shift
   local ctest_args=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
   [ $# -gt 0 ] && shift
   cmake -S . -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure "${ctest_args[@]}"
+  timed "$dir build" cmake --build "$dir" -j "$jobs"
+  timed "$dir tests" ctest --test-dir "$dir" -j "$jobs" --output-on-failure "${ctest_args[@]}"
 }
 
 echo "== plain build"
@@ -36,7 +44,7 @@ if echo 'int main(){}' | g++ -m32 -x c++ - -o "$probe" 2>/dev/null; then
     else
       echo "this machine cannot run 32-bit programs: 32-bit build only, tests skipped"
       cmake -S . -B build/m32 "${gen[@]}" -DKALVO_M32=ON >/dev/null
-      cmake --build build/m32 -j "$jobs"
+      timed "build/m32 build" cmake --build build/m32 -j "$jobs"
       exit 0
     fi
   fi
