@@ -195,24 +195,22 @@ inline constexpr SchemaField kPurlin[] = {List("Sec", kAsText, kKey | kSize),
                                           WeightField(kAsNumber),
                                           SstField(kAsInteger),
                                           RemarkField()};
-inline constexpr SchemaField kEaveStrut[] = {List("Sec", kAsText, kKey | kSize),
-                                             Text("UniWei", kAsNumber, kUnitWeight),
-                                             Text("Len", kAsNumber, kLength),
-                                             Text("Num", kAsNumber, kNumber),
-                                             WeightField(kAsNumber),
-                                             SstField(kAsInteger),
-                                             RemarkField()};
+// Eave struts and trims: an item by length and number.
+constexpr std::array<SchemaField, 7> ItemFields(SchemaField key) {
+    return {key,
+            Text("UniWei", kAsNumber, kUnitWeight),
+            Text("Len", kAsNumber, kLength),
+            Text("Num", kAsNumber, kNumber),
+            WeightField(kAsNumber),
+            SstField(kAsInteger),
+            RemarkField()};
+}
+inline constexpr auto kEaveStrut = ItemFields(List("Sec", kAsText, kKey | kSize));
 inline constexpr SchemaField kSagRod[] = {Text("Dia", kAsNumber, kSize), Text("Len", kAsNumber, kLength),
                                           List("LinPerBay", kAsNumber),  Text("Bay", kAsNumber),
                                           Text("PerLin", kAsNumber),     WeightField(kAsNumber),
                                           SstField(kAsInteger),          RemarkField()};
-inline constexpr SchemaField kTrim[] = {List("Typ", kAsText, kKey | kSize),
-                                        Text("UniWei", kAsNumber, kUnitWeight),
-                                        Text("Len", kAsNumber, kLength),
-                                        Text("Num", kAsNumber, kNumber),
-                                        WeightField(kAsNumber),
-                                        SstField(kAsInteger),
-                                        RemarkField()};
+inline constexpr auto kTrim = ItemFields(List("Typ", kAsText, kKey | kSize));
 inline constexpr SchemaField kHandrail[] = {Text("Len", kAsNumberOrBlank, kLength | kSize),
                                             List("BT", kAsText),
                                             Text("Ext", kAsNumberOrBlank, kExtra),
