@@ -1,8 +1,9 @@
 // The bill of quantities run on a full input store: all 37 tables filled,
 // every size distinct, the split-up on, no PDF. A fresh host and workbook
-// per iteration, outside the timing. Targets: the run under 50 ms, peak
+// per iteration, outside the timing. Targets: the run 13 ms or less, peak
 // memory (counter peak_rss_mb) under 50 MB. BM_PdfExport times the export
-// of that run's output sheets with the embedded host's renderer.
+// of that run's output sheets with the embedded host's renderer: 25 ms or
+// less (bench/targets.sh reports both).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

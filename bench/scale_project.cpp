@@ -46,15 +46,10 @@ struct Typed {
     double perRow = 0;  // added for each row after the first
 };
 constexpr Typed kTyped[] = {
-    {"Len", 6},          {"Num", 2},         {"Ext", 5},      {"Wid", 0.5},    {"Bay", 4},       {"PerLin", 4},
-    {"FlaWid", 0.2},     {"WebDepSta", 0.5}, {"WebDepEnd", 0.3}, {"A", 0},     {"H", 2.4},       {"RisNum", 14},
-    {"FliNum", 1},       {"Hei", 3, 0.5},    {"Dia", 10, 1},  {"Thi", 6, 1},   {"FlaThi", 6, 1}, {"WebThi", 4, 1},
+    {"Len", 6},      {"Num", 2},         {"Ext", 5},         {"Wid", 0.5},  {"Bay", 4},       {"PerLin", 4},
+    {"FlaWid", 0.2}, {"WebDepSta", 0.5}, {"WebDepEnd", 0.3}, {"A", 0},      {"H", 2.4},       {"RisNum", 14},
+    {"FliNum", 1},   {"Hei", 3, 0.5},    {"Dia", 10, 1},     {"Thi", 6, 1}, {"FlaThi", 6, 1}, {"WebThi", 4, 1},
 };
-
-// A handrail's size is its length.
-double SizedLength(int32_t tableIndex, int32_t row) {
-    return tableIndex == lngIdxHanRai ? 5 + row : 6;
-}
 
 // Message boxes are printed where the generator looks for them.
 cli::SessionOptions PrintingTo(std::ostream& out) {
@@ -69,6 +64,17 @@ std::string Number(double value) {
     return text.str();
 }
 
+// The text typed into a row's box; "" leaves the box as it is.
+std::string TypedText(const schema::SchemaField& field, int32_t tableIndex, int32_t row) {
+    if (schema::Has(field.roles, FieldRole::Remark)) return "Row " + std::to_string(row);
+    // A handrail's size is its length.
+    if (field.name == "Len" && tableIndex == lngIdxHanRai) return Number(5 + row);
+    for (const Typed& typed : kTyped) {
+        if (typed.field == field.name) return Number(typed.value + typed.perRow * (row - 1));
+    }
+    return {};
+}
+
 }  // namespace
 
 int32_t RowsFilled(int32_t rows, double share) {
@@ -78,8 +84,8 @@ int32_t RowsFilled(int32_t rows, double share) {
 
 ScaleProject::ScaleProject(const std::string& folder, double share)
     : share_(share), session_(PrintingTo(printed_)), player_(session_) {
-    Comment("A project at scale, written by bench/scale_script: every member table with " +
-            Number(share * 100) + " % of its rows filled, then Finish with the PDF.");
+    Comment("A project at scale, written by bench/scale_script: every member table with " + Number(share * 100) +
+            " % of its rows filled, then Finish with the PDF.");
     // The opening: the seven information pages, then a fresh start.
     for (int i = 0; i < 7; ++i) lines_.push_back("answer ok");
     lines_.push_back("answer no");
@@ -124,9 +130,15 @@ void ScaleProject::FillForms() {
     Comment("Project information and the section catalogues, as the shed has them.");
     Play("form fmProInf");
     const std::pair<std::string_view, std::string_view> kProject[] = {
-        {"txtCliNam", "Harbour Logistics Ltd"}, {"txtProNum", "P-2699"},        {"txtDocNum", "KAL-2699-BOQ-01"},
-        {"txtProTit", "Logistics hub, phase 2"}, {"txtStrNam", "Hall H1"},      {"txtStrTyp", "Multi-bay portal frame"},
-        {"txtStrMem", "Every member table"},     {"txtLocGri", "Grid 1-40 / A-K"}, {"txtMemDes", "H1"},
+        {"txtCliNam", "Harbour Logistics Ltd"},
+        {"txtProNum", "P-2699"},
+        {"txtDocNum", "KAL-2699-BOQ-01"},
+        {"txtProTit", "Logistics hub, phase 2"},
+        {"txtStrNam", "Hall H1"},
+        {"txtStrTyp", "Multi-bay portal frame"},
+        {"txtStrMem", "Every member table"},
+        {"txtLocGri", "Grid 1-40 / A-K"},
+        {"txtMemDes", "H1"},
     };
     for (const auto& [control, text] : kProject) Act("type", control, text);
     Act("tick", "chkYesNo1");
@@ -188,18 +200,15 @@ void ScaleProject::FillRow(std::string_view form, int32_t tableIndex, int32_t ro
             if (!item.empty()) Act("choose", control, item);
             continue;
         }
-        if (schema::Has(field.roles, FieldRole::Remark)) {
-            Act("type", control, "Row " + std::to_string(row));
-            continue;
-        }
-        if (field.name == "Len") {
-            Act("type", control, Number(SizedLength(tableIndex, row)));
-            continue;
-        }
-        for (const Typed& typed : kTyped) {
-            if (typed.field == field.name) Act("type", control, Number(typed.value + typed.perRow * (row - 1)));
-        }
+        const std::string text = TypedText(field, tableIndex, row);
+        if (!text.empty()) Act("type", control, text);
     }
+    // A row the forms took without a weight would make the project smaller
+    // than it claims.
+    const std::string weight = schema::ControlStemWith(table.index, FieldRole::Weight) + std::to_string(row);
+    const std::string shownWeight = shown.Find(weight).Text();
+    if (shownWeight.empty() || rt::Val(shownWeight) == 0)
+        throw std::runtime_error(form_ + "." + weight + " shows no weight after line " + std::to_string(lines_.size()));
 }
 
 // The profile by the row, the key (section, size) by how often the
