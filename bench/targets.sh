@@ -4,6 +4,7 @@
 #
 #   bench/targets.sh                  the tree against fbf8ab1
 #   KALVO_PREV=<rev> bench/targets.sh against another revision
+#   bench/targets.sh --readme          also puts the table into bench/README.md
 #
 # Builds what it needs: this tree in build/plain; the previous revision
 # (a `git archive` of it) once into build/prev-<rev> (KALVO_PREV_DIR), reused
@@ -17,6 +18,8 @@
 # Progress goes to stderr, the table to stdout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+readme=
+[[ ${1:-} == --readme ]] && readme=bench/README.md
 repo=$PWD
 prev=$(git rev-parse --short=7 "${KALVO_PREV:-fbf8ab1}")
 prevDir=${KALVO_PREV_DIR:-$repo/build/prev-$prev}
@@ -106,9 +109,8 @@ row() {
 ratio() { awk -v a="${1:-n/a}" -v b="${2:-n/a}" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%.2f\n", a / b }'; }
 
 # whole KEY FIGURE TARGET MEMORY-TARGET ARG...: time and peak memory of
-# `kalvo ARG...` on both sides; TARGET "none" leaves the time out of the
-# table. The CPU time (user + system) stands beside the wall time: on a
-# loaded machine it moves less.
+# `kalvo ARG...` on both sides; MEMORY-TARGET "none" leaves the memory out
+# of the table. The CPU time (user + system) stands beside the wall time.
 declare -A ms cpu mb
 whole() {
     local key=$1 figure=$2 target=$3 memTarget=$4 both
@@ -117,9 +119,10 @@ whole() {
     both=$(stats "$@")
     read -r "ms[$key,prev]" "cpu[$key,prev]" "mb[$key,prev]" <<<"$(sed -n 1p <<<"$both")"
     read -r "ms[$key,now]" "cpu[$key,now]" "mb[$key,now]" <<<"$(sed -n 2p <<<"$both")"
-    [[ $target != none ]] && row "\`kalvo $figure\`" "$target" "${ms[$key,prev]}" "${ms[$key,now]}" ms \
+    row "\`kalvo $figure\`" "$target" "${ms[$key,prev]}" "${ms[$key,now]}" ms \
         "CPU ${cpu[$key,prev]}" "CPU ${cpu[$key,now]}"
-    row "peak memory, \`kalvo $figure\`" "$memTarget" "${mb[$key,prev]}" "${mb[$key,now]}" MB
+    [[ $memTarget == none ]] || row "peak memory, \`kalvo $figure\`" "$memTarget" "${mb[$key,prev]}" \
+        "${mb[$key,now]}" MB
 }
 # against SIDE-KEY-A SIDE-KEY-B FIGURE TARGET: the growth rows, from an array.
 growth() {
@@ -131,14 +134,14 @@ boq="boq out/shed-backup.xlsx --save out/boq.xlsx"
 # shellcheck disable=SC2086
 whole boqPdf "$boq --pdf out/boq.pdf" "<= 40" - $boq --pdf out/boq.pdf
 # shellcheck disable=SC2086
-whole boq "$boq" none "<= 25" $boq
+whole boq "$boq" - "<= 25" $boq
 whole new "new out/new.xlsx" "<= 30" "<= 25" new out/new.xlsx
 whole open "run open.kalvo --workbook out/shed.xlsx" "<= 30" "<= 25" run ../open.kalvo --workbook out/shed.xlsx
 whole shed "run examples/shed.kalvo --save out/shed.xlsx" "<= 150" - run "$repo/examples/shed.kalvo" --save out/shed.xlsx
 for share in quarter half all; do
-    target=none
-    [[ $share == all ]] && target="<= 1000"
-    whole "$share" "run scale-$share.kalvo --save out/scale.xlsx" "$target" - run "../scale-$share.kalvo" \
+    target=- memTarget=none
+    [[ $share == all ]] && target="<= 1000" memTarget=-
+    whole "$share" "run scale-$share.kalvo --save out/scale.xlsx" "$target" "$memTarget" run "../scale-$share.kalvo" \
         --save out/scale.xlsx
 done
 growth ms all quarter "project at scale, \`kalvo run\`: all / quarter" "<= 4.5"
@@ -183,10 +186,23 @@ else
 fi
 
 head=$(git rev-parse --short=7 HEAD)
-git diff --quiet HEAD -- src bench || head="$head+changes"
-echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(lscpu | sed -n 's/^Model name: *//p' | head -1)," \
-    "$(nproc) cores; previous: $prev, now: $head; medians of $runs runs."
-echo
-echo "| figure | target | previous ($prev) | now | met |"
-echo "|---|---|---|---|---|"
-printf '%s\n' "${rows[@]}"
+git diff --quiet HEAD -- src bench ':!bench/README.md' || head="$head+changes"
+table() {
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(lscpu | sed -n 's/^Model name: *//p' | head -1)," \
+        "$(nproc) cores; previous: $prev, now: $head; medians of $runs runs."
+    echo
+    echo "| figure | target | previous ($prev) | now | met |"
+    echo "|---|---|---|---|---|"
+    printf '%s\n' "${rows[@]}"
+}
+table
+if [[ -n $readme ]]; then
+    # Between the markers of bench/README.md.
+    table >"$work/table.md"
+    awk -v table="$work/table.md" '
+        /^<!-- targets:end -->/ { while ((getline line < table) > 0) print line; skip = 0 }
+        !skip { print }
+        /^<!-- targets:begin -->/ { skip = 1 }' "$readme" >"$work/readme.md"
+    cp "$work/readme.md" "$readme"
+    note "the table is in $readme"
+fi
