@@ -124,7 +124,7 @@ whole() {
     [[ $memTarget == none ]] || row "peak memory, \`kalvo $figure\`" "$memTarget" "${mb[$key,prev]}" \
         "${mb[$key,now]}" MB
 }
-# against SIDE-KEY-A SIDE-KEY-B FIGURE TARGET: the growth rows, from an array.
+# growth ARRAY KEY-A KEY-B FIGURE TARGET: the ratio A / B of both sides.
 growth() {
     local -n of=$1
     row "$4" "$5" "$(ratio "${of[$2,prev]:-}" "${of[$3,prev]:-}")" "$(ratio "${of[$2,now]:-}" "${of[$3,now]:-}")" x
@@ -195,10 +195,10 @@ table() {
     echo "|---|---|---|---|---|"
     printf '%s\n' "${rows[@]}"
 }
-table
+table >"$work/table.md"
+cat "$work/table.md"
 if [[ -n $readme ]]; then
     # Between the markers of bench/README.md.
-    table >"$work/table.md"
     awk -v table="$work/table.md" '
         /^<!-- targets:end -->/ { while ((getline line < table) > 0) print line; skip = 0 }
         !skip { print }
