@@ -40,7 +40,6 @@ build() {
 }
 
 note "building this tree in build/plain"
-load=$(cut -d' ' -f1 /proc/loadavg)
 build "$repo" "$repo/build/plain" kalvo boq_bench scale_script scale_bench proc_stats
 now=$repo/build/plain
 if [[ ! -d $prevDir/source ]]; then
@@ -71,6 +70,7 @@ build "$prevDir/source" "$prevDir/build" scale_bench || {
 }
 old=$prevDir/build
 
+load=$(cut -d' ' -f1 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/prev/out" "$work/now/out"
@@ -190,7 +190,7 @@ head=$(git rev-parse --short=7 HEAD)
 git diff --quiet HEAD -- src bench ':!bench/README.md' || head="$head+changes"
 table() {
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(lscpu | sed -n 's/^Model name: *//p' | head -1)," \
-        "$(nproc) cores, load average $load at the start; previous: $prev, now: $head; medians of $runs runs."
+        "$(nproc) cores, load average $load when measuring began; previous: $prev, now: $head; medians of $runs runs."
     echo
     echo "| figure | target | previous ($prev) | now | met |"
     echo "|---|---|---|---|---|"
