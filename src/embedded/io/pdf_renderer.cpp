@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "embedded/io/pdf_layout.h"
+#include "embedded/io/pdf_text.h"
 #include "embedded/io/temporary_file.h"
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
@@ -27,7 +28,6 @@ namespace kalvo::embedded::pdf {
 
 namespace {
 
-constexpr const char* kStandardFont = "Liberation Sans";
 constexpr double kCellPadding = 2.0;
 constexpr double kMaxPictureDpi = 300.0;
 constexpr double kHeaderFontSize = 10.0;
@@ -40,45 +40,12 @@ void SetColor(cairo_t* cr, int32_t rgb) {
     cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
 }
 
-// A pango layout on the cairo context at 72 dpi, so font points are user units.
-class TextLayout {
-public:
-    explicit TextLayout(cairo_t* cr) : layout_(pango_cairo_create_layout(cr)) {
-        pango_cairo_context_set_resolution(pango_layout_get_context(layout_), 72.0);
-        pango_layout_context_changed(layout_);
-    }
-    ~TextLayout() { g_object_unref(layout_); }
-    TextLayout(const TextLayout&) = delete;
-    TextLayout& operator=(const TextLayout&) = delete;
-
-    // Sets text and font; returns the text's width and height in points.
-    std::pair<double, double> Set(const std::string& text, const CellFormat& format) {
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, format.fontName.empty() ? kStandardFont : format.fontName.c_str());
-        pango_font_description_set_weight(font, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_size(font, static_cast<gint>(format.fontSize * PANGO_SCALE));
-        pango_layout_set_font_description(layout_, font);
-        pango_font_description_free(font);
-        pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
-        int w = 0, h = 0;
-        pango_layout_get_size(layout_, &w, &h);
-        return {static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
-    }
-    void Show(cairo_t* cr, double x, double y) {
-        cairo_move_to(cr, x, y);
-        pango_cairo_show_layout(cr, layout_);
-    }
-
-private:
-    PangoLayout* layout_;
-};
-
 // Draws one sheet page: everything in sheet points, scaled onto the page.
 class PagePainter {
 public:
     PagePainter(cairo_t* cr, const SheetData& sheet, const SheetLayout& layout, const PageSlice& page,
-                const PictureLoader& pictures)
-        : cr_(cr), sheet_(sheet), layout_(layout), page_(page), pictures_(pictures), text_(cr) {}
+                const PictureLoader& pictures, TextCache& texts)
+        : cr_(cr), sheet_(sheet), layout_(layout), page_(page), pictures_(pictures), texts_(texts) {}
 
     void Paint() {
         cairo_save(cr_);
@@ -201,7 +168,8 @@ private:
     void PaintText(int32_t row, int32_t column, const host::CellArea& block, Rect r, const CellFormat& format) {
         const rt::Variant& value = sheet_.Get(row, column);
         const std::string text = DisplayText(value, format.numberFormat);
-        const auto [width, height] = text_.Set(text, format);
+        const LaidOutText& laidOut = texts_.Get(text, format);
+        const double width = laidOut.width;
         int32_t align = format.horizontalAlignment;
         if (align == xlGeneral) align = value.IsString() || value.Type() == rt::VarType::Boolean ? xlLeft : xlRight;
         // Left-aligned text spills over the empty cells to its right.
@@ -213,7 +181,7 @@ private:
         cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
         cairo_clip(cr_);
         cairo_set_source_rgb(cr_, 0, 0, 0);
-        text_.Show(cr_, x, r.y + std::max(0.0, r.h - height) / 2);
+        TextCache::Show(cr_, laidOut, x, r.y + std::max(0.0, r.h - laidOut.height) / 2);
         cairo_restore(cr_);
     }
 
@@ -236,13 +204,13 @@ private:
             if (control.ControlKind() == EmbeddedOleObject::Kind::TextBox) {
                 cairo_rectangle(cr_, r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1);
                 cairo_stroke(cr_);
-                const auto [w, h] = text_.Set(control.Text(), format);
+                const LaidOutText& text = texts_.Get(control.Text(), format);
                 // The text box's text runs on over empty cells, as cell text does.
-                const double room = SpillWidth(anchor.top, anchor.left, r, w);
+                const double room = SpillWidth(anchor.top, anchor.left, r, text.width);
                 cairo_save(cr_);
                 cairo_rectangle(cr_, r.x, r.y, room, r.h);
                 cairo_clip(cr_);
-                text_.Show(cr_, r.x + kCellPadding, r.y + std::max(0.0, r.h - h) / 2);
+                TextCache::Show(cr_, text, r.x + kCellPadding, r.y + std::max(0.0, r.h - text.height) / 2);
                 cairo_restore(cr_);
             } else {
                 PaintTickBox(control, r);
@@ -315,7 +283,7 @@ private:
     const SheetLayout& layout_;
     const PageSlice& page_;
     const PictureLoader& pictures_;
-    TextLayout text_;
+    TextCache& texts_;
 };
 
 // The host clock's time as the document's creation date, so a run on a
@@ -329,33 +297,29 @@ std::string PdfDate(rt::Date local) {
 
 // The title rows first where the page has them, then the page's own rows.
 void PaintPage(cairo_t* cr, const SheetData& sheet, const SheetLayout& layout, const PageSlice& page,
-               const PictureLoader& pictures) {
+               const PictureLoader& pictures, TextCache& texts) {
     PageSlice body = page;
     if (page.HasTitles()) {
         const PageSlice titles{page.titleFirst, page.titleLast, page.originX, page.originY};
-        PagePainter(cr, sheet, layout, titles, pictures).Paint();
+        PagePainter(cr, sheet, layout, titles, pictures, texts).Paint();
         body.originY += (layout.RowY(page.titleLast + 1) - layout.RowY(page.titleFirst)) * layout.scale;
     }
-    PagePainter(cr, sheet, layout, body, pictures).Paint();
+    PagePainter(cr, sheet, layout, body, pictures, texts).Paint();
 }
 
 // The header line above the margin: its left part at the left margin, its
 // right part ending at the right margin.
 void PaintHeader(cairo_t* cr, const EmbeddedPageSetup& setup, const SheetLayout& layout, int32_t page,
-                 int32_t pages) {
+                 int32_t pages, TextCache& texts) {
     CellFormat format;
     format.fontSize = kHeaderFontSize;
-    TextLayout text(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     const std::string left = HeaderText(setup.LeftHeader(), page, pages);
-    if (!left.empty()) {
-        text.Set(left, format);
-        text.Show(cr, setup.LeftMargin(), kHeaderMargin);
-    }
+    if (!left.empty()) TextCache::Show(cr, texts.Get(left, format), setup.LeftMargin(), kHeaderMargin);
     const std::string right = HeaderText(setup.RightHeader(), page, pages);
     if (!right.empty()) {
-        const double width = text.Set(right, format).first;
-        text.Show(cr, layout.pageWidth - setup.RightMargin() - width, kHeaderMargin);
+        const LaidOutText& text = texts.Get(right, format);
+        TextCache::Show(cr, text, layout.pageWidth - setup.RightMargin() - text.width, kHeaderMargin);
     }
 }
 
@@ -402,14 +366,15 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
     if (record.at) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, PdfDate(*record.at).c_str());
     cairo_t* cr = cairo_create(surface);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> crGuard(cr, cairo_destroy);
+    TextCache texts(cr);
     for (const std::string& name : record.sheetNames) {
         const SheetData& sheet = workbook.Sheet(name).Data();
         const SheetLayout layout = LayOut(sheet);
         const auto pages = static_cast<int32_t>(layout.pages.size());
         for (int32_t i = 0; i < pages; ++i) {
             cairo_pdf_surface_set_size(surface, layout.pageWidth, layout.pageHeight);
-            PaintPage(cr, sheet, layout, layout.pages[static_cast<size_t>(i)], pictures);
-            PaintHeader(cr, sheet.PageSetup(), layout, i + 1, pages);
+            PaintPage(cr, sheet, layout, layout.pages[static_cast<size_t>(i)], pictures, texts);
+            PaintHeader(cr, sheet.PageSetup(), layout, i + 1, pages, texts);
             cairo_show_page(cr);
         }
     }
