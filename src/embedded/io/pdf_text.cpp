@@ -1,19 +1,18 @@
 #include "embedded/io/pdf_text.h"
 
-#include <utility>
-
 namespace kalvo::embedded::pdf {
 
 namespace {
 
-constexpr const char* kStandardFont = "Liberation Sans";
+// The font description's size: points in pango units, cut to an integer.
+gint PangoSize(double points) { return static_cast<gint>(points * PANGO_SCALE); }
 
-// What tells two fonts apart: family, weight and size (in pango units, as
-// the font description holds it).
-std::string FontKey(const CellFormat& format) {
-    std::string key = format.fontName.empty() ? kStandardFont : format.fontName;
-    key += format.bold ? "\nb" : "\nr";
-    key += std::to_string(static_cast<gint>(format.fontSize * PANGO_SCALE));
+// What tells two fonts apart: family, weight and size as the font
+// description holds them.
+std::string FontKey(const FontSpec& font) {
+    std::string key(font.family);
+    key += font.bold ? "\nb" : "\nr";
+    key += std::to_string(PangoSize(font.points));
     key += '\n';
     return key;
 }
@@ -26,36 +25,37 @@ TextCache::TextCache(cairo_t* cr) : context_(pango_cairo_create_context(cr)) {
 
 TextCache::~TextCache() = default;
 
-PangoFontDescription* TextCache::Font(const CellFormat& format) {
-    FontPtr& font = fonts_[FontKey(format)];
-    if (!font) {
-        font.reset(pango_font_description_new());
-        pango_font_description_set_family(font.get(),
-                                          format.fontName.empty() ? kStandardFont : format.fontName.c_str());
-        pango_font_description_set_weight(font.get(), format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_size(font.get(), static_cast<gint>(format.fontSize * PANGO_SCALE));
+PangoFontDescription* TextCache::Font(const std::string& key, const FontSpec& font) {
+    FontPtr& description = fonts_[key];
+    if (!description) {
+        description.reset(pango_font_description_new());
+        pango_font_description_set_family(description.get(), std::string(font.family).c_str());
+        pango_font_description_set_weight(description.get(), font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_size(description.get(), PangoSize(font.points));
     }
-    return font.get();
+    return description.get();
 }
 
-const LaidOutText& TextCache::Get(const std::string& text, const CellFormat& format) {
-    auto [it, added] = texts_.try_emplace(FontKey(format) + text);
-    Entry& entry = it->second;
+MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
+    const std::string fontKey = FontKey(font);
+    auto [it, added] = texts_.try_emplace(fontKey + std::string(text));
     if (added) {
-        entry.owner.reset(pango_layout_new(context_.get()));
-        PangoLayout* layout = entry.owner.get();
-        pango_layout_set_font_description(layout, Font(format));
-        pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+        LayoutPtr layout(pango_layout_new(context_.get()));
+        pango_layout_set_font_description(layout.get(), Font(fontKey, font));
+        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
         int w = 0, h = 0;
-        pango_layout_get_size(layout, &w, &h);
-        entry.text = {layout, static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
+        pango_layout_get_size(layout.get(), &w, &h);
+        it->second = {static_cast<int32_t>(layouts_.size()), static_cast<double>(w) / PANGO_SCALE,
+                      static_cast<double>(h) / PANGO_SCALE};
+        layouts_.push_back(std::move(layout));
     }
-    return entry.text;
+    return it->second;
 }
 
-void TextCache::Show(cairo_t* cr, const LaidOutText& text, double x, double y) {
+void TextCache::Show(cairo_t* cr, int32_t id, double x, double y) const {
+    if (id < 0 || static_cast<size_t>(id) >= layouts_.size()) return;
     cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, text.layout);
+    pango_cairo_show_layout(cr, layouts_[static_cast<size_t>(id)].get());
 }
 
 }  // namespace kalvo::embedded::pdf

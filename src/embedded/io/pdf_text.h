@@ -1,28 +1,36 @@
-// The texts of one PDF export laid out with pango: each distinct text in
+// The texts of one PDF document laid out with pango: each distinct text in
 // each font is shaped once, however many cells and pages print it.
 #pragma once
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-
-#include "embedded/sheet_data.h"
+#include <vector>
 
 namespace kalvo::embedded::pdf {
 
-// A text laid out in one font; its size in points.
-struct LaidOutText {
-    PangoLayout* layout = nullptr;
+// A font as cells ask for it.
+struct FontSpec {
+    std::string_view family;
+    bool bold = false;
+    double points = 11.0;
+};
+
+// A laid-out text: its id and its size in points.
+struct MeasuredText {
+    int32_t id = -1;
     double width = 0;
     double height = 0;
 };
 
 class TextCache {
 public:
-    // One pango context for the whole export, at 72 dpi so that font
+    // One pango context for the whole document, at 72 dpi so that font
     // points are user units. cr must still have its identity matrix: the
     // layouts are made for it, whatever scale a page later draws them at.
     explicit TextCache(cairo_t* cr);
@@ -30,14 +38,15 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The text in the format's font, laid out on first use.
-    const LaidOutText& Get(const std::string& text, const CellFormat& format);
+    // The text in that font, laid out on first use.
+    MeasuredText Measure(std::string_view text, const FontSpec& font);
 
-    // Draws a laid-out text with its top left corner at (x, y).
-    static void Show(cairo_t* cr, const LaidOutText& text, double x, double y);
+    // Draws a measured text with its top left corner at (x, y); an unknown
+    // id draws nothing.
+    void Show(cairo_t* cr, int32_t id, double x, double y) const;
 
     // Layouts made so far (distinct texts in distinct fonts).
-    size_t Size() const { return texts_.size(); }
+    size_t Size() const { return layouts_.size(); }
 
 private:
     struct Unref {
@@ -48,16 +57,13 @@ private:
     };
     using LayoutPtr = std::unique_ptr<PangoLayout, Unref>;
     using FontPtr = std::unique_ptr<PangoFontDescription, FreeFont>;
-    struct Entry {
-        LayoutPtr owner;
-        LaidOutText text;
-    };
 
-    PangoFontDescription* Font(const CellFormat& format);
+    PangoFontDescription* Font(const std::string& key, const FontSpec& font);
 
     std::unique_ptr<PangoContext, Unref> context_;
-    std::unordered_map<std::string, FontPtr> fonts_;  // by FontKey
-    std::unordered_map<std::string, Entry> texts_;    // by FontKey, then the text
+    std::unordered_map<std::string, FontPtr> fonts_;       // by font key
+    std::unordered_map<std::string, MeasuredText> texts_;  // by font key, then the text
+    std::vector<LayoutPtr> layouts_;                       // by id
 };
 
 }  // namespace kalvo::embedded::pdf
