@@ -36,7 +36,10 @@ void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const e
     host.SetExportRenderer([&host, check = std::move(check)](const embedded::ExportRecord& record,
                                                              embedded::EmbeddedWorkbook& workbook) {
         if (check) check(record);
-        embedded::pdf::RenderPdf(record, workbook, host.Pictures());
+        std::string why;
+        const KalvoPdfBackend* backend = PdfBackend(why);
+        if (backend == nullptr) embedded::pdf::CannotWrite(record.options.fileName, why);
+        embedded::pdf::RenderPdf(record, workbook, host.Pictures(), *backend);
     });
 #else
     host.SetExportRenderer([check = std::move(check)](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook&) {

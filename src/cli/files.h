@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct KalvoPdfBackend;
+
 namespace kalvo::embedded {
 class EmbeddedHost;
 class WorkbookPersistence;
@@ -23,6 +25,10 @@ std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence();
 // Lets ExportAsFixedFormat write real PDF files, where this build can;
 // `check` sees each export first and may refuse it with rt::Error.
 void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const embedded::ExportRecord&)> check);
+// The drawing backend behind that renderer: the kalvo executable loads it
+// from beside itself on first use, a program with it linked in has it.
+// nullptr, and why in `why`, when there is none.
+const KalvoPdfBackend* PdfBackend(std::string& why);
 
 // "" when a file can be written at path (its folder exists and is writable,
 // and an existing file there is a writable file), else why not.

@@ -1,5 +1,8 @@
 #include "cli_fixture.h"
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -26,6 +29,19 @@ CliTest::~CliTest() {
 std::string CliTest::Write(const std::string& name, const std::string& text) const {
     std::ofstream(folder_ / name, std::ios::binary) << text;
     return File(name);
+}
+
+std::string CliTest::Read(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+CliResult CliTest::Shell(const std::string& command) const {
+    const std::string line = "cd '" + File("") + "' && " + command + " >out.txt 2>err.txt";
+    const int status = std::system(line.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out.txt"), Read("err.txt")};
 }
 
 cli::CommandContext CliTest::Context(std::ostringstream& out, std::ostringstream& err) const {

@@ -27,6 +27,10 @@ protected:
     std::string Write(const std::string& name, const std::string& text) const;
     std::string File(const std::string& name) const { return (folder_ / name).string(); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
+    // A file of the temporary folder, whole ("" when there is none).
+    std::string Read(const std::string& name) const;
+    // A command line as the shell runs it in the temporary folder, its output caught.
+    CliResult Shell(const std::string& command) const;
 
     // The commands, as kalvo runs them.
     CliResult Run(cli::RunOptions options);

@@ -82,18 +82,7 @@ TEST_F(MessagesTest, ADataBackupGivenAsTheWorkbookSaysSo) {
 // The command itself, as a shell runs it.
 class KalvoCommand : public CliTest {
 protected:
-    CliResult Kalvo(const std::string& arguments) {
-        const std::string command = "cd '" + File("") + "' && " + arguments + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out.txt"), Read("err.txt")};
-    }
-
-    std::string Read(const std::string& name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    CliResult Kalvo(const std::string& arguments) { return Shell(arguments); }
 
     const std::string kalvo_ = KALVO_BINARY;
 };

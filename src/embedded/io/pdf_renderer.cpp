@@ -1,13 +1,10 @@
 #include "embedded/io/pdf_renderer.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "embedded/io/pdf_canvas.h"
 #include "embedded/io/pdf_layout.h"
 #include "embedded/io/temporary_file.h"
 #include "embedded/workbook.h"
@@ -27,74 +25,31 @@ namespace kalvo::embedded::pdf {
 
 namespace {
 
-constexpr const char* kStandardFont = "Liberation Sans";
 constexpr double kCellPadding = 2.0;
 constexpr double kMaxPictureDpi = 300.0;
 constexpr double kHeaderFontSize = 10.0;
 
-struct Rect {
-    double x, y, w, h;
-};
-
-void SetColor(cairo_t* cr, int32_t rgb) {
-    cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
-}
-
-// A pango layout on the cairo context at 72 dpi, so font points are user units.
-class TextLayout {
-public:
-    explicit TextLayout(cairo_t* cr) : layout_(pango_cairo_create_layout(cr)) {
-        pango_cairo_context_set_resolution(pango_layout_get_context(layout_), 72.0);
-        pango_layout_context_changed(layout_);
-    }
-    ~TextLayout() { g_object_unref(layout_); }
-    TextLayout(const TextLayout&) = delete;
-    TextLayout& operator=(const TextLayout&) = delete;
-
-    // Sets text and font; returns the text's width and height in points.
-    std::pair<double, double> Set(const std::string& text, const CellFormat& format) {
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, format.fontName.empty() ? kStandardFont : format.fontName.c_str());
-        pango_font_description_set_weight(font, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_size(font, static_cast<gint>(format.fontSize * PANGO_SCALE));
-        pango_layout_set_font_description(layout_, font);
-        pango_font_description_free(font);
-        pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
-        int w = 0, h = 0;
-        pango_layout_get_size(layout_, &w, &h);
-        return {static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
-    }
-    void Show(cairo_t* cr, double x, double y) {
-        cairo_move_to(cr, x, y);
-        pango_cairo_show_layout(cr, layout_);
-    }
-
-private:
-    PangoLayout* layout_;
-};
-
 // Draws one sheet page: everything in sheet points, scaled onto the page.
 class PagePainter {
 public:
-    PagePainter(cairo_t* cr, const SheetData& sheet, const SheetLayout& layout, const PageSlice& page,
+    PagePainter(Canvas& canvas, const SheetData& sheet, const SheetLayout& layout, const PageSlice& page,
                 const PictureLoader& pictures)
-        : cr_(cr), sheet_(sheet), layout_(layout), page_(page), pictures_(pictures), text_(cr) {}
+        : canvas_(canvas), sheet_(sheet), layout_(layout), page_(page), pictures_(pictures) {}
 
     void Paint() {
-        cairo_save(cr_);
-        cairo_translate(cr_, page_.originX, page_.originY);
-        cairo_scale(cr_, layout_.scale, layout_.scale);
-        cairo_translate(cr_, 0, -layout_.RowY(page_.firstRow));
-        const Rect clip = SliceRect();
-        cairo_rectangle(cr_, clip.x, clip.y, clip.w, clip.h);
-        cairo_clip(cr_);
+        canvas_.Save();
+        canvas_.Translate(page_.originX, page_.originY);
+        canvas_.Scale(layout_.scale, layout_.scale);
+        canvas_.Translate(0, -layout_.RowY(page_.firstRow));
+        canvas_.Rectangle(SliceRect());
+        canvas_.Clip();
         const std::vector<CellKey> cells = CellsToPaint(sheet_, layout_.area, page_.firstRow, page_.lastRow);
         for (const CellKey& cell : cells) PaintFill(cell.first, cell.second);
         if (sheet_.PageSetup().PrintGridlines()) PaintGridlines();
         for (const CellKey& cell : cells) PaintBordersAndText(cell.first, cell.second);
         PaintControls();
         PaintShapes();
-        cairo_restore(cr_);
+        canvas_.Restore();
     }
 
 private:
@@ -130,30 +85,30 @@ private:
         const CellFormat& format = sheet_.FormatAt(row, column);
         if (!format.fillColor || !IsOwner(row, column, &block)) return;
         const Rect r = CellRect(block);
-        SetColor(cr_, *format.fillColor);
-        cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
-        cairo_fill(cr_);
+        canvas_.SetColor(*format.fillColor);
+        canvas_.Rectangle(r);
+        canvas_.Fill();
     }
 
     void PaintGridlines() {
-        cairo_set_source_rgb(cr_, 0.75, 0.75, 0.75);
-        cairo_set_line_width(cr_, 0.25);
+        canvas_.SetRgb(0.75, 0.75, 0.75);
+        canvas_.SetLineWidth(0.25);
         const Rect slice = SliceRect();
         for (int32_t column = layout_.area.left; column <= layout_.area.right + 1; ++column) {
-            cairo_move_to(cr_, layout_.ColumnX(column), slice.y);
-            cairo_line_to(cr_, layout_.ColumnX(column), slice.y + slice.h);
+            canvas_.MoveTo(layout_.ColumnX(column), slice.y);
+            canvas_.LineTo(layout_.ColumnX(column), slice.y + slice.h);
         }
         for (int32_t row = page_.firstRow; row <= page_.lastRow + 1; ++row) {
-            cairo_move_to(cr_, 0, layout_.RowY(row));
-            cairo_line_to(cr_, slice.w, layout_.RowY(row));
+            canvas_.MoveTo(0, layout_.RowY(row));
+            canvas_.LineTo(slice.w, layout_.RowY(row));
         }
-        cairo_stroke(cr_);
+        canvas_.Stroke();
     }
 
     void PaintBorders(const Rect& r, uint8_t edges) {
         if (edges == 0) return;
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-        cairo_set_line_width(cr_, 0.75);
+        canvas_.SetRgb(0, 0, 0);
+        canvas_.SetLineWidth(0.75);
         if (edges & kBorderLeft) Line(r.x, r.y, r.x, r.y + r.h);
         if (edges & kBorderTop) Line(r.x, r.y, r.x + r.w, r.y);
         if (edges & kBorderRight) Line(r.x + r.w, r.y, r.x + r.w, r.y + r.h);
@@ -161,9 +116,9 @@ private:
     }
 
     void Line(double x1, double y1, double x2, double y2) {
-        cairo_move_to(cr_, x1, y1);
-        cairo_line_to(cr_, x2, y2);
-        cairo_stroke(cr_);
+        canvas_.MoveTo(x1, y1);
+        canvas_.LineTo(x2, y2);
+        canvas_.Stroke();
     }
 
     bool CellEmpty(int32_t row, int32_t column) const {
@@ -201,7 +156,8 @@ private:
     void PaintText(int32_t row, int32_t column, const host::CellArea& block, Rect r, const CellFormat& format) {
         const rt::Variant& value = sheet_.Get(row, column);
         const std::string text = DisplayText(value, format.numberFormat);
-        const auto [width, height] = text_.Set(text, format);
+        const Canvas::Text laidOut = canvas_.Measure(text, format);
+        const double width = laidOut.width;
         int32_t align = format.horizontalAlignment;
         if (align == xlGeneral) align = value.IsString() || value.Type() == rt::VarType::Boolean ? xlLeft : xlRight;
         // Left-aligned text spills over the empty cells to its right.
@@ -209,12 +165,12 @@ private:
         double x = r.x + kCellPadding;
         if (align == xlRight) x = r.x + r.w - kCellPadding - width;
         if (align == xlCenter) x = r.x + (r.w - width) / 2;
-        cairo_save(cr_);
-        cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
-        cairo_clip(cr_);
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-        text_.Show(cr_, x, r.y + std::max(0.0, r.h - height) / 2);
-        cairo_restore(cr_);
+        canvas_.Save();
+        canvas_.Rectangle(r);
+        canvas_.Clip();
+        canvas_.SetRgb(0, 0, 0);
+        canvas_.Show(laidOut, x, r.y + std::max(0.0, r.h - laidOut.height) / 2);
+        canvas_.Restore();
     }
 
     bool OnThisPage(const host::CellArea& anchor) const {
@@ -231,19 +187,19 @@ private:
             const Rect r = CellRect(anchor.top == anchor.bottom && anchor.left == anchor.right
                                         ? BlockOf(anchor.top, anchor.left)
                                         : anchor);
-            cairo_set_source_rgb(cr_, 0, 0, 0);
-            cairo_set_line_width(cr_, 0.5);
+            canvas_.SetRgb(0, 0, 0);
+            canvas_.SetLineWidth(0.5);
             if (control.ControlKind() == EmbeddedOleObject::Kind::TextBox) {
-                cairo_rectangle(cr_, r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1);
-                cairo_stroke(cr_);
-                const auto [w, h] = text_.Set(control.Text(), format);
+                canvas_.Rectangle({r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1});
+                canvas_.Stroke();
+                const Canvas::Text text = canvas_.Measure(control.Text(), format);
                 // The text box's text runs on over empty cells, as cell text does.
-                const double room = SpillWidth(anchor.top, anchor.left, r, w);
-                cairo_save(cr_);
-                cairo_rectangle(cr_, r.x, r.y, room, r.h);
-                cairo_clip(cr_);
-                text_.Show(cr_, r.x + kCellPadding, r.y + std::max(0.0, r.h - h) / 2);
-                cairo_restore(cr_);
+                const double room = SpillWidth(anchor.top, anchor.left, r, text.width);
+                canvas_.Save();
+                canvas_.Rectangle({r.x, r.y, room, r.h});
+                canvas_.Clip();
+                canvas_.Show(text, r.x + kCellPadding, r.y + std::max(0.0, r.h - text.height) / 2);
+                canvas_.Restore();
             } else {
                 PaintTickBox(control, r);
             }
@@ -254,14 +210,14 @@ private:
         const double side = std::min(9.0, r.h - 2);
         const double x = r.x + kCellPadding;
         const double y = r.y + (r.h - side) / 2;
-        cairo_rectangle(cr_, x, y, side, side);
-        cairo_stroke(cr_);
+        canvas_.Rectangle({x, y, side, side});
+        canvas_.Stroke();
         const rt::Variant value = control.Value();
         if (value.Type() == rt::VarType::Boolean && value.AsBool()) {
-            cairo_move_to(cr_, x + side * 0.2, y + side * 0.55);
-            cairo_line_to(cr_, x + side * 0.42, y + side * 0.8);
-            cairo_line_to(cr_, x + side * 0.85, y + side * 0.2);
-            cairo_stroke(cr_);
+            canvas_.MoveTo(x + side * 0.2, y + side * 0.55);
+            canvas_.LineTo(x + side * 0.42, y + side * 0.8);
+            canvas_.LineTo(x + side * 0.85, y + side * 0.2);
+            canvas_.Stroke();
         }
     }
 
@@ -287,35 +243,26 @@ private:
         const int maxH = std::max(1, static_cast<int>(std::ceil(r.h * layout_.scale / 72.0 * kMaxPictureDpi)));
         const int outW = std::min(picture.width, maxW);
         const int outH = std::min(picture.height, maxH);
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
-        unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
+        std::vector<unsigned char> pixels(static_cast<size_t>(outW) * outH * 4);
         for (int y = 0; y < outH; ++y) {
             const int sy = static_cast<int>(static_cast<int64_t>(y) * picture.height / outH);
-            auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            unsigned char* row = pixels.data() + static_cast<size_t>(y) * outW * 4;
             for (int x = 0; x < outW; ++x) {
                 const int sx = static_cast<int>(static_cast<int64_t>(x) * picture.width / outW);
                 const unsigned char* p = &picture.rgba[(static_cast<size_t>(sy) * picture.width + sx) * 4];
                 const uint32_t a = p[3];
-                out[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+                const uint32_t argb = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+                std::memcpy(row + static_cast<size_t>(x) * 4, &argb, 4);  // native order, as cairo reads it
             }
         }
-        cairo_surface_mark_dirty(image);
-        cairo_save(cr_);
-        cairo_translate(cr_, r.x, r.y);
-        cairo_scale(cr_, r.w / outW, r.h / outH);
-        cairo_set_source_surface(cr_, image, 0, 0);
-        cairo_paint(cr_);
-        cairo_restore(cr_);
-        cairo_surface_destroy(image);
+        canvas_.Picture(std::move(pixels), outW, outH, r);
     }
 
-    cairo_t* cr_;
+    Canvas& canvas_;
     const SheetData& sheet_;
     const SheetLayout& layout_;
     const PageSlice& page_;
     const PictureLoader& pictures_;
-    TextLayout text_;
 };
 
 // The host clock's time as the document's creation date, so a run on a
@@ -328,116 +275,105 @@ std::string PdfDate(rt::Date local) {
 }
 
 // The title rows first where the page has them, then the page's own rows.
-void PaintPage(cairo_t* cr, const SheetData& sheet, const SheetLayout& layout, const PageSlice& page,
+void PaintPage(Canvas& canvas, const SheetData& sheet, const SheetLayout& layout, const PageSlice& page,
                const PictureLoader& pictures) {
     PageSlice body = page;
     if (page.HasTitles()) {
         const PageSlice titles{page.titleFirst, page.titleLast, page.originX, page.originY};
-        PagePainter(cr, sheet, layout, titles, pictures).Paint();
+        PagePainter(canvas, sheet, layout, titles, pictures).Paint();
         body.originY += (layout.RowY(page.titleLast + 1) - layout.RowY(page.titleFirst)) * layout.scale;
     }
-    PagePainter(cr, sheet, layout, body, pictures).Paint();
+    PagePainter(canvas, sheet, layout, body, pictures).Paint();
 }
 
 // The header line above the margin: its left part at the left margin, its
 // right part ending at the right margin.
-void PaintHeader(cairo_t* cr, const EmbeddedPageSetup& setup, const SheetLayout& layout, int32_t page,
+void PaintHeader(Canvas& canvas, const EmbeddedPageSetup& setup, const SheetLayout& layout, int32_t page,
                  int32_t pages) {
     CellFormat format;
     format.fontSize = kHeaderFontSize;
-    TextLayout text(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    canvas.SetRgb(0, 0, 0);
     const std::string left = HeaderText(setup.LeftHeader(), page, pages);
-    if (!left.empty()) {
-        text.Set(left, format);
-        text.Show(cr, setup.LeftMargin(), kHeaderMargin);
-    }
+    if (!left.empty()) canvas.Show(canvas.Measure(left, format), setup.LeftMargin(), kHeaderMargin);
     const std::string right = HeaderText(setup.RightHeader(), page, pages);
     if (!right.empty()) {
-        const double width = text.Set(right, format).first;
-        text.Show(cr, layout.pageWidth - setup.RightMargin() - width, kHeaderMargin);
+        const Canvas::Text text = canvas.Measure(right, format);
+        canvas.Show(text, layout.pageWidth - setup.RightMargin() - text.width, kHeaderMargin);
     }
 }
 
-// The message names the file the user asked for, never the temporary one,
-// and the reason the system gave.
-[[noreturn]] void CannotWrite(const std::string& path, const std::string& reason) {
-    throw rt::Error(rt::errHostRefused, "The file '" + path + "' cannot be written: " + reason + ".");
-}
-
-// The temporary file cairo writes into, through a stream of our own so that
-// a failure keeps the system's reason.
+// The temporary file the backend writes into, through a stream of our own
+// so that a failure keeps the system's reason.
 struct PdfStream {
     std::FILE* file = nullptr;
     int error = 0;  // errno of the first failed write
 
-    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    static int Write(void* closure, const unsigned char* data, unsigned int length) {
         auto* self = static_cast<PdfStream*>(closure);
-        if (self->error != 0) return CAIRO_STATUS_WRITE_ERROR;
+        if (self->error != 0) return 1;
         if (std::fwrite(data, 1, length, self->file) != length) {
             self->error = errno != 0 ? errno : EIO;
-            return CAIRO_STATUS_WRITE_ERROR;
+            return 1;
         }
-        return CAIRO_STATUS_SUCCESS;
+        return 0;
     }
 };
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
 void RenderInto(const std::string& file, const std::string& shownPath, const ExportRecord& record,
-                EmbeddedWorkbook& workbook, const PictureLoader& pictures) {
+                EmbeddedWorkbook& workbook, const PictureLoader& pictures, const KalvoPdfBackend& backend) {
     PdfStream stream;
     errno = 0;
     stream.file = std::fopen(file.c_str(), "wb");
     if (stream.file == nullptr) CannotWrite(shownPath, SystemReason(errno != 0 ? errno : EIO));
     std::unique_ptr<std::FILE, decltype(&std::fclose)> fileGuard(stream.file, std::fclose);
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&PdfStream::Write, &stream, kA4Width, kA4Height);
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surfaceGuard(surface, cairo_surface_destroy);
+    const std::string createDate = record.at ? PdfDate(*record.at) : std::string();
+    KalvoPdfDocument* document =
+        backend.open(&PdfStream::Write, &stream, kA4Width, kA4Height, record.at ? createDate.c_str() : nullptr);
+    std::unique_ptr<KalvoPdfDocument, void (*)(KalvoPdfDocument*)> documentGuard(document, backend.close);
     auto check = [&] {
         if (stream.error != 0) CannotWrite(shownPath, SystemReason(stream.error));
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-            CannotWrite(shownPath, cairo_status_to_string(cairo_surface_status(surface)));
+        if (const char* failure = backend.status(document)) CannotWrite(shownPath, failure);
     };
     check();
-    if (record.at) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, PdfDate(*record.at).c_str());
-    cairo_t* cr = cairo_create(surface);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> crGuard(cr, cairo_destroy);
+    Canvas canvas(backend, document);
     for (const std::string& name : record.sheetNames) {
         const SheetData& sheet = workbook.Sheet(name).Data();
         const SheetLayout layout = LayOut(sheet);
         const auto pages = static_cast<int32_t>(layout.pages.size());
         for (int32_t i = 0; i < pages; ++i) {
-            cairo_pdf_surface_set_size(surface, layout.pageWidth, layout.pageHeight);
-            PaintPage(cr, sheet, layout, layout.pages[static_cast<size_t>(i)], pictures);
-            PaintHeader(cr, sheet.PageSetup(), layout, i + 1, pages);
-            cairo_show_page(cr);
+            canvas.PageSize(layout.pageWidth, layout.pageHeight);
+            PaintPage(canvas, sheet, layout, layout.pages[static_cast<size_t>(i)], pictures);
+            PaintHeader(canvas, sheet.PageSetup(), layout, i + 1, pages);
+            canvas.ShowPage();
+            canvas.Flush();
         }
     }
-    crGuard.reset();
-    cairo_surface_finish(surface);
+    backend.finish(document);
     check();
+    documentGuard.reset();
     errno = 0;
     if (std::fclose(fileGuard.release()) != 0) CannotWrite(shownPath, SystemReason(errno != 0 ? errno : EIO));
 }
 
 }  // namespace
 
-void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures) {
+void CannotWrite(const std::string& path, const std::string& reason) {
+    throw rt::Error(rt::errHostRefused, "The file '" + path + "' cannot be written: " + reason + ".");
+}
+
+void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures,
+               const KalvoPdfBackend& backend) {
     const std::string& path = record.options.fileName;
     if (path.empty()) CannotWrite(path, "no file name was given");
     try {
         TemporaryFile temporary{path};
-        RenderInto(temporary.Path(), path, record, workbook, pictures);
+        RenderInto(temporary.Path(), path, record, workbook, pictures, backend);
         temporary.Commit();
     } catch (const std::system_error& e) {
         CannotWrite(path, e.code().message());
     }
-}
-
-void InstallPdfRenderer(EmbeddedHost& host) {
-    host.SetExportRenderer([&host](const ExportRecord& record, EmbeddedWorkbook& workbook) {
-        RenderPdf(record, workbook, host.Pictures());
-    });
 }
 
 }  // namespace kalvo::embedded::pdf

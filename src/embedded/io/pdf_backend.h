@@ -1,0 +1,83 @@
+// The seam between the PDF painter, which knows sheets and lives in the
+// program, and the drawing backend (cairo and pango), which a program may
+// load as a module only when it first writes a PDF. Plain C data crosses
+// it, so the module carries no copy of the host's code or state.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+extern "C" {
+
+// Raised whenever the steps or the functions below change meaning.
+#define KALVO_PDF_ABI 1
+
+// One drawing step, in cairo's own terms so the backend replays it call
+// for call (the bytes of the file depend on the order of the calls).
+enum KalvoPdfOpCode : int32_t {
+    KALVO_PDF_SAVE,
+    KALVO_PDF_RESTORE,
+    KALVO_PDF_TRANSLATE,  // a, b
+    KALVO_PDF_SCALE,      // a, b
+    KALVO_PDF_RECTANGLE,  // a, b, c, d: x, y, width, height
+    KALVO_PDF_CLIP,
+    KALVO_PDF_FILL,
+    KALVO_PDF_STROKE,
+    KALVO_PDF_MOVE_TO,     // a, b
+    KALVO_PDF_LINE_TO,     // a, b
+    KALVO_PDF_SET_RGB,     // a, b, c: red, green, blue from 0 to 1
+    KALVO_PDF_LINE_WIDTH,  // a
+    KALVO_PDF_TEXT,        // index: a measured text; a, b: its top left corner
+    KALVO_PDF_PICTURE,     // index: a picture of the call; a, b, c, d: the box it is stretched to
+    KALVO_PDF_PAGE_SIZE,   // a, b: the size of the page begun next
+    KALVO_PDF_SHOW_PAGE,
+};
+
+struct KalvoPdfOp {
+    int32_t code;
+    int32_t index;
+    double a, b, c, d;
+};
+
+// Premultiplied ARGB32 pixels, rows `stride` bytes apart.
+struct KalvoPdfPicture {
+    int32_t width;
+    int32_t height;
+    int32_t stride;
+    const unsigned char* pixels;
+};
+
+// Writes bytes of the file; 0 when all were written.
+typedef int (*KalvoPdfWrite)(void* closure, const unsigned char* data, unsigned int length);
+
+struct KalvoPdfDocument;
+
+struct KalvoPdfBackend {
+    uint32_t abi;  // KALVO_PDF_ABI
+    // A document of pages of width x height points, written through write;
+    // createDate ("YYYY-MM-DDTHH:MM:SS") may be null. Never null: a failure
+    // shows in status.
+    KalvoPdfDocument* (*open)(KalvoPdfWrite write, void* closure, double width, double height, const char* createDate);
+    // Lays out a text in a font (each distinct one once per document) and
+    // gives its id for KALVO_PDF_TEXT and its size in points; -1 on failure.
+    int32_t (*measure)(KalvoPdfDocument* document, const char* text, size_t length, const char* family, int bold,
+                       double points, double* width, double* height);
+    void (*draw)(KalvoPdfDocument* document, const KalvoPdfOp* ops, size_t count, const KalvoPdfPicture* pictures,
+                 size_t pictureCount);
+    // Ends the drawing and writes the rest of the file.
+    void (*finish)(KalvoPdfDocument* document);
+    // Why the document failed so far; null while it has not.
+    const char* (*status)(KalvoPdfDocument* document);
+    void (*close)(KalvoPdfDocument* document);
+};
+
+// The entry point of the module.
+typedef const KalvoPdfBackend* (*KalvoPdfBackendEntry)(void);
+#define KALVO_PDF_ENTRY "KalvoPdfBackendV1"
+
+}  // extern "C"
+
+namespace kalvo::embedded::pdf {
+// The cairo backend, where a program links it in rather than loading it.
+const KalvoPdfBackend& CairoBackend();
+}  // namespace kalvo::embedded::pdf

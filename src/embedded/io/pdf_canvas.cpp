@@ -1,0 +1,33 @@
+#include "embedded/io/pdf_canvas.h"
+
+#include <utility>
+
+namespace kalvo::embedded::pdf {
+
+namespace {
+constexpr const char* kStandardFont = "Liberation Sans";
+}  // namespace
+
+Canvas::Text Canvas::Measure(const std::string& text, const CellFormat& format) {
+    Text measured;
+    const char* family = format.fontName.empty() ? kStandardFont : format.fontName.c_str();
+    measured.id = backend_.measure(document_, text.data(), text.size(), family, format.bold ? 1 : 0, format.fontSize,
+                                   &measured.width, &measured.height);
+    return measured;
+}
+
+void Canvas::Picture(std::vector<unsigned char> pixels, int32_t width, int32_t height, const Rect& box) {
+    Add(KALVO_PDF_PICTURE, box.x, box.y, box.w, box.h, static_cast<int32_t>(pictures_.size()));
+    pictures_.push_back({std::move(pixels), width, height});
+}
+
+void Canvas::Flush() {
+    std::vector<KalvoPdfPicture> pictures;
+    pictures.reserve(pictures_.size());
+    for (const PictureData& p : pictures_) pictures.push_back({p.width, p.height, p.width * 4, p.pixels.data()});
+    backend_.draw(document_, ops_.data(), ops_.size(), pictures.data(), pictures.size());
+    ops_.clear();
+    pictures_.clear();
+}
+
+}  // namespace kalvo::embedded::pdf

@@ -1,0 +1,61 @@
+#include "embedded/io/pdf_text.h"
+
+namespace kalvo::embedded::pdf {
+
+namespace {
+
+// The font description's size: points in pango units, cut to an integer.
+gint PangoSize(double points) { return static_cast<gint>(points * PANGO_SCALE); }
+
+// What tells two fonts apart: family, weight and size as the font
+// description holds them.
+std::string FontKey(const FontSpec& font) {
+    std::string key(font.family);
+    key += font.bold ? "\nb" : "\nr";
+    key += std::to_string(PangoSize(font.points));
+    key += '\n';
+    return key;
+}
+
+}  // namespace
+
+TextCache::TextCache(cairo_t* cr) : context_(pango_cairo_create_context(cr)) {
+    pango_cairo_context_set_resolution(context_.get(), 72.0);
+}
+
+TextCache::~TextCache() = default;
+
+PangoFontDescription* TextCache::Font(const std::string& key, const FontSpec& font) {
+    FontPtr& description = fonts_[key];
+    if (!description) {
+        description.reset(pango_font_description_new());
+        pango_font_description_set_family(description.get(), std::string(font.family).c_str());
+        pango_font_description_set_weight(description.get(), font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_size(description.get(), PangoSize(font.points));
+    }
+    return description.get();
+}
+
+MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
+    const std::string fontKey = FontKey(font);
+    auto [it, added] = texts_.try_emplace(fontKey + std::string(text));
+    if (added) {
+        LayoutPtr layout(pango_layout_new(context_.get()));
+        pango_layout_set_font_description(layout.get(), Font(fontKey, font));
+        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+        int w = 0, h = 0;
+        pango_layout_get_size(layout.get(), &w, &h);
+        it->second = {static_cast<int32_t>(layouts_.size()), static_cast<double>(w) / PANGO_SCALE,
+                      static_cast<double>(h) / PANGO_SCALE};
+        layouts_.push_back(std::move(layout));
+    }
+    return it->second;
+}
+
+void TextCache::Show(cairo_t* cr, int32_t id, double x, double y) const {
+    if (id < 0 || static_cast<size_t>(id) >= layouts_.size()) return;
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layouts_[static_cast<size_t>(id)].get());
+}
+
+}  // namespace kalvo::embedded::pdf

@@ -1,0 +1,69 @@
+// The texts of one PDF document laid out with pango: each distinct text in
+// each font is shaped once, however many cells and pages print it.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kalvo::embedded::pdf {
+
+// A font as cells ask for it.
+struct FontSpec {
+    std::string_view family;
+    bool bold = false;
+    double points = 11.0;
+};
+
+// A laid-out text: its id and its size in points.
+struct MeasuredText {
+    int32_t id = -1;
+    double width = 0;
+    double height = 0;
+};
+
+class TextCache {
+public:
+    // One pango context for the whole document, at 72 dpi so that font
+    // points are user units. cr must still have its identity matrix: the
+    // layouts are made for it, whatever scale a page later draws them at.
+    explicit TextCache(cairo_t* cr);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The text in that font, laid out on first use.
+    MeasuredText Measure(std::string_view text, const FontSpec& font);
+
+    // Draws a measured text with its top left corner at (x, y); an unknown
+    // id draws nothing.
+    void Show(cairo_t* cr, int32_t id, double x, double y) const;
+
+    // Layouts made so far (distinct texts in distinct fonts).
+    size_t Size() const { return layouts_.size(); }
+
+private:
+    struct Unref {
+        void operator()(gpointer object) const { g_object_unref(object); }
+    };
+    struct FreeFont {
+        void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+    };
+    using LayoutPtr = std::unique_ptr<PangoLayout, Unref>;
+    using FontPtr = std::unique_ptr<PangoFontDescription, FreeFont>;
+
+    PangoFontDescription* Font(const std::string& key, const FontSpec& font);
+
+    std::unique_ptr<PangoContext, Unref> context_;
+    std::unordered_map<std::string, FontPtr> fonts_;       // by font key
+    std::unordered_map<std::string, MeasuredText> texts_;  // by font key, then the text
+    std::vector<LayoutPtr> layouts_;                       // by id
+};
+
+}  // namespace kalvo::embedded::pdf
