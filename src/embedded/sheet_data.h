@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "embedded/cell_store.h"
 #include "embedded/picture_loader.h"
 #include "host/errors.h"
 #include "host/worksheet.h"
@@ -256,14 +257,22 @@ public:
     const std::string& TemplateOrigin() const { return templateOrigin_; }
     void SetTemplateOrigin(std::string origin) { templateOrigin_ = std::move(origin); }
 
-    // Every written cell, column by column (column -> row -> value).
-    const std::map<int32_t, std::map<int32_t, rt::Variant>>& Columns() const { return columns_; }
+    // Every written cell inside the area (the whole sheet when none is
+    // given), column by column and down each column: visit(row, column, value).
+    template <class Visit>
+    void ForEachCell(const host::CellArea& area, Visit&& visit) const {
+        cells_.ForEachIn(area, visit);
+    }
+    template <class Visit>
+    void ForEachCell(Visit&& visit) const {
+        cells_.ForEachIn({1, 1, host::kSheetRows, host::kSheetColumns}, visit);
+    }
 
 private:
     std::optional<int32_t> NextNonBlank(int32_t row, int32_t column, int32_t direction) const;
     void ClearBlock(const host::CellArea& area);
 
-    std::map<int32_t, std::map<int32_t, rt::Variant>> columns_;
+    CellStore cells_;
     ContentStampValue stamp_;
     std::map<std::pair<int32_t, int32_t>, CellFormat> formats_;  // (row, column)
     ColumnWidthRuns columnWidths_;

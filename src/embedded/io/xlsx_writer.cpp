@@ -234,10 +234,10 @@ private:
                                         static_cast<lxw_col_t>(area.right - 1), "", nullptr),
                   FormatAddress(area));
         }
-        for (const auto& [column, rows] : data.Columns())
-            for (const auto& [row, value] : rows)
-                WriteCell(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), value,
-                          data.FormatAt(row, column));
+        data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
+            WriteCell(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), value,
+                      data.FormatAt(row, column));
+        });
         // Formatted cells without a value.
         for (const auto& [cell, format] : data.Formats())
             if (data.Get(cell.first, cell.second).IsEmpty())
