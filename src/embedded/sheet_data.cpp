@@ -201,7 +201,7 @@ std::optional<std::pair<int32_t, int32_t>> EmbeddedPageSetup::TitleRowSpan() con
 }
 
 const rt::Variant& SheetData::Get(int32_t row, int32_t column) const {
-    const rt::Variant* value = cells_.Find(row, column);
+    const rt::Variant* value = cells_.Read().Find(row, column);
     return value ? *value : kEmpty;
 }
 
@@ -219,10 +219,10 @@ void SheetData::Set(int32_t row, int32_t column, const rt::Variant& value) {
     stamp_.Touch();
     // Assigning "" empties the cell, as on the platform: it reads back Empty.
     if (value.IsEmpty() || (value.IsString() && value.AsString().empty())) {
-        cells_.Erase(row, column);
+        if (cells_.Read().Find(row, column)) cells_.Write().Erase(row, column);
         return;
     }
-    cells_.Put(row, column, value);
+    cells_.Write().Put(row, column, value);
 }
 
 bool SheetData::IsBlank(int32_t row, int32_t column) const {
@@ -233,8 +233,9 @@ bool SheetData::IsBlank(int32_t row, int32_t column) const {
 std::optional<int32_t> SheetData::NextNonBlank(int32_t row, int32_t column, int32_t direction) const {
     const Step step = StepOf(direction);
     if (step.columns == 0) {  // along a column: walk its rows
-        const auto col = cells_.ColumnFrom(column);
-        if (col == cells_.end() || col->column != column) return std::nullopt;
+        const CellStore& cells = cells_.Read();
+        const auto col = cells.ColumnFrom(column);
+        if (col == cells.end() || col->column != column) return std::nullopt;
         const auto& rows = col->cells;
         if (step.rows > 0) {
             for (auto it = CellStore::RowFrom(*col, row + 1); it != rows.end(); ++it)
@@ -245,11 +246,13 @@ std::optional<int32_t> SheetData::NextNonBlank(int32_t row, int32_t column, int3
         }
         return std::nullopt;
     }
+    const CellStore& cells = cells_.Read();
     if (step.columns > 0) {  // along a row: walk the written columns
-        for (auto it = cells_.ColumnFrom(column + 1); it != cells_.end(); ++it)
+        for (auto it = cells.ColumnFrom(column + 1); it != cells.end(); ++it)
             if (!IsBlank(row, it->column)) return it->column;
     } else {
-        for (auto it = std::make_reverse_iterator(cells_.ColumnFrom(column)); it != std::make_reverse_iterator(cells_.begin()); ++it)
+        const auto first = std::make_reverse_iterator(cells.begin());
+        for (auto it = std::make_reverse_iterator(cells.ColumnFrom(column)); it != first; ++it)
             if (!IsBlank(row, it->column)) return it->column;
     }
     return std::nullopt;
@@ -280,7 +283,7 @@ rt::Variant SheetData::GetBlock(const host::CellArea& area) const {
     if (area.RowCount() == 1 && area.ColumnCount() == 1) return Get(area.top, area.left);
     CheckBlockSize(area);
     rt::Array block(1, area.RowCount(), 1, area.ColumnCount());
-    cells_.ForEachIn(area, [&](int32_t row, int32_t column, const rt::Variant& value) {
+    cells_.Read().ForEachIn(area, [&](int32_t row, int32_t column, const rt::Variant& value) {
         block.At(row - area.top + 1, column - area.left + 1) = value;
     });
     return rt::Variant(std::move(block));
@@ -288,7 +291,7 @@ rt::Variant SheetData::GetBlock(const host::CellArea& area) const {
 
 void SheetData::ClearBlock(const host::CellArea& area) {
     stamp_.Touch();
-    cells_.EraseBlock(area);
+    cells_.Write().EraseBlock(area);
 }
 
 void SheetData::SetBlock(const host::CellArea& area, const rt::Variant& value) {
@@ -326,16 +329,23 @@ void SheetData::SetBlock(const host::CellArea& area, const rt::Variant& value) {
     forEachCell([this](int32_t r, int32_t c, const rt::Variant& cell) { Set(r, c, cell); });
 }
 
-size_t SheetData::CellCount() const { return cells_.CellCount(); }
+size_t SheetData::CellCount() const { return cells_.Read().CellCount(); }
+
+void SheetData::ShareCells(std::shared_ptr<const CellStore> cells) {
+    stamp_.Touch();
+    cells_.Share(std::move(cells));
+}
 
 const CellFormat& SheetData::FormatAt(int32_t row, int32_t column) const {
-    const auto it = formats_.find({row, column});
-    return it == formats_.end() ? kDefaultFormat : it->second;
+    const CellFormats& formats = formats_.Read();
+    const auto it = formats.find({row, column});
+    return it == formats.end() ? kDefaultFormat : it->second;
 }
 
 void SheetData::SetFormat(const host::CellArea& area, const CellFormat& format) {
+    CellFormats& formats = formats_.Write();
     for (int32_t r = area.top; r <= area.bottom; ++r)
-        for (int32_t c = area.left; c <= area.right; ++c) formats_[{r, c}] = format;
+        for (int32_t c = area.left; c <= area.right; ++c) formats[{r, c}] = format;
 }
 
 std::optional<double> SheetData::ColumnWidth(int32_t column) const {

@@ -1,6 +1,7 @@
 // Everything a worksheet holds, as a copyable value: cells, formats, shapes,
 // embedded controls and page set-up. Copy After and the persistence layer
-// copy it whole.
+// copy it whole; the cells and formats are shared by the copies until one
+// of them writes.
 #pragma once
 
 #include <cstdint>
@@ -181,12 +182,18 @@ private:
 };
 
 // The sheet's content stamp: a fresh value on every write, and on every
-// copy or move, so a copied or reopened sheet never shares one.
+// copy or move, so a copied or reopened sheet never shares one. Taking a
+// stamp cannot throw, so neither can a move.
 class ContentStampValue {
 public:
     ContentStampValue() = default;
     ContentStampValue(const ContentStampValue&) : value_(host::NextContentStamp()) {}
+    ContentStampValue(ContentStampValue&&) noexcept : value_(host::NextContentStamp()) {}
     ContentStampValue& operator=(const ContentStampValue&) {
+        value_ = host::NextContentStamp();
+        return *this;
+    }
+    ContentStampValue& operator=(ContentStampValue&&) noexcept {
         value_ = host::NextContentStamp();
         return *this;
     }
@@ -206,8 +213,18 @@ struct ColumnWidthRun {
 };
 using ColumnWidthRuns = std::map<int32_t, ColumnWidthRun>;
 
+using CellFormats = std::map<std::pair<int32_t, int32_t>, CellFormat>;  // by (row, column)
+
 class SheetData {
 public:
+    SheetData() = default;
+    SheetData(const SheetData&) = default;
+    SheetData& operator=(const SheetData&) = default;
+    // Never throws (short of memory running out), so vectors of sheets grow
+    // by moving them.
+    SheetData(SheetData&&) noexcept = default;
+    SheetData& operator=(SheetData&&) noexcept = default;
+
     // Changes on every cell write or clear (see host::Worksheet::ContentStamp).
     uint64_t Stamp() const { return stamp_.Value(); }
 
@@ -232,7 +249,7 @@ public:
     // The runs of columns given a width, by first column; they never overlap.
     const ColumnWidthRuns& ColumnWidths() const { return columnWidths_; }
     // Every cell given a format, by (row, column).
-    const std::map<std::pair<int32_t, int32_t>, CellFormat>& Formats() const { return formats_; }
+    const CellFormats& Formats() const { return formats_.Read(); }
     void SetColumnWidth(int32_t column, double width) { SetColumnWidths(column, column, width); }
     // Every column from first to last; what it covers of earlier runs is replaced.
     void SetColumnWidths(int32_t first, int32_t last, double width);
@@ -261,20 +278,25 @@ public:
     // given), column by column and down each column: visit(row, column, value).
     template <class Visit>
     void ForEachCell(const host::CellArea& area, Visit&& visit) const {
-        cells_.ForEachIn(area, visit);
+        cells_.Read().ForEachIn(area, visit);
     }
     template <class Visit>
     void ForEachCell(Visit&& visit) const {
-        cells_.ForEachIn({1, 1, host::kSheetRows, host::kSheetColumns}, visit);
+        cells_.Read().ForEachIn({1, 1, host::kSheetRows, host::kSheetColumns}, visit);
     }
+    // The cell store itself, to be shared: a sheet given it by ShareCells
+    // holds the same cells until either writes (the store is never written
+    // while shared). Sharing counts as a write for the content stamp.
+    const std::shared_ptr<const CellStore>& SharedCells() const { return cells_.Shared(); }
+    void ShareCells(std::shared_ptr<const CellStore> cells);
 
 private:
     std::optional<int32_t> NextNonBlank(int32_t row, int32_t column, int32_t direction) const;
     void ClearBlock(const host::CellArea& area);
 
-    CellStore cells_;
+    CopyOnWrite<CellStore> cells_;
     ContentStampValue stamp_;
-    std::map<std::pair<int32_t, int32_t>, CellFormat> formats_;  // (row, column)
+    CopyOnWrite<CellFormats> formats_;
     ColumnWidthRuns columnWidths_;
     std::map<int32_t, double> rowHeights_;  // points
     std::string templateOrigin_;
