@@ -214,7 +214,7 @@ void CheckCellValue(const rt::Variant& value) {
 
 }  // namespace
 
-void SheetData::Set(int32_t row, int32_t column, const rt::Variant& value) {
+void SheetData::Set(int32_t row, int32_t column, rt::Variant value) {
     CheckCellValue(value);
     stamp_.Touch();
     // Assigning "" empties the cell, as on the platform: it reads back Empty.
@@ -222,7 +222,7 @@ void SheetData::Set(int32_t row, int32_t column, const rt::Variant& value) {
         if (cells_.Read().Find(row, column)) cells_.Write().Erase(row, column);
         return;
     }
-    cells_.Write().Put(row, column, value);
+    cells_.Write().Put(row, column, std::move(value));
 }
 
 bool SheetData::IsBlank(int32_t row, int32_t column) const {

@@ -232,7 +232,7 @@ public:
     // (a cell given "" reads back Empty, as on the platform); an object or
     // an array raises 13.
     const rt::Variant& Get(int32_t row, int32_t column) const;
-    void Set(int32_t row, int32_t column, const rt::Variant& value);
+    void Set(int32_t row, int32_t column, rt::Variant value);
     // A cell End passes over: never written, Empty, or an empty text (which
     // only a loaded file can leave).
     bool IsBlank(int32_t row, int32_t column) const;
