@@ -148,9 +148,9 @@ struct Cell {
 // The cells that hold something, by row and then by column.
 std::vector<Cell> FilledCells(const embedded::SheetData& data) {
     std::vector<Cell> cells;
-    for (const auto& [column, rows] : data.Columns())
-        for (const auto& [row, value] : rows)
-            if (!value.IsEmpty()) cells.push_back({row, column, &value});
+    data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
+        if (!value.IsEmpty()) cells.push_back({row, column, &value});
+    });
     std::sort(cells.begin(), cells.end(),
               [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
     return cells;

@@ -201,10 +201,8 @@ std::optional<std::pair<int32_t, int32_t>> EmbeddedPageSetup::TitleRowSpan() con
 }
 
 const rt::Variant& SheetData::Get(int32_t row, int32_t column) const {
-    const auto col = columns_.find(column);
-    if (col == columns_.end()) return kEmpty;
-    const auto cell = col->second.find(row);
-    return cell == col->second.end() ? kEmpty : cell->second;
+    const rt::Variant* value = cells_.Read().Find(row, column);
+    return value ? *value : kEmpty;
 }
 
 namespace {
@@ -216,18 +214,15 @@ void CheckCellValue(const rt::Variant& value) {
 
 }  // namespace
 
-void SheetData::Set(int32_t row, int32_t column, const rt::Variant& value) {
+void SheetData::Set(int32_t row, int32_t column, rt::Variant value) {
     CheckCellValue(value);
     stamp_.Touch();
     // Assigning "" empties the cell, as on the platform: it reads back Empty.
     if (value.IsEmpty() || (value.IsString() && value.AsString().empty())) {
-        const auto col = columns_.find(column);
-        if (col == columns_.end()) return;
-        col->second.erase(row);
-        if (col->second.empty()) columns_.erase(col);
+        if (cells_.Read().Find(row, column)) cells_.Write().Erase(row, column);
         return;
     }
-    columns_[column][row] = value;
+    cells_.Write().Put(row, column, std::move(value));
 }
 
 bool SheetData::IsBlank(int32_t row, int32_t column) const {
@@ -238,24 +233,27 @@ bool SheetData::IsBlank(int32_t row, int32_t column) const {
 std::optional<int32_t> SheetData::NextNonBlank(int32_t row, int32_t column, int32_t direction) const {
     const Step step = StepOf(direction);
     if (step.columns == 0) {  // along a column: walk its rows
-        const auto col = columns_.find(column);
-        if (col == columns_.end()) return std::nullopt;
-        const auto& rows = col->second;
+        const CellStore& cells = cells_.Read();
+        const auto col = cells.ColumnFrom(column);
+        if (col == cells.end() || col->column != column) return std::nullopt;
+        const auto& rows = col->cells;
         if (step.rows > 0) {
-            for (auto it = rows.upper_bound(row); it != rows.end(); ++it)
-                if (!IsBlank(it->first, column)) return it->first;
+            for (auto it = CellStore::RowFrom(*col, row + 1); it != rows.end(); ++it)
+                if (!IsBlank(it->row, column)) return it->row;
         } else {
-            for (auto it = std::make_reverse_iterator(rows.lower_bound(row)); it != rows.rend(); ++it)
-                if (!IsBlank(it->first, column)) return it->first;
+            for (auto it = std::make_reverse_iterator(CellStore::RowFrom(*col, row)); it != rows.rend(); ++it)
+                if (!IsBlank(it->row, column)) return it->row;
         }
         return std::nullopt;
     }
+    const CellStore& cells = cells_.Read();
     if (step.columns > 0) {  // along a row: walk the written columns
-        for (auto it = columns_.upper_bound(column); it != columns_.end(); ++it)
-            if (!IsBlank(row, it->first)) return it->first;
+        for (auto it = cells.ColumnFrom(column + 1); it != cells.end(); ++it)
+            if (!IsBlank(row, it->column)) return it->column;
     } else {
-        for (auto it = std::make_reverse_iterator(columns_.lower_bound(column)); it != columns_.rend(); ++it)
-            if (!IsBlank(row, it->first)) return it->first;
+        const auto first = std::make_reverse_iterator(cells.begin());
+        for (auto it = std::make_reverse_iterator(cells.ColumnFrom(column)); it != first; ++it)
+            if (!IsBlank(row, it->column)) return it->column;
     }
     return std::nullopt;
 }
@@ -285,21 +283,15 @@ rt::Variant SheetData::GetBlock(const host::CellArea& area) const {
     if (area.RowCount() == 1 && area.ColumnCount() == 1) return Get(area.top, area.left);
     CheckBlockSize(area);
     rt::Array block(1, area.RowCount(), 1, area.ColumnCount());
-    for (const auto& [column, rows] : columns_) {
-        if (column < area.left || column > area.right) continue;
-        for (auto it = rows.lower_bound(area.top); it != rows.end() && it->first <= area.bottom; ++it)
-            block.At(it->first - area.top + 1, column - area.left + 1) = it->second;
-    }
+    cells_.Read().ForEachIn(area, [&](int32_t row, int32_t column, const rt::Variant& value) {
+        block.At(row - area.top + 1, column - area.left + 1) = value;
+    });
     return rt::Variant(std::move(block));
 }
 
 void SheetData::ClearBlock(const host::CellArea& area) {
     stamp_.Touch();
-    for (auto col = columns_.lower_bound(area.left); col != columns_.end() && col->first <= area.right;) {
-        auto& rows = col->second;
-        rows.erase(rows.lower_bound(area.top), rows.upper_bound(area.bottom));
-        col = rows.empty() ? columns_.erase(col) : std::next(col);
-    }
+    cells_.Write().EraseBlock(area);
 }
 
 void SheetData::SetBlock(const host::CellArea& area, const rt::Variant& value) {
@@ -337,20 +329,23 @@ void SheetData::SetBlock(const host::CellArea& area, const rt::Variant& value) {
     forEachCell([this](int32_t r, int32_t c, const rt::Variant& cell) { Set(r, c, cell); });
 }
 
-size_t SheetData::CellCount() const {
-    size_t count = 0;
-    for (const auto& [column, rows] : columns_) count += rows.size();
-    return count;
+size_t SheetData::CellCount() const { return cells_.Read().CellCount(); }
+
+void SheetData::ShareCells(std::shared_ptr<const CellStore> cells) {
+    stamp_.Touch();
+    cells_.Share(std::move(cells));
 }
 
 const CellFormat& SheetData::FormatAt(int32_t row, int32_t column) const {
-    const auto it = formats_.find({row, column});
-    return it == formats_.end() ? kDefaultFormat : it->second;
+    const CellFormats& formats = formats_.Read();
+    const auto it = formats.find({row, column});
+    return it == formats.end() ? kDefaultFormat : it->second;
 }
 
 void SheetData::SetFormat(const host::CellArea& area, const CellFormat& format) {
+    CellFormats& formats = formats_.Write();
     for (int32_t r = area.top; r <= area.bottom; ++r)
-        for (int32_t c = area.left; c <= area.right; ++c) formats_[{r, c}] = format;
+        for (int32_t c = area.left; c <= area.right; ++c) formats[{r, c}] = format;
 }
 
 std::optional<double> SheetData::ColumnWidth(int32_t column) const {

@@ -1,6 +1,7 @@
 // Everything a worksheet holds, as a copyable value: cells, formats, shapes,
 // embedded controls and page set-up. Copy After and the persistence layer
-// copy it whole.
+// copy it whole; the cells and formats are shared by the copies until one
+// of them writes.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "embedded/cell_store.h"
 #include "embedded/picture_loader.h"
 #include "host/errors.h"
 #include "host/worksheet.h"
@@ -180,12 +182,18 @@ private:
 };
 
 // The sheet's content stamp: a fresh value on every write, and on every
-// copy or move, so a copied or reopened sheet never shares one.
+// copy or move, so a copied or reopened sheet never shares one. Taking a
+// stamp cannot throw, so neither can a move.
 class ContentStampValue {
 public:
     ContentStampValue() = default;
     ContentStampValue(const ContentStampValue&) : value_(host::NextContentStamp()) {}
+    ContentStampValue(ContentStampValue&&) noexcept : value_(host::NextContentStamp()) {}
     ContentStampValue& operator=(const ContentStampValue&) {
+        value_ = host::NextContentStamp();
+        return *this;
+    }
+    ContentStampValue& operator=(ContentStampValue&&) noexcept {
         value_ = host::NextContentStamp();
         return *this;
     }
@@ -205,8 +213,18 @@ struct ColumnWidthRun {
 };
 using ColumnWidthRuns = std::map<int32_t, ColumnWidthRun>;
 
+using CellFormats = std::map<std::pair<int32_t, int32_t>, CellFormat>;  // by (row, column)
+
 class SheetData {
 public:
+    SheetData() = default;
+    SheetData(const SheetData&) = default;
+    SheetData& operator=(const SheetData&) = default;
+    // Never throws (short of memory running out), so vectors of sheets grow
+    // by moving them.
+    SheetData(SheetData&&) noexcept = default;
+    SheetData& operator=(SheetData&&) noexcept = default;
+
     // Changes on every cell write or clear (see host::Worksheet::ContentStamp).
     uint64_t Stamp() const { return stamp_.Value(); }
 
@@ -214,7 +232,7 @@ public:
     // (a cell given "" reads back Empty, as on the platform); an object or
     // an array raises 13.
     const rt::Variant& Get(int32_t row, int32_t column) const;
-    void Set(int32_t row, int32_t column, const rt::Variant& value);
+    void Set(int32_t row, int32_t column, rt::Variant value);
     // A cell End passes over: never written, Empty, or an empty text (which
     // only a loaded file can leave).
     bool IsBlank(int32_t row, int32_t column) const;
@@ -231,7 +249,7 @@ public:
     // The runs of columns given a width, by first column; they never overlap.
     const ColumnWidthRuns& ColumnWidths() const { return columnWidths_; }
     // Every cell given a format, by (row, column).
-    const std::map<std::pair<int32_t, int32_t>, CellFormat>& Formats() const { return formats_; }
+    const CellFormats& Formats() const { return formats_.Read(); }
     void SetColumnWidth(int32_t column, double width) { SetColumnWidths(column, column, width); }
     // Every column from first to last; what it covers of earlier runs is replaced.
     void SetColumnWidths(int32_t first, int32_t last, double width);
@@ -256,16 +274,29 @@ public:
     const std::string& TemplateOrigin() const { return templateOrigin_; }
     void SetTemplateOrigin(std::string origin) { templateOrigin_ = std::move(origin); }
 
-    // Every written cell, column by column (column -> row -> value).
-    const std::map<int32_t, std::map<int32_t, rt::Variant>>& Columns() const { return columns_; }
+    // Every written cell inside the area (the whole sheet when none is
+    // given), column by column and down each column: visit(row, column, value).
+    template <class Visit>
+    void ForEachCell(const host::CellArea& area, Visit&& visit) const {
+        cells_.Read().ForEachIn(area, visit);
+    }
+    template <class Visit>
+    void ForEachCell(Visit&& visit) const {
+        cells_.Read().ForEachIn({1, 1, host::kSheetRows, host::kSheetColumns}, visit);
+    }
+    // The cell store itself, to be shared: a sheet given it by ShareCells
+    // holds the same cells until either writes (the store is never written
+    // while shared). Sharing counts as a write for the content stamp.
+    const std::shared_ptr<const CellStore>& SharedCells() const { return cells_.Shared(); }
+    void ShareCells(std::shared_ptr<const CellStore> cells);
 
 private:
     std::optional<int32_t> NextNonBlank(int32_t row, int32_t column, int32_t direction) const;
     void ClearBlock(const host::CellArea& area);
 
-    std::map<int32_t, std::map<int32_t, rt::Variant>> columns_;
+    CopyOnWrite<CellStore> cells_;
     ContentStampValue stamp_;
-    std::map<std::pair<int32_t, int32_t>, CellFormat> formats_;  // (row, column)
+    CopyOnWrite<CellFormats> formats_;
     ColumnWidthRuns columnWidths_;
     std::map<int32_t, double> rowHeights_;  // points
     std::string templateOrigin_;

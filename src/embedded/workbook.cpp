@@ -279,6 +279,7 @@ WorkbookImage EmbeddedWorkbook::Image() const {
     WorkbookImage image;
     image.fileFormat = fileFormat_;
     image.savedAt = host_->Clock().Now();
+    image.sheets.reserve(sheets_.list.size());
     for (const auto& sheet : sheets_.list) image.sheets.push_back({sheet->Name(), sheet->Visible(), sheet->Data()});
     return image;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "embedded/worksheet.h"
 #include "runtime/convert.h"
 #include "template/embedded_data.h"
 
@@ -67,10 +68,19 @@ void MarkRepeatedDesignations(std::vector<Section>& sections) {
     }
 }
 
-std::vector<Section> BlockSections(const RolledBlockSpec& entry) {
+// Section files by name, each read once however many blocks draw on it.
+using SectionFiles = std::map<std::string, std::vector<Section>, std::less<>>;
+
+const std::vector<Section>& SectionsOf(const std::string& source, SectionFiles& files) {
+    auto found = files.find(source);
+    if (found == files.end()) found = files.emplace(source, ReadSectionFile(source)).first;
+    return found->second;
+}
+
+std::vector<Section> BlockSections(const RolledBlockSpec& entry, SectionFiles& files) {
     std::vector<Section> sections;
     for (const auto& source : entry.sources) {
-        auto part = ReadSectionFile(source);
+        auto part = SectionsOf(source, files);
         if (entry.order == "reverse") std::reverse(part.begin(), part.end());
         if (entry.order == "size") SortBy(part, true);
         sections.insert(sections.end(), part.begin(), part.end());
@@ -103,42 +113,72 @@ RolledBlockSpec ParseManifestLine(const std::vector<std::string>& fields, size_t
     return entry;
 }
 
-Grid BuildRolledGrid(const std::string& sheetName, const std::vector<RolledBlockSpec>& manifest) {
-    std::vector<const RolledBlockSpec*> entries;
-    std::vector<std::vector<Section>> blocks;
-    size_t rows = kFirstSectionRow - 1;
-    for (const auto& entry : manifest) {
-        if (entry.sheet != sheetName) continue;
-        entries.push_back(&entry);
-        blocks.push_back(BlockSections(entry));
-        rows = std::max(rows, kFirstSectionRow - 1 + blocks.back().size());
-    }
-    // Sized once: growing cell by cell would copy the grid on every row.
-    Grid grid(static_cast<int32_t>(rows), static_cast<int32_t>(3 * entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int32_t column = static_cast<int32_t>(3 * i + 1);
-        grid.Set(1, column, entries[i]->catalogue);
-        grid.Set(2, column, entries[i]->profile);
-        grid.Set(3, column, "Section");
-        grid.Set(3, column + 1, "kg/m");
-        grid.Set(3, column + 2, entries[i]->basis);
-        auto row = static_cast<int32_t>(kFirstSectionRow);
-        for (auto& section : blocks[i]) {
-            grid.Set(row, column, std::move(section.designation));
-            grid.Set(row, column + 1, section.mass);
-            ++row;
-        }
-    }
-    return grid;
+// A catalogue sheet's cells and the size of the block they came from.
+struct CatalogueSheet {
+    std::shared_ptr<embedded::CellStore> cells = std::make_shared<embedded::CellStore>();
+    int32_t rows = 0;
+    int32_t columns = 0;
+};
+
+// What a block write of the value would leave: Empty and "" leave no cell.
+void PutCell(embedded::CellStore& cells, int32_t row, int32_t column, rt::Variant value) {
+    if (value.IsEmpty() || (value.IsString() && value.AsString().empty())) return;
+    cells.Put(row, column, std::move(value));
 }
 
-std::map<std::string, Grid, std::less<>> BuildAllGrids() {
-    std::map<std::string, Grid, std::less<>> grids;
-    const auto manifest = LoadRolledBlockManifest();
-    for (const auto& name : CatalogueSheetNames()) {
-        grids[name] = IsRolledCatalogueSheet(name) ? BuildRolledGrid(name, manifest) : LoadDataGrid(name + ".csv");
+// Block by block, each column from the top: every write appends.
+CatalogueSheet BuildRolledSheet(const std::string& sheetName, const std::vector<RolledBlockSpec>& manifest,
+                                SectionFiles& files) {
+    CatalogueSheet sheet;
+    sheet.rows = static_cast<int32_t>(kFirstSectionRow - 1);
+    for (const auto& entry : manifest) {
+        if (entry.sheet != sheetName) continue;
+        const int32_t column = sheet.columns + 1;
+        sheet.columns += 3;
+        auto sections = BlockSections(entry, files);
+        embedded::CellStore& cells = *sheet.cells;
+        PutCell(cells, 1, column, entry.catalogue);
+        PutCell(cells, 2, column, entry.profile);
+        PutCell(cells, 3, column, "Section");
+        auto row = static_cast<int32_t>(kFirstSectionRow);
+        for (auto& section : sections) PutCell(cells, row++, column, std::move(section.designation));
+        sheet.rows = std::max(sheet.rows, row - 1);
+        PutCell(cells, 3, column + 1, "kg/m");
+        row = static_cast<int32_t>(kFirstSectionRow);
+        for (const auto& section : sections) PutCell(cells, row++, column + 1, section.mass);
+        PutCell(cells, 3, column + 2, entry.basis);
     }
-    return grids;
+    return sheet;
+}
+
+CatalogueSheet GridSheet(Grid grid) {
+    CatalogueSheet sheet{.rows = grid.Rows(), .columns = grid.Columns()};
+    for (int32_t column = 1; column <= grid.Columns(); ++column)
+        for (int32_t row = 1; row <= grid.Rows(); ++row) PutCell(*sheet.cells, row, column, grid.At(row, column));
+    return sheet;
+}
+
+const std::map<std::string, CatalogueSheet, std::less<>>& AllSheets() {
+    static const auto sheets = [] {
+        std::map<std::string, CatalogueSheet, std::less<>> built;
+        const auto manifest = LoadRolledBlockManifest();
+        SectionFiles files;
+        for (const auto& name : CatalogueSheetNames()) {
+            CatalogueSheet sheet = IsRolledCatalogueSheet(name) ? BuildRolledSheet(name, manifest, files)
+                                                                : GridSheet(LoadDataGrid(name + ".csv"));
+            sheet.cells->ShrinkToFit();
+            built.emplace(name, std::move(sheet));
+        }
+        return built;
+    }();
+    return sheets;
+}
+
+const CatalogueSheet& FindSheet(std::string_view sheetName) {
+    const auto& sheets = AllSheets();
+    const auto found = sheets.find(sheetName);
+    if (found == sheets.end()) throw DataFileError("not a catalogue sheet: " + std::string(sheetName));
+    return found->second;
 }
 
 }  // namespace
@@ -168,15 +208,23 @@ bool IsRolledCatalogueSheet(std::string_view sheetName) {
     return std::find(names.begin(), names.begin() + 8, sheetName) != names.begin() + 8;
 }
 
-const Grid& CatalogueGrid(std::string_view sheetName) {
-    static const auto grids = BuildAllGrids();
-    const auto found = grids.find(sheetName);
-    if (found == grids.end()) throw DataFileError("not a catalogue sheet: " + std::string(sheetName));
-    return found->second;
+std::shared_ptr<const embedded::CellStore> CatalogueCells(std::string_view sheetName) {
+    return FindSheet(sheetName).cells;
 }
 
-void WriteCatalogueSheet(host::Worksheet& sheet, std::string_view sheetName) {
-    WriteGrid(sheet, CatalogueGrid(sheetName));
+const Grid& CatalogueGrid(std::string_view sheetName) {
+    static std::map<std::string, Grid, std::less<>> grids;
+    const CatalogueSheet& sheet = FindSheet(sheetName);
+    auto found = grids.find(sheetName);
+    if (found != grids.end()) return found->second;
+    Grid grid(sheet.rows, sheet.columns);
+    sheet.cells->ForEachIn({1, 1, sheet.rows, sheet.columns},
+                           [&](int32_t row, int32_t column, const rt::Variant& value) { grid.Set(row, column, value); });
+    return grids.emplace(std::string(sheetName), std::move(grid)).first->second;
+}
+
+void WriteCatalogueSheet(embedded::EmbeddedWorksheet& sheet, std::string_view sheetName) {
+    sheet.Data().ShareCells(CatalogueCells(sheetName));
 }
 
 }  // namespace kalvo::tmpl

@@ -3,12 +3,17 @@
 // (data/rolled_blocks.csv), WeiNonRolSec and WeiTri from their grid files.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/worksheet.h"
+#include "embedded/cell_store.h"
 #include "template/csv_grid.h"
+
+namespace kalvo::embedded {
+class EmbeddedWorksheet;
+}
 
 namespace kalvo::tmpl {
 
@@ -34,11 +39,18 @@ std::vector<RolledBlockSpec> ParseRolledBlockManifest(std::string_view text);
 const std::vector<std::string>& CatalogueSheetNames();
 bool IsRolledCatalogueSheet(std::string_view sheetName);
 
-// The sheet's cells: built once, then shared. DataFileError for a name that
-// is not a catalogue sheet or for data that cannot be read.
+// The sheet's cells from A1: built once per process, then shared by every
+// workbook that holds the sheet (a workbook that writes to it takes its own
+// copy). DataFileError for a name that is not a catalogue sheet or for data
+// that cannot be read.
+std::shared_ptr<const embedded::CellStore> CatalogueCells(std::string_view sheetName);
+
+// The same cells as a grid, for reading them block by block.
 const Grid& CatalogueGrid(std::string_view sheetName);
 
-// Writes the grid of `sheetName` into the sheet from A1, in one block write.
-void WriteCatalogueSheet(host::Worksheet& sheet, std::string_view sheetName);
+// Gives the sheet the cells of `sheetName`, shared, in place of its own.
+// The template layer builds on the embedded host, so it hands the store over
+// directly instead of writing 45,000 cells through the host interface.
+void WriteCatalogueSheet(embedded::EmbeddedWorksheet& sheet, std::string_view sheetName);
 
 }  // namespace kalvo::tmpl

@@ -96,12 +96,13 @@ private:
     Field NextField() {
         Field field;
         if (!AtEnd() && text_[pos_] == '"') return QuotedField();
+        const size_t start = pos_;
         while (!AtEnd() && text_[pos_] != ',' && !AtLineEnd(pos_)) {
             const char c = text_[pos_++];
             if (c == '"') Fail("quote inside an unquoted field");
             if (c == '\r') Fail("carriage return without line feed");
-            field.text += c;
         }
+        field.text.assign(text_.substr(start, pos_ - start));
         return field;
     }
 

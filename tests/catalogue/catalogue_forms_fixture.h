@@ -39,8 +39,8 @@ protected:
         embedded::EmbeddedWorksheet& sheet = Sheet(name);
         if (blanked_.insert(std::string(name)).second) {
             std::vector<std::pair<int32_t, int32_t>> cells;
-            for (const auto& [column, rows] : sheet.Data().Columns())
-                for (const auto& entry : rows) cells.emplace_back(entry.first, column);
+            sheet.Data().ForEachCell(
+                [&](int32_t row, int32_t column, const rt::Variant&) { cells.emplace_back(row, column); });
             for (const auto& [row, column] : cells) sheet.Cells(row, column).SetValue(rt::Variant());
         }
         return sheet;

@@ -220,6 +220,27 @@ TEST(CatalogueDataTest, CatalogueSheetsAreWrittenInOneBlockFromA1) {
     EXPECT_THROW(CatalogueGrid("FormData"), DataFileError);
 }
 
+// Every workbook holds the one store of a catalogue sheet until it writes to
+// the sheet; the write stays in that workbook.
+TEST(CatalogueDataTest, WorkbooksShareTheCatalogueCellsUntilOneWrites) {
+    embedded::EmbeddedHost host;
+    auto& first = host.Workbooks().Create("First.xlsx").AddSheet("WeiSHS");
+    auto& second = host.Workbooks().Create("Second.xlsx").AddSheet("WeiSHS");
+    WriteCatalogueSheet(first, "WeiSHS");
+    WriteCatalogueSheet(second, "WeiSHS");
+    EXPECT_EQ(first.Data().SharedCells(), CatalogueCells("WeiSHS"));
+    EXPECT_EQ(second.Data().SharedCells(), CatalogueCells("WeiSHS"));
+    const Variant original = CatalogueGrid("WeiSHS").At(4, 1);
+    ASSERT_FALSE(original.IsEmpty());
+    const uint64_t stamp = first.ContentStamp();
+    first.Cells(4, 1).SetValue(Variant("edited"));
+    EXPECT_NE(first.ContentStamp(), stamp);
+    EXPECT_NE(first.Data().SharedCells(), CatalogueCells("WeiSHS"));
+    EXPECT_EQ(second.Cells(4, 1).Value(), original);
+    EXPECT_EQ(*CatalogueCells("WeiSHS")->Find(4, 1), original);
+    EXPECT_EQ(first.Data().CellCount(), second.Data().CellCount());
+}
+
 TEST(CatalogueDataTest, AMalformedManifestLineThrows) {
     const std::string header = "sheet,catalogue,profile,source,basis,order,method,prefix\n";
     const auto entries = ParseRolledBlockManifest(header + "WeiTee,British,T,British/UB.csv;British/UC.csv,b,mass,half,T from\n");

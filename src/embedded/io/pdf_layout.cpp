@@ -75,9 +75,7 @@ std::optional<std::pair<int32_t, int32_t>> TitlesWithin(const SheetData& sheet, 
 host::CellArea PrintedArea(const SheetData& sheet) {
     if (auto area = ParseAddress(sheet.PageSetup().PrintArea())) return *area;
     host::CellArea used{1, 1, 1, 1};
-    for (const auto& [column, rows] : sheet.Columns()) {
-        if (!rows.empty()) Extend(used, rows.rbegin()->first, column);
-    }
+    sheet.ForEachCell([&](int32_t row, int32_t column, const rt::Variant&) { Extend(used, row, column); });
     for (const auto& [cell, format] : sheet.Formats()) {
         if (!(format == CellFormat{})) Extend(used, cell.first, cell.second);
     }
@@ -99,14 +97,8 @@ std::vector<CellKey> CellsToPaint(const SheetData& sheet, const host::CellArea& 
     for (auto it = formats.lower_bound({firstRow, 0}); it != formats.end() && it->first.first <= lastRow; ++it) {
         if (it->first.second >= area.left && it->first.second <= area.right) cells.insert(it->first);
     }
-    const auto& columns = sheet.Columns();
-    for (auto column = columns.lower_bound(area.left); column != columns.end() && column->first <= area.right;
-         ++column) {
-        const auto& rows = column->second;
-        for (auto row = rows.lower_bound(firstRow); row != rows.end() && row->first <= lastRow; ++row) {
-            cells.insert({row->first, column->first});
-        }
-    }
+    sheet.ForEachCell({firstRow, area.left, lastRow, area.right},
+                      [&](int32_t row, int32_t column, const rt::Variant&) { cells.insert({row, column}); });
     return {cells.begin(), cells.end()};
 }
 

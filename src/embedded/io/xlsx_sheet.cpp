@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "embedded/cell_address.h"
 #include "embedded/io/xlsx_drawing.h"
@@ -110,11 +111,17 @@ void ReadCells(const pugi::xml_node& sheetData, SheetData& data, SheetContext& c
             const CellStyle& style = context.styles[styleIndex];
             rt::Variant value = CellValue(cell, style, context);
             if (value.IsString()) TakeText(value, context);
-            CellFormat format = style.format;
+            static const CellFormat kGeneral;
+            const CellFormat* format = &style.format;
             // A date in a General cell was saved with the date format.
-            if (value.Type() == rt::VarType::Date && format.numberFormat == kDateFormat) format.numberFormat = "General";
-            if (!value.IsEmpty()) data.Set(place.row, place.column, value);
-            if (!(format == CellFormat{})) data.SetFormat({place.row, place.column, place.row, place.column}, format);
+            std::optional<CellFormat> dated;
+            if (value.Type() == rt::VarType::Date && format->numberFormat == kDateFormat) {
+                dated = *format;
+                dated->numberFormat = "General";
+                format = &*dated;
+            }
+            if (!value.IsEmpty()) data.Set(place.row, place.column, std::move(value));
+            if (!(*format == kGeneral)) data.SetFormat({place.row, place.column, place.row, place.column}, *format);
         }
     }
 }

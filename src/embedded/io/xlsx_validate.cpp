@@ -123,10 +123,10 @@ void ValidateImage(const WorkbookImage& image) {
     for (const auto& sheet : image.sheets) {
         CheckSheetName(sheet, taken);
         anyVisible = anyVisible || sheet.visible == host::xlSheetVisible;
-        for (const auto& [column, rows] : sheet.data.Columns())
-            for (const auto& [row, value] : rows)
-                if (const std::string problem = ValueProblem(value); !problem.empty())
-                    Refuse(Where(sheet.name, row, column), problem);
+        sheet.data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
+            if (const std::string problem = ValueProblem(value); !problem.empty())
+                Refuse(Where(sheet.name, row, column), problem);
+        });
         for (const auto& [cell, format] : sheet.data.Formats())
             if (const std::string problem = FormatProblem(format); !problem.empty())
                 Refuse(Where(sheet.name, cell.first, cell.second), problem);

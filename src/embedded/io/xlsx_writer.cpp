@@ -187,7 +187,7 @@ private:
         return format;
     }
 
-    void WriteCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const rt::Variant& value, CellFormat look) {
+    void WriteCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const rt::Variant& value, const CellFormat& look) {
         const auto where = [&](lxw_error result) {
             if (result != LXW_NO_ERROR) Check(result, CellName(static_cast<int32_t>(row + 1), col + 1));
         };
@@ -209,10 +209,12 @@ private:
             case rt::VarType::Double:
                 where(worksheet_write_number(ws, row, col, rt::CDbl(value), Format(look)));
                 return;
-            case rt::VarType::Date:
-                if (look.numberFormat == "General") look.numberFormat = std::string(kDateFormat);
-                where(worksheet_write_number(ws, row, col, value.AsDate().serial, Format(look)));
+            case rt::VarType::Date: {
+                CellFormat dated = look;
+                if (dated.numberFormat == "General") dated.numberFormat = std::string(kDateFormat);
+                where(worksheet_write_number(ws, row, col, value.AsDate().serial, Format(dated)));
                 return;
+            }
             case rt::VarType::Error: {
                 // The formula yields the error wherever it is calculated; a
                 // reader that shows cached results shows the error's text.
@@ -234,10 +236,10 @@ private:
                                         static_cast<lxw_col_t>(area.right - 1), "", nullptr),
                   FormatAddress(area));
         }
-        for (const auto& [column, rows] : data.Columns())
-            for (const auto& [row, value] : rows)
-                WriteCell(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), value,
-                          data.FormatAt(row, column));
+        data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
+            WriteCell(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), value,
+                      data.FormatAt(row, column));
+        });
         // Formatted cells without a value.
         for (const auto& [cell, format] : data.Formats())
             if (data.Get(cell.first, cell.second).IsEmpty())

@@ -74,9 +74,10 @@ void CheckPartName(const std::string& name) {
         Fail("the part name '" + name + "' points outside the package");
 }
 
-std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit) {
+std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit, size_t expected = 0) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) Fail("the part '" + name + "' cannot be opened");
     std::string data;
+    data.reserve(std::min(expected, limit));  // one allocation, not one per doubling
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         const int got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -121,7 +122,9 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
         if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
             Fail("the part '" + name + "' uses an unknown compression");
         const size_t limit = std::min(limits.maxPartBytes, limits.maxTotalBytes - total);
-        std::string data = ReadCurrent(zip.get(), name, limit);
+        // The size the directory claims, no more than deflate can make of the stored bytes.
+        const uint64_t expected = std::min<uint64_t>(info.uncompressed_size, info.compressed_size * 1032 + 1024);
+        std::string data = ReadCurrent(zip.get(), name, limit, static_cast<size_t>(std::min<uint64_t>(expected, limit)));
         total += data.size();
         if (!parts.emplace(std::move(name), std::move(data)).second) Fail("a part name appears twice");
     }

@@ -125,20 +125,18 @@ TEST(XlsxIndependentReaders, SheetJsReadsOurValues) {
     EXPECT_EQ(sheets, (std::vector<std::string>{"\"Hidden first\"/1", "\"Values\"/0", "\"Very hidden\"/1"}));
     size_t count = 0;
     for (size_t s = 0; s < ours.sheets.size(); ++s) {
-        for (const auto& [column, rows] : ours.sheets[s].data.Columns()) {
-            for (const auto& [row, value] : rows) {
-                ++count;
-                const std::string address = xlsx::CellName(row, column);
-                const auto it = cells.find({s, address});
-                ASSERT_NE(it, cells.end()) << ours.sheets[s].name << "!" << address;
-                std::vector<std::string> got = it->second;
-                if (got[0] == "n" && value.Type() == rt::VarType::Double) {
-                    EXPECT_EQ(std::stod(got[1]), value.AsDouble()) << ours.sheets[s].name << "!" << address;
-                }
-                if (got[0] == "n") got[1] = rt::CStr(std::stod(got[1]));
-                EXPECT_EQ(got, SheetJsExpected(value)) << ours.sheets[s].name << "!" << address;
+        ours.sheets[s].data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
+            ++count;
+            const std::string address = xlsx::CellName(row, column);
+            const auto it = cells.find({s, address});
+            ASSERT_NE(it, cells.end()) << ours.sheets[s].name << "!" << address;
+            std::vector<std::string> got = it->second;
+            if (got[0] == "n" && value.Type() == rt::VarType::Double) {
+                EXPECT_EQ(std::stod(got[1]), value.AsDouble()) << ours.sheets[s].name << "!" << address;
             }
-        }
+            if (got[0] == "n") got[1] = rt::CStr(std::stod(got[1]));
+            EXPECT_EQ(got, SheetJsExpected(value)) << ours.sheets[s].name << "!" << address;
+        });
     }
     EXPECT_EQ(cells.size(), count);
 }

@@ -1,0 +1,93 @@
+// The values of a sheet's cells, and the sharing that lets copies of a sheet
+// use one store until one of them writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/worksheet.h"
+#include "runtime/variant.h"
+
+namespace kalvo::embedded {
+
+// Cells column by column: each column a vector of (row, value) sorted by
+// row, the columns sorted by number. A number, an empty cell or a short text
+// needs no allocation of its own, and writes in row order append.
+class CellStore {
+public:
+    struct Entry {
+        int32_t row;
+        rt::Variant value;
+    };
+    struct Column {
+        int32_t column;
+        std::vector<Entry> cells;  // never empty
+    };
+    using ColumnIterator = std::vector<Column>::const_iterator;
+
+    // The cell's value; nullptr for a cell never written or since erased.
+    const rt::Variant* Find(int32_t row, int32_t column) const;
+    // Stores the value as it is (the caller decides what erases a cell).
+    void Put(int32_t row, int32_t column, rt::Variant value);
+    void Erase(int32_t row, int32_t column);
+    void EraseBlock(const host::CellArea& area);
+    size_t CellCount() const;
+    bool Empty() const { return columns_.empty(); }
+    // Gives back what growing by appends left unused: for a store built once
+    // and then shared.
+    void ShrinkToFit();
+
+    // The first stored column at or after `column`, and the end.
+    ColumnIterator ColumnFrom(int32_t column) const;
+    ColumnIterator begin() const { return columns_.begin(); }
+    ColumnIterator end() const { return columns_.end(); }
+    // The column's cell at or after `row`.
+    static std::vector<Entry>::const_iterator RowFrom(const Column& column, int32_t row);
+
+    // Every stored cell inside the area, column by column and down each
+    // column: visit(row, column, value).
+    template <class Visit>
+    void ForEachIn(const host::CellArea& area, Visit&& visit) const {
+        for (auto col = ColumnFrom(area.left); col != end() && col->column <= area.right; ++col)
+            for (auto cell = RowFrom(*col, area.top); cell != col->cells.end() && cell->row <= area.bottom; ++cell)
+                visit(cell->row, col->column, cell->value);
+    }
+
+private:
+    std::vector<Column> columns_;
+};
+
+// A value shared by copies until one of them writes: the writer then takes
+// its own copy first, so no copy ever sees another's writes.
+template <class T>
+class CopyOnWrite {
+public:
+    const T& Read() const {
+        static const T kNone{};
+        return value_ ? *value_ : kNone;
+    }
+    T& Write() {
+        if (!value_ || value_.use_count() > 1 || !ours_) {
+            auto own = value_ ? std::make_shared<T>(*value_) : std::make_shared<T>();
+            value_ = own;
+            ours_ = true;
+            return *own;
+        }
+        // Created non-const by make_shared<T> above and not shared.
+        return const_cast<T&>(*value_);
+    }
+    const std::shared_ptr<const T>& Shared() const { return value_; }
+    // Takes a value that others may hold, const, for good: a later write copies it.
+    void Share(std::shared_ptr<const T> value) {
+        value_ = std::move(value);
+        ours_ = false;
+    }
+
+private:
+    std::shared_ptr<const T> value_;
+    bool ours_ = false;  // value_ was made by Write, so it may be written once unshared
+};
+
+}  // namespace kalvo::embedded
