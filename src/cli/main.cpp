@@ -1,7 +1,13 @@
 // kalvo: runs the program on the embedded host from the command line.
 #include <unistd.h>
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#endif
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -44,7 +50,32 @@ CLI::Validator FileName() {
 
 }  // namespace
 
+namespace {
+
+// A run allocates tens of thousands of small blocks and exits. On a virtual
+// machine each first touch of a 4 KiB page costs a fault that takes longer
+// than the work done on it, so the heap grows in one step and asks for
+// 2 MiB pages: a few hundred faults instead of thousands.
+void GrowHeapInLargePages() {
+#if defined(__linux__) && defined(__GLIBC__)
+    constexpr size_t kPad = size_t{64} << 20;
+    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+    mallopt(M_TOP_PAD, static_cast<int>(kPad));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kPad));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kPad / 2));
+    void* volatile first = malloc(size_t{1} << 20);  // volatile: the pair must not be optimised away
+    free(first);
+    const auto top = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (top < kPad) return;
+    const uintptr_t from = (top - kPad + kLargePage - 1) & ~(kLargePage - 1);
+    if (top > from) madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    GrowHeapInLargePages();
     CLI::App app{
         "kalvo: steel material take-off on the embedded spreadsheet host.\n"
         "Plays the person and the platform around the Kalvo library: opens the program's\n"
