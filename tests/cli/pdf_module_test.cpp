@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -60,8 +61,9 @@ TEST_F(PdfModuleTest, ARunWithoutAPdfLoadsNoneOfIt) {
 // The export fails as a refused write does, naming the PDF and why, and
 // the run goes on.
 TEST_F(PdfModuleTest, WithoutAUsableModuleTheExportFailsWithTheReason) {
+    // A library without the entry: zlib, which this test links too.
     Dl_info info{};
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::terminate), &info), 0);
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&zlibVersion), &info), 0);
     struct Case {
         const char* what;
         std::string module;  // "" : none
