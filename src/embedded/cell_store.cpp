@@ -47,6 +47,11 @@ void CellStore::Put(int32_t row, int32_t column, rt::Variant value) {
     }
 }
 
+void CellStore::Reserve(int32_t column, size_t cells) {
+    const auto col = ColumnFrom(column);
+    if (col != end() && col->column == column) columns_[static_cast<size_t>(col - begin())].cells.reserve(cells);
+}
+
 void CellStore::Erase(int32_t row, int32_t column) { EraseBlock({row, column, row, column}); }
 
 void CellStore::EraseBlock(const host::CellArea& area) {

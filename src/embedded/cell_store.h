@@ -32,6 +32,9 @@ public:
     // Stores the value as it is (the caller decides what erases a cell).
     void Put(int32_t row, int32_t column, rt::Variant value);
     void Erase(int32_t row, int32_t column);
+    // Room for this many cells in a column already written, for a builder
+    // that knows how far the column will grow.
+    void Reserve(int32_t column, size_t cells);
     void EraseBlock(const host::CellArea& area);
     size_t CellCount() const;
     bool Empty() const { return columns_.empty(); }

@@ -140,10 +140,12 @@ CatalogueSheet BuildRolledSheet(const std::string& sheetName, const std::vector<
         PutCell(cells, 1, column, entry.catalogue);
         PutCell(cells, 2, column, entry.profile);
         PutCell(cells, 3, column, "Section");
+        cells.Reserve(column, 3 + sections.size());
         auto row = static_cast<int32_t>(kFirstSectionRow);
         for (auto& section : sections) PutCell(cells, row++, column, std::move(section.designation));
         sheet.rows = std::max(sheet.rows, row - 1);
         PutCell(cells, 3, column + 1, "kg/m");
+        cells.Reserve(column + 1, 1 + sections.size());
         row = static_cast<int32_t>(kFirstSectionRow);
         for (const auto& section : sections) PutCell(cells, row++, column + 1, section.mass);
         PutCell(cells, 3, column + 2, entry.basis);
