@@ -29,8 +29,9 @@ echo "== plain build"
 run build/plain --
 echo "== sanitized build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # The font and text libraries keep process-wide caches; only those leaks are suppressed.
+# The benchmarks are not run here: not built either.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
-  run build/sanitize -- -DKALVO_SANITIZE=ON
+  run build/sanitize -- -DKALVO_SANITIZE=ON -DKALVO_BENCH=OFF
 
 echo "== 32-bit build"
 probe=$(mktemp -d)/probe
