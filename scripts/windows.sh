@@ -13,7 +13,10 @@ command -v ninja >/dev/null && gen=(-G Ninja)
 configure() {  # configure <build dir> <arch> <cmake args...>
   local dir=$1 arch=$2
   shift 2
+  # Line tables only, as in scripts/test.sh: the GNU linker, which links the
+  # DLLs, spends most of its time on full debug information.
   cmake -S . -B "$dir" "${gen[@]}" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" "$@" >/dev/null
 }
 
