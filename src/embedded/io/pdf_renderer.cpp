@@ -48,8 +48,10 @@ public:
     void Stroke(Canvas& canvas) {
         if (horizontal_.empty() && vertical_.empty()) return;
         canvas.SetLineWidth(0.75);
-        StrokeApart(canvas, horizontal_, true);
-        StrokeApart(canvas, vertical_, false);
+        Sort(horizontal_);
+        Sort(vertical_);
+        StrokeApart(canvas, Join(horizontal_, vertical_), true);
+        StrokeApart(canvas, Join(vertical_, horizontal_), false);
     }
 
 private:
@@ -60,10 +62,46 @@ private:
     // Lines closer than this (sheet points, ends to ends) share no stroke.
     static constexpr double kApart = 2.0;
 
-    static void StrokeApart(Canvas& canvas, std::vector<Line>& lines, bool horizontal) {
+    static void Sort(std::vector<Line>& lines) {
         std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
             return std::tie(a.at, a.from, a.to) < std::tie(b.at, b.from, b.to);
         });
+    }
+
+    // Whether lines across run on both sides of `along` at `at`: there the
+    // meeting ends of two lines are inked over whole.
+    static bool Crossed(const std::vector<Line>& across, double at, double along) {
+        auto it = std::lower_bound(across.begin(), across.end(), at,
+                                   [](const Line& l, double value) { return l.at < value; });
+        bool before = false, after = false;
+        for (; it != across.end() && it->at == at; ++it) {
+            before = before || (it->from <= along - kApart && it->to >= along);
+            after = after || (it->from <= along && it->to >= along + kApart);
+        }
+        return before && after;
+    }
+
+    // Sorted lines with each run of them that meet end to end where a
+    // crossing line covers the joint made one line (a line stroked n
+    // times stays n lines).
+    static std::vector<Line> Join(const std::vector<Line>& lines, const std::vector<Line>& across) {
+        std::vector<Line> joined;
+        for (const Line& line : lines) {
+            auto open = joined.rbegin();
+            while (open != joined.rend() && open->at == line.at &&
+                   !(open->to == line.from && Crossed(across, line.from, line.at)))
+                ++open;
+            if (open != joined.rend() && open->at == line.at) {
+                open->to = line.to;
+            } else {
+                joined.push_back(line);
+            }
+        }
+        Sort(joined);
+        return joined;
+    }
+
+    static void StrokeApart(Canvas& canvas, const std::vector<Line>& lines, bool horizontal) {
         // Each group keeps its last line: the lines come along one edge at a time.
         std::vector<std::vector<const Line*>> groups;
         std::vector<const Line*> last;
