@@ -10,7 +10,7 @@
 extern "C" {
 
 // Raised whenever the steps or the functions below change meaning.
-#define KALVO_PDF_ABI 1
+#define KALVO_PDF_ABI 2
 
 // One drawing step, in cairo's own terms so the backend replays it call
 // for call (the bytes of the file depend on the order of the calls).
@@ -69,6 +69,9 @@ struct KalvoPdfBackend {
     // Why the document failed so far; null while it has not.
     const char* (*status)(KalvoPdfDocument* document);
     void (*close)(KalvoPdfDocument* document);
+    // The inked part of a measured text, from its top left corner, in
+    // points: box[0..3] = x, y, width, height; all 0 for an unknown id.
+    void (*ink)(KalvoPdfDocument* document, int32_t id, double box[4]);
 };
 
 // The entry point of the module.

@@ -138,7 +138,15 @@ void Close(KalvoPdfDocument* document) {
     delete document;
 }
 
-constexpr KalvoPdfBackend kBackend{KALVO_PDF_ABI, Open, Measure, Draw, Finish, Status, Close};
+void Ink(KalvoPdfDocument* document, int32_t id, double box[4]) {
+    if (document == nullptr || !document->texts) {
+        box[0] = box[1] = box[2] = box[3] = 0;
+        return;
+    }
+    document->texts->Ink(id, box);
+}
+
+constexpr KalvoPdfBackend kBackend{KALVO_PDF_ABI, Open, Measure, Draw, Finish, Status, Close, Ink};
 
 }  // namespace
 

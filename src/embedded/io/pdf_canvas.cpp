@@ -13,7 +13,26 @@ Canvas::Text Canvas::Measure(const std::string& text, const CellFormat& format) 
     const char* family = format.fontName.empty() ? kStandardFont : format.fontName.c_str();
     measured.id = backend_.measure(document_, text.data(), text.size(), family, format.bold ? 1 : 0, format.fontSize,
                                    &measured.width, &measured.height);
+    double ink[4];
+    backend_.ink(document_, measured.id, ink);
+    measured.ink = {ink[0], ink[1], ink[2], ink[3]};
     return measured;
+}
+
+void Canvas::ShowIn(const Text& text, double x, double y, const Rect& box, double margin) {
+    const Rect& ink = text.ink;
+    const bool inside = ink.w <= 0 || ink.h <= 0 ||
+                        (x + ink.x >= box.x + margin && x + ink.x + ink.w <= box.x + box.w - margin &&
+                         y + ink.y >= box.y + margin && y + ink.y + ink.h <= box.y + box.h - margin);
+    if (inside) {
+        Show(text, x, y);
+        return;
+    }
+    Save();
+    Rectangle(box);
+    Clip();
+    Show(text, x, y);
+    Restore();
 }
 
 void Canvas::Picture(std::vector<unsigned char> pixels, int32_t width, int32_t height, const Rect& box) {

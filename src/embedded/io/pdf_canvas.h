@@ -42,10 +42,14 @@ public:
         int32_t id = -1;
         double width = 0;
         double height = 0;
+        Rect ink{0, 0, 0, 0};  // the inked part, from the top left corner
     };
     Text Measure(const std::string& text, const CellFormat& format);
     // The text with its top left corner at (x, y).
     void Show(const Text& text, double x, double y) { Add(KALVO_PDF_TEXT, x, y, 0, 0, text.id); }
+    // The same, cut to the box; the cut is left out where the ink lies well
+    // inside it, since a clip costs the backend far more than the text.
+    void ShowIn(const Text& text, double x, double y, const Rect& box, double margin);
     // Premultiplied ARGB32 pixels, width * 4 bytes a row, stretched over the box.
     void Picture(std::vector<unsigned char> pixels, int32_t width, int32_t height, const Rect& box);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,104 @@ namespace {
 constexpr double kCellPadding = 2.0;
 constexpr double kMaxPictureDpi = 300.0;
 constexpr double kHeaderFontSize = 10.0;
+// How far inside its cell a text's ink must stay to print without a clip.
+constexpr double kInkSlack = 0.25;
+// Black to any device (one step in 16 bits), yet another colour to cairo.
+constexpr double kNearBlack = 1.0 / 65535;
+
+// The cell borders of a page, stroked a few at a time rather than one by
+// one. A stroke holds only lines that neither touch nor overlap, so each
+// prints exactly as if stroked alone: where two lines meet (an edge two
+// cells share, the ends of two rows' edges) the antialiased pixels still
+// take ink twice, as before.
+class BorderLines {
+public:
+    void AddHorizontal(double y, double x1, double x2) { horizontal_.push_back({y, x1, x2}); }
+    void AddVertical(double x, double y1, double y2) { vertical_.push_back({x, y1, y2}); }
+
+    // Black lines 0.75 points wide; the colour is already set.
+    void Stroke(Canvas& canvas) {
+        if (horizontal_.empty() && vertical_.empty()) return;
+        canvas.SetLineWidth(0.75);
+        Sort(horizontal_);
+        Sort(vertical_);
+        StrokeApart(canvas, Join(horizontal_, vertical_), true);
+        StrokeApart(canvas, Join(vertical_, horizontal_), false);
+    }
+
+private:
+    struct Line {
+        double at;  // y of a horizontal line, x of a vertical one
+        double from, to;
+    };
+    // Lines closer than this (sheet points, ends to ends) share no stroke.
+    static constexpr double kApart = 2.0;
+
+    static void Sort(std::vector<Line>& lines) {
+        std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+            return std::tie(a.at, a.from, a.to) < std::tie(b.at, b.from, b.to);
+        });
+    }
+
+    // Whether lines across run on both sides of `along` at `at`: there the
+    // meeting ends of two lines are inked over whole.
+    static bool Crossed(const std::vector<Line>& across, double at, double along) {
+        auto it = std::lower_bound(across.begin(), across.end(), at,
+                                   [](const Line& l, double value) { return l.at < value; });
+        bool before = false, after = false;
+        for (; it != across.end() && it->at == at; ++it) {
+            before = before || (it->from <= along - kApart && it->to >= along);
+            after = after || (it->from <= along && it->to >= along + kApart);
+        }
+        return before && after;
+    }
+
+    // Sorted lines with each run of them that meet end to end where a
+    // crossing line covers the joint made one line (a line stroked n
+    // times stays n lines).
+    static std::vector<Line> Join(const std::vector<Line>& lines, const std::vector<Line>& across) {
+        std::vector<Line> joined;
+        for (const Line& line : lines) {
+            auto open = joined.rbegin();
+            while (open != joined.rend() && open->at == line.at &&
+                   !(open->to == line.from && Crossed(across, line.from, line.at)))
+                ++open;
+            if (open != joined.rend() && open->at == line.at) {
+                open->to = line.to;
+            } else {
+                joined.push_back(line);
+            }
+        }
+        Sort(joined);
+        return joined;
+    }
+
+    static void StrokeApart(Canvas& canvas, const std::vector<Line>& lines, bool horizontal) {
+        // Each group keeps its last line: the lines come along one edge at a time.
+        std::vector<std::vector<const Line*>> groups;
+        std::vector<const Line*> last;
+        for (const Line& line : lines) {
+            size_t g = 0;
+            while (g < groups.size() && last[g]->at == line.at && last[g]->to + kApart > line.from) ++g;
+            if (g == groups.size()) {
+                groups.emplace_back();
+                last.push_back(nullptr);
+            }
+            groups[g].push_back(&line);
+            last[g] = &line;
+        }
+        for (const auto& group : groups) {
+            for (const Line* line : group) {
+                canvas.MoveTo(horizontal ? line->from : line->at, horizontal ? line->at : line->from);
+                canvas.LineTo(horizontal ? line->to : line->at, horizontal ? line->at : line->to);
+            }
+            canvas.Stroke();
+        }
+    }
+
+    std::vector<Line> horizontal_;
+    std::vector<Line> vertical_;
+};
 
 // Draws one sheet page: everything in sheet points, scaled onto the page.
 class PagePainter {
@@ -46,7 +145,12 @@ public:
         const std::vector<CellKey> cells = CellsToPaint(sheet_, layout_.area, page_.firstRow, page_.lastRow);
         for (const CellKey& cell : cells) PaintFill(cell.first, cell.second);
         if (sheet_.PageSetup().PrintGridlines()) PaintGridlines();
-        for (const CellKey& cell : cells) PaintBordersAndText(cell.first, cell.second);
+        // Texts and borders are all black, so the borders may wait until
+        // the texts are drawn and go in a few strokes.
+        BorderLines borders;
+        for (const CellKey& cell : cells) PaintBordersAndText(cell.first, cell.second, borders);
+        canvas_.SetRgb(0, 0, 0);
+        borders.Stroke(canvas_);
         PaintControls();
         PaintShapes();
         canvas_.Restore();
@@ -105,20 +209,11 @@ private:
         canvas_.Stroke();
     }
 
-    void PaintBorders(const Rect& r, uint8_t edges) {
-        if (edges == 0) return;
-        canvas_.SetRgb(0, 0, 0);
-        canvas_.SetLineWidth(0.75);
-        if (edges & kBorderLeft) Line(r.x, r.y, r.x, r.y + r.h);
-        if (edges & kBorderTop) Line(r.x, r.y, r.x + r.w, r.y);
-        if (edges & kBorderRight) Line(r.x + r.w, r.y, r.x + r.w, r.y + r.h);
-        if (edges & kBorderBottom) Line(r.x, r.y + r.h, r.x + r.w, r.y + r.h);
-    }
-
-    void Line(double x1, double y1, double x2, double y2) {
-        canvas_.MoveTo(x1, y1);
-        canvas_.LineTo(x2, y2);
-        canvas_.Stroke();
+    static void AddBorders(const Rect& r, uint8_t edges, BorderLines& borders) {
+        if (edges & kBorderLeft) borders.AddVertical(r.x, r.y, r.y + r.h);
+        if (edges & kBorderTop) borders.AddHorizontal(r.y, r.x, r.x + r.w);
+        if (edges & kBorderRight) borders.AddVertical(r.x + r.w, r.y, r.y + r.h);
+        if (edges & kBorderBottom) borders.AddHorizontal(r.y + r.h, r.x, r.x + r.w);
     }
 
     bool CellEmpty(int32_t row, int32_t column) const {
@@ -126,12 +221,12 @@ private:
         return v.IsEmpty() || (v.IsString() && v.AsString().empty());
     }
 
-    void PaintBordersAndText(int32_t row, int32_t column) {
+    void PaintBordersAndText(int32_t row, int32_t column, BorderLines& borders) {
         host::CellArea block;
         if (!IsOwner(row, column, &block)) return;
         const CellFormat& format = sheet_.FormatAt(row, column);
         const Rect r = CellRect(block);
-        PaintBorders(r, format.borders);
+        AddBorders(r, format.borders, borders);
         if (!CellEmpty(row, column)) PaintText(row, column, block, r, format);
     }
 
@@ -165,12 +260,14 @@ private:
         double x = r.x + kCellPadding;
         if (align == xlRight) x = r.x + r.w - kCellPadding - width;
         if (align == xlCenter) x = r.x + (r.w - width) / 2;
-        canvas_.Save();
-        canvas_.Rectangle(r);
-        canvas_.Clip();
-        canvas_.SetRgb(0, 0, 0);
-        canvas_.Show(laidOut, x, r.y + std::max(0.0, r.h - laidOut.height) / 2);
-        canvas_.Restore();
+        // Each text in a text object of its own, placed by its own matrix,
+        // as when a border came between every two: texts that follow one
+        // another on a line would share one, their places rounded to 1/1000
+        // em, and print a shade apart. A change of colour ends cairo's text
+        // object; black alternates with a black no device can tell from it.
+        canvas_.SetRgb(tinted_ ? kNearBlack : 0, 0, 0);
+        tinted_ = !tinted_;
+        canvas_.ShowIn(laidOut, x, r.y + std::max(0.0, r.h - laidOut.height) / 2, r, kInkSlack);
     }
 
     bool OnThisPage(const host::CellArea& anchor) const {
@@ -195,11 +292,8 @@ private:
                 const Canvas::Text text = canvas_.Measure(control.Text(), format);
                 // The text box's text runs on over empty cells, as cell text does.
                 const double room = SpillWidth(anchor.top, anchor.left, r, text.width);
-                canvas_.Save();
-                canvas_.Rectangle({r.x, r.y, room, r.h});
-                canvas_.Clip();
-                canvas_.Show(text, r.x + kCellPadding, r.y + std::max(0.0, r.h - text.height) / 2);
-                canvas_.Restore();
+                canvas_.ShowIn(text, r.x + kCellPadding, r.y + std::max(0.0, r.h - text.height) / 2,
+                               {r.x, r.y, room, r.h}, kInkSlack);
             } else {
                 PaintTickBox(control, r);
             }
@@ -259,6 +353,7 @@ private:
     }
 
     Canvas& canvas_;
+    bool tinted_ = false;
     const SheetData& sheet_;
     const SheetLayout& layout_;
     const PageSlice& page_;

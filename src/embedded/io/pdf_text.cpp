@@ -58,4 +58,15 @@ void TextCache::Show(cairo_t* cr, int32_t id, double x, double y) const {
     pango_cairo_show_layout(cr, layouts_[static_cast<size_t>(id)].get());
 }
 
+void TextCache::Ink(int32_t id, double box[4]) const {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    if (id < 0 || static_cast<size_t>(id) >= layouts_.size()) return;
+    PangoRectangle ink{};
+    pango_layout_get_extents(layouts_[static_cast<size_t>(id)].get(), &ink, nullptr);
+    box[0] = static_cast<double>(ink.x) / PANGO_SCALE;
+    box[1] = static_cast<double>(ink.y) / PANGO_SCALE;
+    box[2] = static_cast<double>(ink.width) / PANGO_SCALE;
+    box[3] = static_cast<double>(ink.height) / PANGO_SCALE;
+}
+
 }  // namespace kalvo::embedded::pdf

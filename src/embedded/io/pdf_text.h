@@ -45,6 +45,10 @@ public:
     // id draws nothing.
     void Show(cairo_t* cr, int32_t id, double x, double y) const;
 
+    // The inked part of a measured text from its top left corner, in
+    // points: x, y, width, height; all 0 for an unknown id.
+    void Ink(int32_t id, double box[4]) const;
+
     // Layouts made so far (distinct texts in distinct fonts).
     size_t Size() const { return layouts_.size(); }
 

@@ -75,6 +75,31 @@ TEST_F(PdfBackendTest, EachDistinctTextInEachFontIsLaidOutOnce) {
     EXPECT_EQ(backend_.status(document_.get()), nullptr);
 }
 
+TEST_F(PdfBackendTest, TheInkOfATextLiesWithinItsLaidOutBox) {
+    struct Case {
+        const char* text;
+        bool inked;
+    };
+    const Case cases[] = {{"Steel", true}, {"gyp", true}, {"W", true}, {"   ", false}, {"", false}};
+    for (const Case& c : cases) {
+        const Measured m = Measure(c.text);
+        double ink[4] = {-1, -1, -1, -1};
+        backend_.ink(document_.get(), m.id, ink);
+        if (!c.inked) {
+            EXPECT_TRUE(ink[2] <= 0 || ink[3] <= 0) << c.text;
+            continue;
+        }
+        EXPECT_GT(ink[2], 0) << c.text;
+        EXPECT_GT(ink[3], 0) << c.text;
+        EXPECT_GE(ink[1], 0) << c.text;
+        EXPECT_LE(ink[1] + ink[3], m.height) << c.text;
+        EXPECT_LT(ink[0], m.width) << c.text;
+    }
+    double unknown[4] = {-1, -1, -1, -1};
+    backend_.ink(document_.get(), 9999, unknown);
+    for (double v : unknown) EXPECT_EQ(v, 0);
+}
+
 TEST_F(PdfBackendTest, StepsAreReplayedIntoAFinishedFile) {
     const Measured text = Measure("Steel");
     const unsigned char pixel[4] = {0xFF, 0x00, 0x00, 0xFF};
