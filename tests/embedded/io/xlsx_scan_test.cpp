@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "embedded/io/xlsx_scan.h"
 #include "xlsx_hostile_files.h"
@@ -179,6 +180,26 @@ TEST(XlsxScan, HostileFilesAreRefusedAlikeBothWays) {
         SCOPED_TRACE(hostile.name);
         const std::string bytes = hostile.make();
         EXPECT_EQ(ReadOutcome(bytes, true), ReadOutcome(bytes, false));
+    }
+}
+
+// The snippets with one character taken out or put in: the scan either
+// reads the text as the parser does or leaves it to the parser. Every 13th
+// place keeps the suite quick (each place passes).
+TEST(XlsxScan, DamagedSnippetsReadAlike) {
+    const std::string inserts = "<>&;#x\"'/:= \r\n";
+    for (const Snippet& snippet : kSnippets) {
+        const std::string text = snippet.sheetData;
+        for (size_t at = 0; at < text.size(); at += 13) {
+            std::vector<std::string> variants{text.substr(0, at) + text.substr(at + 1)};
+            for (const char c : inserts) variants.push_back(text.substr(0, at) + c + text.substr(at));
+            for (const std::string& variant : variants) {
+                auto parts = testing::MinimalWorkbookParts(variant, kSst, kStyles);
+                for (auto& part : parts) part.deflate = false;
+                const std::string bytes = testing::MakeZip(parts);
+                ASSERT_EQ(ReadOutcome(bytes, true), ReadOutcome(bytes, false)) << variant;
+            }
+        }
     }
 }
 
