@@ -53,6 +53,11 @@ std::string ResolveTarget(std::string_view folder, std::string_view target) {
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata | pugi::parse_doctype;
 
+void CheckParsed(const pugi::xml_document& doc, const pugi::xml_parse_result& result, std::string_view name) {
+    if (!result) Fail("the part '" + std::string(name) + "' is not well-formed XML");
+    if (HasDoctype(doc)) Fail("the part '" + std::string(name) + "' has a DOCTYPE");
+}
+
 }  // namespace
 
 std::string_view LocalName(const pugi::xml_node& node) {
@@ -78,12 +83,15 @@ pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view local
 }
 
 double NumberAttribute(const pugi::xml_attribute& attribute, double fallback) {
-    std::string_view text = attribute.value();
+    return attribute ? NumberText(attribute.value(), fallback) : fallback;
+}
+
+double NumberText(std::string_view text, double fallback) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (!attribute || ec != std::errc() || !std::isfinite(value)) return fallback;
+    if (ec != std::errc() || !std::isfinite(value)) return fallback;
     (void)end;
     return value;
 }
@@ -105,10 +113,13 @@ pugi::xml_document Package::Xml(std::string_view name) const {
     const std::string* data = Find(name);
     if (!data) Fail("the part '" + std::string(name) + "' is missing");
     pugi::xml_document doc;
-    const auto result = doc.load_buffer(data->data(), data->size(),
-                                        kParseOptions);
-    if (!result) Fail("the part '" + std::string(name) + "' is not well-formed XML");
-    if (HasDoctype(doc)) Fail("the part '" + std::string(name) + "' has a DOCTYPE");
+    CheckParsed(doc, doc.load_buffer(data->data(), data->size(), kParseOptions), name);
+    return doc;
+}
+
+pugi::xml_document Package::XmlInPlace(std::string_view name, std::string& text) {
+    pugi::xml_document doc;
+    CheckParsed(doc, doc.load_buffer_inplace(text.data(), text.size(), kParseOptions), name);
     return doc;
 }
 

@@ -25,6 +25,7 @@ pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view local
 // A number attribute read without the process locale (pugixml's as_double
 // follows LC_NUMERIC); the fallback when absent or not a number.
 double NumberAttribute(const pugi::xml_attribute& attribute, double fallback);
+double NumberText(std::string_view text, double fallback);
 
 // The relationships part of a part: "xl/worksheets/sheet1.xml" ->
 // "xl/worksheets/_rels/sheet1.xml.rels"; "" (the package) -> "_rels/.rels".
@@ -47,6 +48,9 @@ public:
     const std::string* Find(std::string_view name) const;
     // The parsed XML of a part; Damaged when missing, malformed or carrying a DOCTYPE.
     pugi::xml_document Xml(std::string_view name) const;
+    // The same for a text of the part's that outlives the document (the
+    // parser works inside it).
+    static pugi::xml_document XmlInPlace(std::string_view name, std::string& text);
     // The relationships of a part (none when it has no relationship part).
     // Targets resolve against the part's folder and must stay inside the
     // package; external targets are never followed.

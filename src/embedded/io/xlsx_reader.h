@@ -26,6 +26,9 @@ struct ReadLimits : ZipLimits {
     size_t maxCells = 2000000;
     size_t maxSharedStrings = 2000000;  // more than the cells could use is not a workbook
     size_t maxMergedAreas = 10000;  // per sheet
+    // Cells are read by scanning each sheet's text; false reads them from
+    // the parsed tree of the part, as the scan does for text it does not take.
+    bool scanCells = true;
 };
 
 // The whole image, built from the file's bytes. A formula cell gives its

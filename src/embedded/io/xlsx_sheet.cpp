@@ -6,6 +6,7 @@
 
 #include "embedded/cell_address.h"
 #include "embedded/io/xlsx_drawing.h"
+#include "embedded/io/xlsx_scan.h"
 #include "embedded/io/xlsx_text.h"
 #include "runtime/error.h"
 
@@ -27,30 +28,17 @@ bool ParseIndex(std::string_view text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-struct CellPlace {
-    int32_t row;
-    int32_t column;
-};
-
-CellPlace PlaceOf(const pugi::xml_node& cell, int32_t row, int32_t previousColumn) {
-    const pugi::xml_attribute ref = cell.attribute("r");
-    if (!ref) {
-        if (previousColumn >= host::kSheetColumns) Fail("a cell lies past the sheet's last column");
-        return {row, previousColumn + 1};
-    }
-    const auto place = ParseCellRef(ref.value());
-    if (!place) Fail("the cell reference '" + std::string(ref.value()) + "' lies outside the sheet");
-    return {place->row, place->column};
+std::optional<std::string_view> Value(const pugi::xml_attribute& attribute) {
+    return attribute ? std::optional<std::string_view>(attribute.value()) : std::nullopt;
 }
 
-rt::Variant CellValue(const pugi::xml_node& cell, const CellStyle& style, const SheetContext& context) {
-    if (const auto error = ErrorFromFormula(Child(cell, "f").text().get()); error && Child(cell, "f"))
-        return rt::ErrorValue{*error};
-    const std::string_view type = cell.attribute("t").value();
-    if (type == "inlineStr") return rt::Variant(ItemText(Child(cell, "is")));
-    const pugi::xml_node v = Child(cell, "v");
-    if (!v) return {};
-    const std::string_view text = v.text().get();
+rt::Variant CellValue(const RawCell& cell, const CellStyle& style, const SheetContext& context) {
+    if (cell.f)
+        if (const auto error = ErrorFromFormula(*cell.f)) return rt::ErrorValue{*error};
+    const std::string_view type = cell.t.value_or("");
+    if (type == "inlineStr") return rt::Variant(UnescapeText(cell.inlineText));
+    if (!cell.v) return {};
+    const std::string_view text = *cell.v;
     if (type == "s") {
         uint64_t index = 0;
         if (!ParseIndex(text, index) || index >= context.sharedStrings.Count())
@@ -86,42 +74,83 @@ void TakeText(rt::Variant& value, SheetContext& context) {
     context.textBudget -= bytes;
 }
 
-void ReadCells(const pugi::xml_node& sheetData, SheetData& data, SheetContext& context) {
-    int32_t row = 0;
-    for (pugi::xml_node rowNode : sheetData.children()) {
-        if (LocalName(rowNode) != "row") continue;
-        uint64_t number = static_cast<uint64_t>(row) + 1;
-        if (rowNode.attribute("r") && !ParseIndex(rowNode.attribute("r").value(), number)) number = 0;
+// Rows and cells into the sheet, whether scanned or parsed.
+class CellReader final : public CellSink {
+public:
+    CellReader(SheetData& data, SheetContext& context) : data_(data), context_(context) {}
+
+    void Row(const RawRow& raw) override {
+        uint64_t number = static_cast<uint64_t>(row_) + 1;
+        if (raw.r && !ParseIndex(*raw.r, number)) number = 0;
         if (number < 1 || number > static_cast<uint64_t>(host::kSheetRows))
             Fail("a row number lies outside 1 to 1,048,576");
-        row = static_cast<int32_t>(number);
-        if (rowNode.attribute("customHeight").as_bool(false)) {
-            const double height = NumberAttribute(rowNode.attribute("ht"), -1);
-            if (height >= 0 && height <= 409) data.SetRowHeight(row, height);
+        row_ = static_cast<int32_t>(number);
+        // As the parser reads a boolean attribute: by its first character.
+        const char custom = raw.customHeight && !raw.customHeight->empty() ? raw.customHeight->front() : '0';
+        if (std::string_view("1tTyY").find(custom) != std::string_view::npos) {
+            const double height = raw.ht ? NumberText(*raw.ht, -1) : -1;
+            if (height >= 0 && height <= 409) data_.SetRowHeight(row_, height);
         }
-        int32_t column = 0;
+        column_ = 0;
+    }
+
+    void Cell(const RawCell& raw) override {
+        if (++context_.cellCount > context_.limits.maxCells) Fail("the workbook has more than 2,000,000 cells");
+        int32_t row = row_;
+        if (!raw.r) {
+            if (column_ >= host::kSheetColumns) Fail("a cell lies past the sheet's last column");
+            ++column_;
+        } else {
+            const auto place = ParseCellRef(*raw.r);
+            if (!place) Fail("the cell reference '" + std::string(*raw.r) + "' lies outside the sheet");
+            row = place->row;
+            column_ = place->column;
+        }
+        Store(raw, row);
+    }
+
+private:
+    void Store(const RawCell& raw, int32_t row) {
+        uint64_t styleIndex = 0;
+        if (raw.s && !ParseIndex(*raw.s, styleIndex)) styleIndex = UINT64_MAX;
+        if (styleIndex >= context_.styles.size()) Fail("a cell style index is out of range");
+        const CellStyle& style = context_.styles[styleIndex];
+        rt::Variant value = CellValue(raw, style, context_);
+        if (value.IsString()) TakeText(value, context_);
+        static const CellFormat kGeneral;
+        const CellFormat* format = &style.format;
+        // A date in a General cell was saved with the date format.
+        std::optional<CellFormat> dated;
+        if (value.Type() == rt::VarType::Date && format->numberFormat == kDateFormat) {
+            dated = *format;
+            dated->numberFormat = "General";
+            format = &*dated;
+        }
+        if (!value.IsEmpty()) data_.Set(row, column_, std::move(value));
+        if (!(*format == kGeneral)) data_.SetFormat({row, column_, row, column_}, *format);
+    }
+
+    SheetData& data_;
+    SheetContext& context_;
+    int32_t row_ = 0;
+    int32_t column_ = 0;
+};
+
+// The cells from the parsed tree of the part.
+void ReadCells(const pugi::xml_node& sheetData, CellReader& reader) {
+    std::string inlineText;
+    for (pugi::xml_node rowNode : sheetData.children()) {
+        if (LocalName(rowNode) != "row") continue;
+        reader.Row({Value(rowNode.attribute("r")), Value(rowNode.attribute("customHeight")),
+                    Value(rowNode.attribute("ht"))});
         for (pugi::xml_node cell : rowNode.children()) {
             if (LocalName(cell) != "c") continue;
-            if (++context.cellCount > context.limits.maxCells) Fail("the workbook has more than 2,000,000 cells");
-            const CellPlace place = PlaceOf(cell, row, column);
-            column = place.column;
-            uint64_t styleIndex = 0;
-            if (cell.attribute("s") && !ParseIndex(cell.attribute("s").value(), styleIndex)) styleIndex = UINT64_MAX;
-            if (styleIndex >= context.styles.size()) Fail("a cell style index is out of range");
-            const CellStyle& style = context.styles[styleIndex];
-            rt::Variant value = CellValue(cell, style, context);
-            if (value.IsString()) TakeText(value, context);
-            static const CellFormat kGeneral;
-            const CellFormat* format = &style.format;
-            // A date in a General cell was saved with the date format.
-            std::optional<CellFormat> dated;
-            if (value.Type() == rt::VarType::Date && format->numberFormat == kDateFormat) {
-                dated = *format;
-                dated->numberFormat = "General";
-                format = &*dated;
-            }
-            if (!value.IsEmpty()) data.Set(place.row, place.column, std::move(value));
-            if (!(*format == kGeneral)) data.SetFormat({place.row, place.column, place.row, place.column}, *format);
+            const pugi::xml_node f = Child(cell, "f");
+            const pugi::xml_node v = Child(cell, "v");
+            inlineText = ItemRawText(Child(cell, "is"));
+            reader.Cell({Value(cell.attribute("r")), Value(cell.attribute("s")), Value(cell.attribute("t")),
+                         f ? std::optional<std::string_view>(f.text().get()) : std::nullopt,
+                         v ? std::optional<std::string_view>(v.text().get()) : std::nullopt, inlineText});
         }
     }
 }
@@ -219,20 +248,45 @@ void ReadDrawing(const std::string& drawingPart, const Package& package, SheetDa
 
 }  // namespace
 
-std::string ItemText(const pugi::xml_node& item) {
-    if (pugi::xml_node t = Child(item, "t")) return UnescapeText(t.text().get());
+std::string ItemRawText(const pugi::xml_node& item) {
+    if (pugi::xml_node t = Child(item, "t")) return t.text().get();
     std::string text;
     for (pugi::xml_node run : item.children())
         if (LocalName(run) == "r") text += Child(run, "t").text().get();
-    return UnescapeText(text);
+    return text;
 }
 
+std::string ItemText(const pugi::xml_node& item) { return UnescapeText(ItemRawText(item)); }
+
 SheetData ReadSheet(const std::string& partName, const std::string& printArea, SheetContext& context) {
-    const pugi::xml_document doc = context.package.Xml(partName);
+    SheetData data;
+    // The scan's remainder: the text the tree below is parsed in.
+    std::string remainder;
+    pugi::xml_document doc;
+    bool scanned = false;
+    if (const std::string* text = context.package.Find(partName); text && context.limits.scanCells) {
+        const size_t cellCount = context.cellCount;
+        const size_t textBudget = context.textBudget;
+        CellReader reader(data, context);
+        ScanResult scan = ScanSheetData(*text, reader);
+        scanned = scan.scanned;
+        if (scanned) {
+            remainder = std::move(scan.remainder);
+            doc = Package::XmlInPlace(partName, remainder);
+            if (scan.fault) throw *scan.fault;
+        } else {
+            data = SheetData();
+            context.cellCount = cellCount;
+            context.textBudget = textBudget;
+        }
+    }
+    if (!scanned) doc = context.package.Xml(partName);
     const pugi::xml_node sheet = Child(doc, "worksheet");
     if (!sheet) Fail("the part '" + partName + "' is not a worksheet");
-    SheetData data;
-    ReadCells(Child(sheet, "sheetData"), data, context);
+    if (!scanned) {
+        CellReader reader(data, context);
+        ReadCells(Child(sheet, "sheetData"), reader);
+    }
     ReadColumns(Child(sheet, "cols"), data);
     ReadMerges(Child(sheet, "mergeCells"), data, context.limits);
     ReadPageSetup(sheet, printArea, data.PageSetup());

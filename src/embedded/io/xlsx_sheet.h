@@ -44,6 +44,8 @@ struct SheetContext {
 
 // Plain text of a string item: its <t>, or the <t> of each rich-text run.
 std::string ItemText(const pugi::xml_node& item);
+// The same as stored, with its "_xHHHH_" escapes.
+std::string ItemRawText(const pugi::xml_node& item);
 
 // printArea: the address of its print area ("" for none).
 SheetData ReadSheet(const std::string& partName, const std::string& printArea, SheetContext& context);

@@ -9,7 +9,67 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "runtime/error.h"
+
 namespace kalvo::embedded::testing {
+
+namespace {
+
+std::string Exact(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+std::string ValueText(const rt::Variant& value) {
+    switch (value.Type()) {
+        case rt::VarType::Double: return Exact(value.AsDouble());
+        case rt::VarType::Date: return Exact(value.AsDate().serial);
+        case rt::VarType::String: return "'" + value.AsString() + "'";
+        case rt::VarType::Boolean: return value.AsBool() ? "true" : "false";
+        case rt::VarType::Error: return "error " + std::to_string(value.AsError().code);
+        default: return "?";
+    }
+}
+
+std::string SheetText(const SheetData& data) {
+    std::string out;
+    data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
+        out += std::to_string(row) + "," + std::to_string(column) + " " +
+               std::to_string(static_cast<int>(value.Type())) + " " + ValueText(value) + "\n";
+    });
+    // Formats by the order an equal one first appears.
+    std::vector<const CellFormat*> distinct;
+    for (const auto& [place, format] : data.Formats()) {
+        size_t id = 0;
+        while (id < distinct.size() && !(*distinct[id] == format)) ++id;
+        if (id == distinct.size()) distinct.push_back(&format);
+        out += "format " + std::to_string(place.first) + "," + std::to_string(place.second) + " #" +
+               std::to_string(id) + " " + format.numberFormat + "\n";
+    }
+    for (const auto& [row, height] : data.RowHeights()) out += "height " + std::to_string(row) + " " + Exact(height) + "\n";
+    for (const auto& [first, run] : data.ColumnWidths())
+        out += "width " + std::to_string(first) + "-" + std::to_string(run.last) + " " + Exact(run.width) + "\n";
+    for (const auto& area : data.MergedAreas())
+        out += "merge " + std::to_string(area.top) + "," + std::to_string(area.left) + ":" +
+               std::to_string(area.bottom) + "," + std::to_string(area.right) + "\n";
+    return out;
+}
+
+}  // namespace
+
+std::string ReadOutcome(const std::string& bytes, bool scanCells, xlsx::ReadLimits limits) {
+    limits.scanCells = scanCells;
+    try {
+        const WorkbookImage image = xlsx::ReadWorkbookBytes(bytes, "outcome.xlsx", limits);
+        std::string out;
+        for (const auto& sheet : image.sheets)
+            out += "sheet " + sheet.name + " " + std::to_string(sheet.visible) + "\n" + SheetText(sheet.data);
+        return out;
+    } catch (const rt::Error& error) {
+        return "refused: " + error.Description();
+    }
+}
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kalvo-xlsx-XXXXXX").string();

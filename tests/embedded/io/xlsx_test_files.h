@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "embedded/io/xlsx_reader.h"
+
 namespace kalvo::embedded::testing {
 
 class TempFolder {
@@ -42,6 +44,11 @@ std::vector<ZipPart> MinimalWorkbookParts(const std::string& sheetData = "<row r
 // Replaces the data of the part with that name (adds it when missing);
 // removes it when data is nullptr.
 void SetPart(std::vector<ZipPart>& parts, const std::string& name, const char* data);
+
+// What reading the file gives, as text: the refusal's description, or every
+// sheet's cells (type and exact value), cell formats, row heights, column
+// widths and merged areas. scanCells picks how the cells are read.
+std::string ReadOutcome(const std::string& bytes, bool scanCells, xlsx::ReadLimits limits = {});
 
 // A PNG of width x height grey pixels at 96 DPI.
 std::vector<unsigned char> MakePng(int width, int height);
