@@ -74,29 +74,43 @@ void CheckPartName(const std::string& name) {
         Fail("the part name '" + name + "' points outside the package");
 }
 
-std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit, size_t expected = 0) {
+// Inflates into the part's own string while a whole chunk fits in the size
+// the directory claims; the rest (a last short chunk, or what a false claim
+// leaves) goes through `scratch`, one chunk long and kept for every part. A
+// chunk is always asked for whole, so the reads, and where a damaged part
+// fails, are the same whatever the claim.
+std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit, char* scratch, size_t expected = 0) {
+    constexpr size_t kChunk = 64 * 1024;
     if (unzOpenCurrentFile(zip) != UNZ_OK) Fail("the part '" + name + "' cannot be opened");
-    std::string data;
-    data.reserve(std::min(expected, limit));  // one allocation, not one per doubling
-    std::vector<char> buffer(64 * 1024);
+    std::string data(std::min(expected, limit), '\0');  // one allocation, not one per doubling
+    size_t size = 0;
     for (;;) {
-        const int got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+        char* into = data.size() - size >= kChunk ? data.data() + size : scratch;
+        const int got = unzReadCurrentFile(zip, into, static_cast<unsigned>(kChunk));
         if (got < 0) {
             unzCloseCurrentFile(zip);
             Fail("the part '" + name + "' is corrupt or cut short");
         }
         if (got == 0) break;
-        if (data.size() + static_cast<size_t>(got) > limit) {
+        if (size + static_cast<size_t>(got) > limit) {
             unzCloseCurrentFile(zip);
             Fail("the part '" + name + "' inflates past its limit");
         }
-        data.append(buffer.data(), static_cast<size_t>(got));
+        if (into == scratch) {
+            data.resize(size);
+            data.append(scratch, static_cast<size_t>(got));
+        }
+        size += static_cast<size_t>(got);
     }
+    data.resize(size);
     const int closed = unzCloseCurrentFile(zip);
     if (closed == UNZ_CRCERROR) Fail("the part '" + name + "' fails its CRC check");
     if (closed != UNZ_OK) Fail("the part '" + name + "' cannot be read");
     return data;
 }
+
+// The chunk ReadCurrent inflates through, left uninitialised.
+std::unique_ptr<char[]> Scratch() { return std::unique_ptr<char[]>(new char[64 * 1024]); }
 
 }  // namespace
 
@@ -106,6 +120,7 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
     Archive zip = OpenArchive(stream);
     if (!zip) Fail("the zip directory is missing or cut short");
     std::map<std::string, std::string, std::less<>> parts;
+    const std::unique_ptr<char[]> scratch = Scratch();
     size_t total = 0;
     for (int step = unzGoToFirstFile(zip.get()); step != UNZ_END_OF_LIST_OF_FILE; step = unzGoToNextFile(zip.get())) {
         if (step != UNZ_OK) Fail("the zip directory is corrupt");
@@ -124,7 +139,8 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
         const size_t limit = std::min(limits.maxPartBytes, limits.maxTotalBytes - total);
         // The size the directory claims, no more than deflate can make of the stored bytes.
         const uint64_t expected = std::min<uint64_t>(info.uncompressed_size, info.compressed_size * 1032 + 1024);
-        std::string data = ReadCurrent(zip.get(), name, limit, static_cast<size_t>(std::min<uint64_t>(expected, limit)));
+        std::string data =
+            ReadCurrent(zip.get(), name, limit, scratch.get(), static_cast<size_t>(std::min<uint64_t>(expected, limit)));
         total += data.size();
         if (!parts.emplace(std::move(name), std::move(data)).second) Fail("a part name appears twice");
     }
@@ -149,7 +165,7 @@ PackageEditor::~PackageEditor() = default;
 std::optional<std::string> PackageEditor::Find(const std::string& name) const {
     if (const auto it = changed_.find(name); it != changed_.end()) return it->second;
     if (unzLocateFile(source_->zip.get(), name.c_str(), 1) != UNZ_OK) return std::nullopt;
-    return ReadCurrent(source_->zip.get(), name, ZipLimits{}.maxPartBytes);
+    return ReadCurrent(source_->zip.get(), name, ZipLimits{}.maxPartBytes, Scratch().get());
 }
 
 namespace {
