@@ -32,8 +32,16 @@ const rt::Variant* CellStore::Find(int32_t row, int32_t column) const {
 }
 
 void CellStore::Put(int32_t row, int32_t column, rt::Variant value) {
-    auto col = columns_.begin() + (ColumnFrom(column) - columns_.begin());
-    if (col == columns_.end() || col->column != column) col = columns_.insert(col, Column{column, {}});
+    // Writes across a row go to the column after the last one written.
+    const size_t next = lastColumn_ + 1;
+    auto col = columns_.begin();
+    if (next < columns_.size() && columns_[next].column == column) {
+        col += static_cast<std::ptrdiff_t>(next);
+    } else {
+        col += ColumnFrom(column) - columns_.begin();
+        if (col == columns_.end() || col->column != column) col = columns_.insert(col, Column{column, {}});
+    }
+    lastColumn_ = static_cast<size_t>(col - columns_.begin());
     auto& cells = col->cells;
     if (cells.empty() || cells.back().row < row) {  // the usual case: filling downwards
         cells.push_back({row, std::move(value)});

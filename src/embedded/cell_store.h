@@ -60,6 +60,7 @@ public:
 
 private:
     std::vector<Column> columns_;
+    size_t lastColumn_ = 0;  // where the last Put went: a guess, checked before use
 };
 
 // A value shared by copies until one of them writes: the writer then takes
