@@ -1,12 +1,16 @@
 #include "embedded/io/xlsx_reader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "embedded/io/xlsx_package.h"
 #include "embedded/io/xlsx_sheet.h"
 #include "embedded/io/xlsx_styles.h"
 #include "embedded/io/xlsx_text.h"
+#include "embedded/io/xlsx_workers.h"
 #include "embedded/io/xlsx_writer.h"
 #include "embedded/names.h"
 #include "runtime/error.h"
@@ -70,6 +74,102 @@ int32_t Visibility(std::string_view state) {
     return host::xlSheetVisible;
 }
 
+// A sheet the workbook part lists, checked, before its part is read.
+struct SheetPlan {
+    std::string name;
+    int32_t visibility;
+    std::string part;
+    std::string printArea;
+};
+
+// What the sheets are read with, besides the part of each.
+struct SheetSources {
+    const Package& package;
+    const pugi::xml_node workbook;
+    const std::vector<Relationship>& rels;
+    const SharedStrings& strings;
+    const std::vector<CellStyle>& styles;
+    const std::map<std::string, std::string>& origins;
+    const std::map<size_t, std::string>& printAreas;
+    const ReadLimits& limits;
+};
+
+// Plans the sheets in the workbook's order, checking each, and hands every
+// plan to use() as soon as it is checked; chart sheets are left out.
+template <class Use>
+void PlanSheets(const SheetSources& sources, Use&& use) {
+    std::set<std::string> names;
+    size_t position = 0;
+    for (pugi::xml_node sheet : Child(sources.workbook, "sheets").children()) {
+        if (LocalName(sheet) != "sheet") continue;
+        const size_t index = position++;
+        const Relationship* rel = FindRelationshipById(sources.rels, Attribute(sheet, "id").value());
+        if (!rel || rel->target.empty()) Fail("a sheet has no part");
+        if (rel->type == "chartsheet") continue;  // chart sheets are left out
+        if (!sources.package.Find(rel->target)) Fail("the relationship target '" + rel->target + "' is missing");
+        std::string name = sheet.attribute("name").value();
+        if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
+        const auto area = sources.printAreas.find(index);
+        use(SheetPlan{std::move(name), Visibility(sheet.attribute("state").value()), rel->target,
+                      area == sources.printAreas.end() ? "" : area->second});
+    }
+}
+
+SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellBudget& budget) {
+    const SheetContext context{sources.package, sources.strings, sources.styles, sources.limits, budget};
+    SheetImage item{plan.name, plan.visibility, ReadSheet(plan.part, plan.printArea, context)};
+    if (const auto origin = sources.origins.find(LowerKey(plan.name)); origin != sources.origins.end())
+        item.data.SetTemplateOrigin(origin->second);
+    return item;
+}
+
+CellBudget WorkbookBudget(const SheetSources& sources) {
+    return CellBudget(sources.limits.maxCells, sources.package.InflatedBytes());
+}
+
+// One sheet after the other: what fails first in the workbook's order is
+// what the reader reports.
+std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources) {
+    CellBudget budget = WorkbookBudget(sources);
+    std::vector<SheetImage> sheets;
+    PlanSheets(sources, [&](const SheetPlan& plan) { sheets.push_back(ReadPlanned(plan, sources, budget)); });
+    return sheets;
+}
+
+// The sheets read at the same time, the largest parts first, on one budget;
+// nullopt when anything fails, for ReadSheetsInOrder to find what failed
+// first. The budget keeps every limit over all the sheets together, so a
+// read that succeeds here succeeds in order too, with the same sheets.
+std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sources) {
+    std::vector<SheetPlan> plans;
+    try {
+        PlanSheets(sources, [&](SheetPlan plan) { plans.push_back(std::move(plan)); });
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
+    std::vector<size_t> order(plans.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return sources.package.Find(plans[a].part)->size() > sources.package.Find(plans[b].part)->size();
+    });
+    CellBudget budget = WorkbookBudget(sources);
+    std::vector<std::optional<SheetImage>> read(plans.size());
+    std::atomic<bool> failed{false};
+    RunJobs(order.size(), WorkerCount(order.size()), [&](size_t job) {
+        if (failed.load(std::memory_order_relaxed)) return;
+        try {
+            read[order[job]] = ReadPlanned(plans[order[job]], sources, budget);
+        } catch (...) {
+            failed = true;
+        }
+    });
+    if (failed) return std::nullopt;
+    std::vector<SheetImage> sheets;
+    sheets.reserve(read.size());
+    for (std::optional<SheetImage>& sheet : read) sheets.push_back(std::move(*sheet));
+    return sheets;
+}
+
 WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
     if (!package.Find("[Content_Types].xml")) Fail("the content types part is missing");
     package.Xml("[Content_Types].xml");
@@ -87,25 +187,12 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
         stylesRel ? ReadStyles(Child(package.Xml(stylesRel->target), "styleSheet")) : std::vector<CellStyle>(1);
     const auto origins = ReadOrigins(package, rootRels);
     const auto printAreas = ReadPrintAreas(workbook);
-    SheetContext context{package, strings, styles, limits, package.InflatedBytes()};
+    const SheetSources sources{package, workbook, rels, strings, styles, origins, printAreas, limits};
     WorkbookImage image;
-    std::set<std::string> names;
-    size_t position = 0;
-    for (pugi::xml_node sheet : Child(workbook, "sheets").children()) {
-        if (LocalName(sheet) != "sheet") continue;
-        const size_t index = position++;
-        const Relationship* rel = FindRelationshipById(rels, Attribute(sheet, "id").value());
-        if (!rel || rel->target.empty()) Fail("a sheet has no part");
-        if (rel->type == "chartsheet") continue;  // chart sheets are left out
-        if (!package.Find(rel->target)) Fail("the relationship target '" + rel->target + "' is missing");
-        const std::string name = sheet.attribute("name").value();
-        if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
-        const auto area = printAreas.find(index);
-        SheetImage item{name, Visibility(sheet.attribute("state").value()),
-                        ReadSheet(rel->target, area == printAreas.end() ? "" : area->second, context)};
-        if (const auto origin = origins.find(LowerKey(name)); origin != origins.end())
-            item.data.SetTemplateOrigin(origin->second);
-        image.sheets.push_back(std::move(item));
+    if (auto sheets = ReadSheetsAtOnce(sources)) {
+        image.sheets = std::move(*sheets);
+    } else {
+        image.sheets = ReadSheetsInOrder(sources);
     }
     if (image.sheets.empty()) Fail("the workbook has no worksheet");
     return image;

@@ -1,10 +1,13 @@
 #include "embedded/io/xlsx_sheet.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "embedded/cell_address.h"
+#include "embedded/cell_store.h"
 #include "embedded/io/xlsx_drawing.h"
 #include "embedded/io/xlsx_scan.h"
 #include "embedded/io/xlsx_text.h"
@@ -60,24 +63,27 @@ rt::Variant CellValue(const RawCell& cell, const CellStyle& style, const SheetCo
     return value;
 }
 
-// Shared strings let a small file repeat one long text in every cell: the
-// text the cells take is bounded by the file's inflated size. An empty text
-// leaves the cell empty.
-void TakeText(rt::Variant& value, SheetContext& context) {
-    const size_t bytes = value.AsString().size();
-    if (bytes == 0) {
-        value = rt::Variant();
-        return;
-    }
-    if (CodePointCount(value.AsString()) > kMaxCellText) Fail("a cell text is longer than 32,767 characters");
-    if (bytes > context.textBudget) Fail("the cells repeat more text than the file holds");
-    context.textBudget -= bytes;
-}
-
 // Rows and cells into the sheet, whether scanned or parsed.
 class CellReader final : public CellSink {
 public:
-    CellReader(SheetData& data, SheetContext& context) : data_(data), context_(context) {}
+    CellReader(SheetData& data, const SheetContext& context) : data_(data), context_(context) {}
+    ~CellReader() { context_.budget.GiveBack(heldCells_, heldText_); }
+    CellReader(const CellReader&) = delete;
+    CellReader& operator=(const CellReader&) = delete;
+
+    // Hands the cells read to the sheet. They are gathered apart from it, as
+    // a sheet's every write takes a stamp from a counter of the whole process
+    // that sheets read side by side would all meet on.
+    void Finish() {
+        if (!cells_.Empty()) data_.ShareCells(std::make_shared<const CellStore>(std::move(cells_)));
+        cells_ = CellStore();
+    }
+
+    // Gives back all it counted: for a scan whose cells are read again.
+    void Refund() {
+        context_.budget.GiveBack(heldCells_ + usedCells_, heldText_ + usedText_);
+        heldCells_ = heldText_ = usedCells_ = usedText_ = 0;
+    }
 
     void Row(const RawRow& raw) override {
         uint64_t number = static_cast<uint64_t>(row_) + 1;
@@ -95,7 +101,10 @@ public:
     }
 
     void Cell(const RawCell& raw) override {
-        if (++context_.cellCount > context_.limits.maxCells) Fail("the workbook has more than 2,000,000 cells");
+        if (heldCells_ == 0 && (heldCells_ = context_.budget.TakeCells(kCellBatch)) == 0)
+            Fail("the workbook has more than 2,000,000 cells");
+        --heldCells_;
+        ++usedCells_;
         int32_t row = row_;
         if (!raw.r) {
             if (column_ >= host::kSheetColumns) Fail("a cell lies past the sheet's last column");
@@ -116,7 +125,7 @@ private:
         if (styleIndex >= context_.styles.size()) Fail("a cell style index is out of range");
         const CellStyle& style = context_.styles[styleIndex];
         rt::Variant value = CellValue(raw, style, context_);
-        if (value.IsString()) TakeText(value, context_);
+        if (value.IsString()) TakeText(value);
         static const CellFormat kGeneral;
         const CellFormat* format = &style.format;
         // A date in a General cell was saved with the date format.
@@ -126,14 +135,36 @@ private:
             dated->numberFormat = "General";
             format = &*dated;
         }
-        if (!value.IsEmpty()) data_.Set(row, column_, std::move(value));
+        if (!value.IsEmpty()) cells_.Put(row, column_, std::move(value));
         if (!(*format == kGeneral)) data_.SetFormat({row, column_, row, column_}, *format);
     }
 
+    // Shared strings let a small file repeat one long text in every cell:
+    // the text the cells take is bounded by the file's inflated size. An
+    // empty text leaves the cell empty.
+    void TakeText(rt::Variant& value) {
+        const size_t bytes = value.AsString().size();
+        if (bytes == 0) {
+            value = rt::Variant();
+            return;
+        }
+        if (CodePointCount(value.AsString()) > kMaxCellText) Fail("a cell text is longer than 32,767 characters");
+        if (bytes > heldText_) heldText_ += context_.budget.TakeText(std::max(bytes - heldText_, kTextBatch));
+        if (bytes > heldText_) Fail("the cells repeat more text than the file holds");
+        heldText_ -= bytes;
+        usedText_ += bytes;
+    }
+
+    static constexpr size_t kCellBatch = 4096;
+    static constexpr size_t kTextBatch = 64 * 1024;
+
     SheetData& data_;
-    SheetContext& context_;
+    const SheetContext& context_;
+    CellStore cells_;
     int32_t row_ = 0;
     int32_t column_ = 0;
+    // Taken from the budget and not yet spent, and spent.
+    size_t heldCells_ = 0, heldText_ = 0, usedCells_ = 0, usedText_ = 0;
 };
 
 // The cells from the parsed tree of the part.
@@ -258,26 +289,24 @@ std::string ItemRawText(const pugi::xml_node& item) {
 
 std::string ItemText(const pugi::xml_node& item) { return UnescapeText(ItemRawText(item)); }
 
-SheetData ReadSheet(const std::string& partName, const std::string& printArea, SheetContext& context) {
+SheetData ReadSheet(const std::string& partName, const std::string& printArea, const SheetContext& context) {
     SheetData data;
     // The scan's remainder: the text the tree below is parsed in.
     std::string remainder;
     pugi::xml_document doc;
     bool scanned = false;
     if (const std::string* text = context.package.Find(partName); text && context.limits.scanCells) {
-        const size_t cellCount = context.cellCount;
-        const size_t textBudget = context.textBudget;
         CellReader reader(data, context);
         ScanResult scan = ScanSheetData(*text, reader);
         scanned = scan.scanned;
         if (scanned) {
+            reader.Finish();
             remainder = std::move(scan.remainder);
             doc = Package::XmlInPlace(partName, remainder);
             if (scan.fault) throw *scan.fault;
         } else {
             data = SheetData();
-            context.cellCount = cellCount;
-            context.textBudget = textBudget;
+            reader.Refund();
         }
     }
     if (!scanned) doc = context.package.Xml(partName);
@@ -286,6 +315,7 @@ SheetData ReadSheet(const std::string& partName, const std::string& printArea, S
     if (!scanned) {
         CellReader reader(data, context);
         ReadCells(Child(sheet, "sheetData"), reader);
+        reader.Finish();
     }
     ReadColumns(Child(sheet, "cols"), data);
     ReadMerges(Child(sheet, "mergeCells"), data, context.limits);

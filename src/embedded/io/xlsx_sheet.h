@@ -1,6 +1,7 @@
 // One worksheet part into SheetData. Internal to the reader.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +34,47 @@ private:
     std::vector<size_t> ends_;
 };
 
+// The cells of the whole workbook and the bytes of text they take, counted
+// against their limits by every sheet being read. A sheet takes what it
+// needs in batches, so sheets read at the same time seldom meet here, and
+// gives back what it leaves; one sheet read at a time meets a limit at the
+// very cell that passes it.
+class CellBudget {
+public:
+    CellBudget(size_t cells, size_t textBytes) : cells_(cells), text_(textBytes) {}
+    CellBudget(const CellBudget&) = delete;
+    CellBudget& operator=(const CellBudget&) = delete;
+
+    // Up to `wanted` of what is left; what was granted.
+    size_t TakeCells(size_t wanted) { return Take(cells_, wanted); }
+    size_t TakeText(size_t wanted) { return Take(text_, wanted); }
+    void GiveBack(size_t cells, size_t textBytes) {
+        cells_.fetch_add(cells, std::memory_order_relaxed);
+        text_.fetch_add(textBytes, std::memory_order_relaxed);
+    }
+
+private:
+    static size_t Take(std::atomic<size_t>& left, size_t wanted) {
+        size_t now = left.load(std::memory_order_relaxed);
+        size_t granted = 0;
+        do {
+            granted = now < wanted ? now : wanted;
+        } while (!left.compare_exchange_weak(now, now - granted, std::memory_order_relaxed));
+        return granted;
+    }
+
+    std::atomic<size_t> cells_;
+    std::atomic<size_t> text_;
+};
+
+// What every sheet of one workbook is read with: all of it is only read,
+// but for the budget, which is safe to share.
 struct SheetContext {
     const Package& package;
     const SharedStrings& sharedStrings;
     const std::vector<CellStyle>& styles;
     const ReadLimits& limits;
-    size_t textBudget;     // bytes of text the cells may still take
-    size_t cellCount = 0;  // over the whole workbook
+    CellBudget& budget;
 };
 
 // Plain text of a string item: its <t>, or the <t> of each rich-text run.
@@ -48,6 +83,6 @@ std::string ItemText(const pugi::xml_node& item);
 std::string ItemRawText(const pugi::xml_node& item);
 
 // printArea: the address of its print area ("" for none).
-SheetData ReadSheet(const std::string& partName, const std::string& printArea, SheetContext& context);
+SheetData ReadSheet(const std::string& partName, const std::string& printArea, const SheetContext& context);
 
 }  // namespace kalvo::embedded::xlsx

@@ -1,0 +1,34 @@
+#include "embedded/io/xlsx_workers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kalvo::embedded::xlsx {
+
+size_t WorkerCount(size_t jobs) {
+    constexpr size_t kMostThreads = 4;
+    const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    return std::min({cores, kMostThreads, std::max<size_t>(jobs, 1)});
+}
+
+void RunJobs(size_t count, size_t threads, const std::function<void(size_t)>& job) {
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t at = next++; at < count; at = next++) job(at);
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min(threads, count);
+    helpers.reserve(wanted > 0 ? wanted - 1 : 0);
+    try {
+        while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers: the calling thread takes what they would have.
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace kalvo::embedded::xlsx
