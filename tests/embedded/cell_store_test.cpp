@@ -16,10 +16,9 @@ using StoreCells = std::vector<std::tuple<int32_t, int32_t, double>>;
 
 StoreCells StoreContents(const CellStore& store) {
     StoreCells cells;
-    store.ForEachIn({1, 1, host::kSheetRows, host::kSheetColumns},
-                    [&](int32_t row, int32_t column, const Variant& value) {
-                        cells.emplace_back(row, column, value.AsDouble());
-                    });
+    store.ForEachIn(
+        {1, 1, host::kSheetRows, host::kSheetColumns},
+        [&](int32_t row, int32_t column, const Variant& value) { cells.emplace_back(row, column, value.AsDouble()); });
     return cells;
 }
 
@@ -29,18 +28,18 @@ TEST(CellStoreTest, WritesLandInOrderWhateverTheOrderTheyCome) {
         double value;
     };
     const std::vector<Write> writes{
-        {1, 2, 1}, {1, 4, 2}, {1, 6, 3},  // across a row: each goes to the column after the last
-        {2, 2, 4}, {2, 4, 5}, {2, 6, 6},  // the next row starts again on the left
-        {2, 5, 7},                        // a column between two written ones
-        {1, 1, 8},                        // a column before all
-        {2, 6, 9},                        // the last column again, overwritten
-        {3, 7, 10}, {3, 9, 11},           // columns past all
-        {1, 9, 12},                       // above what the column holds
+        {1, 2, 1},  {1, 4, 2},  {1, 6, 3},  // across a row: each goes to the column after the last
+        {2, 2, 4},  {2, 4, 5},  {2, 6, 6},  // the next row starts again on the left
+        {2, 5, 7},                          // a column between two written ones
+        {1, 1, 8},                          // a column before all
+        {2, 6, 9},                          // the last column again, overwritten
+        {3, 7, 10}, {3, 9, 11},             // columns past all
+        {1, 9, 12},                         // above what the column holds
     };
     CellStore store;
     for (const Write& w : writes) store.Put(w.row, w.column, Variant(w.value));
-    const StoreCells expected{{1, 1, 8}, {1, 2, 1}, {2, 2, 4}, {1, 4, 2}, {2, 4, 5}, {2, 5, 7},
-                         {1, 6, 3}, {2, 6, 9}, {3, 7, 10}, {1, 9, 12}, {3, 9, 11}};
+    const StoreCells expected{{1, 1, 8}, {1, 2, 1}, {2, 2, 4},  {1, 4, 2},  {2, 4, 5}, {2, 5, 7},
+                              {1, 6, 3}, {2, 6, 9}, {3, 7, 10}, {1, 9, 12}, {3, 9, 11}};
     EXPECT_EQ(StoreContents(store), expected);
     EXPECT_EQ(store.CellCount(), expected.size());
 
@@ -50,15 +49,10 @@ TEST(CellStoreTest, WritesLandInOrderWhateverTheOrderTheyCome) {
     store.Put(4, 9, Variant(13.0));
     store.Put(4, 5, Variant(14.0));
     store.Put(4, 6, Variant(15.0));
-    EXPECT_EQ(StoreContents(store), (StoreCells{{1, 1, 8},
-                                      {1, 2, 1},
-                                      {2, 2, 4},
-                                      {4, 5, 14},
-                                      {4, 6, 15},
-                                      {3, 7, 10},
-                                      {1, 9, 12},
-                                      {3, 9, 11},
-                                      {4, 9, 13}}));
+    EXPECT_EQ(
+        StoreContents(store),
+        (StoreCells{
+            {1, 1, 8}, {1, 2, 1}, {2, 2, 4}, {4, 5, 14}, {4, 6, 15}, {3, 7, 10}, {1, 9, 12}, {3, 9, 11}, {4, 9, 13}}));
     const CellStore copy = store;
     EXPECT_EQ(StoreContents(copy), StoreContents(store));
 }

@@ -138,8 +138,9 @@ std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources) {
 
 // The sheets read at the same time, the largest parts first, on one budget;
 // nullopt when anything fails, for ReadSheetsInOrder to find what failed
-// first. The budget keeps every limit over all the sheets together, so a
-// read that succeeds here succeeds in order too, with the same sheets.
+// first, or when they are too few to be worth the threads. The budget keeps
+// every limit over all the sheets together, so a read that succeeds here
+// succeeds in order too, with the same sheets.
 std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sources) {
     std::vector<SheetPlan> plans;
     try {
@@ -147,15 +148,19 @@ std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sour
     } catch (const Damaged&) {
         return std::nullopt;
     }
+    const auto bytes = [&](size_t plan) { return sources.package.Find(plans[plan].part)->size(); };
+    size_t total = 0;
+    for (size_t i = 0; i < plans.size(); ++i) total += bytes(i);
+    const size_t perThread = std::max<size_t>(sources.limits.sheetBytesPerThread, 1);
+    const size_t threads = std::min(WorkerCount(plans.size()), std::max<size_t>(total / perThread, 1));
+    if (threads < 2) return std::nullopt;
     std::vector<size_t> order(plans.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return sources.package.Find(plans[a].part)->size() > sources.package.Find(plans[b].part)->size();
-    });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bytes(a) > bytes(b); });
     CellBudget budget = WorkbookBudget(sources);
     std::vector<std::optional<SheetImage>> read(plans.size());
     std::atomic<bool> failed{false};
-    RunJobs(order.size(), WorkerCount(order.size()), [&](size_t job) {
+    RunJobs(order.size(), threads, [&](size_t job) {
         if (failed.load(std::memory_order_relaxed)) return;
         try {
             read[order[job]] = ReadPlanned(plans[order[job]], sources, budget);

@@ -29,6 +29,10 @@ struct ReadLimits : ZipLimits {
     // Cells are read by scanning each sheet's text; false reads them from
     // the parsed tree of the part, as the scan does for text it does not take.
     bool scanCells = true;
+    // Sheets are read side by side only when each thread gets at least this
+    // many bytes of them: starting a thread can cost milliseconds on a busy
+    // machine, as much as reading a few megabytes.
+    size_t sheetBytesPerThread = size_t{4} << 20;
 };
 
 // The whole image, built from the file's bytes. A formula cell gives its

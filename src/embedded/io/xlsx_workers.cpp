@@ -1,5 +1,9 @@
 #include "embedded/io/xlsx_workers.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -8,9 +12,24 @@
 
 namespace kalvo::embedded::xlsx {
 
+namespace {
+
+// The cores this process may run on, which a machine shared by pinning may
+// hold to fewer than it has.
+size_t UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<size_t>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
 size_t WorkerCount(size_t jobs) {
     constexpr size_t kMostThreads = 4;
-    const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    const size_t cores = std::max<size_t>(UsableCores(), 1);
     return std::min({cores, kMostThreads, std::max<size_t>(jobs, 1)});
 }
 

@@ -4,6 +4,7 @@
 // over all the sheets together.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,12 @@ const std::string kSheetRel = "http://schemas.openxmlformats.org/officeDocument/
 // A sheet "S<n>" per entry: its sheetData, or nullptr for a sheet whose part
 // is missing. sharedStrings as MinimalWorkbookParts takes them.
 std::vector<ZipPart> SeveralSheets(const std::vector<const char*>& sheetData, const std::string& sharedStrings = "",
-                            const std::vector<std::string>& names = {}) {
+                                   const std::vector<std::string>& names = {}) {
     std::vector<ZipPart> parts = testing::MinimalWorkbookParts("", sharedStrings);
     std::string list;
-    std::string rels = "<?xml version=\"1.0\"?><Relationships "
-                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::string rels =
+        "<?xml version=\"1.0\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     SetPart(parts, "xl/worksheets/sheet1.xml", nullptr);
     for (size_t i = 0; i < sheetData.size(); ++i) {
         const std::string n = std::to_string(i + 1);
@@ -44,9 +46,10 @@ std::vector<ZipPart> SeveralSheets(const std::vector<const char*>& sheetData, co
     if (!sharedStrings.empty())
         rels += "<Relationship Id=\"rId2\" Type=\"" + kSheetRel + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
     rels += "</Relationships>";
-    const std::string workbook = "<?xml version=\"1.0\"?><workbook "
-                                 "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
-                                 kSheetRel.substr(0, kSheetRel.size() - 1) + "\"><sheets>" + list + "</sheets></workbook>";
+    const std::string workbook =
+        "<?xml version=\"1.0\"?><workbook "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+        kSheetRel.substr(0, kSheetRel.size() - 1) + "\"><sheets>" + list + "</sheets></workbook>";
     SetPart(parts, "xl/workbook.xml", workbook.c_str());
     SetPart(parts, "xl/_rels/workbook.xml.rels", rels.c_str());
     return parts;
@@ -67,6 +70,17 @@ const char* const kSheetEarlyBad = "<row r=\"1\"><c r=\"A1\"><v>early</v></c></r
 const char* const kSheetBadIndex = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>";
 const char* const kSheetGood = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
 
+// What reading gives with the sheets read side by side, checked against
+// what reading them one after the other gives.
+std::string AtOnce(const std::string& zip, bool scan = true, xlsx::ReadLimits limits = {}) {
+    xlsx::ReadLimits inOrder = limits;
+    inOrder.sheetBytesPerThread = SIZE_MAX;
+    limits.sheetBytesPerThread = 1;  // a thread for every sheet, up to the most there are
+    const std::string outcome = ReadOutcome(zip, scan, limits);
+    EXPECT_EQ(outcome, ReadOutcome(zip, scan, inOrder));
+    return outcome;
+}
+
 struct BadSheets {
     const char* what;
     std::vector<const char*> sheets;
@@ -75,28 +89,36 @@ struct BadSheets {
 
 TEST(XlsxSheetsAtOnce, TheFirstBadSheetInTheWorkbooksOrderIsTheOneReported) {
     const BadSheets cases[] = {
-        {"a long sheet first, a short one after", {kSheetGood, kSheetLongThenBad.c_str(), kSheetEarlyBad, kSheetGood},
+        {"a long sheet first, a short one after",
+         {kSheetGood, kSheetLongThenBad.c_str(), kSheetEarlyBad, kSheetGood},
          "a cell holds 'late' as a number"},
-        {"a short sheet first, a long one after", {kSheetEarlyBad, kSheetGood, kSheetLongThenBad.c_str()},
+        {"a short sheet first, a long one after",
+         {kSheetEarlyBad, kSheetGood, kSheetLongThenBad.c_str()},
          "a cell holds 'early' as a number"},
-        {"two kinds of fault", {kSheetGood, kSheetBadIndex, kSheetEarlyBad}, "the shared string index '7' is out of range"},
-        {"a bad sheet before a missing part", {kSheetGood, kSheetEarlyBad, nullptr}, "a cell holds 'early' as a number"},
-        {"a missing part before a bad sheet", {kSheetGood, nullptr, kSheetLongThenBad.c_str()},
+        {"two kinds of fault",
+         {kSheetGood, kSheetBadIndex, kSheetEarlyBad},
+         "the shared string index '7' is out of range"},
+        {"a bad sheet before a missing part",
+         {kSheetGood, kSheetEarlyBad, nullptr},
+         "a cell holds 'early' as a number"},
+        {"a missing part before a bad sheet",
+         {kSheetGood, nullptr, kSheetLongThenBad.c_str()},
          "the relationship target 'xl/worksheets/sheet2.xml' is missing"},
     };
     for (const BadSheets& c : cases) {
         const std::string zip = MakeZip(SeveralSheets(c.sheets));
         for (const bool scan : {true, false})
-            EXPECT_EQ(ReadOutcome(zip, scan), "refused: 'outcome.xlsx' is damaged: " + std::string(c.reason))
+            EXPECT_EQ(AtOnce(zip, scan), "refused: 'outcome.xlsx' is damaged: " + std::string(c.reason))
                 << c.what << (scan ? ", scanned" : ", parsed");
     }
 }
 
 TEST(XlsxSheetsAtOnce, ARepeatedNameAfterABadSheetLosesToIt) {
     const std::string zip = MakeZip(SeveralSheets({kSheetGood, kSheetEarlyBad, kSheetGood}, "", {"One", "Two", "ONE"}));
-    EXPECT_EQ(ReadOutcome(zip, true), "refused: 'outcome.xlsx' is damaged: a cell holds 'early' as a number");
-    const std::string named = MakeZip(SeveralSheets({kSheetGood, kSheetGood, kSheetEarlyBad}, "", {"One", "one", "Three"}));
-    EXPECT_EQ(ReadOutcome(named, true), "refused: 'outcome.xlsx' is damaged: a sheet name is empty or repeated");
+    EXPECT_EQ(AtOnce(zip), "refused: 'outcome.xlsx' is damaged: a cell holds 'early' as a number");
+    const std::string named =
+        MakeZip(SeveralSheets({kSheetGood, kSheetGood, kSheetEarlyBad}, "", {"One", "one", "Three"}));
+    EXPECT_EQ(AtOnce(named), "refused: 'outcome.xlsx' is damaged: a sheet name is empty or repeated");
 }
 
 TEST(XlsxSheetsAtOnce, TheCellLimitCountsEverySheet) {
@@ -110,15 +132,19 @@ TEST(XlsxSheetsAtOnce, TheCellLimitCountsEverySheet) {
     const CellLimit cases[] = {
         {"at the limit over three sheets", {six.c_str(), six.c_str(), six.c_str()}, 18, nullptr},
         {"one past it", {six.c_str(), six.c_str(), six.c_str()}, 17, "the workbook has more than 2,000,000 cells"},
-        {"past it before a bad sheet", {six.c_str(), six.c_str(), kSheetEarlyBad}, 10,
+        {"past it before a bad sheet",
+         {six.c_str(), six.c_str(), kSheetEarlyBad},
+         10,
          "the workbook has more than 2,000,000 cells"},
-        {"a bad sheet before the limit", {kSheetEarlyBad, six.c_str(), six.c_str()}, 10,
+        {"a bad sheet before the limit",
+         {kSheetEarlyBad, six.c_str(), six.c_str()},
+         10,
          "a cell holds 'early' as a number"},
     };
     for (const CellLimit& c : cases) {
         xlsx::ReadLimits limits;
         limits.maxCells = c.maxCells;
-        const std::string outcome = ReadOutcome(MakeZip(SeveralSheets(c.sheets)), true, limits);
+        const std::string outcome = AtOnce(MakeZip(SeveralSheets(c.sheets)), true, limits);
         if (c.reason) {
             EXPECT_EQ(outcome, "refused: 'outcome.xlsx' is damaged: " + std::string(c.reason)) << c.what;
         } else {
@@ -132,20 +158,21 @@ TEST(XlsxSheetsAtOnce, TheTextBudgetCountsEverySheet) {
     // take it once, two sheets together cannot.
     const std::string items = "<si><t>" + std::string(30000, 'x') + "</t></si>";
     const char* const once = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
-    EXPECT_EQ(ReadOutcome(MakeZip(SeveralSheets({once, kSheetGood, kSheetGood}, items)), true).find("refused"), std::string::npos);
-    EXPECT_EQ(ReadOutcome(MakeZip(SeveralSheets({once, kSheetGood, once}, items)), true),
+    EXPECT_EQ(AtOnce(MakeZip(SeveralSheets({once, kSheetGood, kSheetGood}, items))).find("refused"), std::string::npos);
+    EXPECT_EQ(AtOnce(MakeZip(SeveralSheets({once, kSheetGood, once}, items))),
               "refused: 'outcome.xlsx' is damaged: the cells repeat more text than the file holds");
 }
 
-TEST(XlsxSheetsAtOnce, ManySheetsReadAsTheParsedTreeReadsThem) {
+TEST(XlsxSheetsAtOnce, ManySheetsReadAsInOrderAndAsTheParsedTreeReadsThem) {
     std::vector<std::string> data;
-    for (int i = 1; i <= 9; ++i) data.push_back(NumberRows(i * 150) + "<row r=\"2000\"><c r=\"C2000\" t=\"s\"><v>" +
-                                                std::to_string(i % 2) + "</v></c></row>");
+    for (int i = 1; i <= 9; ++i)
+        data.push_back(NumberRows(i * 150) + "<row r=\"2000\"><c r=\"C2000\" t=\"s\"><v>" + std::to_string(i % 2) +
+                       "</v></c></row>");
     std::vector<const char*> sheets;
     for (const std::string& d : data) sheets.push_back(d.c_str());
     const std::string zip = MakeZip(SeveralSheets(sheets, "<si><t>even</t></si><si><t>odd</t></si>"));
-    const std::string scanned = ReadOutcome(zip, true);
-    EXPECT_EQ(scanned, ReadOutcome(zip, false));
+    const std::string scanned = AtOnce(zip);
+    EXPECT_EQ(scanned, AtOnce(zip, false));
     size_t at = 0;
     for (int i = 1; i <= 9; ++i) {  // in the workbook's order
         at = scanned.find("sheet S" + std::to_string(i) + " ", at);
