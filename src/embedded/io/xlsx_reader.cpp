@@ -34,7 +34,7 @@ SharedStrings ReadSharedStrings(const Package& package, const Relationship* rel,
     for (pugi::xml_node item : table.children()) {
         if (LocalName(item) != "si") continue;
         const std::string text = ItemText(item);
-        if (CodePointCount(text) > kMaxCellText) Fail("a shared string is longer than 32,767 characters");
+        if (TooLongForACell(text)) Fail("a shared string is longer than 32,767 characters");
         strings.Add(text);
     }
     return strings;

@@ -148,7 +148,7 @@ private:
             value = rt::Variant();
             return;
         }
-        if (CodePointCount(value.AsString()) > kMaxCellText) Fail("a cell text is longer than 32,767 characters");
+        if (TooLongForACell(value.AsString())) Fail("a cell text is longer than 32,767 characters");
         if (bytes > heldText_) heldText_ += context_.budget.TakeText(std::max(bytes - heldText_, kTextBatch));
         if (bytes > heldText_) Fail("the cells repeat more text than the file holds");
         heldText_ -= bytes;

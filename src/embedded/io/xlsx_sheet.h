@@ -9,6 +9,7 @@
 #include "embedded/io/xlsx_package.h"
 #include "embedded/io/xlsx_reader.h"
 #include "embedded/io/xlsx_styles.h"
+#include "embedded/io/xlsx_text.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -76,6 +77,12 @@ struct SheetContext {
     const ReadLimits& limits;
     CellBudget& budget;
 };
+
+// More than a cell's 32,767 characters; a text no longer in bytes cannot
+// be, so most texts are never counted.
+inline bool TooLongForACell(std::string_view text) {
+    return text.size() > kMaxCellText && CodePointCount(text) > kMaxCellText;
+}
 
 // Plain text of a string item: its <t>, or the <t> of each rich-text run.
 std::string ItemText(const pugi::xml_node& item);

@@ -107,6 +107,16 @@ TEST(XlsxBounds, SharedStringsAreCountedBoundedAndTheirRepeatsPaidFor) {
                                 "</t></is></c></row>"))
                   .find("a cell text is longer than 32,767 characters"),
               std::string::npos);
+
+    // Characters are counted, not bytes: 32,767 two-byte characters fit.
+    std::string accents;
+    for (size_t i = 0; i < xlsx::kMaxCellText; ++i) accents += "\xC3\xA9";
+    const auto inlineText = [](const std::string& text) {
+        return WithSheet("<row r=\"1\"><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>");
+    };
+    EXPECT_EQ(Outcome(inlineText(accents)), "read");
+    EXPECT_NE(Outcome(inlineText(accents + "\xC3\xA9")).find("a cell text is longer than 32,767 characters"),
+              std::string::npos);
 }
 
 // The part in UTF-16 (little-endian, with its byte-order mark).
