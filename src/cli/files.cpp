@@ -24,7 +24,9 @@ bool HaveFiles() { return KALVO_CLI_XLSX != 0; }
 
 std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence() {
 #if KALVO_CLI_XLSX
-    return std::make_unique<embedded::XlsxPersistence>(tmpl::TemplateObjectRestorer());
+    // A run checks the program workbook, then opens it: one parse serves both.
+    return std::make_unique<embedded::XlsxPersistence>(tmpl::TemplateObjectRestorer(),
+                                                       embedded::XlsxPersistence::Reads::Shared);
 #else
     return nullptr;
 #endif

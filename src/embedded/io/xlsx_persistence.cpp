@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "embedded/io/temporary_file.h"
@@ -35,6 +37,36 @@ std::string ReadWholeFile(std::string_view fullPath, size_t limit) {
     return bytes;
 }
 
+// The last image read by a persistence sharing its reads, and the bytes it
+// was read from. A read depends on the bytes alone (the limits are always
+// the defaults), so a copy of it is what reading them again would give: the
+// copy takes fresh content stamps, and shares cells with the kept image
+// until either writes.
+class LastRead {
+public:
+    std::optional<WorkbookImage> Find(std::string_view bytes) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!image_ || bytes_ != bytes) return std::nullopt;
+        return *image_;
+    }
+    void Keep(std::string bytes, const WorkbookImage& image) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        image_.reset();
+        bytes_ = std::move(bytes);
+        image_ = image;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string bytes_;
+    std::optional<WorkbookImage> image_;
+};
+
+LastRead& SharedReads() {
+    static LastRead last;
+    return last;
+}
+
 }  // namespace
 
 bool XlsxPersistence::Exists(std::string_view fullPath) const {
@@ -55,8 +87,11 @@ void XlsxPersistence::Write(std::string_view fullPath, const WorkbookImage& imag
 
 WorkbookImage XlsxPersistence::Read(std::string_view fullPath) const {
     const xlsx::ReadLimits limits;
-    const std::string bytes = ReadWholeFile(fullPath, limits.maxFileBytes);
-    WorkbookImage image = xlsx::ReadWorkbookBytes(bytes, SplitPath(fullPath).second, limits);
+    std::string bytes = ReadWholeFile(fullPath, limits.maxFileBytes);
+    std::optional<WorkbookImage> again = reads_ == Reads::Shared ? SharedReads().Find(bytes) : std::nullopt;
+    WorkbookImage image =
+        again ? std::move(*again) : xlsx::ReadWorkbookBytes(bytes, SplitPath(fullPath).second, limits);
+    if (reads_ == Reads::Shared && !again) SharedReads().Keep(std::move(bytes), image);
     image.fileFormat = host::xlOpenXMLWorkbook;
     if (restorer_) restorer_(image);
     return image;

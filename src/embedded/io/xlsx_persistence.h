@@ -17,7 +17,14 @@ public:
     // from the file's "KalvoOrigin:<sheet>" properties, or else its own name.
     using Restorer = std::function<void(WorkbookImage&)>;
 
-    explicit XlsxPersistence(Restorer restorer = {}) : restorer_(std::move(restorer)) {}
+    // Whether a read of the very bytes read last, by any persistence made
+    // with Reads::Shared, takes a copy of that image instead of parsing
+    // them again: for a program that checks a file and then opens it. The
+    // last image is kept until another read replaces it.
+    enum class Reads { Own, Shared };
+
+    explicit XlsxPersistence(Restorer restorer = {}, Reads reads = Reads::Own)
+        : restorer_(std::move(restorer)), reads_(reads) {}
 
     bool Exists(std::string_view fullPath) const override;
     // Validates the whole image first (1004 naming sheet!cell), then writes a
@@ -30,6 +37,7 @@ public:
 
 private:
     Restorer restorer_;
+    Reads reads_;
 };
 
 }  // namespace kalvo::embedded

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 
@@ -204,46 +203,12 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
     return image;
 }
 
-// The last image read, with the bytes and limits it was read from. A read
-// depends on nothing else, so a copy of it is what reading them again would
-// give: the copy takes fresh content stamps, and shares the cells until
-// either writes.
-class LastRead {
-public:
-    std::optional<WorkbookImage> Find(std::string_view bytes, const ReadLimits& limits) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!image_ || bytes_ != bytes || !(limits_ == limits)) return std::nullopt;
-        return *image_;
-    }
-    void Keep(std::string_view bytes, const ReadLimits& limits, const WorkbookImage& image) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        image_.reset();
-        bytes_.assign(bytes);
-        limits_ = limits;
-        image_ = image;
-    }
-
-private:
-    std::mutex mutex_;
-    std::string bytes_;
-    ReadLimits limits_;
-    std::optional<WorkbookImage> image_;
-};
-
-LastRead& TheLastRead() {
-    static LastRead last;
-    return last;
-}
-
 }  // namespace
 
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits) {
-    if (auto again = TheLastRead().Find(bytes, limits)) return std::move(*again);
     try {
         if (bytes.size() > limits.maxFileBytes) Fail("the file is larger than 64 MB");
-        WorkbookImage image = ReadPackage(Package(ReadZip(bytes, limits)), limits);
-        TheLastRead().Keep(bytes, limits, image);
-        return image;
+        return ReadPackage(Package(ReadZip(bytes, limits)), limits);
     } catch (const Damaged& damaged) {
         throw rt::Error(rt::errHostRefused, "'" + std::string(fileName) + "' is damaged: " + damaged.reason);
     } catch (const std::bad_alloc&) {

@@ -33,16 +33,13 @@ struct ReadLimits : ZipLimits {
     // many bytes of them: starting a thread can cost milliseconds on a busy
     // machine, as much as reading a few megabytes.
     size_t sheetBytesPerThread = size_t{4} << 20;
-    friend bool operator==(const ReadLimits&, const ReadLimits&) = default;
 };
 
 // The whole image, built from the file's bytes. A formula cell gives its
 // cached value (an error formula gives its error value), rich text its plain
 // text; chart sheets and theme colours are left out; external relationships
 // are never followed. Anything wrong raises
-// rt::Error(1004, "'<fileName>' is damaged: <reason>"). The same bytes read
-// again with the same limits give a copy of the last image read, not parsed
-// again: a program that checks a file and then opens it reads it once.
+// rt::Error(1004, "'<fileName>' is damaged: <reason>").
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits = {});
 
 }  // namespace kalvo::embedded::xlsx

@@ -15,7 +15,6 @@ struct ZipLimits {
     size_t maxPartBytes = size_t{64} << 20;
     size_t maxTotalBytes = size_t{256} << 20;
     size_t maxParts = 2000;
-    friend bool operator==(const ZipLimits&, const ZipLimits&) = default;
 };
 
 // Thrown for anything wrong with the package; the reader turns it into

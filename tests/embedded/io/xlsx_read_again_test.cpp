@@ -1,11 +1,11 @@
-// The same bytes read again give a copy of the image read before: it must
-// be the image a fresh read gives, and neither copy may see the other's
-// writes.
+// Persistences that share their reads: the same bytes read again give a copy
+// of the image read before. It must be the image a fresh read gives, neither
+// copy may see the other's writes, and other bytes are always read afresh.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "embedded/io/xlsx_reader.h"
+#include "embedded/io/xlsx_persistence.h"
 #include "runtime/error.h"
 #include "xlsx_test_files.h"
 
@@ -14,40 +14,59 @@ namespace {
 
 using rt::Variant;
 
+std::string OneRow(const std::string& cells) {
+    return testing::MakeZip(testing::MinimalWorkbookParts("<row r=\"1\">" + cells + "</row>"));
+}
+
 TEST(XlsxReadAgain, ASecondReadIsAFreshImageThatSharesNoWrites) {
-    const std::string zip = testing::MakeZip(testing::MinimalWorkbookParts(
-        "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>text</t></is></c></row>"));
-    WorkbookImage first = xlsx::ReadWorkbookBytes(zip, "again.xlsx");
+    testing::TempFolder folder;
+    const std::string path = folder.File("again.xlsx");
+    testing::WriteBytes(path, OneRow("<c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>text</t></is></c>"));
+    int restored = 0;
+    const auto restorer = [&](WorkbookImage& image) {
+        ++restored;
+        image.sheets[0].data.SetTemplateOrigin("restored");
+    };
+    XlsxPersistence checking(restorer, XlsxPersistence::Reads::Shared);
+    XlsxPersistence opening(restorer, XlsxPersistence::Reads::Shared);
+
+    WorkbookImage first = checking.Read(path);
     first.sheets[0].data.Set(1, 1, Variant("written"));
     first.sheets[0].data.SetFormat({1, 2, 1, 2}, CellFormat{.bold = true});
     first.sheets[0].data.SetRowHeight(1, 30);
+    first.sheets[0].data.SetTemplateOrigin("changed");
 
-    WorkbookImage second = xlsx::ReadWorkbookBytes(zip, "again.xlsx");
+    WorkbookImage second = opening.Read(path);
+    EXPECT_EQ(restored, 2);  // every read is restored, a shared one too
+    EXPECT_EQ(second.sheets[0].data.TemplateOrigin(), "restored");
+    EXPECT_EQ(second.fileFormat, first.fileFormat);
     EXPECT_EQ(second.sheets[0].data.Get(1, 1), Variant(1.0));
     EXPECT_FALSE(second.sheets[0].data.FormatAt(1, 2).bold);
     EXPECT_FALSE(second.sheets[0].data.RowHeight(1));
     EXPECT_NE(second.sheets[0].data.Stamp(), first.sheets[0].data.Stamp());
-
     second.sheets[0].data.Set(1, 2, Variant("second"));
     EXPECT_EQ(first.sheets[0].data.Get(1, 2), Variant("text"));
     EXPECT_EQ(first.sheets[0].data.Get(1, 1), Variant("written"));
 
-    // Other bytes, even refused ones, in between change nothing.
-    EXPECT_THROW(xlsx::ReadWorkbookBytes("PK not a zip", "bad.xlsx"), rt::Error);
-    EXPECT_EQ(testing::ReadOutcome(zip, true), testing::ReadOutcome(zip, false));
-    const WorkbookImage third = xlsx::ReadWorkbookBytes(zip, "again.xlsx");
+    // A refused file in between changes nothing; the same bytes still read
+    // as they are.
+    testing::WriteBytes(folder.File("bad.xlsx"), "PK not a zip");
+    EXPECT_THROW(opening.Read(folder.File("bad.xlsx")), rt::Error);
+    const WorkbookImage third = opening.Read(path);
     EXPECT_EQ(third.sheets[0].data.Get(1, 1), Variant(1.0));
     EXPECT_EQ(third.sheets[0].data.Get(1, 2), Variant("text"));
 }
 
-TEST(XlsxReadAgain, LimitsAreReadWithTheBytes) {
-    const std::string zip = testing::MakeZip(
-        testing::MinimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>"));
-    EXPECT_NO_THROW(xlsx::ReadWorkbookBytes(zip, "limits.xlsx"));
-    xlsx::ReadLimits oneCell;
-    oneCell.maxCells = 1;
-    EXPECT_THROW(xlsx::ReadWorkbookBytes(zip, "limits.xlsx", oneCell), rt::Error);
-    EXPECT_NO_THROW(xlsx::ReadWorkbookBytes(zip, "limits.xlsx"));
+TEST(XlsxReadAgain, ChangedBytesAreReadAfresh) {
+    testing::TempFolder folder;
+    const std::string path = folder.File("changed.xlsx");
+    XlsxPersistence files({}, XlsxPersistence::Reads::Shared);
+    testing::WriteBytes(path, OneRow("<c r=\"A1\"><v>1</v></c>"));
+    EXPECT_EQ(files.Read(path).sheets[0].data.Get(1, 1), Variant(1.0));
+    testing::WriteBytes(path, OneRow("<c r=\"A1\"><v>2</v></c>"));
+    EXPECT_EQ(files.Read(path).sheets[0].data.Get(1, 1), Variant(2.0));
+    testing::WriteBytes(path, OneRow("<c r=\"A1\"><v>bad</v></c>"));
+    EXPECT_THROW(files.Read(path), rt::Error);
 }
 
 }  // namespace
