@@ -7,6 +7,7 @@
 #include <set>
 
 #include "embedded/io/xlsx_package.h"
+#include "embedded/io/xlsx_scan.h"
 #include "embedded/io/xlsx_sheet.h"
 #include "embedded/io/xlsx_styles.h"
 #include "embedded/io/xlsx_text.h"
@@ -20,20 +21,47 @@ namespace kalvo::embedded::xlsx {
 
 namespace {
 
+[[noreturn]] void TooManyStrings(const ReadLimits& limits) {
+    Fail("more than " + rt::wsf::Fixed(static_cast<double>(limits.maxSharedStrings), 0) + " shared strings");
+}
+
+[[noreturn]] void TooLongString() { Fail("a shared string is longer than 32,767 characters"); }
+
+// The shared strings scanned from the part's text, as parsing it gives them
+// and refused as parsing refuses them: every item is counted before any is
+// found too long. nullopt when the scan leaves the part to the parser.
+std::optional<SharedStrings> ScannedSharedStrings(const std::string& text, const ReadLimits& limits) {
+    SharedStrings strings;
+    strings.Reserve(0, text.size());
+    size_t count = 0;
+    bool tooLong = false;
+    const bool scanned = ScanSharedStrings(text, [&](std::string_view raw) {
+        if (++count > limits.maxSharedStrings || tooLong) return;
+        const std::string plain = UnescapeText(raw);
+        tooLong = TooLongForACell(plain);
+        if (!tooLong) strings.Add(plain);
+    });
+    if (!scanned) return std::nullopt;
+    if (count > limits.maxSharedStrings) TooManyStrings(limits);
+    if (tooLong) TooLongString();
+    return strings;
+}
+
 SharedStrings ReadSharedStrings(const Package& package, const Relationship* rel, const ReadLimits& limits) {
     SharedStrings strings;
     if (!rel) return strings;
+    if (const std::string* text = package.Find(rel->target); text && limits.scanCells)
+        if (auto scanned = ScannedSharedStrings(*text, limits)) return std::move(*scanned);
     const pugi::xml_document doc = package.Xml(rel->target);
     const pugi::xml_node table = Child(doc, "sst");
     size_t count = 0;
     for (pugi::xml_node item = Child(table, "si"); item; item = item.next_sibling())
-        if (LocalName(item) == "si" && ++count > limits.maxSharedStrings)
-            Fail("more than " + rt::wsf::Fixed(static_cast<double>(limits.maxSharedStrings), 0) + " shared strings");
+        if (LocalName(item) == "si" && ++count > limits.maxSharedStrings) TooManyStrings(limits);
     strings.Reserve(count, package.Find(rel->target)->size());
     for (pugi::xml_node item : table.children()) {
         if (LocalName(item) != "si") continue;
         const std::string text = ItemText(item);
-        if (TooLongForACell(text)) Fail("a shared string is longer than 32,767 characters");
+        if (TooLongForACell(text)) TooLongString();
         strings.Add(text);
     }
     return strings;

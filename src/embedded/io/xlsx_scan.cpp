@@ -114,6 +114,27 @@ public:
         }
     }
 
+    // The root element, which must be `name`, and nothing but space around
+    // it: item() reads each child named `child`, with its start tag read.
+    template <class Item>
+    void ReadRoot(std::string_view name, std::string_view child, Item&& item) {
+        SkipProlog();
+        SkipSpace();
+        Expect('<');
+        ReadStartTag(tag_);
+        if (tag_.name != name) throw GiveUp{};
+        ForEachChild(name, [&] {
+            if (tag_.name != child) return false;
+            item();
+            return true;
+        });
+        SkipSpace();
+        if (at_ != text_.size()) throw GiveUp{};
+    }
+
+    // The plain text of the <si> whose start tag was just read.
+    std::string ReadStringItem() { return ReadItem("si"); }
+
     // Reads the rows up to </sheetData>; the offset of its '<'.
     size_t ReadBody() {
         size_t end = 0;
@@ -309,8 +330,8 @@ private:
         Deliver([&] { sink_.Cell(cell); });
     }
 
-    // The plain text of an <is> (its first <t>, or else the first <t> of
-    // each run) or of a run (its first <t>).
+    // The plain text of an <is> or <si> (its first <t>, or else the first
+    // <t> of each run) or of a run (its first <t>).
     std::string ReadItem(std::string_view name) {
         std::string text;
         bool hasText = false;
@@ -318,7 +339,7 @@ private:
             if (tag_.name == "t" && !hasText) {
                 hasText = true;
                 text = ReadText(scratch_);
-            } else if (tag_.name == "r" && name == "is") {
+            } else if (tag_.name == "r" && name != "r") {
                 const std::string run = ReadItem("r");
                 if (!hasText) text += run;
             } else {
@@ -334,6 +355,13 @@ private:
     size_t at_ = 0;
     Tag tag_;
     std::string formula_, value_, inline_, scratch_;
+};
+
+// The sink of a scan that reads no cells.
+class NoCells final : public CellSink {
+public:
+    void Row(const RawRow&) override {}
+    void Cell(const RawCell&) override {}
 };
 
 }  // namespace
@@ -355,6 +383,18 @@ ScanResult ScanSheetData(std::string_view part, CellSink& sink) {
     result.remainder.reserve(part.size() - (bodyEnd - bodyBegin));
     result.remainder.append(part.substr(0, bodyBegin)).append(part.substr(bodyEnd));
     return result;
+}
+
+bool ScanSharedStrings(std::string_view part, const std::function<void(std::string_view)>& item) {
+    if (part.find('\0') != std::string_view::npos) return false;
+    NoCells none;
+    Scanner scanner(part, none);
+    try {
+        scanner.ReadRoot("sst", "si", [&] { item(scanner.ReadStringItem()); });
+    } catch (const GiveUp&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kalvo::embedded::xlsx

@@ -3,6 +3,7 @@
 // reader.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,5 +47,12 @@ struct ScanResult {
 };
 
 ScanResult ScanSheetData(std::string_view part, CellSink& sink);
+
+// The items of a shared-strings part read straight from its text: the plain
+// text of each <si> of its <sst>, as the parser gives it (still holding
+// "_xHHHH_" escapes), to item() in order. False when the text holds anything
+// the scan does not read exactly as the parser would, or anything but its
+// root element: the caller then parses the part, dropping what it was given.
+bool ScanSharedStrings(std::string_view part, const std::function<void(std::string_view)>& item);
 
 }  // namespace kalvo::embedded::xlsx
