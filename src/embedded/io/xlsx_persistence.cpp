@@ -62,9 +62,11 @@ private:
     std::optional<WorkbookImage> image_;
 };
 
+// Never destroyed: freeing a whole workbook's cells is work a program that
+// is exiting need not do.
 LastRead& SharedReads() {
-    static LastRead last;
-    return last;
+    static LastRead* const last = new LastRead;
+    return *last;
 }
 
 }  // namespace
