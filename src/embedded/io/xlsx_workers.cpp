@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,8 +42,9 @@ void RunJobs(size_t count, size_t threads, const std::function<void(size_t)>& jo
     helpers.reserve(wanted > 0 ? wanted - 1 : 0);
     try {
         while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer helpers: the calling thread takes what they would have.
+    } catch (...) {
+        // No thread or no memory for one: the threads started, the calling
+        // one among them, take what the others would have.
     }
     work();
     for (std::thread& helper : helpers) helper.join();
