@@ -17,9 +17,22 @@ std::string FontKey(const FontSpec& font) {
     return key;
 }
 
+// One font map for the process rather than pango's default one per thread,
+// so that fonts warmed on one thread serve the documents of another.
+PangoFontMap* FontMap() {
+    static PangoFontMap* const map = pango_cairo_font_map_new();
+    return map;
+}
+
+PangoContext* NewContext(cairo_t* cr) {
+    PangoContext* context = pango_font_map_create_context(FontMap());
+    pango_cairo_update_context(cr, context);
+    return context;
+}
+
 }  // namespace
 
-TextCache::TextCache(cairo_t* cr) : context_(pango_cairo_create_context(cr)) {
+TextCache::TextCache(cairo_t* cr) : context_(NewContext(cr)) {
     pango_cairo_context_set_resolution(context_.get(), 72.0);
 }
 
