@@ -55,8 +55,6 @@ typedef int (*KalvoPdfWrite)(void* closure, const unsigned char* data, unsigned 
 
 struct KalvoPdfDocument;
 
-// One thread at a time may call into a document, but for this: measure and
-// ink on one thread while draw runs on another.
 struct KalvoPdfBackend {
     uint32_t abi;  // KALVO_PDF_ABI
     // A document of pages of width x height points, written through write;

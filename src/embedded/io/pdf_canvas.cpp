@@ -1,6 +1,5 @@
 #include "embedded/io/pdf_canvas.h"
 
-#include <system_error>
 #include <utility>
 
 namespace kalvo::embedded::pdf {
@@ -37,74 +36,13 @@ void Canvas::Picture(std::vector<unsigned char> pixels, int32_t width, int32_t h
     pictures_.push_back({std::move(pixels), width, height});
 }
 
-Canvas::Canvas(const KalvoPdfBackend& backend, KalvoPdfDocument* document, bool alongside)
-    : backend_(backend), document_(document) {
-    if (!alongside) return;
-    try {
-        thread_ = std::thread(&Canvas::DrawAlongside, this);
-    } catch (const std::system_error&) {
-        // No thread to spare: Flush draws.
-    }
-}
-
-Canvas::~Canvas() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
-
-void Canvas::DrawSteps(const Steps& steps) const {
-    std::vector<KalvoPdfPicture> pictures;
-    pictures.reserve(steps.pictures.size());
-    for (const PictureData& p : steps.pictures) pictures.push_back({p.width, p.height, p.width * 4, p.pixels.data()});
-    backend_.draw(document_, steps.ops.data(), steps.ops.size(), pictures.data(), pictures.size());
-}
-
 void Canvas::Flush() {
-    Steps steps{std::move(ops_), std::move(pictures_)};
+    std::vector<KalvoPdfPicture> pictures;
+    pictures.reserve(pictures_.size());
+    for (const PictureData& p : pictures_) pictures.push_back({p.width, p.height, p.width * 4, p.pixels.data()});
+    backend_.draw(document_, ops_.data(), ops_.size(), pictures.data(), pictures.size());
     ops_.clear();
     pictures_.clear();
-    if (!thread_.joinable()) {
-        DrawSteps(steps);
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.push_back(std::move(steps));
-    }
-    changed_.notify_all();
-}
-
-void Canvas::DrawAlongside() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
-        if (stop_) return;
-        const Steps steps = std::move(waiting_.front());
-        waiting_.pop_front();
-        drawing_ = true;
-        lock.unlock();
-        try {
-            DrawSteps(steps);
-        } catch (...) {
-            lock.lock();
-            if (!failure_) failure_ = std::current_exception();
-            lock.unlock();
-        }
-        lock.lock();
-        drawing_ = false;
-        changed_.notify_all();
-    }
-}
-
-void Canvas::Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.empty() && !drawing_; });
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 }  // namespace kalvo::embedded::pdf

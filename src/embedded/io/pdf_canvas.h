@@ -1,14 +1,8 @@
 // The painter's side of the drawing backend: records the steps of a page
-// in cairo's terms and hands them over in one call, drawn there and then or
-// on a thread of the canvas's own while the painter goes on to the next page.
+// in cairo's terms and hands them over in one call.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "embedded/io/pdf_backend.h"
@@ -22,14 +16,7 @@ struct Rect {
 
 class Canvas {
 public:
-    // With alongside, the steps handed over are drawn on a thread of their
-    // own (where one can be had), the backend measuring the next page's
-    // texts meanwhile.
-    Canvas(const KalvoPdfBackend& backend, KalvoPdfDocument* document, bool alongside = false);
-    // Draws nothing more that is still waiting.
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+    Canvas(const KalvoPdfBackend& backend, KalvoPdfDocument* document) : backend_(backend), document_(document) {}
 
     void Save() { Add(KALVO_PDF_SAVE); }
     void Restore() { Add(KALVO_PDF_RESTORE); }
@@ -68,9 +55,6 @@ public:
 
     // Hands the steps recorded so far to the backend.
     void Flush();
-    // Returns once every step handed over is drawn; rethrows what failed
-    // the drawing thread.
-    void Wait();
 
 private:
     void Add(int32_t code, double a = 0, double b = 0, double c = 0, double d = 0, int32_t index = 0) {
@@ -82,26 +66,10 @@ private:
         int32_t width, height;
     };
 
-    struct Steps {
-        std::vector<KalvoPdfOp> ops;
-        std::vector<PictureData> pictures;
-    };
-    void DrawSteps(const Steps& steps) const;
-    void DrawAlongside();
-
     const KalvoPdfBackend& backend_;
     KalvoPdfDocument* document_;
     std::vector<KalvoPdfOp> ops_;
     std::vector<PictureData> pictures_;
-
-    // The drawing thread's hand-over: steps waiting, and whether it draws.
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Steps> waiting_;
-    bool drawing_ = false;
-    bool stop_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;
 };
 
 }  // namespace kalvo::embedded::pdf

@@ -432,8 +432,7 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
         if (const char* failure = backend.status(document)) CannotWrite(shownPath, failure);
     };
     check();
-    // Each page is drawn while the next is painted.
-    Canvas canvas(backend, document, true);
+    Canvas canvas(backend, document);
     for (const std::string& name : record.sheetNames) {
         const SheetData& sheet = workbook.Sheet(name).Data();
         const SheetLayout layout = LayOut(sheet);
@@ -446,7 +445,6 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
             canvas.Flush();
         }
     }
-    canvas.Wait();
     backend.finish(document);
     check();
     documentGuard.reset();

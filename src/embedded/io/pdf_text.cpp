@@ -107,7 +107,6 @@ void TextCache::LayOut(LaidOut& laidOut, PangoFontDescription* font, PangoRectan
 
 MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
     const std::string fontKey = FontKey(font);
-    std::lock_guard<std::mutex> lock(pango_);
     auto [it, added] = texts_.try_emplace(fontKey + std::string(text));
     if (added) {
         LaidOut laidOut{std::string(text), nullptr, nullptr, {}};
@@ -122,21 +121,15 @@ MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
 }
 
 void TextCache::Show(cairo_t* cr, int32_t id, double x, double y) const {
-    std::unique_lock<std::mutex> lock(pango_);
     if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return;
     const LaidOut& text = laidOut_[static_cast<size_t>(id)];
     cairo_move_to(cr, x, y);
-    if (text.run) {
-        lock.unlock();
-        pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
-    } else {
-        pango_cairo_show_layout(cr, text.layout.get());
-    }
+    if (text.run) pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
+    else pango_cairo_show_layout(cr, text.layout.get());
 }
 
 void TextCache::Ink(int32_t id, double box[4]) const {
     box[0] = box[1] = box[2] = box[3] = 0;
-    std::lock_guard<std::mutex> lock(pango_);
     if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return;
     const PangoRectangle& ink = laidOut_[static_cast<size_t>(id)].ink;
     box[0] = static_cast<double>(ink.x) / PANGO_SCALE;

@@ -9,12 +9,11 @@
 #include <pango/pangocairo.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kalvo::embedded::pdf {
 
@@ -32,7 +31,6 @@ struct MeasuredText {
     double height = 0;
 };
 
-// Measure and Ink may run on one thread while Show runs on another.
 class TextCache {
 public:
     // One pango context for the whole document, at 72 dpi so that font
@@ -55,10 +53,7 @@ public:
     void Ink(int32_t id, double box[4]) const;
 
     // Texts laid out so far (distinct texts in distinct fonts).
-    size_t Size() const {
-        std::lock_guard<std::mutex> lock(pango_);
-        return laidOut_.size();
-    }
+    size_t Size() const { return laidOut_.size(); }
 
 private:
     struct Unref {
@@ -88,13 +83,10 @@ private:
     bool ShapeAlone(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
     void LayOut(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
 
-    // Held over every call into pango but the drawing of a glyph run, which
-    // reads only what its measuring made.
-    mutable std::mutex pango_;
     std::unique_ptr<PangoContext, Unref> context_;
     std::unordered_map<std::string, FontPtr> fonts_;       // by font key
     std::unordered_map<std::string, MeasuredText> texts_;  // by font key, then the text
-    std::deque<LaidOut> laidOut_;                          // by id; a text stays where it is put
+    std::vector<LaidOut> laidOut_;                         // by id
 };
 
 }  // namespace kalvo::embedded::pdf

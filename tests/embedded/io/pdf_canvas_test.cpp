@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "embedded/io/pdf_canvas.h"
@@ -63,48 +61,6 @@ TEST(PdfCanvas, TextIsCutOnlyWhereItsInkReachesTheBoxEdge) {
         canvas.Flush();
         EXPECT_EQ(drawn, c.steps) << c.what;
     }
-}
-
-// A backend that draws slowly and keeps the pages' line widths, to see
-// what a canvas drawing alongside hands it and when.
-std::vector<double> widthsDrawn;
-
-void SlowDraw(KalvoPdfDocument*, const KalvoPdfOp* ops, size_t count, const KalvoPdfPicture*, size_t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    for (size_t i = 0; i < count; ++i)
-        if (ops[i].code == KALVO_PDF_LINE_WIDTH) widthsDrawn.push_back(ops[i].a);
-}
-
-const KalvoPdfBackend kSlow{KALVO_PDF_ABI, nullptr, FakeMeasure, SlowDraw, nullptr, nullptr, nullptr, FakeInk, nullptr};
-
-TEST(PdfCanvas, PagesDrawnAlongsideComeInOrderAllDrawnByWait) {
-    for (bool alongside : {false, true}) {
-        widthsDrawn.clear();
-        Canvas canvas(kSlow, nullptr, alongside);
-        std::vector<double> widths;
-        for (int page = 1; page <= 6; ++page) {
-            EXPECT_EQ(canvas.Measure("Steel", CellFormat{}).width, 40);  // measures while a page draws
-            canvas.SetLineWidth(page);
-            canvas.ShowPage();
-            canvas.Flush();
-            widths.push_back(page);
-        }
-        canvas.Wait();
-        EXPECT_EQ(widthsDrawn, widths) << alongside;
-    }
-    // Pages still waiting when the canvas goes are dropped, not drawn late.
-    widthsDrawn.clear();
-    {
-        Canvas canvas(kSlow, nullptr, true);
-        for (int page = 1; page <= 100; ++page) {
-            canvas.SetLineWidth(page);
-            canvas.Flush();
-        }
-    }
-    const size_t drawnBeforeGone = widthsDrawn.size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(widthsDrawn.size(), drawnBeforeGone);
-    EXPECT_LT(drawnBeforeGone, 100u);
 }
 
 }  // namespace
