@@ -29,6 +29,9 @@ void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const e
 // from beside itself on first use, a program with it linked in has it.
 // nullptr, and why in `why`, when there is none.
 const KalvoPdfBackend* PdfBackend(std::string& why);
+// Has that backend found and its fonts warmed on a thread of its own, for a
+// command that knows it will write a PDF; PdfBackend waits for it.
+void PreloadPdfBackend();
 
 // "" when a file can be written at path (its folder exists and is writable,
 // and an existing file there is a writable file), else why not.

@@ -1,9 +1,20 @@
-// The PDF backend of a program that links it in.
+// The PDF backend of a program that links it in: nothing to load, but its
+// fonts may still be warmed ahead (PreloadPdfBackend).
 #include "cli/files.h"
-#include "embedded/io/pdf_backend.h"
+#include "cli/pdf_loader.h"
 
 namespace kalvo::cli {
 
-const KalvoPdfBackend* PdfBackend(std::string&) { return &embedded::pdf::CairoBackend(); }
+namespace {
+
+detail::LoadedBackend Load() { return {&embedded::pdf::CairoBackend(), {}}; }
+
+detail::BackendLoader loader(&Load);
+
+}  // namespace
+
+void PreloadPdfBackend() { loader.Start(); }
+
+const KalvoPdfBackend* PdfBackend(std::string&) { return loader.Get().backend; }
 
 }  // namespace kalvo::cli

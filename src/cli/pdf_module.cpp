@@ -1,22 +1,20 @@
 // The PDF backend of the kalvo executable: the module beside it, loaded on
-// the first PDF. Only the executable's own folder is looked in (through
-// /proc/self/exe), never a search path that the environment could steer.
+// the first PDF or ahead of it (PreloadPdfBackend). Only the executable's
+// own folder is looked in (through /proc/self/exe), never a search path
+// that the environment could steer.
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <system_error>
 
 #include "cli/files.h"
-#include "embedded/io/pdf_backend.h"
+#include "cli/pdf_loader.h"
 
 namespace kalvo::cli {
 
 namespace {
 
-struct LoadedBackend {
-    const KalvoPdfBackend* backend = nullptr;
-    std::string why;
-};
+using detail::LoadedBackend;
 
 LoadedBackend Load() {
     std::error_code ec;
@@ -34,10 +32,14 @@ LoadedBackend Load() {
     return {backend, {}};  // stays loaded until the process ends
 }
 
+detail::BackendLoader loader(&Load);
+
 }  // namespace
 
+void PreloadPdfBackend() { loader.Start(); }
+
 const KalvoPdfBackend* PdfBackend(std::string& why) {
-    static const LoadedBackend loaded = Load();
+    const LoadedBackend& loaded = loader.Get();
     why = loaded.why;
     return loaded.backend;
 }

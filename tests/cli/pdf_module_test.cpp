@@ -90,5 +90,29 @@ TEST_F(PdfModuleTest, WithoutAUsableModuleTheExportFailsWithTheReason) {
     }
 }
 
+// `kalvo boq --pdf` has the module loaded while the round runs: a module
+// that fails is still told at the PDF, and a round that stops before its
+// PDF ends cleanly all the same.
+TEST_F(PdfModuleTest, ABoqLoadingTheModuleAheadFailsAtThePdfWithTheReason) {
+    ASSERT_EQ(Shed(KALVO_BINARY).code, 0);
+    fs::create_directory(File("out"));
+    ASSERT_EQ(Shell("'" KALVO_BINARY "' run '" KALVO_EXAMPLES_DIR "/shed-backup.kalvo' --workbook shed.xlsx").code, 0);
+    ASSERT_TRUE(Exists("out/shed-backup.xlsx"));
+    const std::string kalvo = LoneKalvo();
+    const std::string boq = "'" + kalvo + "' boq out/shed-backup.xlsx --save boq.xlsx --pdf boq.pdf";
+    CliResult r = Shell(boq);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_THAT(r.err, HasSubstr("boq.pdf: no PDF was written: Error: The file '"));
+    EXPECT_THAT(r.err, HasSubstr("' cannot be written: the PDF renderer cannot be loaded: "));
+    EXPECT_THAT(r.err, HasSubstr("cannot open shared object file"));
+    EXPECT_FALSE(Exists("boq.pdf"));
+
+    Write("other.xlsx", "not a workbook");
+    r = Shell("'" KALVO_BINARY "' boq other.xlsx --pdf boq.pdf");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("other.xlsx"));
+    EXPECT_FALSE(Exists("boq.pdf"));
+}
+
 }  // namespace
 }  // namespace kalvo::testing

@@ -10,7 +10,10 @@
 extern "C" {
 
 // Raised whenever the steps or the functions below change meaning.
-#define KALVO_PDF_ABI 2
+#define KALVO_PDF_ABI 3
+
+// The family a text without a font of its own prints in.
+#define KALVO_PDF_STANDARD_FONT "Liberation Sans"
 
 // One drawing step, in cairo's own terms so the backend replays it call
 // for call (the bytes of the file depend on the order of the calls).
@@ -72,6 +75,10 @@ struct KalvoPdfBackend {
     // The inked part of a measured text, from its top left corner, in
     // points: box[0..3] = x, y, width, height; all 0 for an unknown id.
     void (*ink)(KalvoPdfDocument* document, int32_t id, double box[4]);
+    // Reads the font configuration and opens the standard family's fonts, so
+    // that the first document starts without that cost. Any thread may call
+    // it, but never while another call into the backend runs.
+    void (*warm)(void);
 };
 
 // The entry point of the module.

@@ -25,6 +25,8 @@ namespace kalvo::embedded::pdf {
 namespace {
 
 constexpr const char* kOutOfMemory = "out of memory";
+constexpr double kA4Width = 595.28;
+constexpr double kA4Height = 841.89;
 
 cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
     auto* document = static_cast<KalvoPdfDocument*>(closure);
@@ -146,7 +148,18 @@ void Ink(KalvoPdfDocument* document, int32_t id, double box[4]) {
     document->texts->Ink(id, box);
 }
 
-constexpr KalvoPdfBackend kBackend{KALVO_PDF_ABI, Open, Measure, Draw, Finish, Status, Close, Ink};
+int Discard(void*, const unsigned char*, unsigned int) { return 0; }
+
+// A document thrown away that lays out a text in the standard family,
+// regular and bold: fontconfig is read, the fonts found and opened.
+void Warm() {
+    KalvoPdfDocument* document = Open(&Discard, nullptr, kA4Width, kA4Height, nullptr);
+    double width = 0, height = 0;
+    for (int bold : {0, 1}) Measure(document, "Ag 0", 4, KALVO_PDF_STANDARD_FONT, bold, 11, &width, &height);
+    Close(document);
+}
+
+constexpr KalvoPdfBackend kBackend{KALVO_PDF_ABI, Open, Measure, Draw, Finish, Status, Close, Ink, Warm};
 
 }  // namespace
 

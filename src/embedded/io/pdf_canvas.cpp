@@ -4,13 +4,9 @@
 
 namespace kalvo::embedded::pdf {
 
-namespace {
-constexpr const char* kStandardFont = "Liberation Sans";
-}  // namespace
-
 Canvas::Text Canvas::Measure(const std::string& text, const CellFormat& format) {
     Text measured;
-    const char* family = format.fontName.empty() ? kStandardFont : format.fontName.c_str();
+    const char* family = format.fontName.empty() ? KALVO_PDF_STANDARD_FONT : format.fontName.c_str();
     measured.id = backend_.measure(document_, text.data(), text.size(), family, format.bold ? 1 : 0, format.fontSize,
                                    &measured.width, &measured.height);
     double ink[4];

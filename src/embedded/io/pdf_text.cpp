@@ -17,9 +17,22 @@ std::string FontKey(const FontSpec& font) {
     return key;
 }
 
+// One font map for the process rather than pango's default one per thread,
+// so that fonts warmed on one thread serve the documents of another.
+PangoFontMap* FontMap() {
+    static PangoFontMap* const map = pango_cairo_font_map_new();
+    return map;
+}
+
+PangoContext* NewContext(cairo_t* cr) {
+    PangoContext* context = pango_font_map_create_context(FontMap());
+    pango_cairo_update_context(cr, context);
+    return context;
+}
+
 }  // namespace
 
-TextCache::TextCache(cairo_t* cr) : context_(pango_cairo_create_context(cr)) {
+TextCache::TextCache(cairo_t* cr) : context_(NewContext(cr)) {
     pango_cairo_context_set_resolution(context_.get(), 72.0);
 }
 
@@ -36,33 +49,89 @@ PangoFontDescription* TextCache::Font(const std::string& key, const FontSpec& fo
     return description.get();
 }
 
+namespace {
+
+// Characters that end a line or need a layout's tab stops.
+bool NeedsLayout(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return true;
+    for (std::string_view separator : {"\u2028", "\u2029", "\u0085"})
+        if (text.find(separator) != std::string_view::npos) return true;
+    return false;
+}
+
+struct FreeItems {
+    void operator()(GList* items) const { g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free)); }
+};
+
+}  // namespace
+
+bool TextCache::ShapeAlone(LaidOut& laidOut, PangoFontDescription* font, PangoRectangle& logical) {
+    const std::string& text = laidOut.text;
+    if (text.empty() || NeedsLayout(text)) return false;
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_font_desc_new(font));
+    std::unique_ptr<GList, FreeItems> items(
+        pango_itemize(context_.get(), text.data(), 0, static_cast<int>(text.size()), attributes, nullptr));
+    pango_attr_list_unref(attributes);
+    // One item, left to right, over the whole text: the layout's only run.
+    if (items == nullptr || items->next != nullptr) return false;
+    auto* item = static_cast<PangoItem*>(items->data);
+    if (item->analysis.level % 2 != 0 || item->offset != 0 || item->length != static_cast<int>(text.size()))
+        return false;
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    const PangoShapeFlags flags = pango_context_get_round_glyph_positions(context_.get())
+                                      ? PANGO_SHAPE_ROUND_POSITIONS
+                                      : PANGO_SHAPE_NONE;
+    pango_shape_item(item, text.data(), static_cast<int>(text.size()), nullptr, glyphs, flags);
+    pango_glyph_string_extents(glyphs, item->analysis.font, &laidOut.ink, &logical);
+    // The layout puts the baseline below the top by the run's ascent; the
+    // run is drawn from the top left corner, so its glyphs move down by that.
+    const int baseline = -logical.y;
+    laidOut.ink.y += baseline;
+    logical.y = 0;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) glyphs->glyphs[i].geometry.y_offset += baseline;
+    items->data = nullptr;  // now the run's
+    laidOut.run.reset(g_slice_new0(PangoGlyphItem));  // pango_glyph_item_free's own allocator
+    laidOut.run->item = item;
+    laidOut.run->glyphs = glyphs;
+    return true;
+}
+
+void TextCache::LayOut(LaidOut& laidOut, PangoFontDescription* font, PangoRectangle& logical) {
+    laidOut.layout.reset(pango_layout_new(context_.get()));
+    pango_layout_set_font_description(laidOut.layout.get(), font);
+    pango_layout_set_text(laidOut.layout.get(), laidOut.text.data(), static_cast<int>(laidOut.text.size()));
+    pango_layout_get_extents(laidOut.layout.get(), &laidOut.ink, &logical);
+}
+
 MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
     const std::string fontKey = FontKey(font);
     auto [it, added] = texts_.try_emplace(fontKey + std::string(text));
     if (added) {
-        LayoutPtr layout(pango_layout_new(context_.get()));
-        pango_layout_set_font_description(layout.get(), Font(fontKey, font));
-        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-        int w = 0, h = 0;
-        pango_layout_get_size(layout.get(), &w, &h);
-        it->second = {static_cast<int32_t>(layouts_.size()), static_cast<double>(w) / PANGO_SCALE,
-                      static_cast<double>(h) / PANGO_SCALE};
-        layouts_.push_back(std::move(layout));
+        LaidOut laidOut{std::string(text), nullptr, nullptr, {}};
+        PangoFontDescription* description = Font(fontKey, font);
+        PangoRectangle logical{};
+        if (!ShapeAlone(laidOut, description, logical)) LayOut(laidOut, description, logical);
+        it->second = {static_cast<int32_t>(laidOut_.size()), static_cast<double>(logical.width) / PANGO_SCALE,
+                      static_cast<double>(logical.height) / PANGO_SCALE};
+        laidOut_.push_back(std::move(laidOut));
     }
     return it->second;
 }
 
 void TextCache::Show(cairo_t* cr, int32_t id, double x, double y) const {
-    if (id < 0 || static_cast<size_t>(id) >= layouts_.size()) return;
+    if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return;
+    const LaidOut& text = laidOut_[static_cast<size_t>(id)];
     cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layouts_[static_cast<size_t>(id)].get());
+    if (text.run) pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
+    else pango_cairo_show_layout(cr, text.layout.get());
 }
 
 void TextCache::Ink(int32_t id, double box[4]) const {
     box[0] = box[1] = box[2] = box[3] = 0;
-    if (id < 0 || static_cast<size_t>(id) >= layouts_.size()) return;
-    PangoRectangle ink{};
-    pango_layout_get_extents(layouts_[static_cast<size_t>(id)].get(), &ink, nullptr);
+    if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return;
+    const PangoRectangle& ink = laidOut_[static_cast<size_t>(id)].ink;
     box[0] = static_cast<double>(ink.x) / PANGO_SCALE;
     box[1] = static_cast<double>(ink.y) / PANGO_SCALE;
     box[2] = static_cast<double>(ink.width) / PANGO_SCALE;

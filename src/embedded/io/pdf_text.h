@@ -1,5 +1,8 @@
 // The texts of one PDF document laid out with pango: each distinct text in
-// each font is shaped once, however many cells and pages print it.
+// each font is shaped once, however many cells and pages print it. A text
+// of one line in one font and direction (nearly every cell's) is itemized
+// and shaped alone and drawn as that one glyph run; any other goes through
+// a whole PangoLayout. Both place every glyph where the layout would.
 #pragma once
 
 #include <cairo.h>
@@ -49,8 +52,8 @@ public:
     // points: x, y, width, height; all 0 for an unknown id.
     void Ink(int32_t id, double box[4]) const;
 
-    // Layouts made so far (distinct texts in distinct fonts).
-    size_t Size() const { return layouts_.size(); }
+    // Texts laid out so far (distinct texts in distinct fonts).
+    size_t Size() const { return laidOut_.size(); }
 
 private:
     struct Unref {
@@ -59,15 +62,31 @@ private:
     struct FreeFont {
         void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
     };
+    struct FreeRun {
+        void operator()(PangoGlyphItem* run) const { pango_glyph_item_free(run); }
+    };
     using LayoutPtr = std::unique_ptr<PangoLayout, Unref>;
     using FontPtr = std::unique_ptr<PangoFontDescription, FreeFont>;
+    using RunPtr = std::unique_ptr<PangoGlyphItem, FreeRun>;
+
+    // One laid-out text: a glyph run or, failing that, a layout.
+    struct LaidOut {
+        std::string text;  // the run's item indexes into it
+        RunPtr run;        // glyph offsets already moved down to the baseline
+        LayoutPtr layout;
+        PangoRectangle ink{};  // pango units, from the top left corner
+    };
 
     PangoFontDescription* Font(const std::string& key, const FontSpec& font);
+    // The text as one glyph run, with its logical box; false when it is not
+    // a run of its own (several lines, fonts or directions; a tab).
+    bool ShapeAlone(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
+    void LayOut(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
 
     std::unique_ptr<PangoContext, Unref> context_;
     std::unordered_map<std::string, FontPtr> fonts_;       // by font key
     std::unordered_map<std::string, MeasuredText> texts_;  // by font key, then the text
-    std::vector<LayoutPtr> layouts_;                       // by id
+    std::vector<LaidOut> laidOut_;                         // by id
 };
 
 }  // namespace kalvo::embedded::pdf

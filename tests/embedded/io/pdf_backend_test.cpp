@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "embedded/io/pdf_backend.h"
 
@@ -73,6 +74,21 @@ TEST_F(PdfBackendTest, EachDistinctTextInEachFontIsLaidOutOnce) {
         for (size_t j = 0; j < i; ++j) EXPECT_NE(others[i].measured.id, others[j].measured.id) << others[i].what;
     }
     EXPECT_EQ(backend_.status(document_.get()), nullptr);
+}
+
+// The fonts warmed on another thread serve a later document unchanged.
+TEST_F(PdfBackendTest, WarmingOnAnotherThreadChangesNoMeasure) {
+    const Measured before = Measure("Base plate", "Liberation Sans", 1);
+    ASSERT_NE(backend_.warm, nullptr);
+    std::thread(backend_.warm).join();
+    Sink sink;
+    std::unique_ptr<KalvoPdfDocument, void (*)(KalvoPdfDocument*)> later(
+        backend_.open(&Sink::Write, &sink, 595.28, 841.89, nullptr), backend_.close);
+    Measured after{};
+    after.id = backend_.measure(later.get(), "Base plate", 10, "Liberation Sans", 1, 11, &after.width, &after.height);
+    EXPECT_GE(after.id, 0);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
 }
 
 TEST_F(PdfBackendTest, TheInkOfATextLiesWithinItsLaidOutBox) {

@@ -33,7 +33,7 @@ void FakeInk(KalvoPdfDocument*, int32_t, double box[4]) {
     box[3] = 9;
 }
 
-const KalvoPdfBackend kFake{KALVO_PDF_ABI, nullptr, FakeMeasure, FakeDraw, nullptr, nullptr, nullptr, FakeInk};
+const KalvoPdfBackend kFake{KALVO_PDF_ABI, nullptr, FakeMeasure, FakeDraw, nullptr, nullptr, nullptr, FakeInk, nullptr};
 
 TEST(PdfCanvas, TextIsCutOnlyWhereItsInkReachesTheBoxEdge) {
     const std::vector<int32_t> plain{KALVO_PDF_TEXT};

@@ -1,0 +1,129 @@
+// The backend's texts: a text it shapes as one glyph run measures, inks and
+// prints exactly as pango's own layout of it does, and a text that needs a
+// layout (lines, tabs, right to left, several fonts) still gets one.
+#ifdef KALVO_HAS_PDF
+
+#include <cairo-pdf.h>
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <string>
+
+#include "embedded/io/pdf_backend.h"
+
+namespace kalvo::embedded::pdf {
+namespace {
+
+constexpr const char* kDate = "2026-01-02T10:00:00";
+constexpr double kScale = 0.877;  // a page scale, so that places round as on a page
+constexpr double kX = 17.3, kY = 40.71;
+
+int AppendTo(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return 0;
+}
+
+cairo_status_t AppendToCairo(void* closure, const unsigned char* data, unsigned int length) {
+    AppendTo(closure, data, length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct Printed {
+    double width = 0, height = 0;
+    double ink[4] = {0, 0, 0, 0};
+    std::string file;
+};
+
+// The text through the backend's seam, on a scaled page.
+Printed ThroughTheBackend(const std::string& text, const char* family, bool bold, double points) {
+    const KalvoPdfBackend& backend = CairoBackend();
+    Printed printed;
+    KalvoPdfDocument* document = backend.open(&AppendTo, &printed.file, 595.28, 841.89, kDate);
+    const int32_t id = backend.measure(document, text.data(), text.size(), family, bold ? 1 : 0, points,
+                                       &printed.width, &printed.height);
+    backend.ink(document, id, printed.ink);
+    const KalvoPdfOp ops[] = {
+        {KALVO_PDF_SCALE, 0, kScale, kScale, 0, 0},
+        {KALVO_PDF_TEXT, id, kX, kY, 0, 0},
+        {KALVO_PDF_SHOW_PAGE, 0, 0, 0, 0, 0},
+    };
+    backend.draw(document, ops, std::size(ops), nullptr, 0);
+    backend.finish(document);
+    EXPECT_EQ(backend.status(document), nullptr);
+    backend.close(document);
+    return printed;
+}
+
+// The same with a pango layout made here, as the backend once did for all.
+Printed ThroughALayout(const std::string& text, const char* family, bool bold, double points) {
+    Printed printed;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&AppendToCairo, &printed.file, 595.28, 841.89);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, kDate);
+    cairo_t* cr = cairo_create(surface);
+    PangoContext* context = pango_cairo_create_context(cr);
+    pango_cairo_context_set_resolution(context, 72.0);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, family);
+    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_size(font, static_cast<gint>(points * PANGO_SCALE));
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    printed.width = static_cast<double>(logical.width) / PANGO_SCALE;
+    printed.height = static_cast<double>(logical.height) / PANGO_SCALE;
+    const int box[4] = {ink.x, ink.y, ink.width, ink.height};
+    for (int i = 0; i < 4; ++i) printed.ink[i] = static_cast<double>(box[i]) / PANGO_SCALE;
+    cairo_scale(cr, kScale, kScale);
+    cairo_move_to(cr, kX, kY);
+    pango_cairo_show_layout(cr, layout);
+    cairo_show_page(cr);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    g_object_unref(context);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return printed;
+}
+
+TEST(PdfTexts, EachTextPrintsAsPangosLayoutOfItWould) {
+    struct Case {
+        const char* text;
+        const char* family = KALVO_PDF_STANDARD_FONT;
+        bool bold = false;
+        double points = 11;
+    };
+    const Case cases[] = {
+        {"Base plate"},
+        {"187.5"},
+        {"Weight (kg)", KALVO_PDF_STANDARD_FONT, true, 9.5},
+        {"AVATAR WAVE To", KALVO_PDF_STANDARD_FONT, false, 14},  // kerning pairs
+        {"Sheet 2 of 10", KALVO_PDF_STANDARD_FONT, false, 10},
+        {"  leading and trailing  "},
+        {"   "},
+        {""},
+        {"UB 203 x 133 x 25 m\xC2\xB2 \xC3\x98" "12"},  // non-ASCII Latin
+        {"Steel \xCE\xA9\xCE\xBC"},                      // Latin then Greek
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12"},           // right to left
+        {"two\nlines"},
+        {"a\ttab"},
+        {"line\xE2\x80\xA8separator"},
+        {"Serif text", "Liberation Serif"},
+        {"no such family", "Kalvo Nonexistent Sans"},
+    };
+    for (const Case& c : cases) {
+        const Printed ours = ThroughTheBackend(c.text, c.family, c.bold, c.points);
+        const Printed theirs = ThroughALayout(c.text, c.family, c.bold, c.points);
+        EXPECT_EQ(ours.width, theirs.width) << c.text;
+        EXPECT_EQ(ours.height, theirs.height) << c.text;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(ours.ink[i], theirs.ink[i]) << c.text << " ink " << i;
+        EXPECT_EQ(ours.file, theirs.file) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace kalvo::embedded::pdf
+
+#endif
