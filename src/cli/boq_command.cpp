@@ -142,6 +142,7 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         // The program writes its PDF into --pdf's folder under a name of its
         // own, which is then moved to --pdf: that one may be --pdf itself.
         Session session(OptionsFor(context, std::nullopt, {backup, save}));
+        if (!options.pdf.empty()) session.ExpectPdf();
         BoqRound round(session, AbsolutePath(options.backup));
         round.Open(!options.pdf.empty() ? FolderOf(options.pdf)
                    : !options.save.empty() ? FolderOf(options.save)

@@ -48,6 +48,17 @@ void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const e
 #endif
 }
 
+std::future<void> LoadPdfBackendAhead() {
+#if KALVO_CLI_XLSX && defined(KALVO_HAS_PDF)
+    return std::async(std::launch::async, [] {
+        std::string why;
+        PdfBackend(why);
+    });
+#else
+    return {};
+#endif
+}
+
 std::string WhyNotWritable(const std::string& path) {
     std::error_code ec;
     const fs::path file = fs::absolute(path, ec);

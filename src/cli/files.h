@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const e
 // from beside itself on first use, a program with it linked in has it.
 // nullptr, and why in `why`, when there is none.
 const KalvoPdfBackend* PdfBackend(std::string& why);
+// Loads that backend on another thread, for a run about to write a PDF, so
+// that the loading overlaps the work before it; the first PDF waits for it.
+// The future is done once it is loaded (no future where there is no PDF).
+std::future<void> LoadPdfBackendAhead();
 
 // "" when a file can be written at path (its folder exists and is writable,
 // and an existing file there is a writable file), else why not.

@@ -188,6 +188,10 @@ void Session::SetFinishing(bool finishing) {
     if (!finishing && options_.progress && options_.err != nullptr) *options_.err << "kalvo: Finish done\n";
 }
 
+void Session::ExpectPdf() {
+    if (!pdfAhead_.valid()) pdfAhead_ = LoadPdfBackendAhead();
+}
+
 void Session::PrintMessage(const embedded::MessageRecord& message) const {
     if (options_.out == nullptr) return;
     std::ostream& out = *options_.out;

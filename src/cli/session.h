@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ public:
     std::optional<std::string> TakeRefusedExport();
     // Around a click of Finish: progress lines name each form read.
     void SetFinishing(bool finishing);
+    // A PDF is coming: its renderer loads meanwhile (once per session).
+    void ExpectPdf();
 
 private:
     void PrintMessage(const embedded::MessageRecord& message) const;
@@ -92,6 +95,8 @@ private:
     std::vector<EscapedError> escaped_;
     bool finishing_ = false;
     std::optional<std::string> refusedExport_;
+    // Last, so that the session waits for the loading before all else goes.
+    std::future<void> pdfAhead_;
 };
 
 // The text an answer code stands for ("OK", "Yes" ...) and back.
