@@ -1,7 +1,6 @@
 #include "embedded/form.h"
 
 #include "embedded/forms_runtime.h"
-#include "embedded/names.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 
@@ -22,13 +21,13 @@ ControlLookupObserver lookupObserver = nullptr;
 
 void SetControlLookupObserver(ControlLookupObserver observer) { lookupObserver = observer; }
 
-EmbeddedForm::EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const FormDesign> design)
+EmbeddedForm::EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const RegisteredDesign> design)
     : runtime_(runtime),
       design_(std::move(design)),
-      className_(design_->className),
-      caption_(design_->caption),
-      width_(design_->width),
-      height_(design_->height) {
+      className_(design_->design.className),
+      caption_(design_->design.caption),
+      width_(design_->design.width),
+      height_(design_->design.height) {
     scrollWidth_ = InsideWidth();
     scrollHeight_ = InsideHeight();
 }
@@ -39,13 +38,15 @@ void EmbeddedForm::BuildControls() const {
     // The controls' back references are to the form as it is: only the
     // containers are built here, not the form's own state.
     auto& self = const_cast<EmbeddedForm&>(*this);
-    for (const ControlDesign& d : design_->controls) {
+    const std::vector<ControlDesign>& designs = design_->design.controls;
+    controls_.reserve(designs.size());
+    walk_.reserve(design_->index.Count());
+    for (const ControlDesign& d : designs) {
         controls_.push_back(std::make_unique<EmbeddedControl>(self, self, d));
         EmbeddedControl& added = *controls_.back();
         walk_.push_back(&added);
         walk_.insert(walk_.end(), added.Walk().begin(), added.Walk().end());
     }
-    for (EmbeddedControl* c : walk_) byName_.emplace(LowerKey(c->Name()), c);
 }
 
 const std::vector<EmbeddedControl*>& EmbeddedForm::Walk() const {
@@ -57,7 +58,6 @@ void EmbeddedForm::ReleaseControls() {
     if (released_) return;
     released_ = true;
     active_ = nullptr;
-    byName_.clear();
     walk_.clear();
     controls_.clear();
     design_.reset();
@@ -72,9 +72,9 @@ host::Control& EmbeddedForm::ControlAt(int32_t index) {
 EmbeddedControl& EmbeddedForm::Find(std::string_view name) {
     if (lookupObserver != nullptr) lookupObserver(className_, name);
     BuildControls();
-    auto it = byName_.find(LowerKey(name));
-    if (it == byName_.end()) throw rt::Error(rt::errSubscript);
-    return *it->second;
+    const auto place = released_ ? std::nullopt : design_->index.Find(name);
+    if (!place) throw rt::Error(rt::errSubscript);
+    return *walk_[*place];
 }
 
 // --- showing ---------------------------------------------------------------
