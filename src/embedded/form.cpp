@@ -38,28 +38,21 @@ void EmbeddedForm::BuildControls() const {
     // The controls' back references are to the form as it is: only the
     // containers are built here, not the form's own state.
     auto& self = const_cast<EmbeddedForm&>(*this);
-    const std::vector<ControlDesign>& designs = design_->design.controls;
-    controls_.reserve(designs.size());
-    walk_.reserve(design_->index.Count());
-    for (const ControlDesign& d : designs) {
-        controls_.push_back(std::make_unique<EmbeddedControl>(self, self, d));
-        EmbeddedControl& added = *controls_.back();
-        walk_.push_back(&added);
-        walk_.insert(walk_.end(), added.Walk().begin(), added.Walk().end());
-    }
+    controls_ = std::make_unique<ControlSlots>(design_->index.Count());
+    for (const ControlDesign& d : design_->design.controls) controls_->Make(self, self, d);
 }
 
 const std::vector<EmbeddedControl*>& EmbeddedForm::Walk() const {
+    static const std::vector<EmbeddedControl*> kNone;
     BuildControls();
-    return walk_;
+    return controls_ ? controls_->Walk() : kNone;
 }
 
 void EmbeddedForm::ReleaseControls() {
     if (released_) return;
     released_ = true;
     active_ = nullptr;
-    walk_.clear();
-    controls_.clear();
+    controls_.reset();
     design_.reset();
 }
 
@@ -74,7 +67,7 @@ EmbeddedControl& EmbeddedForm::Find(std::string_view name) {
     BuildControls();
     const auto place = released_ ? std::nullopt : design_->index.Find(name);
     if (!place) throw rt::Error(rt::errSubscript);
-    return *walk_[*place];
+    return *controls_->Walk()[*place];
 }
 
 // --- showing ---------------------------------------------------------------

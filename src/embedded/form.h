@@ -123,8 +123,7 @@ private:
     // Built on first use, hence mutable.
     mutable bool built_ = false;
     bool released_ = false;
-    mutable std::vector<std::unique_ptr<EmbeddedControl>> controls_;    // top level, design order
-    mutable std::vector<EmbeddedControl*> walk_;  // every control, walk order: the design's index places them
+    mutable std::unique_ptr<ControlSlots> controls_;  // walk order: the design's index places them
     EmbeddedControl* active_ = nullptr;
 };
 
