@@ -56,11 +56,16 @@ size_t CountAll(const std::vector<ControlDesign>& controls) {
     return count;
 }
 
-// Case-blind FNV-1a.
-size_t NameHash(std::string_view name) {
+// Case-blind FNV-1a, its high bits folded down: the table takes the low ones.
+uint32_t NameHash(std::string_view name) {
     uint32_t hash = 2166136261u;
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 16777619u;
-    return hash;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c | 0x20)) * 16777619u;
+    return hash ^ (hash >> 15);
+}
+
+// Names mostly come as designed: an exact match is the quick case.
+bool SameControlName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a == b || SameName(a, b));
 }
 
 }  // namespace
@@ -69,29 +74,36 @@ ControlIndex::ControlIndex(size_t expected) {
     size_t slots = 16;
     while (slots < 2 * expected) slots *= 2;
     slots_.assign(slots, 0);
+    hashes_.assign(slots, 0);
     names_.reserve(expected);
 }
 
 size_t ControlIndex::SlotOf(std::string_view name) const {
     const size_t mask = slots_.size() - 1;
-    size_t slot = NameHash(name) & mask;
-    while (slots_[slot] != 0 && !SameName(names_[slots_[slot] - 1], name)) slot = (slot + 1) & mask;
+    const uint32_t hash = NameHash(name);
+    size_t slot = hash & mask;
+    while (slots_[slot] != 0 && (hashes_[slot] != hash || !SameControlName(names_[slots_[slot] - 1], name)))
+        slot = (slot + 1) & mask;
     return slot;
 }
 
 bool ControlIndex::Add(std::string_view name) {
     if (2 * (names_.size() + 1) > slots_.size()) {
         // Twice the room, every name placed again.
-        std::vector<uint32_t> grown(slots_.size() * 2, 0);
-        slots_.swap(grown);
-        for (size_t place = 0; place < names_.size(); ++place)
-            slots_[SlotOf(names_[place])] = static_cast<uint32_t>(place + 1);
+        slots_.assign(slots_.size() * 2, 0);
+        hashes_.assign(slots_.size(), 0);
+        for (size_t place = 0; place < names_.size(); ++place) Put(SlotOf(names_[place]), names_[place], place);
     }
     const size_t slot = SlotOf(name);
     if (slots_[slot] != 0) return false;
     names_.push_back(name);
-    slots_[slot] = static_cast<uint32_t>(names_.size());
+    Put(slot, name, names_.size() - 1);
     return true;
+}
+
+void ControlIndex::Put(size_t slot, std::string_view name, size_t place) {
+    slots_[slot] = static_cast<uint32_t>(place + 1);
+    hashes_[slot] = NameHash(name);
 }
 
 std::optional<size_t> ControlIndex::Find(std::string_view name) const {

@@ -47,9 +47,11 @@ public:
 
 private:
     size_t SlotOf(std::string_view name) const;
+    void Put(size_t slot, std::string_view name, size_t place);
 
     std::vector<std::string_view> names_;  // walk order
     std::vector<uint32_t> slots_;          // open addressing: place + 1, 0 for a free slot
+    std::vector<uint32_t> hashes_;         // each slot's name hash, compared before the name
 };
 
 // Checks what a form instance relies on: names present and unique ignoring
