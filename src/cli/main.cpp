@@ -9,13 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <sstream>
 
 #include "cli/commands.h"
 #include "cli/script.h"
 #include "cli/session.h"
-#include "template/catalogue_sheets.h"
 
 namespace {
 
@@ -65,7 +63,6 @@ void GrowHeapInLargePages() {
     mallopt(M_TOP_PAD, static_cast<int>(kPad));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kPad));
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kPad / 2));
-    mallopt(M_ARENA_MAX, 1);
     void* volatile first = malloc(size_t{1} << 20);  // volatile: the pair must not be optimised away
     free(first);
     const auto top = reinterpret_cast<uintptr_t>(sbrk(0));
@@ -140,11 +137,6 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : kUsage;
     }
-
-    // The commands that build the default workbook have its catalogue sheets
-    // built meanwhile, on another thread.
-    std::optional<kalvo::tmpl::CatalogueBuildAhead> catalogues;
-    if (*cmdNew || *cmdBoq || (*cmdRun && run.workbook.empty())) catalogues.emplace();
 
     CommandContext context;
     context.out = &std::cout;

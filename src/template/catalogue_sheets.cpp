@@ -1,9 +1,7 @@
 #include "template/catalogue_sheets.h"
 
 #include <algorithm>
-#include <future>
 #include <map>
-#include <mutex>
 
 #include "embedded/worksheet.h"
 #include "runtime/convert.h"
@@ -176,33 +174,18 @@ CatalogueSheet GridSheet(Grid grid) {
     return sheet;
 }
 
-using Sheets = std::map<std::string, CatalogueSheet, std::less<>>;
-
-Sheets BuildAllSheets() {
-    Sheets built;
-    const auto manifest = LoadRolledBlockManifest();
-    SectionFiles files;
-    for (const auto& name : CatalogueSheetNames()) {
-        CatalogueSheet sheet = IsRolledCatalogueSheet(name) ? BuildRolledSheet(name, manifest, files)
-                                                            : GridSheet(LoadDataGrid(name + ".csv"));
-        sheet.cells->ShrinkToFit();
-        built.emplace(name, std::move(sheet));
-    }
-    return built;
-}
-
-// The build started ahead on another thread, until the first use takes it.
-std::mutex aheadGate;
-std::future<Sheets> ahead;
-bool sheetsTaken = false;
-
-const Sheets& AllSheets() {
-    static const Sheets sheets = [] {
-        std::unique_lock lock(aheadGate);
-        sheetsTaken = true;
-        if (ahead.valid()) return ahead.get();
-        lock.unlock();
-        return BuildAllSheets();
+const std::map<std::string, CatalogueSheet, std::less<>>& AllSheets() {
+    static const auto sheets = [] {
+        std::map<std::string, CatalogueSheet, std::less<>> built;
+        const auto manifest = LoadRolledBlockManifest();
+        SectionFiles files;
+        for (const auto& name : CatalogueSheetNames()) {
+            CatalogueSheet sheet = IsRolledCatalogueSheet(name) ? BuildRolledSheet(name, manifest, files)
+                                                                : GridSheet(LoadDataGrid(name + ".csv"));
+            sheet.cells->ShrinkToFit();
+            built.emplace(name, std::move(sheet));
+        }
+        return built;
     }();
     return sheets;
 }
@@ -254,19 +237,6 @@ const Grid& CatalogueGrid(std::string_view sheetName) {
 
 void WriteCatalogueSheet(embedded::EmbeddedWorksheet& sheet, std::string_view sheetName) {
     sheet.Data().ShareCells(CatalogueCells(sheetName));
-}
-
-CatalogueBuildAhead::CatalogueBuildAhead() {
-    // The names are made here, before the thread: a static first made on the
-    // thread could be destroyed at exit while it still runs.
-    CatalogueSheetNames();
-    const std::lock_guard lock(aheadGate);
-    if (!ahead.valid() && !sheetsTaken) ahead = std::async(std::launch::async, &BuildAllSheets);
-}
-
-CatalogueBuildAhead::~CatalogueBuildAhead() {
-    const std::lock_guard lock(aheadGate);
-    if (ahead.valid()) ahead.wait();
 }
 
 }  // namespace kalvo::tmpl

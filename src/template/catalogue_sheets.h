@@ -53,17 +53,4 @@ const Grid& CatalogueGrid(std::string_view sheetName);
 // directly instead of writing 45,000 cells through the host interface.
 void WriteCatalogueSheet(embedded::EmbeddedWorksheet& sheet, std::string_view sheetName);
 
-// Builds the catalogue sheets on another thread from construction, for a
-// program that will build the default workbook soon: the first use of the
-// cells above takes that build (waiting for its end) instead of building
-// them itself. The destructor waits for the build, so none outlives it.
-// Only the first of several starts a build; after a first use none does.
-class CatalogueBuildAhead {
-public:
-    CatalogueBuildAhead();
-    ~CatalogueBuildAhead();
-    CatalogueBuildAhead(const CatalogueBuildAhead&) = delete;
-    CatalogueBuildAhead& operator=(const CatalogueBuildAhead&) = delete;
-};
-
 }  // namespace kalvo::tmpl

@@ -241,14 +241,6 @@ TEST(CatalogueDataTest, WorkbooksShareTheCatalogueCellsUntilOneWrites) {
     EXPECT_EQ(first.Data().CellCount(), second.Data().CellCount());
 }
 
-// A build ahead once the sheets are in use starts nothing: every workbook
-// keeps sharing the one store.
-TEST(CatalogueDataTest, ABuildAheadAfterTheFirstUseKeepsTheStore) {
-    const auto cells = CatalogueCells("WeiCHS");
-    { const CatalogueBuildAhead ahead; }
-    EXPECT_EQ(CatalogueCells("WeiCHS"), cells);
-}
-
 TEST(CatalogueDataTest, AMalformedManifestLineThrows) {
     const std::string header = "sheet,catalogue,profile,source,basis,order,method,prefix\n";
     const auto entries = ParseRolledBlockManifest(header + "WeiTee,British,T,British/UB.csv;British/UC.csv,b,mass,half,T from\n");
