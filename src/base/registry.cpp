@@ -30,17 +30,21 @@ rt::Variant FailedValue(EntryKind kind) {
 
 }  // namespace
 
-bool Registry::Add(std::string_view name, EntryKind kind, EntryThunk thunk, int32_t row) {
-    const bool added = entries_.try_emplace(std::string(name), Entry{kind, thunk, row, nullptr, nullptr}).second;
+bool Registry::Added(std::map<std::string, Entry, std::less<>>::iterator at, bool added, std::string_view name) {
     if (!added) rejected_.emplace_back(name);
+    else if (!byName_.empty()) byName_.emplace(at->first, &at->second);
     return added;
 }
 
+bool Registry::Add(std::string_view name, EntryKind kind, EntryThunk thunk, int32_t row) {
+    const auto [at, added] = entries_.try_emplace(std::string(name), Entry{kind, thunk, row, nullptr, nullptr});
+    return Added(at, added, name);
+}
+
 bool Registry::AddBound(std::string_view name, BoundEntryThunk thunk, const void* bound) {
-    const bool added =
-        entries_.try_emplace(std::string(name), Entry{EntryKind::StandardProcedure, nullptr, 0, thunk, bound}).second;
-    if (!added) rejected_.emplace_back(name);
-    return added;
+    const auto [at, added] =
+        entries_.try_emplace(std::string(name), Entry{EntryKind::StandardProcedure, nullptr, 0, thunk, bound});
+    return Added(at, added, name);
 }
 
 void Registry::Add(std::span<const EntryDecl> decls) {
@@ -59,8 +63,12 @@ void Registry::Add(std::span<const RowHandlerDecl> decls) {
 }
 
 const Registry::Entry* Registry::Find(std::string_view name) const {
-    auto it = entries_.find(name);
-    return it == entries_.end() ? nullptr : &it->second;
+    if (byName_.empty() && !entries_.empty()) {
+        byName_.reserve(entries_.size());
+        for (const auto& [key, entry] : entries_) byName_.emplace(key, &entry);
+    }
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::span<rt::Variant> args,

@@ -34,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/entry_names.h"
@@ -116,6 +117,16 @@ public:
     // A standard procedure bound to a datum that outlives the registry.
     bool AddBound(std::string_view name, BoundEntryThunk thunk, const void* bound);
 
+    Registry() = default;
+    // The index views this registry's own nodes: never copied with them.
+    Registry(const Registry& other) : entries_(other.entries_), rejected_(other.rejected_) {}
+    Registry& operator=(const Registry& other) {
+        entries_ = other.entries_;
+        rejected_ = other.rejected_;
+        byName_.clear();
+        return *this;
+    }
+
     const Entry* Find(std::string_view name) const;
     size_t Size() const { return entries_.size(); }
     // Every entry by name, in name order (for checks over the whole table).
@@ -123,8 +134,14 @@ public:
     const std::vector<std::string>& Rejected() const { return rejected_; }
 
 private:
+    bool Added(std::map<std::string, Entry, std::less<>>::iterator at, bool added, std::string_view name);
+
     std::map<std::string, Entry, std::less<>> entries_;
     std::vector<std::string> rejected_;
+    // Every entry by name for Find, made on the first Find (the map's nodes
+    // stay put): a look-up per event is then one hash, not a tree walk of
+    // long names sharing their form's prefix.
+    mutable std::unordered_map<std::string_view, const Entry*> byName_;
 };
 
 // A module's registrar adds its tables (and any generated names) to the registry.

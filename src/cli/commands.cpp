@@ -43,6 +43,10 @@ void PlayScript(const CommandContext& context, const RunOptions& options, Sessio
     } catch (const ScriptError& e) {
         throw Failure{options.script, e.what(), e.Line(), e.Status()};
     }
+    // A script that ticks the PDF box writes a PDF: the renderer loads
+    // while the workbook opens and the script plays.
+    for (const ScriptLine& line : lines)
+        if (line.action == "tick" && !line.args.empty() && line.args[0] == "chkPdf") session.ExpectPdf();
     Player player(session);
     try {
         const size_t first = player.QueueOpening(lines);

@@ -1,5 +1,7 @@
 #include "embedded/control.h"
 
+#include <stdexcept>
+
 #include "embedded/form.h"
 #include "embedded/names.h"
 #include "runtime/convert.h"
@@ -40,7 +42,20 @@ std::span<const std::string_view> FormRaisedEvents() {
     return kForm;
 }
 
-EmbeddedControl::EmbeddedControl(EmbeddedForm& form, rt::Object& parent, const ControlDesign& design)
+EmbeddedControl& ControlSlots::Make(EmbeddedForm& form, rt::Object& parent, const ControlDesign& design) {
+    // A design with more controls than its index counted is a bug, not input.
+    if (next_ >= slots_.size()) throw std::logic_error("more controls than the form made room for");
+    const size_t slot = next_++;
+    walk_[slot] = &slots_[slot].emplace(form, parent, design, *this);
+    return *walk_[slot];
+}
+
+std::span<EmbeddedControl* const> ControlSlots::Run(size_t first, size_t last) const {
+    return std::span<EmbeddedControl* const>(walk_).subspan(first, last - first);
+}
+
+EmbeddedControl::EmbeddedControl(EmbeddedForm& form, rt::Object& parent, const ControlDesign& design,
+                                 ControlSlots& slots)
     : form_(form),
       parent_(parent),
       kind_(design.kind),
@@ -55,12 +70,10 @@ EmbeddedControl::EmbeddedControl(EmbeddedForm& form, rt::Object& parent, const C
     if (HasText() && design.value.IsString()) text_ = design.value.AsString();
     if (HasChoice()) choice_ = design.value.IsEmpty() ? rt::Variant(false) : design.value;
     if (kind_ == ControlKind::MultiPage && !design.value.IsEmpty()) page_ = design.value.AsLong();
-    for (const ControlDesign& child : design.children) {
-        children_.push_back(std::make_unique<EmbeddedControl>(form, *this, child));
-        EmbeddedControl& added = *children_.back();
-        walk_.push_back(&added);
-        walk_.insert(walk_.end(), added.walk_.begin(), added.walk_.end());
-    }
+    const size_t first = slots.Next();
+    children_.reserve(design.children.size());
+    for (const ControlDesign& child : design.children) children_.push_back(&slots.Make(form, *this, child));
+    walk_ = slots.Run(first, slots.Next());
 }
 
 void EmbeddedControl::Require(bool has) const {

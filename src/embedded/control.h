@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace kalvo::embedded {
 
 class EmbeddedForm;
+class ControlSlots;
 
 // The events this host raises for a control of each kind, and for a form
 // itself: a handler bound to any other event never runs.
@@ -35,7 +37,8 @@ using host::errInvalidPropertyValue;
 
 class EmbeddedControl final : public host::Control {
 public:
-    EmbeddedControl(EmbeddedForm& form, rt::Object& parent, const ControlDesign& design);
+    // Its children (and theirs) take the next slots, in walk order.
+    EmbeddedControl(EmbeddedForm& form, rt::Object& parent, const ControlDesign& design, ControlSlots& slots);
     EmbeddedControl(const EmbeddedControl&) = delete;
     EmbeddedControl& operator=(const EmbeddedControl&) = delete;
 
@@ -82,7 +85,7 @@ public:
     // Enabled and visible, and so is every container above it.
     bool Reachable() const;
     // Every control inside, at any depth, containers before their children.
-    const std::vector<EmbeddedControl*>& Walk() const { return walk_; }
+    std::span<EmbeddedControl* const> Walk() const { return walk_; }
     // The writes behind Value and Text, shared by code and the user. Each
     // raises what the platform raises and returns whether the value changed.
     bool WriteText(std::string text);
@@ -113,8 +116,30 @@ private:
     int32_t backColor_;
     std::string groupName_;
     std::vector<std::string> items_;
-    std::vector<std::unique_ptr<EmbeddedControl>> children_;
+    std::vector<EmbeddedControl*> children_;  // in the form's slots
+    std::span<EmbeddedControl* const> walk_;  // of the form's walk
+};
+
+// Every control of a form, made at once in one block: a control takes the
+// next slot, then its children take theirs, so the slots run in walk order
+// and every container's controls are a run of them.
+class ControlSlots {
+public:
+    explicit ControlSlots(size_t count) : slots_(count), walk_(count, nullptr) {}
+    ControlSlots(const ControlSlots&) = delete;
+    ControlSlots& operator=(const ControlSlots&) = delete;
+
+    EmbeddedControl& Make(EmbeddedForm& form, rt::Object& parent, const ControlDesign& design);
+    // The next free slot.
+    size_t Next() const { return next_; }
+    // Slots first to last - 1 in walk order; the whole walk is Walk().
+    std::span<EmbeddedControl* const> Run(size_t first, size_t last) const;
+    const std::vector<EmbeddedControl*>& Walk() const { return walk_; }
+
+private:
+    std::vector<std::optional<EmbeddedControl>> slots_;  // never grows: the controls stay put
     std::vector<EmbeddedControl*> walk_;
+    size_t next_ = 0;
 };
 
 }  // namespace kalvo::embedded

@@ -1,7 +1,6 @@
 #include "embedded/form.h"
 
 #include "embedded/forms_runtime.h"
-#include "embedded/names.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 
@@ -22,13 +21,13 @@ ControlLookupObserver lookupObserver = nullptr;
 
 void SetControlLookupObserver(ControlLookupObserver observer) { lookupObserver = observer; }
 
-EmbeddedForm::EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const FormDesign> design)
+EmbeddedForm::EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const RegisteredDesign> design)
     : runtime_(runtime),
       design_(std::move(design)),
-      className_(design_->className),
-      caption_(design_->caption),
-      width_(design_->width),
-      height_(design_->height) {
+      className_(design_->design.className),
+      caption_(design_->design.caption),
+      width_(design_->design.width),
+      height_(design_->design.height) {
     scrollWidth_ = InsideWidth();
     scrollHeight_ = InsideHeight();
 }
@@ -39,27 +38,21 @@ void EmbeddedForm::BuildControls() const {
     // The controls' back references are to the form as it is: only the
     // containers are built here, not the form's own state.
     auto& self = const_cast<EmbeddedForm&>(*this);
-    for (const ControlDesign& d : design_->controls) {
-        controls_.push_back(std::make_unique<EmbeddedControl>(self, self, d));
-        EmbeddedControl& added = *controls_.back();
-        walk_.push_back(&added);
-        walk_.insert(walk_.end(), added.Walk().begin(), added.Walk().end());
-    }
-    for (EmbeddedControl* c : walk_) byName_.emplace(LowerKey(c->Name()), c);
+    controls_ = std::make_unique<ControlSlots>(design_->index.Count());
+    for (const ControlDesign& d : design_->design.controls) controls_->Make(self, self, d);
 }
 
 const std::vector<EmbeddedControl*>& EmbeddedForm::Walk() const {
+    static const std::vector<EmbeddedControl*> kNone;
     BuildControls();
-    return walk_;
+    return controls_ ? controls_->Walk() : kNone;
 }
 
 void EmbeddedForm::ReleaseControls() {
     if (released_) return;
     released_ = true;
     active_ = nullptr;
-    byName_.clear();
-    walk_.clear();
-    controls_.clear();
+    controls_.reset();
     design_.reset();
 }
 
@@ -72,9 +65,9 @@ host::Control& EmbeddedForm::ControlAt(int32_t index) {
 EmbeddedControl& EmbeddedForm::Find(std::string_view name) {
     if (lookupObserver != nullptr) lookupObserver(className_, name);
     BuildControls();
-    auto it = byName_.find(LowerKey(name));
-    if (it == byName_.end()) throw rt::Error(rt::errSubscript);
-    return *it->second;
+    const auto place = released_ ? std::nullopt : design_->index.Find(name);
+    if (!place) throw rt::Error(rt::errSubscript);
+    return *controls_->Walk()[*place];
 }
 
 // --- showing ---------------------------------------------------------------

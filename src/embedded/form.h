@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "embedded/control.h"
@@ -31,7 +30,7 @@ inline constexpr double kFormBorderHeight = 24.0;
 class EmbeddedForm final : public host::Form {
 public:
     // The controls are built from the design when first reached.
-    EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const FormDesign> design);
+    EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const RegisteredDesign> design);
     EmbeddedForm(const EmbeddedForm&) = delete;
     EmbeddedForm& operator=(const EmbeddedForm&) = delete;
 
@@ -105,7 +104,7 @@ private:
     void BuildControls() const;
 
     FormsRuntime& runtime_;
-    std::shared_ptr<const FormDesign> design_;
+    std::shared_ptr<const RegisteredDesign> design_;
     std::string className_;
     std::string caption_;
     bool visible_ = false;
@@ -124,9 +123,7 @@ private:
     // Built on first use, hence mutable.
     mutable bool built_ = false;
     bool released_ = false;
-    mutable std::vector<std::unique_ptr<EmbeddedControl>> controls_;    // top level, design order
-    mutable std::vector<EmbeddedControl*> walk_;                        // every control, walk order
-    mutable std::unordered_map<std::string, EmbeddedControl*> byName_;  // lower-case name
+    mutable std::unique_ptr<ControlSlots> controls_;  // walk order: the design's index places them
     EmbeddedControl* active_ = nullptr;
 };
 

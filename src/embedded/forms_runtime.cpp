@@ -9,9 +9,9 @@ namespace kalvo::embedded {
 FormsRuntime::~FormsRuntime() = default;
 
 void FormsRuntime::RegisterDesign(FormDesign design) {
-    Validate(design);
-    std::string name = design.className;
-    designs_.insert_or_assign(std::move(name), std::make_shared<const FormDesign>(std::move(design)));
+    auto registered = std::make_shared<const RegisteredDesign>(std::move(design));
+    std::string name = registered->design.className;
+    designs_.insert_or_assign(std::move(name), std::move(registered));
 }
 
 bool FormsRuntime::HasDesign(std::string_view className) const {
@@ -20,7 +20,7 @@ bool FormsRuntime::HasDesign(std::string_view className) const {
 
 const FormDesign* FormsRuntime::Design(std::string_view className) const {
     auto it = designs_.find(className);
-    return it == designs_.end() ? nullptr : it->second.get();
+    return it == designs_.end() ? nullptr : &it->second->design;
 }
 
 host::Form& FormsRuntime::Item(int32_t index) {

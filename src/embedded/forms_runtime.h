@@ -75,7 +75,7 @@ private:
     bool UnloadWith(EmbeddedForm& form, int16_t closeMode);
 
     // Shared with the forms made from them, which build their controls later.
-    std::map<std::string, std::shared_ptr<const FormDesign>, std::less<>> designs_;
+    std::map<std::string, std::shared_ptr<const RegisteredDesign>, std::less<>> designs_;
     host::EventSink* sink_ = nullptr;
     std::vector<std::unique_ptr<EmbeddedForm>> loaded_;
     // Unloaded forms stay alive with the runtime: the library may still hold

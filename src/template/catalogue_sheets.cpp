@@ -19,39 +19,45 @@ struct Section {
     double size = 0;  // the h column where the file has one, else the mass
 };
 
-std::vector<std::vector<std::string>> ReadRecords(std::string_view path) {
-    const auto text = DataFile(path);
-    if (!text) throw DataFileError("no embedded data file " + std::string(path));
-    return ParseCsvRecords(*text, path);
-}
-
 [[noreturn]] void Fail(std::string_view where, const std::string& what) {
     throw DataFileError(std::string(where) + ": " + what);
+}
+
+std::string_view DataText(std::string_view path) {
+    const auto text = DataFile(path);
+    if (!text) throw DataFileError("no embedded data file " + std::string(path));
+    return *text;
 }
 
 // The sections of one file in its own order; a mass must be a number.
 std::vector<Section> ReadSectionFile(const std::string& source) {
     const std::string path = "sections/" + source;
-    const auto records = ReadRecords(path);
-    if (records.empty() || records[0].size() < 2 || records[0][0] != "designation" || records[0][1] != "kg_per_m")
-        Fail(path, "header is not designation,kg_per_m");
-    const auto hColumn = std::find(records[0].begin(), records[0].end(), "h");
-    const auto hIndex = static_cast<size_t>(hColumn - records[0].begin());
     std::vector<Section> sections;
-    for (size_t i = 1; i < records.size(); ++i) {
-        const auto& record = records[i];
-        const rt::Variant mass = TypedField(record.size() > 1 ? record[1] : "");
-        if (record[0].empty() || mass.Type() != rt::VarType::Double || mass.AsDouble() <= 0)
-            Fail(path, "line " + std::to_string(i + 1) + " has no designation or no mass");
-        Section section{TypedField(record[0]), mass.AsDouble(), mass.AsDouble()};
-        if (hIndex < record.size()) section.size = rt::Val(record[hIndex]);
-        sections.push_back(std::move(section));
-    }
+    size_t line = 0;
+    size_t hIndex = 0;
+    ForEachCsvRecord(DataText(path), path, [&](const std::vector<CsvField>& record) {
+        if (++line == 1) {
+            if (record.size() < 2 || record[0].text != "designation" || record[1].text != "kg_per_m")
+                Fail(path, "header is not designation,kg_per_m");
+            hIndex = static_cast<size_t>(
+                std::find_if(record.begin(), record.end(), [](const CsvField& f) { return f.text == "h"; }) -
+                record.begin());
+            return;
+        }
+        const rt::Variant mass = TypedField(record.size() > 1 ? record[1].text : std::string());
+        if (record[0].text.empty() || mass.Type() != rt::VarType::Double || mass.AsDouble() <= 0)
+            Fail(path, "line " + std::to_string(line) + " has no designation or no mass");
+        Section& section = sections.emplace_back(Section{TypedField(record[0].text), mass.AsDouble(), mass.AsDouble()});
+        if (hIndex < record.size()) section.size = rt::Val(record[hIndex].text);
+    });
+    if (line == 0) Fail(path, "header is not designation,kg_per_m");
     return sections;
 }
 
-void SortBy(std::vector<Section>& sections, bool bySize) {
-    std::stable_sort(sections.begin(), sections.end(), [bySize](const Section& a, const Section& b) {
+using SectionIterator = std::vector<Section>::iterator;
+
+void SortBy(SectionIterator first, SectionIterator last, bool bySize) {
+    std::stable_sort(first, last, [bySize](const Section& a, const Section& b) {
         if (bySize && a.size != b.size) return a.size < b.size;
         return a.mass < b.mass;
     });
@@ -60,11 +66,18 @@ void SortBy(std::vector<Section>& sections, bool bySize) {
 // A repeated designation in a block gets its mass appended, so that each
 // name has one weight.
 void MarkRepeatedDesignations(std::vector<Section>& sections) {
-    std::map<std::string, int> counts;
-    for (const auto& s : sections) ++counts[rt::CStr(s.designation)];
-    for (auto& s : sections) {
-        const std::string name = rt::CStr(s.designation);
-        if (counts[name] > 1) s.designation = name + " (" + rt::CStr(s.mass) + ")";
+    std::vector<std::string> names;
+    names.reserve(sections.size());
+    for (const auto& s : sections) names.push_back(rt::CStr(s.designation));
+    // Equal names side by side in a sorted list of positions.
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const bool repeated = (i > 0 && names[order[i - 1]] == names[order[i]]) ||
+                              (i + 1 < order.size() && names[order[i + 1]] == names[order[i]]);
+        Section& s = sections[order[i]];
+        if (repeated) s.designation = names[order[i]] + " (" + rt::CStr(s.mass) + ")";
     }
 }
 
@@ -80,12 +93,13 @@ const std::vector<Section>& SectionsOf(const std::string& source, SectionFiles& 
 std::vector<Section> BlockSections(const RolledBlockSpec& entry, SectionFiles& files) {
     std::vector<Section> sections;
     for (const auto& source : entry.sources) {
-        auto part = SectionsOf(source, files);
-        if (entry.order == "reverse") std::reverse(part.begin(), part.end());
-        if (entry.order == "size") SortBy(part, true);
+        const auto& part = SectionsOf(source, files);
+        const auto from = static_cast<std::ptrdiff_t>(sections.size());
         sections.insert(sections.end(), part.begin(), part.end());
+        if (entry.order == "reverse") std::reverse(sections.begin() + from, sections.end());
+        if (entry.order == "size") SortBy(sections.begin() + from, sections.end(), true);
     }
-    if (entry.order == "mass") SortBy(sections, false);
+    if (entry.order == "mass") SortBy(sections.begin(), sections.end(), false);
     for (auto& s : sections) {
         if (entry.method == "half") s.mass /= 2;
         if (!entry.prefix.empty()) s.designation = entry.prefix + " " + rt::CStr(s.designation);
@@ -185,11 +199,7 @@ const CatalogueSheet& FindSheet(std::string_view sheetName) {
 
 }  // namespace
 
-std::vector<RolledBlockSpec> LoadRolledBlockManifest() {
-    const auto text = DataFile(kManifest);
-    if (!text) throw DataFileError("no embedded data file " + std::string(kManifest));
-    return ParseRolledBlockManifest(*text);
-}
+std::vector<RolledBlockSpec> LoadRolledBlockManifest() { return ParseRolledBlockManifest(DataText(kManifest)); }
 
 std::vector<RolledBlockSpec> ParseRolledBlockManifest(std::string_view text) {
     const auto records = ParseCsvRecords(text, kManifest);

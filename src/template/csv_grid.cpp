@@ -55,11 +55,6 @@ rt::Variant TypedField(std::string_view text) {
 
 namespace {
 
-struct Field {
-    std::string text;
-    bool quoted = false;
-};
-
 // Walks CSV text record by record; each record is a list of raw fields.
 class CsvReader {
 public:
@@ -67,10 +62,12 @@ public:
 
     bool AtEnd() const { return pos_ >= text_.size(); }
 
-    std::vector<Field> NextRecord() {
-        std::vector<Field> fields;
+    // Reads the next record into `fields`, reusing their room.
+    void NextRecord(std::vector<CsvField>& fields) {
+        size_t count = 0;
         while (true) {
-            fields.push_back(NextField());
+            if (count == fields.size()) fields.emplace_back();
+            NextField(fields[count++]);
             if (AtEnd()) break;
             const char c = text_[pos_];
             if (c == ',') {
@@ -81,7 +78,7 @@ public:
             ++line_;
             break;
         }
-        return fields;
+        fields.resize(count);
     }
 
 private:
@@ -93,9 +90,13 @@ private:
         return at >= text_.size() || text_[at] == '\n' || (text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n');
     }
 
-    Field NextField() {
-        Field field;
-        if (!AtEnd() && text_[pos_] == '"') return QuotedField();
+    void NextField(CsvField& field) {
+        field.text.clear();
+        field.quoted = !AtEnd() && text_[pos_] == '"';
+        if (field.quoted) {
+            QuotedField(field.text);
+            return;
+        }
         const size_t start = pos_;
         while (!AtEnd() && text_[pos_] != ',' && !AtLineEnd(pos_)) {
             const char c = text_[pos_++];
@@ -103,27 +104,24 @@ private:
             if (c == '\r') Fail("carriage return without line feed");
         }
         field.text.assign(text_.substr(start, pos_ - start));
-        return field;
     }
 
-    Field QuotedField() {
-        Field field;
-        field.quoted = true;
+    void QuotedField(std::string& text) {
         ++pos_;
         while (true) {
             if (AtEnd()) Fail("quoted field not closed");
             const char c = text_[pos_++];
             if (c == '"') {
                 if (!AtEnd() && text_[pos_] == '"') {
-                    field.text += '"';
+                    text += '"';
                     ++pos_;
                     continue;
                 }
                 if (!AtEnd() && text_[pos_] != ',' && !AtLineEnd(pos_)) Fail("text after a closing quote");
-                return field;
+                return;
             }
             if (c == '\n') ++line_;
-            field.text += c;
+            text += c;
         }
     }
 
@@ -133,14 +131,23 @@ private:
     int line_ = 1;
 };
 
-std::vector<std::vector<Field>> ReadAll(std::string_view text, std::string_view name) {
-    std::vector<std::vector<Field>> records;
-    CsvReader reader(text, name);
-    while (!reader.AtEnd()) records.push_back(reader.NextRecord());
+std::vector<std::vector<CsvField>> ReadAll(std::string_view text, std::string_view name) {
+    std::vector<std::vector<CsvField>> records;
+    ForEachCsvRecord(text, name, [&](const std::vector<CsvField>& fields) { records.push_back(fields); });
     return records;
 }
 
 }  // namespace
+
+void ForEachCsvRecord(std::string_view text, std::string_view name,
+                      const std::function<void(const std::vector<CsvField>&)>& onRecord) {
+    CsvReader reader(text, name);
+    std::vector<CsvField> fields;
+    while (!reader.AtEnd()) {
+        reader.NextRecord(fields);
+        onRecord(fields);
+    }
+}
 
 Grid ParseCsvGrid(std::string_view text, std::string_view name) {
     const auto records = ReadAll(text, name);
@@ -149,7 +156,7 @@ Grid ParseCsvGrid(std::string_view text, std::string_view name) {
     Grid grid(static_cast<int32_t>(records.size()), static_cast<int32_t>(columns));
     for (size_t r = 0; r < records.size(); ++r) {
         for (size_t c = 0; c < records[r].size(); ++c) {
-            const Field& field = records[r][c];
+            const CsvField& field = records[r][c];
             grid.Set(static_cast<int32_t>(r + 1), static_cast<int32_t>(c + 1),
                      field.quoted ? rt::Variant(field.text) : TypedField(field.text));
         }
@@ -159,12 +166,11 @@ Grid ParseCsvGrid(std::string_view text, std::string_view name) {
 
 std::vector<std::vector<std::string>> ParseCsvRecords(std::string_view text, std::string_view name) {
     std::vector<std::vector<std::string>> out;
-    for (auto& record : ReadAll(text, name)) {
-        std::vector<std::string> fields;
+    ForEachCsvRecord(text, name, [&](const std::vector<CsvField>& record) {
+        std::vector<std::string>& fields = out.emplace_back();
         fields.reserve(record.size());
-        for (auto& field : record) fields.push_back(std::move(field.text));
-        out.push_back(std::move(fields));
-    }
+        for (const CsvField& field : record) fields.push_back(field.text);
+    });
     return out;
 }
 

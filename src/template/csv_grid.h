@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,6 +60,18 @@ Grid ParseCsvGrid(std::string_view text, std::string_view name);
 // The records of CSV text with their fields as written (untyped), for files
 // read by column name. Same quoting rules and errors.
 std::vector<std::vector<std::string>> ParseCsvRecords(std::string_view text, std::string_view name);
+
+// One field as written: its text without the quotes, and whether it had them.
+struct CsvField {
+    std::string text;
+    bool quoted = false;
+};
+
+// Hands each record's fields to `onRecord` in turn, for a reader that keeps
+// none of them: the fields are reused by the next record. Same quoting rules
+// and errors.
+void ForEachCsvRecord(std::string_view text, std::string_view name,
+                      const std::function<void(const std::vector<CsvField>&)>& onRecord);
 
 // An embedded data file parsed as a grid; DataFileError when missing.
 Grid LoadDataGrid(std::string_view relativePath);

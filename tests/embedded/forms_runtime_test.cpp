@@ -3,6 +3,8 @@
 // and the designs' table expansion and validation.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -179,6 +181,37 @@ TEST(FormDesignTest, ValidateRejectsFaultyDesigns) {
         EXPECT_THROW(Validate(design), std::invalid_argument);
     }
     EXPECT_NO_THROW(Validate(FormsTestDesign()));
+}
+
+// The design's index places every control where a form walks it, nested
+// ones too, whatever the letter case asked for; it grows past its first room.
+TEST_F(FormsRuntimeTest, TheDesignIndexPlacesEveryControlWhereTheFormWalksIt) {
+    embedded::FormDesign design;
+    design.className = "fmIndexed";
+    design.Add(embedded::Table("Row", {{ControlKind::TextBox, "Len"}, {ControlKind::CheckBox, "Use"}}, 30))
+        .Add(embedded::Frame(
+            "fraOuter", "",
+            {embedded::Label("lblInner"), embedded::Frame("fraInner", "", {embedded::TextBox("txtDeep")})}))
+        .Add(embedded::MultiPage("mpgPages", {embedded::Page("pagOne", "", {embedded::ComboBox("cmbOnPage")})}));
+    forms.RegisterDesign(design);
+    const auto& walk = Load("fmIndexed").Walk();
+    ASSERT_EQ(walk.size(), 67u);
+    const embedded::ControlIndex index = embedded::ValidatedIndex(design);
+    EXPECT_EQ(index.Count(), walk.size());
+    for (size_t place = 0; place < walk.size(); ++place) {
+        std::string upper = walk[place]->Name();
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(index.Find(walk[place]->Name()), place);
+        EXPECT_EQ(index.Find(upper), place);
+    }
+    EXPECT_EQ(index.Find("txtRowLen31"), std::nullopt);
+    EXPECT_EQ(index.Find(""), std::nullopt);
+
+    embedded::ControlIndex small;
+    const std::vector<std::string> names{"a", "B", "c", "D", "e", "F", "g", "H", "i", "J", "k", "L"};
+    for (const std::string& name : names) EXPECT_TRUE(small.Add(name));
+    EXPECT_FALSE(small.Add("b"));
+    for (size_t place = 0; place < names.size(); ++place) EXPECT_EQ(small.Find(names[place]), place);
 }
 
 TEST_F(FormsRuntimeTest, DesignTimeStateCarriesIntoTheForm) {

@@ -97,6 +97,29 @@ TEST_F(RegistryTest, ModulesRegisterWithoutClashes) {
     EXPECT_EQ(lib.registry.Rejected().back(), "Record");
 }
 
+// Find keeps up with entries added after it was first used, and a copy
+// finds its own entries, never the original's.
+TEST(RegistryIndexTest, FindSeesLaterEntriesAndACopyItsOwn) {
+    Registry registry;
+    EXPECT_EQ(registry.Find("First"), nullptr);
+    ASSERT_TRUE(registry.Add("First", EntryKind::StandardProcedure, nullptr));
+    ASSERT_NE(registry.Find("First"), nullptr);
+    ASSERT_TRUE(registry.Add("Second", EntryKind::StandardFunction, nullptr, 7));
+    ASSERT_NE(registry.Find("Second"), nullptr);
+    EXPECT_EQ(registry.Find("Second")->row, 7);
+    EXPECT_EQ(registry.Find("second"), nullptr);
+
+    Registry copy = registry;
+    Registry assigned;
+    assigned = registry;
+    for (const Registry* other : {&copy, &assigned}) {
+        const Registry::Entry* own = other->Find("Second");
+        ASSERT_NE(own, nullptr);
+        EXPECT_NE(own, registry.Find("Second"));
+        EXPECT_EQ(own, &other->Entries().at("Second"));
+    }
+}
+
 TEST_F(RegistryTest, ArgumentsConvertToTheParameterTypes) {
     EXPECT_EQ(Run("Record", {"12", int32_t{7}, "2.5", "True"}), kEntryCompleted);
     EXPECT_EQ(lib.state.strLastForm, "7|12|2.5|T");
