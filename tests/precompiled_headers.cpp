@@ -1,2 +1,0 @@
-// kalvo_test_headers: the program that owns the test programs' precompiled
-// GoogleTest and GoogleMock headers. gtest_main provides its main.
