@@ -18,8 +18,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kEnabled = "Enabled";
-constexpr std::string_view kDisabled = "Disabled";
+constexpr std::string_view kEnabledText = "Enabled";
+constexpr std::string_view kDisabledText = "Disabled";
 constexpr std::string_view kPdfBox = "chkPdf";
 
 std::string RowName(const std::string& stem, int32_t row) { return stem + std::to_string(row); }
@@ -48,7 +48,7 @@ void SaveTable(Library& lib, const StoreBlock& block) {
             const int32_t row = CellRow(block, r, fields + static_cast<int32_t>(s) + 1);
             rt::Step([&] {
                 const bool enabled = RequiredForm(form).Controls(RowName(block.stateStems[s], r)).Enabled();
-                sheet->Cells(row, column).SetValue(rt::Variant(enabled ? kEnabled : kDisabled));
+                sheet->Cells(row, column).SetValue(rt::Variant(enabled ? kEnabledText : kDisabledText));
             });
         }
     }
@@ -70,7 +70,7 @@ void LoadRows(Library& lib, const StoreBlock& block, host::Form* form, host::Wor
             rt::Step([&] {
                 if (sheet == nullptr) throw rt::Error(rt::errObjectNotSet);
                 const rt::Variant state = sheet->Cells(row, block.column).Value();
-                const bool enabled = state.IsString() && state.AsString() == kEnabled;
+                const bool enabled = state.IsString() && state.AsString() == kEnabledText;
                 RequiredForm(form).Controls(RowName(block.stateStems[s], r)).SetEnabled(enabled);
             });
         }

@@ -19,7 +19,7 @@ namespace kalvo {
 
 namespace {
 
-void WriteNumber(host::Control& box, double number) {
+void WriteAreaNumber(host::Control& box, double number) {
     rt::Step([&] { box.SetValue(number); });
 }
 
@@ -68,19 +68,19 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
     });
     double unitWeight = 0.0;
     rt::Step([&] { LookupUnitWeightInColumn(lib, m.key[r], std::string(kNonRolledSheet), table.column, unitWeight); });
-    WriteNumber(c["UniWei"], unitWeight);
-    WriteNumber(c["Len"], m.len[r]);
-    WriteNumber(c["Wid"], m.wid[r]);
+    WriteAreaNumber(c["UniWei"], unitWeight);
+    WriteAreaNumber(c["Len"], m.len[r]);
+    WriteAreaNumber(c["Wid"], m.wid[r]);
     const double area = m.len[r] * m.wid[r];
     // An area or weight that overflowed leaves its box empty, so no old
     // figure stays shown and counted.
     if (std::isfinite(area)) {
-        WriteNumber(c["Are"], area);
+        WriteAreaNumber(c["Are"], area);
     } else {
         rt::Step([&] { c["Are"].SetValue(std::string()); });
     }
-    WriteNumber(c["Num"], m.num[r]);
-    WriteNumber(c["Ext"], m.ext[r]);
+    WriteAreaNumber(c["Num"], m.num[r]);
+    WriteAreaNumber(c["Ext"], m.ext[r]);
     const double weight = unitWeight * m.len[r] * m.wid[r] * m.num[r] * (1.0 + m.ext[r] / 100.0);
     m.uniWei[r] = unitWeight;
     m.are[r] = std::isfinite(area) ? area : 0.0;

@@ -51,7 +51,7 @@ const std::pair<const char*, Target> kCommonInputs[] = {
     {"txtCagLadHooParRun", &S::dblCagLadHooParRun},
 };
 
-void ReadCommonInputs(Library& lib, host::Form& form) {
+void ReadLadderInputs(Library& lib, host::Form& form) {
     for (const auto& [name, target] : kCommonInputs) {
         rt::Step([&] {
             const rt::Variant value = form.Controls(name).Value();
@@ -130,7 +130,7 @@ void RecalcCagedLadderRow(Library& lib, int16_t& row) {
         screen.LeaveOff();
         return;
     }
-    ReadCommonInputs(lib, *form);
+    ReadLadderInputs(lib, *form);
     const double stringerUnitWeight = StringerUnitWeight(lib);
     rt::Step([&] { WriteNumberOrBlank(form->Controls("txtStringerSecUniWei"), stringerUnitWeight); });
 

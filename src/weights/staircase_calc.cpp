@@ -58,7 +58,7 @@ double SectionUnitWeight(Library& lib, host::Form& form, const Family (&families
     return unitWeight;
 }
 
-void ReadCommonInputs(Library& lib, host::Form& form) {
+void ReadStaircaseInputs(Library& lib, host::Form& form) {
     S& s = lib.state;
     const std::pair<const char*, std::string S::*> texts[] = {
         {"cmbStringerProTyp", &S::strStaCasStrProTyp}, {"cmbStringerPro", &S::strStaCasStrPro},
@@ -182,7 +182,7 @@ void RecalcStaircaseRow(Library& lib, int16_t& row) {
         screen.LeaveOff();
         return;
     }
-    ReadCommonInputs(lib, *form);
+    ReadStaircaseInputs(lib, *form);
     UnitWeights u;
     u.stringer =
         SectionUnitWeight(lib, *form, kStringerFamilies, "cmbStringerProTyp", "cmbStringerSec", "txtStringerSecUniWei");

@@ -23,7 +23,7 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kChequeredPlate = "fmChePla";
+constexpr const char* kChequeredPlateForm = "fmChePla";
 
 // Alerts, screen, events, interaction, headings, command bars and ribbon
 // given back; each step skipped when it fails.
@@ -106,8 +106,8 @@ void Workbook_SheetActivate(Library& lib, rt::Variant& sheet) {
         } else if (rt::Left(name, 4) == "Out_") {
             state.blnOutputVisited = true;
             if (AnyFormLoaded(lib)) {
-                state.strLastForm = kChequeredPlate;
-                HideFormByName(lib, kChequeredPlate);
+                state.strLastForm = kChequeredPlateForm;
+                HideFormByName(lib, kChequeredPlateForm);
             }
         }
     } catch (const rt::Error& e) {

@@ -73,7 +73,7 @@ void Unregister(int slot) {
     if (slot >= 0) slots[static_cast<size_t>(slot)].state.store(0);
 }
 
-[[noreturn]] void Fail(int error) { throw std::system_error(error, std::generic_category()); }
+[[noreturn]] void FailWithErrno(int error) { throw std::system_error(error, std::generic_category()); }
 
 // Flushes a file or folder by name; false with errno set on failure.
 bool Sync(const std::string& path, int flags) {
@@ -99,7 +99,7 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
     std::string pattern = target + ".XXXXXX.part";
     // Listed right after it is made, before anything is written into it.
     const int fd = mkstemps(pattern.data(), 5);
-    if (fd < 0) Fail(errno);
+    if (fd < 0) FailWithErrno(errno);
     path_ = pattern;
     slot_ = Register(path_);
     struct stat old {};
@@ -114,8 +114,8 @@ TemporaryFile::~TemporaryFile() {
 }
 
 void TemporaryFile::Commit() {
-    if (!Sync(path_, O_RDONLY)) Fail(errno);
-    if (std::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno);
+    if (!Sync(path_, O_RDONLY)) FailWithErrno(errno);
+    if (std::rename(path_.c_str(), target_.c_str()) != 0) FailWithErrno(errno);
     committed_ = true;
     Unregister(slot_);
     slot_ = -1;

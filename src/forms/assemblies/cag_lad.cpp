@@ -17,6 +17,7 @@
 #include "workbook/clearing.h"
 
 namespace kalvo {
+namespace cag_lad {
 
 namespace {
 
@@ -214,9 +215,10 @@ constexpr FormFrame kFrame{.name = kForm,
                            .decorate = &Decorate};
 
 }  // namespace
+}  // namespace cag_lad
 
-const DefaultRegion& CagedLadderDefaults() { return kRegion; }
+const DefaultRegion& CagedLadderDefaults() { return cag_lad::kRegion; }
 
-const FormModule& CagedLadderModule() { return FrameModule<kFrame>(); }
+const FormModule& CagedLadderModule() { return FrameModule<cag_lad::kFrame>(); }
 
 }  // namespace kalvo

@@ -23,6 +23,7 @@
 #include "workbook/clearing.h"
 
 namespace kalvo {
+namespace han_rai {
 
 namespace {
 
@@ -158,9 +159,10 @@ constexpr FormFrame kFrame{.name = kForm,
                            .decorate = &Decorate};
 
 }  // namespace
+}  // namespace han_rai
 
-const DefaultRegion& HandrailDefaults() { return kRegion; }
+const DefaultRegion& HandrailDefaults() { return han_rai::kRegion; }
 
-const FormModule& HandrailModule() { return FrameModule<kFrame>(); }
+const FormModule& HandrailModule() { return FrameModule<han_rai::kFrame>(); }
 
 }  // namespace kalvo

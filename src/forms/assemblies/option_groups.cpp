@@ -11,6 +11,7 @@
 #include "weights/weight_support.h"
 
 namespace kalvo {
+namespace option_groups {
 
 namespace {
 
@@ -103,10 +104,12 @@ void RunStep(host::Form& form, const GroupStep& step) {
 }
 
 }  // namespace
+}  // namespace option_groups
 
-const OptionGroup kCagedLadderHoopType{"fmCagLad", false, kHoopConnected, kHoopParallel};
-const OptionGroup kCagedLadderStringerType{"fmCagLad", false, kStringerBar, kStringerRolled};
-const OptionGroup kStaircaseBracing{"fmStaCas", true, kBracingYes, kBracingNo};
+const OptionGroup kCagedLadderHoopType{"fmCagLad", false, option_groups::kHoopConnected, option_groups::kHoopParallel};
+const OptionGroup kCagedLadderStringerType{"fmCagLad", false, option_groups::kStringerBar,
+                                           option_groups::kStringerRolled};
+const OptionGroup kStaircaseBracing{"fmStaCas", true, option_groups::kBracingYes, option_groups::kBracingNo};
 
 void SetOptionGroup(Library& lib, const OptionGroup& group, int16_t mode) {
     LeaveScreenUpdatingOff(lib);
@@ -114,7 +117,8 @@ void SetOptionGroup(Library& lib, const OptionGroup& group, int16_t mode) {
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, group.form); });
     if (form == nullptr || (mode != 1 && mode != 2)) return;
-    for (const GroupStep& step : mode == 1 ? group.mode1 : group.mode2) rt::Step([&] { RunStep(*form, step); });
+    for (const GroupStep& step : mode == 1 ? group.mode1 : group.mode2)
+        rt::Step([&] { option_groups::RunStep(*form, step); });
 }
 
 void SetCagedLadderHoopType(Library& lib, int16_t& mode) { SetOptionGroup(lib, kCagedLadderHoopType, mode); }

@@ -26,6 +26,7 @@
 #include "workbook/clearing.h"
 
 namespace kalvo {
+namespace sta_cas {
 
 namespace {
 
@@ -250,6 +251,7 @@ constexpr FormFrame kFrame{.name = kForm,
                            .decorate = &Decorate};
 
 }  // namespace
+}  // namespace sta_cas
 
 // The rule of a row's floor type: grating ("1") or plate ("2") enabled,
 // both for anything else; both boxes blanked, which recalculates the row
@@ -258,9 +260,9 @@ void ApplyStaircaseFloorType(Library& lib, host::Form& /*form*/, int16_t row) {
     LeaveScreenUpdatingOff(lib);
     if (!lib.state.blnEventsOn) return;
     host::Form* form = nullptr;
-    rt::Step([&] { form = FindLoadedForm(lib, kForm); });
+    rt::Step([&] { form = FindLoadedForm(lib, sta_cas::kForm); });
     if (form == nullptr) return;
-    const RowControls controls(*form, "StaCas", kFields, row);
+    const RowControls controls(*form, "StaCas", sta_cas::kFields, row);
     if (!controls.Complete()) return;
     host::Control& grating = controls["GraSiz"];
     host::Control& plate = controls["CheThi"];
@@ -271,8 +273,8 @@ void ApplyStaircaseFloorType(Library& lib, host::Form& /*form*/, int16_t row) {
     rt::Step([&] { plate.SetText(""); });
 }
 
-const DefaultRegion& StaircaseDefaults() { return kRegion; }
+const DefaultRegion& StaircaseDefaults() { return sta_cas::kRegion; }
 
-const FormModule& StaircaseModule() { return FrameModule<kFrame>(); }
+const FormModule& StaircaseModule() { return FrameModule<sta_cas::kFrame>(); }
 
 }  // namespace kalvo

@@ -4,6 +4,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace dec_she {
 
 namespace {
 
@@ -32,11 +33,12 @@ constexpr FormFrame kFrame{.name = "fmDecShe",
                            .makeState = &MakeMemory};
 
 }  // namespace
+}  // namespace dec_she
 
 void RecalcDeckSheetRow(Library& lib, host::Form& form, int16_t& row) {
-    RecalcCatalogueRow(lib, kDeckSheet, form, row);
+    RecalcCatalogueRow(lib, dec_she::kDeckSheet, form, row);
 }
 
-const FormModule& DeckSheetModule() { return FrameModule<kFrame>(); }
+const FormModule& DeckSheetModule() { return FrameModule<dec_she::kFrame>(); }
 
 }  // namespace kalvo

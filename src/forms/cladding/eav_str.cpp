@@ -3,6 +3,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace eav_str {
 
 namespace {
 
@@ -31,11 +32,12 @@ constexpr FormFrame kFrame{.name = "fmEavStr",
                            .makeState = &MakeMemory};
 
 }  // namespace
+}  // namespace eav_str
 
 void RecalcEaveStrutRow(Library& lib, host::Form& form, int16_t& row) {
-    RecalcCatalogueRow(lib, kEaveStrut, form, row);
+    RecalcCatalogueRow(lib, eav_str::kEaveStrut, form, row);
 }
 
-const FormModule& EaveStrutModule() { return FrameModule<kFrame>(); }
+const FormModule& EaveStrutModule() { return FrameModule<eav_str::kFrame>(); }
 
 }  // namespace kalvo

@@ -4,6 +4,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace gir {
 
 namespace {
 
@@ -32,9 +33,10 @@ constexpr FormFrame kFrame{.name = "fmGir",
                            .makeState = &MakeMemory};
 
 }  // namespace
+}  // namespace gir
 
-void RecalcGirtRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, kGirt, form, row); }
+void RecalcGirtRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, gir::kGirt, form, row); }
 
-const FormModule& GirtModule() { return FrameModule<kFrame>(); }
+const FormModule& GirtModule() { return FrameModule<gir::kFrame>(); }
 
 }  // namespace kalvo

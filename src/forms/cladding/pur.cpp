@@ -4,6 +4,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace pur {
 
 namespace {
 
@@ -32,9 +33,10 @@ constexpr FormFrame kFrame{.name = "fmPur",
                            .makeState = &MakeMemory};
 
 }  // namespace
+}  // namespace pur
 
-void RecalcPurlinRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, kPurlin, form, row); }
+void RecalcPurlinRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, pur::kPurlin, form, row); }
 
-const FormModule& PurlinModule() { return FrameModule<kFrame>(); }
+const FormModule& PurlinModule() { return FrameModule<pur::kFrame>(); }
 
 }  // namespace kalvo

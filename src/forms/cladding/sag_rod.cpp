@@ -8,6 +8,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace sag_rod {
 
 namespace {
 
@@ -27,9 +28,10 @@ constexpr FormFrame kFrame{.name = "fmSagRod",
                            .makeState = &MakeSagRodMemory};
 
 }  // namespace
+}  // namespace sag_rod
 
-void RecalcSagRodRow(Library& lib, host::Form& form, int16_t& row) { WeighSagRodRow(lib, form, kFields, row); }
+void RecalcSagRodRow(Library& lib, host::Form& form, int16_t& row) { WeighSagRodRow(lib, form, sag_rod::kFields, row); }
 
-const FormModule& SagRodModule() { return FrameModule<kFrame>(); }
+const FormModule& SagRodModule() { return FrameModule<sag_rod::kFrame>(); }
 
 }  // namespace kalvo

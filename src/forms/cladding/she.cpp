@@ -4,6 +4,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace she {
 
 namespace {
 
@@ -41,10 +42,15 @@ constexpr FormFrame kFrame{.name = "fmShe",
                            .makeState = &MakeMemory};
 
 }  // namespace
+}  // namespace she
 
-void RecalcRoofSheetRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, kRoof, form, row); }
-void RecalcSideSheetRow(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, kSide, form, row); }
+void RecalcRoofSheetRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcCatalogueRow(lib, she::kRoof, form, row);
+}
+void RecalcSideSheetRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcCatalogueRow(lib, she::kSide, form, row);
+}
 
-const FormModule& SheetingModule() { return FrameModule<kFrame>(); }
+const FormModule& SheetingModule() { return FrameModule<she::kFrame>(); }
 
 }  // namespace kalvo

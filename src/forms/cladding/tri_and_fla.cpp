@@ -4,6 +4,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace tri_and_fla {
 
 namespace {
 
@@ -63,19 +64,20 @@ constexpr FormFrame kFrame{.name = "fmTriAndFla",
                            .makeState = &MakeMemory};
 
 }  // namespace
+}  // namespace tri_and_fla
 
 #define KALVO_TRIM_ROUTINE(Routine, table) \
     void Routine(Library& lib, host::Form& form, int16_t& row) { RecalcCatalogueRow(lib, table, form, row); }
-KALVO_TRIM_ROUTINE(RecalcEaveGutterRow, kEaveGutter)
-KALVO_TRIM_ROUTINE(RecalcValleyGutterRow, kValleyGutter)
-KALVO_TRIM_ROUTINE(RecalcEaveTrimRow, kEaveTrim)
-KALVO_TRIM_ROUTINE(RecalcRakeTrimRow, kRakeTrim)
-KALVO_TRIM_ROUTINE(RecalcRidgeCapRow, kRidgeCap)
-KALVO_TRIM_ROUTINE(RecalcPeakPanelRow, kPeakPanel)
-KALVO_TRIM_ROUTINE(RecalcMasonryTrimRow, kMasonryTrim)
-KALVO_TRIM_ROUTINE(RecalcDownspoutRow, kDownspout)
+KALVO_TRIM_ROUTINE(RecalcEaveGutterRow, tri_and_fla::kEaveGutter)
+KALVO_TRIM_ROUTINE(RecalcValleyGutterRow, tri_and_fla::kValleyGutter)
+KALVO_TRIM_ROUTINE(RecalcEaveTrimRow, tri_and_fla::kEaveTrim)
+KALVO_TRIM_ROUTINE(RecalcRakeTrimRow, tri_and_fla::kRakeTrim)
+KALVO_TRIM_ROUTINE(RecalcRidgeCapRow, tri_and_fla::kRidgeCap)
+KALVO_TRIM_ROUTINE(RecalcPeakPanelRow, tri_and_fla::kPeakPanel)
+KALVO_TRIM_ROUTINE(RecalcMasonryTrimRow, tri_and_fla::kMasonryTrim)
+KALVO_TRIM_ROUTINE(RecalcDownspoutRow, tri_and_fla::kDownspout)
 #undef KALVO_TRIM_ROUTINE
 
-const FormModule& TrimAndFlashingModule() { return FrameModule<kFrame>(); }
+const FormModule& TrimAndFlashingModule() { return FrameModule<tri_and_fla::kFrame>(); }
 
 }  // namespace kalvo

@@ -5,6 +5,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace anc_bol {
 
 namespace {
 
@@ -36,9 +37,12 @@ constexpr FormFrame kFrame{.name = "fmAncBol",
                            .makeState = &MakeState};
 
 }  // namespace
+}  // namespace anc_bol
 
-void RecalcAnchorBoltRow(Library& lib, host::Form& form, int16_t& row) { RecalcBoltRow(lib, form, kAnchorBolts, row); }
+void RecalcAnchorBoltRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcBoltRow(lib, form, anc_bol::kAnchorBolts, row);
+}
 
-const FormModule& AnchorBoltModule() { return FrameModule<kFrame>(); }
+const FormModule& AnchorBoltModule() { return FrameModule<anc_bol::kFrame>(); }
 
 }  // namespace kalvo

@@ -6,6 +6,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace bas_pla {
 
 namespace {
 
@@ -38,9 +39,12 @@ constexpr FormFrame kFrame{.name = "fmBasPla",
                            .makeState = &MakeState};
 
 }  // namespace
+}  // namespace bas_pla
 
-void ApplyBasePlateShape(Library& lib, host::Form&, int16_t& row) { ApplyPlateShape(lib, kBasePlates, row); }
-void RecalcBasePlateRow(Library& lib, host::Form& form, int16_t& row) { RecalcPlateRow(lib, form, kBasePlates, row); }
+void ApplyBasePlateShape(Library& lib, host::Form&, int16_t& row) { ApplyPlateShape(lib, bas_pla::kBasePlates, row); }
+void RecalcBasePlateRow(Library& lib, host::Form& form, int16_t& row) {
+    RecalcPlateRow(lib, form, bas_pla::kBasePlates, row);
+}
 
 // Text boxes through Text, combo boxes through Value; nothing else. No
 // error handling: a failure ends it.
@@ -52,6 +56,6 @@ void ClearTextAndComboControls(Library&, host::Form& form) {
     }
 }
 
-const FormModule& BasePlateModule() { return FrameModule<kFrame>(); }
+const FormModule& BasePlateModule() { return FrameModule<bas_pla::kFrame>(); }
 
 }  // namespace kalvo

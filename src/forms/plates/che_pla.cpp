@@ -9,6 +9,7 @@
 #include "store/store_contract.h"
 
 namespace kalvo {
+namespace che_pla {
 
 namespace {
 
@@ -58,9 +59,10 @@ constexpr FormFrame kFrame{.name = "fmChePla",
                            .makeState = &MakeState};
 
 }  // namespace
+}  // namespace che_pla
 
 void RecalcChequeredPlateRow(Library& lib, host::Form& form, int16_t& row) {
-    RecalcAreaRow(lib, form, kChequeredPlates, row);
+    RecalcAreaRow(lib, form, che_pla::kChequeredPlates, row);
 }
 
 // The form's inputs first, so the backup holds what the form shows; no
@@ -71,6 +73,6 @@ void OnSaveBackupClick(Library& lib, host::Form& form) {
     SaveDataBackup(lib);
 }
 
-const FormModule& ChequeredPlateModule() { return FrameModule<kFrame>(); }
+const FormModule& ChequeredPlateModule() { return FrameModule<che_pla::kFrame>(); }
 
 }  // namespace kalvo

@@ -6,6 +6,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace con {
 
 namespace {
 
@@ -50,17 +51,18 @@ constexpr FormFrame kFrame{.name = "fmCon",
                            .makeState = &MakeState};
 
 }  // namespace
+}  // namespace con
 
 void ApplyConnectionPlateShape(Library& lib, host::Form&, int16_t& row) {
-    ApplyPlateShape(lib, kConnectionPlates, row);
+    ApplyPlateShape(lib, con::kConnectionPlates, row);
 }
 void RecalcConnectionPlateRow(Library& lib, host::Form& form, int16_t& row) {
-    RecalcPlateRow(lib, form, kConnectionPlates, row);
+    RecalcPlateRow(lib, form, con::kConnectionPlates, row);
 }
 void RecalcConnectionBoltRow(Library& lib, host::Form& form, int16_t& row) {
-    RecalcBoltRow(lib, form, kConnectionBolts, row);
+    RecalcBoltRow(lib, form, con::kConnectionBolts, row);
 }
 
-const FormModule& ConnectionModule() { return FrameModule<kFrame>(); }
+const FormModule& ConnectionModule() { return FrameModule<con::kFrame>(); }
 
 }  // namespace kalvo

@@ -5,6 +5,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace gra {
 
 namespace {
 
@@ -32,9 +33,10 @@ constexpr FormFrame kFrame{.name = "fmGra",
                            .makeState = &MakeState};
 
 }  // namespace
+}  // namespace gra
 
-void RecalcGratingRow(Library& lib, host::Form& form, int16_t& row) { RecalcAreaRow(lib, form, kGratings, row); }
+void RecalcGratingRow(Library& lib, host::Form& form, int16_t& row) { RecalcAreaRow(lib, form, gra::kGratings, row); }
 
-const FormModule& GratingModule() { return FrameModule<kFrame>(); }
+const FormModule& GratingModule() { return FrameModule<gra::kFrame>(); }
 
 }  // namespace kalvo

@@ -8,6 +8,7 @@
 #include "weights/own_rows.h"
 
 namespace kalvo {
+namespace ang_cf {
 
 namespace {
 
@@ -34,7 +35,8 @@ constexpr FormFrame kFrame{.name = "fmAngCF",
                            .makeState = &MakeState};
 
 }  // namespace
+}  // namespace ang_cf
 
-const FormModule& ColdFormedAngleModule() { return FrameModule<kFrame>(); }
+const FormModule& ColdFormedAngleModule() { return FrameModule<ang_cf::kFrame>(); }
 
 }  // namespace kalvo

@@ -8,6 +8,7 @@
 #include "weights/rolled_calc.h"
 
 namespace kalvo {
+namespace ang_hr {
 
 namespace {
 
@@ -28,7 +29,8 @@ constexpr FormFrame kFrame{
     .name = "fmAngHR", .previous = "fmTRol", .next = "fmAngCF", .sheets = kSheets, .tables = kTables};
 
 }  // namespace
+}  // namespace ang_hr
 
-const FormModule& HotRolledAngleModule() { return FrameModule<kFrame>(); }
+const FormModule& HotRolledAngleModule() { return FrameModule<ang_hr::kFrame>(); }
 
 }  // namespace kalvo

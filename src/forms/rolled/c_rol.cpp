@@ -11,6 +11,7 @@
 #include "weights/own_rows.h"
 
 namespace kalvo {
+namespace c_rol {
 
 namespace {
 
@@ -43,7 +44,8 @@ constexpr FormFrame kFrame{.name = "fmCRol",
                            .makeState = &MakeState};
 
 }  // namespace
+}  // namespace c_rol
 
-const FormModule& ChannelModule() { return FrameModule<kFrame>(); }
+const FormModule& ChannelModule() { return FrameModule<c_rol::kFrame>(); }
 
 }  // namespace kalvo

@@ -12,6 +12,7 @@
 #include "weights/rolled_calc.h"
 
 namespace kalvo {
+namespace cir_sec {
 
 namespace {
 
@@ -43,7 +44,8 @@ constexpr FormFrame kFrame{.name = "fmCirSec",
                            .makeState = &MakeState};
 
 }  // namespace
+}  // namespace cir_sec
 
-const FormModule& CircularSectionModule() { return FrameModule<kFrame>(); }
+const FormModule& CircularSectionModule() { return FrameModule<cir_sec::kFrame>(); }
 
 }  // namespace kalvo

@@ -8,6 +8,7 @@
 #include "weights/rolled_calc.h"
 
 namespace kalvo {
+namespace i_rol {
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr FormFrame kFrame{
     .name = "fmIRol", .previous = "fmAncBol", .next = "fmTapICol", .sheets = kSheets, .tables = kTables};
 
 }  // namespace
+}  // namespace i_rol
 
-const FormModule& RolledIModule() { return FrameModule<kFrame>(); }
+const FormModule& RolledIModule() { return FrameModule<i_rol::kFrame>(); }
 
 }  // namespace kalvo

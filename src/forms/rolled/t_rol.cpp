@@ -7,6 +7,7 @@
 #include "weights/rolled_calc.h"
 
 namespace kalvo {
+namespace t_rol {
 
 namespace {
 
@@ -22,7 +23,8 @@ constexpr FormFrame kFrame{
     .name = "fmTRol", .previous = "fmTapIBea", .next = "fmAngHR", .sheets = kSheets, .tables = kTables};
 
 }  // namespace
+}  // namespace t_rol
 
-const FormModule& TeeModule() { return FrameModule<kFrame>(); }
+const FormModule& TeeModule() { return FrameModule<t_rol::kFrame>(); }
 
 }  // namespace kalvo

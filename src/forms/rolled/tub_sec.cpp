@@ -8,6 +8,7 @@
 #include "weights/rolled_calc.h"
 
 namespace kalvo {
+namespace tub_sec {
 
 namespace {
 
@@ -26,7 +27,8 @@ constexpr FormFrame kFrame{
     .name = "fmTubSec", .previous = "fmCRol", .next = "fmCirSec", .sheets = kSheets, .tables = kTables};
 
 }  // namespace
+}  // namespace tub_sec
 
-const FormModule& TubeSectionModule() { return FrameModule<kFrame>(); }
+const FormModule& TubeSectionModule() { return FrameModule<tub_sec::kFrame>(); }
 
 }  // namespace kalvo

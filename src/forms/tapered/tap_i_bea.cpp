@@ -3,6 +3,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace tap_i_bea {
 
 namespace {
 
@@ -34,9 +35,10 @@ constexpr FormFrame kFrame{
     .name = "fmTapIBea", .previous = "fmTapICol", .next = "fmTRol", .tables = kTables, .entries = kEntries};
 
 }  // namespace
+}  // namespace tap_i_bea
 
-void RecalcTaperedBeamRow(Library& lib, host::Form&, int16_t& row) { RecalcTaperedRow(lib, kBeam, row); }
+void RecalcTaperedBeamRow(Library& lib, host::Form&, int16_t& row) { RecalcTaperedRow(lib, tap_i_bea::kBeam, row); }
 
-const FormModule& TaperedBeamModule() { return FrameModule<kFrame>(); }
+const FormModule& TaperedBeamModule() { return FrameModule<tap_i_bea::kFrame>(); }
 
 }  // namespace kalvo

@@ -3,6 +3,7 @@
 #include "rowdata/readers.h"
 
 namespace kalvo {
+namespace tap_i_col {
 
 namespace {
 
@@ -34,9 +35,10 @@ constexpr FormFrame kFrame{
     .name = "fmTapICol", .previous = "fmIRol", .next = "fmTapIBea", .tables = kTables, .entries = kEntries};
 
 }  // namespace
+}  // namespace tap_i_col
 
-void RecalcTaperedColumnRow(Library& lib, host::Form&, int16_t& row) { RecalcTaperedRow(lib, kColumn, row); }
+void RecalcTaperedColumnRow(Library& lib, host::Form&, int16_t& row) { RecalcTaperedRow(lib, tap_i_col::kColumn, row); }
 
-const FormModule& TaperedColumnModule() { return FrameModule<kFrame>(); }
+const FormModule& TaperedColumnModule() { return FrameModule<tap_i_col::kFrame>(); }
 
 }  // namespace kalvo
