@@ -57,8 +57,10 @@ TEST(PdfLayout, TitleRowsRepeatOnEveryLaterPage) {
         SCOPED_TRACE(i);
         EXPECT_EQ(slice.firstRow, next);
         EXPECT_EQ(slice.HasTitles(), i > 0);
-        if (i > 0) EXPECT_EQ(slice.titleFirst, 1);
-        if (i > 0) EXPECT_EQ(slice.titleLast, 1);
+        if (i > 0) {
+            EXPECT_EQ(slice.titleFirst, 1);
+            EXPECT_EQ(slice.titleLast, 1);
+        }
         const double titles = i > 0 ? 30.0 : 0.0;
         EXPECT_LE((layout.RowY(slice.lastRow + 1) - layout.RowY(slice.firstRow) + titles) * layout.scale,
                   room + 1e-6);
