@@ -131,10 +131,8 @@ void MovePdf(Session& session, const std::string& pdf) {
 
 int RunBoq(const CommandContext& context, const BoqOptions& options) {
     return Guarded(context, options.backup, [&] {
-#ifdef KALVO_HAS_PDF
         // The PDF renderer gets ready while the round runs.
         if (!options.pdf.empty()) PreloadPdfBackend();
-#endif
         CheckFiles(options.backup);
         const NamedFile backup{"BACKUP", options.backup};
         const NamedFile save{"--save", options.save};

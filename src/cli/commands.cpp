@@ -46,7 +46,7 @@ void PlayScript(const CommandContext& context, const RunOptions& options, Sessio
     // A script that ticks the PDF box writes a PDF: the renderer loads
     // while the workbook opens and the script plays.
     for (const ScriptLine& line : lines)
-        if (line.action == "tick" && !line.args.empty() && line.args[0] == "chkPdf") session.ExpectPdf();
+        if (line.action == "tick" && !line.args.empty() && line.args[0] == "chkPdf") PreloadPdfBackend();
     Player player(session);
     try {
         const size_t first = player.QueueOpening(lines);

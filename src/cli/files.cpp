@@ -50,6 +50,11 @@ void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const e
 #endif
 }
 
+#if !(KALVO_CLI_XLSX && defined(KALVO_HAS_PDF))
+// Without a PDF backend there is nothing to get ready.
+void PreloadPdfBackend() {}
+#endif
+
 std::string WhyNotWritable(const std::string& path) {
     std::error_code ec;
     const fs::path file = fs::absolute(path, ec);

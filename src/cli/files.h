@@ -30,7 +30,8 @@ void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const e
 // nullptr, and why in `why`, when there is none.
 const KalvoPdfBackend* PdfBackend(std::string& why);
 // Has that backend found and its fonts warmed on a thread of its own, for a
-// command that knows it will write a PDF; PdfBackend waits for it.
+// command that knows it will write a PDF; PdfBackend waits for it. Once per
+// process; nothing where there is no backend.
 void PreloadPdfBackend();
 
 // "" when a file can be written at path (its folder exists and is writable,

@@ -188,12 +188,6 @@ void Session::SetFinishing(bool finishing) {
     if (!finishing && options_.progress && options_.err != nullptr) *options_.err << "kalvo: Finish done\n";
 }
 
-void Session::ExpectPdf() {
-#ifdef KALVO_HAS_PDF
-    PreloadPdfBackend();
-#endif
-}
-
 void Session::PrintMessage(const embedded::MessageRecord& message) const {
     if (options_.out == nullptr) return;
     std::ostream& out = *options_.out;

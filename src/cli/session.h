@@ -79,8 +79,6 @@ public:
     std::optional<std::string> TakeRefusedExport();
     // Around a click of Finish: progress lines name each form read.
     void SetFinishing(bool finishing);
-    // A PDF is coming: its renderer loads meanwhile (once per session).
-    void ExpectPdf();
 
 private:
     void PrintMessage(const embedded::MessageRecord& message) const;
