@@ -336,6 +336,11 @@ void SheetData::ShareCells(std::shared_ptr<const CellStore> cells) {
     cells_.Share(std::move(cells));
 }
 
+void SheetData::AdoptCells(CellStore cells) {
+    stamp_.Touch();
+    cells_.Adopt(std::move(cells));
+}
+
 const CellFormat& SheetData::FormatAt(int32_t row, int32_t column) const {
     const CellFormats& formats = formats_.Read();
     const auto it = formats.find({row, column});
