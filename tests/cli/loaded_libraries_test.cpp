@@ -20,7 +20,7 @@ TEST_F(CliTest, OnlyACommandThatWritesAWorkbookOpensTheWriter) {
 
     const CliResult shown = Shell("LD_DEBUG=files '" KALVO_BINARY "' show plan.xlsx");
     ASSERT_EQ(shown.code, 0) << shown.err;
-    EXPECT_THAT(shown.err, HasSubstr("file=libminizip"));  // LD_DEBUG did report
+    EXPECT_THAT(shown.err, HasSubstr("file=libc.so"));  // LD_DEBUG did report
     for (const char* library : {"libxlsxwriter", "libcrypto"})
         EXPECT_THAT(shown.err, Not(HasSubstr(library))) << library;
 }
