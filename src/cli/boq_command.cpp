@@ -134,6 +134,7 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         // The PDF renderer gets ready while the round runs.
         if (!options.pdf.empty()) PreloadPdfBackend();
         CheckFiles(options.backup);
+        if (!options.save.empty()) PreloadXlsxWriter();
         const NamedFile backup{"BACKUP", options.backup};
         const NamedFile save{"--save", options.save};
         CheckOutputsApart({backup}, {{"--pdf", options.pdf}, save});

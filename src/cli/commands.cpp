@@ -91,6 +91,7 @@ int RunNew(const CommandContext& context, const std::string& file) {
     return Guarded(context, file, [&] {
         CheckFiles(file);
         CheckWritable(file);
+        PreloadXlsxWriter();
         embedded::EmbeddedHost host;
         auto files = MakeFilePersistence();
         embedded::EmbeddedWorkbook& book = tmpl::BuildDefaultWorkbook(host);
@@ -107,6 +108,7 @@ int RunNew(const CommandContext& context, const std::string& file) {
 int RunScript(const CommandContext& context, const RunOptions& options) {
     return Guarded(context, options.script, [&] {
         if (!options.workbook.empty() || !options.save.empty()) CheckFiles(options.script);
+        if (!options.save.empty()) PreloadXlsxWriter();
         const std::vector<NamedFile> inputs{{"SCRIPT", options.script}, {"--workbook", options.workbook}};
         const NamedFile save{"--save", options.save};
         CheckOutputsApart(inputs, {save});

@@ -10,6 +10,7 @@
 #include "template/sheet_objects.h"
 #if KALVO_CLI_XLSX
 #include "embedded/io/xlsx_persistence.h"
+#include "embedded/io/xlsx_writer.h"
 #endif
 #if KALVO_CLI_XLSX && defined(KALVO_HAS_PDF)
 #include "embedded/io/pdf_renderer.h"
@@ -47,6 +48,12 @@ void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const e
     host.SetExportRenderer([check = std::move(check)](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook&) {
         if (check) check(record);
     });
+#endif
+}
+
+void PreloadXlsxWriter() {
+#if KALVO_CLI_XLSX
+    embedded::xlsx::PreloadWriter();
 #endif
 }
 

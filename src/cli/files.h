@@ -33,6 +33,9 @@ const KalvoPdfBackend* PdfBackend(std::string& why);
 // command that knows it will write a PDF; PdfBackend waits for it. Once per
 // process; nothing where there is no backend.
 void PreloadPdfBackend();
+// Has the .xlsx writing library opened on a thread of its own, for a command
+// that will save a workbook; nothing where this build writes no files.
+void PreloadXlsxWriter();
 
 // "" when a file can be written at path (its folder exists and is writable,
 // and an existing file there is a writable file), else why not.

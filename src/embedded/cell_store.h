@@ -83,6 +83,11 @@ public:
         return const_cast<T&>(*value_);
     }
     const std::shared_ptr<const T>& Shared() const { return value_; }
+    // Takes a value no one else holds: written in place while unshared.
+    void Adopt(T value) {
+        value_ = std::make_shared<T>(std::move(value));
+        ours_ = true;
+    }
     // Takes a value that others may hold, const, for good: a later write copies it.
     void Share(std::shared_ptr<const T> value) {
         value_ = std::move(value);

@@ -336,6 +336,11 @@ void SheetData::ShareCells(std::shared_ptr<const CellStore> cells) {
     cells_.Share(std::move(cells));
 }
 
+void SheetData::AdoptCells(CellStore cells) {
+    stamp_.Touch();
+    cells_.Adopt(std::move(cells));
+}
+
 const CellFormat& SheetData::FormatAt(int32_t row, int32_t column) const {
     const CellFormats& formats = formats_.Read();
     const auto it = formats.find({row, column});
@@ -344,8 +349,18 @@ const CellFormat& SheetData::FormatAt(int32_t row, int32_t column) const {
 
 void SheetData::SetFormat(const host::CellArea& area, const CellFormat& format) {
     CellFormats& formats = formats_.Write();
-    for (int32_t r = area.top; r <= area.bottom; ++r)
-        for (int32_t c = area.left; c <= area.right; ++c) formats[{r, c}] = format;
+    for (int32_t r = area.top; r <= area.bottom; ++r) {
+        for (int32_t c = area.left; c <= area.right; ++c) {
+            const std::pair<int32_t, int32_t> cell{r, c};
+            // A file is read in row order: a cell past the last one given a
+            // format goes at the end without a search.
+            if (formats.empty() || formats.rbegin()->first < cell) {
+                formats.emplace_hint(formats.end(), cell, format);
+            } else {
+                formats.insert_or_assign(cell, format);
+            }
+        }
+    }
 }
 
 std::optional<double> SheetData::ColumnWidth(int32_t column) const {

@@ -289,6 +289,8 @@ public:
     // while shared). Sharing counts as a write for the content stamp.
     const std::shared_ptr<const CellStore>& SharedCells() const { return cells_.Shared(); }
     void ShareCells(std::shared_ptr<const CellStore> cells);
+    // Takes cells no other sheet holds, such as those just read from a file.
+    void AdoptCells(CellStore cells);
 
 private:
     std::optional<int32_t> NextNonBlank(int32_t row, int32_t column, int32_t direction) const;

@@ -57,10 +57,14 @@ host::Workbook& EmbeddedWorkbooks::Open(std::string_view fileName, bool readOnly
     const auto [folder, name] = SplitPath(fileName);
     // The platform holds one workbook of a file name at a time.
     if (Find(name)) throw rt::Error(rt::errHostRefused, "A workbook named '" + name + "' is already open.");
-    WorkbookImage image = host_->Persistence().Read(fileName);
-    open_.push_back(std::make_unique<EmbeddedWorkbook>(*host_, name, folder));
+    {
+        // The image goes before the Open event: the workbook then holds the
+        // cells read alone, and its first writes need not copy whole sheets.
+        const WorkbookImage image = host_->Persistence().Read(fileName);
+        open_.push_back(std::make_unique<EmbeddedWorkbook>(*host_, name, folder));
+        open_.back()->LoadImage(image, fileName, readOnly);
+    }
     EmbeddedWorkbook& workbook = *open_.back();
-    workbook.LoadImage(image, fileName, readOnly);
     RaiseOpen(workbook);
     return workbook;
 }

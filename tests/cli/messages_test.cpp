@@ -99,7 +99,7 @@ TEST_F(KalvoCommand, FileNamesBeginningWithADashGoAfterTwoDashes) {
 
 TEST_F(KalvoCommand, AnEmptyOutputNameIsAUsageError) {
     Write("s.kalvo", "form fmProInf\n");
-    for (const std::string& arguments : {" run s.kalvo --save ''", " boq b.xlsx --pdf ''", " new ''"}) {
+    for (const char* arguments : {" run s.kalvo --save ''", " boq b.xlsx --pdf ''", " new ''"}) {
         Write("b.xlsx", "");
         const CliResult r = Kalvo(kalvo_ + arguments);
         EXPECT_EQ(r.code, 2) << arguments;

@@ -272,7 +272,9 @@ TEST_P(EveryFormFrame, SstCheckOfTwoTablesGivesOneMessagePerTableAndFocusesTheLa
     ASSERT_NE(form.ActiveControl(), nullptr);
     EXPECT_EQ(form.ActiveControl()->Name(), c.last.sstBox);
     EXPECT_THAT(VisibleForms(), ElementsAre(Name()));
-    if (c.unsaved) EXPECT_EQ(FormData(c.unsaved->first, c.unsaved->second), "");
+    if (c.unsaved) {
+        EXPECT_EQ(FormData(c.unsaved->first, c.unsaved->second), "");
+    }
 }
 
 TEST_P(EveryFormFrame, NextStoresTheRowsAndAFreshInstanceShowsThem) {

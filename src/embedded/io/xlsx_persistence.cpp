@@ -39,15 +39,19 @@ std::string ReadWholeFile(std::string_view fullPath, size_t limit) {
 
 // The last image read by a persistence sharing its reads, and the bytes it
 // was read from. A read depends on the bytes alone (the limits are always
-// the defaults), so a copy of it is what reading them again would give: the
-// copy takes fresh content stamps, and shares cells with the kept image
-// until either writes.
+// the defaults), so the kept image is what reading them again would give.
+// The second read takes it: the workbook that opens it then owns its cells
+// alone and writes them in place, instead of copying every sheet it touches
+// away from an image nothing reads again. A third read parses anew.
 class LastRead {
 public:
-    std::optional<WorkbookImage> Find(std::string_view bytes) {
+    std::optional<WorkbookImage> Take(std::string_view bytes) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (!image_ || bytes_ != bytes) return std::nullopt;
-        return *image_;
+        std::optional<WorkbookImage> taken = std::move(image_);
+        image_.reset();
+        bytes_.clear();
+        return taken;
     }
     void Keep(std::string bytes, const WorkbookImage& image) {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -90,7 +94,7 @@ void XlsxPersistence::Write(std::string_view fullPath, const WorkbookImage& imag
 WorkbookImage XlsxPersistence::Read(std::string_view fullPath) const {
     const xlsx::ReadLimits limits;
     std::string bytes = ReadWholeFile(fullPath, limits.maxFileBytes);
-    std::optional<WorkbookImage> again = reads_ == Reads::Shared ? SharedReads().Find(bytes) : std::nullopt;
+    std::optional<WorkbookImage> again = reads_ == Reads::Shared ? SharedReads().Take(bytes) : std::nullopt;
     WorkbookImage image =
         again ? std::move(*again) : xlsx::ReadWorkbookBytes(bytes, SplitPath(fullPath).second, limits);
     if (reads_ == Reads::Shared && !again) SharedReads().Keep(std::move(bytes), image);

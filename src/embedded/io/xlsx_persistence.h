@@ -18,9 +18,9 @@ public:
     using Restorer = std::function<void(WorkbookImage&)>;
 
     // Whether a read of the very bytes read last, by any persistence made
-    // with Reads::Shared, takes a copy of that image instead of parsing
-    // them again: for a program that checks a file and then opens it. The
-    // last image is kept until another read replaces it.
+    // with Reads::Shared, takes that image instead of parsing them again:
+    // for a program that checks a file and then opens it. The last image is
+    // kept until a read takes it or another read replaces it.
     enum class Reads { Own, Shared };
 
     explicit XlsxPersistence(Restorer restorer = {}, Reads reads = Reads::Own)

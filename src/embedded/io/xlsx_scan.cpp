@@ -1,5 +1,6 @@
 #include "embedded/io/xlsx_scan.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,9 +13,25 @@ namespace {
 // Thrown inside the scan when the text is not one it reads exactly.
 struct GiveUp {};
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+constexpr bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+
+// What each byte is to the scan, looked up once per character of a name or
+// an attribute value rather than compared against each kind in turn.
+enum CharKind : uint8_t { kNameChar = 1, kNotInValue = 2 };
+constexpr auto kCharKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (IsNameStart(ch) || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.') kinds[c] |= kNameChar;
+    }
+    // Values the parser would rewrite (entities, line ends) or might read
+    // otherwise are left to it.
+    for (const char ch : {'&', '<', '\t', '\n', '\r', '\0'}) kinds[static_cast<unsigned char>(ch)] |= kNotInValue;
+    return kinds;
+}();
+bool Is(char c, CharKind kind) { return (kCharKinds[static_cast<unsigned char>(c)] & kind) != 0; }
+bool IsNameChar(char c) { return Is(c, kNameChar); }
 bool HasPrefix(std::string_view name) { return name.find(':') != std::string_view::npos; }
 
 // A character reference after "&#": its length up to and with ';'. Only
@@ -182,6 +199,7 @@ private:
     // Text up to the next tag (the part holds no NUL).
     std::string_view SkipText() {
         const size_t begin = at_;
+        if (Peek() == '<') return text_.substr(begin, 0);  // most tags follow each other
         const size_t end = text_.find('<', at_);
         if (end == std::string_view::npos) throw GiveUp{};
         at_ = end;
@@ -220,12 +238,14 @@ private:
             SkipSpace();
             const char quote = Peek();
             if (quote != '"' && quote != '\'') throw GiveUp{};
-            const size_t end = text_.find(quote, ++at_);
-            if (end == std::string_view::npos) throw GiveUp{};
+            // Values are short: one pass finds the end and checks each character.
+            size_t end = ++at_;
+            while (end < text_.size() && text_[end] != quote) {
+                if (Is(text_[end], kNotInValue)) throw GiveUp{};
+                ++end;
+            }
+            if (end == text_.size()) throw GiveUp{};
             const std::string_view value = text_.substr(at_, end - at_);
-            // Values the parser would rewrite (entities, line ends) or
-            // might read otherwise are left to it.
-            if (value.find_first_of(std::string_view("&<\t\n\r\0", 6)) != std::string_view::npos) throw GiveUp{};
             tag.attributes.emplace_back(name, value);
             at_ = end + 1;
         }

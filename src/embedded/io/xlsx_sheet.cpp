@@ -75,7 +75,7 @@ public:
     // a sheet's every write takes a stamp from a counter of the whole process
     // that sheets read side by side would all meet on.
     void Finish() {
-        if (!cells_.Empty()) data_.ShareCells(std::make_shared<const CellStore>(std::move(cells_)));
+        if (!cells_.Empty()) data_.AdoptCells(std::move(cells_));
         cells_ = CellStore();
     }
 

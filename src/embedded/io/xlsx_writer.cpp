@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +20,7 @@
 #include "embedded/io/xlsx_drawing.h"
 #include "embedded/io/xlsx_picture.h"
 #include "embedded/io/xlsx_text.h"
+#include "embedded/io/xlsxwriter_library.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
@@ -53,7 +53,7 @@ private:
 // systemError: errno after the call, the reason of a failed file operation.
 void Check(lxw_error result, const std::string& what, int systemError = 0) {
     if (result == LXW_NO_ERROR) return;
-    std::string reason = systemError != 0 ? std::strerror(systemError) : lxw_strerror(result);
+    std::string reason = systemError != 0 ? std::strerror(systemError) : Lxw().lxw_strerror(result);
     if (systemError != 0 && !reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
     while (!reason.empty() && reason.back() == '.') reason.pop_back();
     throw rt::Error(rt::errHostRefused, "The file could not be written (" + what + "): " + reason + ".");
@@ -74,7 +74,7 @@ void CloseWorkbook(lxw_workbook* book) {
     if (saved >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
     if (sink >= 0) close(sink);
     errno = 0;
-    const lxw_error result = workbook_close(book);
+    const lxw_error result = Lxw().workbook_close(book);
     const int systemError = errno;
     std::fflush(stderr);
     if (saved >= 0) {
@@ -126,11 +126,11 @@ class Writer {
 public:
     explicit Writer(const std::string& path) {
         lxw_workbook_options options{};
-        book_ = workbook_new_opt(path.c_str(), &options);
+        book_ = Lxw().workbook_new_opt(path.c_str(), &options);
         if (!book_) throw rt::Error(rt::errHostRefused, "The file could not be created.");
     }
     ~Writer() {
-        if (book_) lxw_workbook_free(book_);
+        if (book_) Lxw().lxw_workbook_free(book_);
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -138,25 +138,25 @@ public:
     void Write(const WorkbookImage& image) {
         bool activated = false;
         for (const auto& sheet : image.sheets) {
-            lxw_worksheet* ws = workbook_add_worksheet(book_, sheet.name.c_str());
+            lxw_worksheet* ws = Lxw().workbook_add_worksheet(book_, sheet.name.c_str());
             if (!ws) throw rt::Error(rt::errHostRefused, "The file could not be written: sheet '" + sheet.name + "'.");
             if (sheet.visible != host::xlSheetVisible) {
-                worksheet_hide(ws);  // a very hidden sheet is saved as hidden
+                Lxw().worksheet_hide(ws);  // a very hidden sheet is saved as hidden
             } else if (!activated) {
-                worksheet_activate(ws);
+                Lxw().worksheet_activate(ws);
                 activated = true;
             }
             WriteSheet(ws, sheet);
             const std::string& origin = sheet.data.TemplateOrigin();
             if (!origin.empty())
-                Check(workbook_set_custom_property_string(book_, (std::string(kOriginProperty) + sheet.name).c_str(),
-                                                          origin.c_str()),
+                Check(Lxw().workbook_set_custom_property_string(
+                          book_, (std::string(kOriginProperty) + sheet.name).c_str(), origin.c_str()),
                       "origin of " + sheet.name);
         }
         if (image.savedAt) {
             lxw_doc_properties properties{};
             properties.created = Instant(*image.savedAt);
-            Check(workbook_set_properties(book_, &properties), "document properties");
+            Check(Lxw().workbook_set_properties(book_, &properties), "document properties");
         }
         lxw_workbook* book = book_;
         book_ = nullptr;  // workbook_close frees it, whatever the outcome
@@ -169,20 +169,20 @@ private:
         if (f == kDefault) return nullptr;
         auto [it, added] = formats_.try_emplace(f, nullptr);
         if (!added) return it->second;
-        lxw_format* format = workbook_add_format(book_);
-        if (f.bold) format_set_bold(format);
-        if (f.fontSize != 11.0) format_set_font_size(format, f.fontSize);
-        if (!f.fontName.empty()) format_set_font_name(format, f.fontName.c_str());
+        lxw_format* format = Lxw().workbook_add_format(book_);
+        if (f.bold) Lxw().format_set_bold(format);
+        if (f.fontSize != 11.0) Lxw().format_set_font_size(format, f.fontSize);
+        if (!f.fontName.empty()) Lxw().format_set_font_name(format, f.fontName.c_str());
         if (f.fillColor) {
-            format_set_pattern(format, LXW_PATTERN_SOLID);
-            format_set_bg_color(format, LxwColor(*f.fillColor));
+            Lxw().format_set_pattern(format, LXW_PATTERN_SOLID);
+            Lxw().format_set_bg_color(format, LxwColor(*f.fillColor));
         }
-        if (f.borders & kBorderLeft) format_set_left(format, LXW_BORDER_THIN);
-        if (f.borders & kBorderTop) format_set_top(format, LXW_BORDER_THIN);
-        if (f.borders & kBorderRight) format_set_right(format, LXW_BORDER_THIN);
-        if (f.borders & kBorderBottom) format_set_bottom(format, LXW_BORDER_THIN);
-        if (const uint8_t align = LxwAlignment(f.horizontalAlignment)) format_set_align(format, align);
-        if (f.numberFormat != "General") format_set_num_format(format, f.numberFormat.c_str());
+        if (f.borders & kBorderLeft) Lxw().format_set_left(format, LXW_BORDER_THIN);
+        if (f.borders & kBorderTop) Lxw().format_set_top(format, LXW_BORDER_THIN);
+        if (f.borders & kBorderRight) Lxw().format_set_right(format, LXW_BORDER_THIN);
+        if (f.borders & kBorderBottom) Lxw().format_set_bottom(format, LXW_BORDER_THIN);
+        if (const uint8_t align = LxwAlignment(f.horizontalAlignment)) Lxw().format_set_align(format, align);
+        if (f.numberFormat != "General") Lxw().format_set_num_format(format, f.numberFormat.c_str());
         it->second = format;
         return format;
     }
@@ -198,21 +198,21 @@ private:
                 const char* stored = text.c_str();
                 std::string escaped;
                 if (NeedsEscape(text)) stored = (escaped = EscapeText(text)).c_str();
-                where(worksheet_write_string(ws, row, col, stored, Format(look)));
+                where(Lxw().worksheet_write_string(ws, row, col, stored, Format(look)));
                 return;
             }
             case rt::VarType::Boolean:
-                where(worksheet_write_boolean(ws, row, col, value.AsBool() ? 1 : 0, Format(look)));
+                where(Lxw().worksheet_write_boolean(ws, row, col, value.AsBool() ? 1 : 0, Format(look)));
                 return;
             case rt::VarType::Integer:
             case rt::VarType::Long:
             case rt::VarType::Double:
-                where(worksheet_write_number(ws, row, col, rt::CDbl(value), Format(look)));
+                where(Lxw().worksheet_write_number(ws, row, col, rt::CDbl(value), Format(look)));
                 return;
             case rt::VarType::Date: {
                 CellFormat dated = look;
                 if (dated.numberFormat == "General") dated.numberFormat = std::string(kDateFormat);
-                where(worksheet_write_number(ws, row, col, value.AsDate().serial, Format(dated)));
+                where(Lxw().worksheet_write_number(ws, row, col, value.AsDate().serial, Format(dated)));
                 return;
             }
             case rt::VarType::Error: {
@@ -220,20 +220,20 @@ private:
                 // reader that shows cached results shows the error's text.
                 const int32_t code = value.AsError().code;
                 const std::string formula = "=" + std::string(*ErrorFormula(code));
-                where(worksheet_write_formula_str(ws, row, col, formula.c_str(), Format(look),
-                                                  std::string(*ErrorText(code)).c_str()));
+                where(Lxw().worksheet_write_formula_str(ws, row, col, formula.c_str(), Format(look),
+                                                        std::string(*ErrorText(code)).c_str()));
                 return;
             }
             default: break;
         }
-        if (lxw_format* format = Format(look)) where(worksheet_write_blank(ws, row, col, format));
+        if (lxw_format* format = Format(look)) where(Lxw().worksheet_write_blank(ws, row, col, format));
     }
 
     void WriteCells(lxw_worksheet* ws, const SheetData& data) {
         for (const auto& area : data.MergedAreas()) {
             if (area.RowCount() == 1 && area.ColumnCount() == 1) continue;
-            Check(worksheet_merge_range(ws, area.top - 1, static_cast<lxw_col_t>(area.left - 1), area.bottom - 1,
-                                        static_cast<lxw_col_t>(area.right - 1), "", nullptr),
+            Check(Lxw().worksheet_merge_range(ws, area.top - 1, static_cast<lxw_col_t>(area.left - 1), area.bottom - 1,
+                                              static_cast<lxw_col_t>(area.right - 1), "", nullptr),
                   FormatAddress(area));
         }
         data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
@@ -248,26 +248,27 @@ private:
     }
 
     void WritePageSetup(lxw_worksheet* ws, const EmbeddedPageSetup& setup) {
-        if (setup.Orientation() == host::xlLandscape) worksheet_set_landscape(ws);
-        worksheet_set_paper(ws, static_cast<uint8_t>(setup.PaperSize()));
-        worksheet_set_margins(ws, setup.LeftMargin() / 72, setup.RightMargin() / 72, setup.TopMargin() / 72,
-                              setup.BottomMargin() / 72);
-        if (setup.CenterHorizontally()) worksheet_center_horizontally(ws);
-        if (setup.CenterVertically()) worksheet_center_vertically(ws);
-        if (setup.PrintGridlines()) worksheet_gridlines(ws, LXW_SHOW_ALL_GRIDLINES);
+        if (setup.Orientation() == host::xlLandscape) Lxw().worksheet_set_landscape(ws);
+        Lxw().worksheet_set_paper(ws, static_cast<uint8_t>(setup.PaperSize()));
+        Lxw().worksheet_set_margins(ws, setup.LeftMargin() / 72, setup.RightMargin() / 72, setup.TopMargin() / 72,
+                                    setup.BottomMargin() / 72);
+        if (setup.CenterHorizontally()) Lxw().worksheet_center_horizontally(ws);
+        if (setup.CenterVertically()) Lxw().worksheet_center_vertically(ws);
+        if (setup.PrintGridlines()) Lxw().worksheet_gridlines(ws, LXW_SHOW_ALL_GRIDLINES);
         const auto pages = [](const rt::Variant& v) -> uint16_t {
             if (v.Type() == rt::VarType::Boolean) return 0;  // False: as many as needed
             return static_cast<uint16_t>(std::clamp(std::lround(rt::CDbl(v)), 0L, 32767L));
         };
         const rt::Variant zoom = setup.Zoom();
         if (zoom.Type() == rt::VarType::Boolean) {
-            worksheet_fit_to_pages(ws, pages(setup.FitToPagesWide()), pages(setup.FitToPagesTall()));
+            Lxw().worksheet_fit_to_pages(ws, pages(setup.FitToPagesWide()), pages(setup.FitToPagesTall()));
         } else {
-            worksheet_set_print_scale(ws, static_cast<uint16_t>(std::clamp(std::lround(rt::CDbl(zoom)), 10L, 400L)));
+            Lxw().worksheet_set_print_scale(ws,
+                                            static_cast<uint16_t>(std::clamp(std::lround(rt::CDbl(zoom)), 10L, 400L)));
         }
         if (const auto area = ParseAddress(setup.PrintArea()))
-            Check(worksheet_print_area(ws, area->top - 1, static_cast<lxw_col_t>(area->left - 1), area->bottom - 1,
-                                       static_cast<lxw_col_t>(area->right - 1)),
+            Check(Lxw().worksheet_print_area(ws, area->top - 1, static_cast<lxw_col_t>(area->left - 1),
+                                             area->bottom - 1, static_cast<lxw_col_t>(area->right - 1)),
                   "print area");
     }
 
@@ -283,18 +284,18 @@ private:
         options.y_scale = shape.Height() * 4 / 3 / (info.height * 96 / info.yDpi);
         std::string name = shape.Name();
         options.description = name.data();
-        Check(worksheet_insert_image_buffer_opt(ws, 0, 0, bytes.data(), bytes.size(), &options),
+        Check(Lxw().worksheet_insert_image_buffer_opt(ws, 0, 0, bytes.data(), bytes.size(), &options),
               "picture " + shape.Name());
     }
 
     void WriteSheet(lxw_worksheet* ws, const SheetImage& sheet) {
         const SheetData& data = sheet.data;
         for (const auto& [column, run] : data.ColumnWidths())
-            Check(worksheet_set_column(ws, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(run.last - 1),
-                                       run.width, nullptr),
+            Check(Lxw().worksheet_set_column(ws, static_cast<lxw_col_t>(column - 1),
+                                             static_cast<lxw_col_t>(run.last - 1), run.width, nullptr),
                   "column width");
         for (const auto& [row, height] : data.RowHeights())
-            Check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr), "row height");
+            Check(Lxw().worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr), "row height");
         WriteCells(ws, data);
         WritePageSetup(ws, data.PageSetup());
         for (const auto& shape : data.Shapes())

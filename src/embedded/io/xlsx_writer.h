@@ -17,6 +17,11 @@ void ValidateImage(const WorkbookImage& image);
 // owns (a half-written file is the caller's to remove). 1004 on failure.
 void WriteWorkbook(const std::string& path, const WorkbookImage& image);
 
+// Opens the writing library on a thread of its own, for a program that will
+// write a workbook after other work; the first write waits for it. Call it
+// from one thread.
+void PreloadWriter();
+
 // The custom document property that records the template a sheet was built
 // from (SheetData::TemplateOrigin), so that a reader can rebuild what the
 // file cannot hold.

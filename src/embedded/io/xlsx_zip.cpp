@@ -11,12 +11,27 @@
 
 namespace kalvo::embedded::xlsx {
 
-namespace {
+// Not file-local: PackageEditor::Source, a member of a class the header
+// declares, holds them.
+namespace unzip {
 
 struct MemoryStream {
     std::string_view bytes;
     size_t at = 0;
 };
+
+struct UnzCloser {
+    void operator()(unzFile file) const { unzClose(file); }
+};
+using Archive = std::unique_ptr<void, UnzCloser>;
+
+}  // namespace unzip
+
+namespace {
+
+using unzip::Archive;
+using unzip::MemoryStream;
+
 
 voidpf ZCALLBACK Open(voidpf opaque, const void*, int) { return opaque; }
 
@@ -49,10 +64,6 @@ long ZCALLBACK Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 int ZCALLBACK Close(voidpf, voidpf) { return 0; }
 int ZCALLBACK Error(voidpf, voidpf) { return 0; }
 
-struct UnzCloser {
-    void operator()(unzFile file) const { unzClose(file); }
-};
-using Archive = std::unique_ptr<void, UnzCloser>;
 
 Archive OpenArchive(MemoryStream& stream) {
     zlib_filefunc64_def io{Open, Read, Write, Tell, Seek, Close, Error, &stream};

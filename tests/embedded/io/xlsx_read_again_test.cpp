@@ -1,5 +1,5 @@
-// Persistences that share their reads: the same bytes read again give a copy
-// of the image read before. It must be the image a fresh read gives, neither
+// Persistences that share their reads: the same bytes read again give the
+// image read before, once; a third read parses anew. It must be the image a fresh read gives, neither
 // copy may see the other's writes, and other bytes are always read afresh.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,9 @@ TEST(XlsxReadAgain, ASecondReadIsAFreshImageThatSharesNoWrites) {
 
     WorkbookImage first = checking.Read(path);
     first.sheets[0].data.Set(1, 1, Variant("written"));
-    first.sheets[0].data.SetFormat({1, 2, 1, 2}, CellFormat{.bold = true});
+    CellFormat bold;
+    bold.bold = true;
+    first.sheets[0].data.SetFormat({1, 2, 1, 2}, bold);
     first.sheets[0].data.SetRowHeight(1, 30);
     first.sheets[0].data.SetTemplateOrigin("changed");
 
