@@ -44,7 +44,7 @@ void CellStore::Put(int32_t row, int32_t column, rt::Variant value) {
     lastColumn_ = static_cast<size_t>(col - columns_.begin());
     auto& cells = col->cells;
     if (cells.empty() || cells.back().row < row) {  // the usual case: filling downwards
-        cells.emplace_back(row, std::move(value));
+        cells.push_back({row, std::move(value)});
         return;
     }
     const auto at = RowAt(cells, row);
