@@ -5,7 +5,6 @@
 
 #include "embedded/worksheet.h"
 #include "runtime/convert.h"
-#include "template/embedded_data.h"
 
 namespace kalvo::tmpl {
 namespace {
@@ -23,19 +22,13 @@ struct Section {
     throw DataFileError(std::string(where) + ": " + what);
 }
 
-std::string_view DataText(std::string_view path) {
-    const auto text = DataFile(path);
-    if (!text) throw DataFileError("no embedded data file " + std::string(path));
-    return *text;
-}
-
 // The sections of one file in its own order; a mass must be a number.
 std::vector<Section> ReadSectionFile(const std::string& source) {
     const std::string path = "sections/" + source;
     std::vector<Section> sections;
     size_t line = 0;
     size_t hIndex = 0;
-    ForEachCsvRecord(DataText(path), path, [&](const std::vector<CsvField>& record) {
+    ForEachCsvRecord(RequiredDataFile(path), path, [&](const std::vector<CsvField>& record) {
         if (++line == 1) {
             if (record.size() < 2 || record[0].text != "designation" || record[1].text != "kg_per_m")
                 Fail(path, "header is not designation,kg_per_m");
@@ -199,7 +192,7 @@ const CatalogueSheet& FindSheet(std::string_view sheetName) {
 
 }  // namespace
 
-std::vector<RolledBlockSpec> LoadRolledBlockManifest() { return ParseRolledBlockManifest(DataText(kManifest)); }
+std::vector<RolledBlockSpec> LoadRolledBlockManifest() { return ParseRolledBlockManifest(RequiredDataFile(kManifest)); }
 
 std::vector<RolledBlockSpec> ParseRolledBlockManifest(std::string_view text) {
     const auto records = ParseCsvRecords(text, kManifest);

@@ -174,11 +174,13 @@ std::vector<std::vector<std::string>> ParseCsvRecords(std::string_view text, std
     return out;
 }
 
-Grid LoadDataGrid(std::string_view relativePath) {
+std::string_view RequiredDataFile(std::string_view relativePath) {
     const auto text = DataFile(relativePath);
     if (!text) throw DataFileError("no embedded data file " + std::string(relativePath));
-    return ParseCsvGrid(*text, relativePath);
+    return *text;
 }
+
+Grid LoadDataGrid(std::string_view relativePath) { return ParseCsvGrid(RequiredDataFile(relativePath), relativePath); }
 
 void WriteGrid(host::Worksheet& sheet, const Grid& grid, int32_t top, int32_t left) {
     if (grid.Rows() == 0 || grid.Columns() == 0) return;

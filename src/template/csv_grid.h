@@ -73,6 +73,8 @@ struct CsvField {
 void ForEachCsvRecord(std::string_view text, std::string_view name,
                       const std::function<void(const std::vector<CsvField>&)>& onRecord);
 
+// An embedded data file's text; DataFileError when missing.
+std::string_view RequiredDataFile(std::string_view relativePath);
 // An embedded data file parsed as a grid; DataFileError when missing.
 Grid LoadDataGrid(std::string_view relativePath);
 

@@ -19,10 +19,6 @@ namespace kalvo {
 
 namespace {
 
-void WriteAreaNumber(host::Control& box, double number) {
-    rt::Step([&] { box.SetValue(number); });
-}
-
 void TellNotLoaded(Library& lib) {
     rt::Variant prompt(texts::kFormNotLoaded);
     rt::Variant style = lib.state.varMsgCrit;
@@ -68,19 +64,19 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
     });
     double unitWeight = 0.0;
     rt::Step([&] { LookupUnitWeightInColumn(lib, m.key[r], std::string(kNonRolledSheet), table.column, unitWeight); });
-    WriteAreaNumber(c["UniWei"], unitWeight);
-    WriteAreaNumber(c["Len"], m.len[r]);
-    WriteAreaNumber(c["Wid"], m.wid[r]);
+    WriteNumber(c["UniWei"], unitWeight);
+    WriteNumber(c["Len"], m.len[r]);
+    WriteNumber(c["Wid"], m.wid[r]);
     const double area = m.len[r] * m.wid[r];
     // An area or weight that overflowed leaves its box empty, so no old
     // figure stays shown and counted.
     if (std::isfinite(area)) {
-        WriteAreaNumber(c["Are"], area);
+        WriteNumber(c["Are"], area);
     } else {
         rt::Step([&] { c["Are"].SetValue(std::string()); });
     }
-    WriteAreaNumber(c["Num"], m.num[r]);
-    WriteAreaNumber(c["Ext"], m.ext[r]);
+    WriteNumber(c["Num"], m.num[r]);
+    WriteNumber(c["Ext"], m.ext[r]);
     const double weight = unitWeight * m.len[r] * m.wid[r] * m.num[r] * (1.0 + m.ext[r] / 100.0);
     m.uniWei[r] = unitWeight;
     m.are[r] = std::isfinite(area) ? area : 0.0;

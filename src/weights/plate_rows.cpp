@@ -57,9 +57,6 @@ void ApplyShapeBoxes(const RowControls& c, const ShapeBoxes& boxes) {
     rt::Step([&] { c["Are"].SetEnabled(boxes.areaOpen); });
 }
 
-void WriteNumber(host::Control& box, double number) {
-    rt::Step([&] { box.SetValue(number); });
-}
 void WriteClosed(host::Control& box) {
     rt::Step([&] { box.SetValue(kClosedBox); });
 }

@@ -66,6 +66,10 @@ void WriteNumberOrBlank(host::Control& box, double number) {
     }
 }
 
+void WriteNumber(host::Control& box, double number) {
+    rt::Step([&] { box.SetValue(number); });
+}
+
 void WriteBackNumber(host::Control& box, double number) {
     if (!KeepsTypedText(box.Text(), number)) WriteNumberOrBlank(box, number);
 }

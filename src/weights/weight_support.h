@@ -24,6 +24,9 @@ void ShowWeight(host::Control& box, double weight, ZeroWeight zero = ZeroWeight:
 
 // Writes a number into the box's Value, or "" when it is 0.
 void WriteNumberOrBlank(host::Control& box, double number);
+// Writes a number into the box's Value as one statement under resume-next:
+// an error is recorded in Err and the caller goes on.
+void WriteNumber(host::Control& box, double number);
 
 // Writes the number used back into a box (empty for 0), unless the box
 // already says it: a plain decimal equal to the number ("22.", "0.50",

@@ -25,8 +25,6 @@ namespace kalvo::embedded::pdf {
 namespace {
 
 constexpr const char* kOutOfMemory = "out of memory";
-constexpr double kA4Width = 595.28;
-constexpr double kA4Height = 841.89;
 
 cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
     auto* document = static_cast<KalvoPdfDocument*>(closure);
@@ -151,9 +149,10 @@ void Ink(KalvoPdfDocument* document, int32_t id, double box[4]) {
 int Discard(void*, const unsigned char*, unsigned int) { return 0; }
 
 // A document thrown away that lays out a text in the standard family,
-// regular and bold: fontconfig is read, the fonts found and opened.
+// regular and bold: fontconfig is read, the fonts found and opened. Its
+// page size plays no part in that.
 void Warm() {
-    KalvoPdfDocument* document = Open(&Discard, nullptr, kA4Width, kA4Height, nullptr);
+    KalvoPdfDocument* document = Open(&Discard, nullptr, 100, 100, nullptr);
     double width = 0, height = 0;
     for (int bold : {0, 1}) Measure(document, "Ag 0", 4, KALVO_PDF_STANDARD_FONT, bold, 11, &width, &height);
     Close(document);

@@ -32,6 +32,8 @@ namespace {
 using unzip::Archive;
 using unzip::MemoryStream;
 
+// What ReadCurrent asks minizip for at a time.
+constexpr size_t kChunk = 64 * 1024;
 
 voidpf ZCALLBACK Open(voidpf opaque, const void*, int) { return opaque; }
 
@@ -64,7 +66,6 @@ long ZCALLBACK Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 int ZCALLBACK Close(voidpf, voidpf) { return 0; }
 int ZCALLBACK Error(voidpf, voidpf) { return 0; }
 
-
 Archive OpenArchive(MemoryStream& stream) {
     zlib_filefunc64_def io{Open, Read, Write, Tell, Seek, Close, Error, &stream};
     return Archive(unzOpen2_64("memory", &io));
@@ -91,7 +92,6 @@ void CheckPartName(const std::string& name) {
 // chunk is always asked for whole, so the reads, and where a damaged part
 // fails, are the same whatever the claim.
 std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit, char* scratch, size_t expected = 0) {
-    constexpr size_t kChunk = 64 * 1024;
     if (unzOpenCurrentFile(zip) != UNZ_OK) Fail("the part '" + name + "' cannot be opened");
     std::string data(std::min(expected, limit), '\0');  // one allocation, not one per doubling
     size_t size = 0;
@@ -121,7 +121,7 @@ std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit, char
 }
 
 // The chunk ReadCurrent inflates through, left uninitialised.
-std::unique_ptr<char[]> Scratch() { return std::unique_ptr<char[]>(new char[64 * 1024]); }
+std::unique_ptr<char[]> Scratch() { return std::unique_ptr<char[]>(new char[kChunk]); }
 
 }  // namespace
 

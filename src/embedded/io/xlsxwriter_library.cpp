@@ -59,13 +59,11 @@ void PreloadWriter() {
     // Joined at exit, should the program end before it writes anything.
     static struct Loader {
         std::thread thread;
-        bool started = false;
         ~Loader() {
             if (thread.joinable()) thread.join();
         }
     } loader;
-    if (loader.started) return;
-    loader.started = true;
+    if (loader.thread.joinable()) return;  // started already
     try {
         loader.thread = std::thread([] { OpenOnce(); });
     } catch (const std::system_error&) {
