@@ -106,10 +106,10 @@ TEST_F(PdfPages, EveryMarkStaysAQuarterInchFromEachPaperEdge) {
         SCOPED_TRACE("page " + std::to_string(page));
         const std::string n = std::to_string(page);
         const std::string stem = folder + "/margin" + n;
-        ASSERT_EQ(std::system(("pdftoppm -r 72 -gray -f " + n + " -l " + n + " -singlefile '" + pdf + "' '" + stem +
-                               "'")
-                                  .c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(
+                ("pdftoppm -r 72 -gray -f " + n + " -l " + n + " -singlefile '" + pdf + "' '" + stem + "'").c_str()),
+            0);
         const std::optional<GreyPicture> drawn = ReadPgm(stem + ".pgm");
         ASSERT_TRUE(drawn.has_value());
         const int right = static_cast<int>(std::ceil(embedded::pdf::kA4Width - kClearance));
