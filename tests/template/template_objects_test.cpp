@@ -133,17 +133,16 @@ TEST_F(DefaultWorkbookTest, RestorerGivesASummaryItsTemplatesPrintArea) {
     Sheet("Master3").Copy(main).SetName("Out_Sheet2");
     Sheet("Master1").Copy(main).SetName("Out_Sheet1");
     const std::string master1 = Sheet("Master1").Data().PageSetup().PrintArea();
-    const std::string master2 = Sheet("Master2").Data().PageSetup().PrintArea();
     ASSERT_FALSE(master1.empty());
-    ASSERT_FALSE(master2.empty());
     embedded::WorkbookImage image = book.Image();
-    for (embedded::SheetImage& sheet : image.sheets) sheet.data.PageSetup().SetPrintArea("");
-    image.sheets[1].data.PageSetup().SetPrintArea("A1:B2");  // Out_Sheet1, saved shown
-    ASSERT_EQ(image.sheets[1].name, "Out_Sheet1");
+    for (embedded::SheetImage& sheet : image.sheets) {
+        // Master2 as a file that kept a print area of its own.
+        sheet.data.PageSetup().SetPrintArea(sheet.name == "Master2" ? "A1:B2" : "");
+    }
     tmpl::RestoreTemplateObjects(image);
     const std::map<std::string, std::string> expected{
-        {"Kalvo", ""},        {"Out_Sheet1", "A1:B2"}, {"Out_Sheet2", ""}, {"Master1", master1},
-        {"Master2", master2}, {"Master3", ""},         {"FormData", ""},
+        {"Kalvo", ""},         {"Out_Sheet1", master1}, {"Out_Sheet2", ""}, {"Master1", master1},
+        {"Master2", "A1:B2"}, {"Master3", ""},         {"FormData", ""},
     };
     for (const embedded::SheetImage& sheet : image.sheets) {
         const auto it = expected.find(sheet.name);
