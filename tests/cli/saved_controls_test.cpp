@@ -127,6 +127,30 @@ TEST_F(SavedControls, HiddenSheetsSaveNoPrintAreaAndTheTemplatesTakeTheirsBack) 
     EXPECT_EQ(PrintAreas(cli::MakeFilePersistence()->Read(File("shed.xlsx"))), before);
 }
 
+// Going on to another form after Finish hides the output sheets, so they
+// are saved without print areas; the program's reader gives the summaries
+// their template's back, and the size-wise list gets its own at the next PDF.
+TEST_F(SavedControls, OutputsHiddenWhenSavedTakeTheSummariesPrintAreasBack) {
+    std::ifstream in(KALVO_EXAMPLES_DIR "/shed.kalvo");
+    const std::string shed(std::istreambuf_iterator<char>(in), {});
+    const CliResult r =
+        RunText(shed + "tab Kalvo\nform fmChePla\nchoose cmbLis \"Girt\"\nclick cmdGoTo\nform fmGir\n",
+                {.save = File("shed.xlsx")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const embedded::WorkbookImage file = embedded::XlsxPersistence().Read(File("shed.xlsx"));
+    const auto inFile = PrintAreas(file);
+    for (const embedded::SheetImage& sheet : file.sheets) {
+        if (sheet.name.rfind("Out_Sheet", 0) != 0) continue;
+        EXPECT_EQ(sheet.visible, host::xlSheetHidden) << sheet.name;
+        EXPECT_EQ(inFile.at(sheet.name), "") << sheet.name;
+    }
+    const auto reopened = PrintAreas(cli::MakeFilePersistence()->Read(File("shed.xlsx")));
+    EXPECT_EQ(reopened.at("Out_Sheet1"), reopened.at("Master1"));
+    EXPECT_EQ(reopened.at("Out_Sheet2"), reopened.at("Master2"));
+    EXPECT_EQ(reopened.at("Master1"), "A1:R61");
+    EXPECT_EQ(reopened.at("Out_Sheet3"), "");
+}
+
 // Where LibreOffice is installed: the saved workbook, printed by it, shows
 // the project table's texts, on the two summaries alone (never on a hidden
 // template).
