@@ -156,7 +156,8 @@ std::ostream& operator<<(std::ostream& out, const Reopen& r) { return out << sta
 class ReopenedGroups : public ShownIsWeighed, public ::testing::WithParamInterface<Reopen> {
 protected:
     // The staircase by its Default (bracing L (EN) 60x60x6.0, 587.25), the
-    // caged ladder by its Default and then rolled stringers 60x60x6.0.
+    // caged ladder by its Default and then rolled stringers 60x60x6.0,
+    // connected hoops and nine bars.
     std::string Prepare(host::Form& form) {
         if (std::string_view(form.Name()) == "fmStaCas") {
             user.Select(form, "cmbStringerProTyp", "CHANNEL");
@@ -170,7 +171,12 @@ protected:
         user.Select(form, "cmbStringerProTyp", "EQUAL ANGLE");
         user.Select(form, "cmbStringerPro", "L (EN)");
         user.Select(form, "cmbStringerSec", "60x60x6.0");
+        user.Choose(form, "optCagLadHooTypCon");
+        user.Type(form, "txtCagLadHooConRad", "450");
+        user.Type(form, "txtCagLadHooConRun", "450");
+        user.Choose(form, "optCagLadVerNum9");
         ExpectStringers(form, kRolled, kFlatBar);
+        ExpectHoops(form, kConnected, kParallel);
         return Text(form, "txtCagLadWei1");
     }
 
@@ -213,7 +219,10 @@ TEST_P(ReopenedGroups, TheStoredChoiceShowsItsInputsEnabled) {
         ExpectBracing(form);
     } else {
         ExpectStringers(form, kRolled, kFlatBar);
-        ExpectHoops(form, kParallel, kConnected);
+        ExpectHoops(form, kConnected, kParallel);
+        EXPECT_TRUE(Chosen(form, "optCagLadVerNum9"));
+        EXPECT_FALSE(Chosen(form, "optCagLadVerNum7"));
+        EXPECT_EQ(Text(form, "txtCagLadHooConRad"), "450");
     }
     EXPECT_EQ(Text(form, section), "60x60x6.0");
     EXPECT_EQ(Text(form, weightBox), weight);
