@@ -312,5 +312,31 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, StaircaseDefaultBracing,
                                            AngleCase{"European", "L (EN)", "60x60x6.0", "5.42", "383.21"},
                                            AngleCase{"American", "", "", "", "339.74"}));
 
+// A bracing the user set as default is carried to another angle catalogue
+// the same way: "60 x 60 x 6" of the Indian list is "60x60x6.0" of the
+// European one.
+TEST_F(ShownIsWeighed, StaircaseDefaultCarriesTheUsersBracingAcrossCatalogues) {
+    host::Form& form = Show("fmStaCas");
+    user.Select(form, "cmbStringerProTyp", "CHANNEL");
+    user.Select(form, "cmbStringerPro", "UPN");
+    const struct {
+        const char* angles;
+        const char* profile;
+        const char* section;
+        const char* unitWeight;
+    } steps[] = {{"Indian", "L (IS)", "60 x 60 x 6", "5.44"}, {"European", "L (EN)", "60x60x6.0", "5.42"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.angles);
+        SetFormData(3, 2, std::string(step.angles));
+        user.Click(form, "cmdDefault");
+        EXPECT_EQ(Text(form, "cmbBracingPro"), step.profile);
+        EXPECT_EQ(Text(form, "cmbBracingSec"), step.section);
+        EXPECT_EQ(Text(form, "txtBracingSecUniWei"), step.unitWeight);
+        ExpectBracing(form);
+        user.Click(form, "cmdSetDefault");
+        EXPECT_EQ(rt::CStr(Sheet("Default").Cells(18, 7).Value()), step.section);
+    }
+}
+
 }  // namespace
 }  // namespace kalvo::testing
