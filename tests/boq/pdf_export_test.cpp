@@ -25,6 +25,8 @@ TEST_F(PdfExport, FileNamesStayInTheWorkbooksFolder) {
     const Case cases[] = {
         {"Hall A", "Hall A"}, {"", "Kalvo"},       {"   ", "Kalvo"}, {" Hall ", "Hall"},      {"..\\..\\x", "x"},
         {"a/b", "ab"},        {"C:\\t\\x", "Ctx"}, {"<>|", "Kalvo"}, {"../../etc/y", "etcy"},
+        // The longest name a folder takes: its temporary is shortened to fit.
+        {std::string(235, 'S'), std::string(235, 'S')},
     };
     Save();
     SetPdf(true);

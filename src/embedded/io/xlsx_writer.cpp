@@ -284,7 +284,7 @@ private:
         options.y_offset = static_cast<int32_t>(std::lround(shape.Top() * 4 / 3));
         options.x_scale = shape.Width() * 4 / 3 / (info.width * 96 / info.xDpi);
         options.y_scale = shape.Height() * 4 / 3 / (info.height * 96 / info.yDpi);
-        std::string name = shape.Name();
+        std::string name = XmlName(shape.Name());
         options.description = name.data();
         Check(Lxw().worksheet_insert_image_buffer_opt(ws, 0, 0, bytes.data(), bytes.size(), &options),
               "picture " + shape.Name());
