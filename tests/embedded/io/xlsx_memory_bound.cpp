@@ -118,7 +118,7 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
         {"empty shared strings at their limit", oneText, Repeat("<si/>", 200000), "", 2000000, "read"},
         {"short shared strings", oneText, Repeat("<si><t>ab</t></si>", 200000), "", 2000000, "read"},
         {"one long text in every cell", Repeat("<row><c t=\"s\"><v>0</v></c></row>", 100000), longest, "", 2000000,
-         "the cells repeat more text"},
+         "read"},
         {"markup as dense as it gets", "<row r=\"1\">" + Repeat("<x/>y", 200000) + "</row>", "", "", 2000000, "read"},
         {"formatted empty cells at the cell limit", "<row r=\"1\"/>" + Repeat("<row><c s=\"1\"/></row>", 200000), "",
          bold, 200000, "read"},
