@@ -67,7 +67,7 @@ public:
     // A shape placed on a sheet costs a few hundred bytes whatever its
     // drawing holds: a drawing many sheets share, or one picture anchored
     // many times, may place a shape for every this many bytes of the file.
-    static constexpr size_t kBytesPerShape = 64;
+    static constexpr size_t kBytesPerShape = 16;
 
     CellBudget(size_t cells, size_t inflatedBytes) : cells_(cells), shapes_(inflatedBytes / kBytesPerShape) {}
     CellBudget(const CellBudget&) = delete;
