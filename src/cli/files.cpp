@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <set>
 
 #include "embedded/host.h"
 #include "embedded/workbook.h"
@@ -24,11 +27,38 @@ namespace fs = std::filesystem;
 
 bool HaveFiles() { return KALVO_CLI_XLSX != 0; }
 
+#if KALVO_CLI_XLSX
+namespace {
+
+// The files of the command line: a file that put shapes of its own on a
+// template's sheet is read without them, as stderr says once per file.
+class CommandLineFiles final : public embedded::XlsxPersistence {
+public:
+    // A run checks the program workbook, then opens it: one parse serves both.
+    CommandLineFiles() : XlsxPersistence(tmpl::TemplateObjectRestorer(), Reads::Shared) {}
+
+    embedded::WorkbookImage Read(std::string_view fullPath) const override {
+        embedded::WorkbookImage image = XlsxPersistence::Read(fullPath);
+        if (image.ignoredShapes > 0) Tell(std::string(fullPath), image.ignoredShapes);
+        return image;
+    }
+
+private:
+    static void Tell(const std::string& path, size_t count) {
+        static std::mutex mutex;
+        static std::set<std::string> told;
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(path).second) return;
+        std::cerr << "kalvo: " << path << ": left out " << count << " shapes that are not its templates' controls\n";
+    }
+};
+
+}  // namespace
+#endif
+
 std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence() {
 #if KALVO_CLI_XLSX
-    // A run checks the program workbook, then opens it: one parse serves both.
-    return std::make_unique<embedded::XlsxPersistence>(tmpl::TemplateObjectRestorer(),
-                                                       embedded::XlsxPersistence::Reads::Shared);
+    return std::make_unique<CommandLineFiles>();
 #else
     return nullptr;
 #endif

@@ -348,21 +348,20 @@ void AddControlShapes(const std::string& path, const WorkbookImage& image) {
     }
 }
 
-void ReadTextBoxes(const pugi::xml_node& drawing, SheetData& data) {
+std::vector<DrawnTextBox> ReadTextBoxes(const pugi::xml_node& drawing) {
     std::set<std::string> names;
-    for (const EmbeddedOleObject& control : data.Controls()) names.insert(LowerKey(control.Name()));
+    std::vector<DrawnTextBox> boxes;
     size_t count = 0;
     for (pugi::xml_node anchor : drawing.children()) {
         const pugi::xml_node sp = Child(anchor, "sp");
         const pugi::xml_node body = Child(sp, "txBody");
         if (!body) continue;
         if (++count > kMaxTextBoxes) Fail("a drawing has more than 10,000 text boxes");
-        const std::string name = Child(Child(sp, "nvSpPr"), "cNvPr").attribute("name").value();
+        std::string name = Child(Child(sp, "nvSpPr"), "cNvPr").attribute("name").value();
         if (name.empty() || !IsValidUtf8(name) || !names.insert(LowerKey(name)).second) continue;
-        EmbeddedOleObject& control = data.Controls().emplace_back(name, EmbeddedOleObject::Kind::TextBox);
-        control.SetText(ShapeText(body));
-        if (const auto cell = TopLeftCell(anchor)) control.SetAnchor(*cell);
+        boxes.push_back({std::move(name), TopLeftCell(anchor), rt::SharedText(ShapeText(body))});
     }
+    return boxes;
 }
 
 }  // namespace kalvo::embedded::xlsx
