@@ -1,9 +1,12 @@
 #include "base/form_registry.h"
 
+#include <vector>
+
 #include "base/entry_args.h"
 #include "base/library.h"
 #include "host/form_classes.h"
 #include "host/forms.h"
+#include "runtime/error.h"
 
 namespace kalvo {
 
@@ -56,6 +59,18 @@ bool IsChequeredPlateFormLoaded(Library& lib) {
 
 void UnloadFormIfLoaded(Library& lib, host::Form* form) {
     if (form != nullptr) lib.UnloadForm(*form);
+}
+
+void UnloadFormsExcept(Library& lib, const host::Form* keep) {
+    // From a list taken first: unloading changes the host's collection.
+    std::vector<host::Form*> forms;
+    rt::Step([&] {
+        host::UserForms& loaded = lib.LoadedForms();
+        for (int32_t i = 0; i < loaded.Count(); ++i) forms.push_back(&loaded.Item(i));
+    });
+    for (host::Form* form : forms) {
+        if (form != keep) rt::Step([&] { lib.UnloadForm(*form); });
+    }
 }
 
 void ClearFormSlotIfHolds(Library& lib, std::string_view name, const host::Form& form) {

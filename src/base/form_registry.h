@@ -35,6 +35,11 @@ bool AnyFormLoaded(Library& lib);
 bool IsChequeredPlateFormLoaded(Library& lib);
 // Nothing is ignored; a form is unloaded through the host's unload service.
 void UnloadFormIfLoaded(Library& lib, host::Form* form);
+// Every loaded form but keep (nullptr: every one) unloaded by code, each
+// step skipped when it fails: for when the program has replaced the store,
+// so no form holds older inputs to store later (a code unload stores
+// nothing) and the next show of each creates it afresh from the store.
+void UnloadFormsExcept(Library& lib, const host::Form* keep);
 
 // True when form is one of the host's loaded forms (compared by identity,
 // so a form the host has unloaded is never touched).

@@ -116,6 +116,10 @@ void PrepareInputForm(Library& lib, std::string formName, std::string keep) {
 void ShowInputForm(Library& lib, std::string formName, std::string keep) { PrepareOrShow(lib, formName, keep, true); }
 
 void ShowReplacedInputForm(Library& lib, const std::string& formName) {
+    // The other forms loaded before hold the older inputs: unloaded, they
+    // store none of it later, by any way out, and show the store when next
+    // reached.
+    UnloadFormsExcept(lib, GetFormInstance(lib, formName));
     PrepareOrShow(lib, formName, "", true, OnScreen::Dropped);
 }
 
