@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/entry_args.h"
@@ -11,6 +12,7 @@
 #include "base/message_texts.h"
 #include "base/messages.h"
 #include "base/screen_updating.h"
+#include "base/table_index.h"
 #include "boq/boq_run.h"
 #include "boq/output_files.h"
 #include "boq/size_breakdown.h"
@@ -32,9 +34,23 @@ namespace {
 
 constexpr const char* kMainSheet = "Kalvo";
 
+// Under the split-up switch every table's stored rows must carry their
+// categories, whichever way their forms were left: the first row that does
+// not is shown on its form, as that form's own check shows it. False then.
+bool StoredSstPasses(Library& lib) {
+    rt::Step([&] { InitGlobals(lib); });
+    std::optional<StoredSstFailure> failure;
+    rt::Step([&] { failure = FirstStoredSstFailure(lib); });
+    if (!failure) return true;
+    const std::string form(failure->table->form);
+    rt::Step([&] { ShowInputForm(lib, form, ""); });
+    ReportSstFailure(lib, FindLoadedForm(lib, form), std::string(failure->table->sstPrefix), failure->row);
+    return false;
+}
+
 // The start of a run: updating and alerts off, the main sheet active,
-// fmChePla stored, and under the split-up switch its SST check. False when
-// the check failed and the run ends.
+// fmChePla stored, and under the split-up switch the SST check of every
+// table. False when the check failed and the run ends.
 bool StartRun(Library& lib) {
     ProgramState& s = lib.state;
     LeaveScreenUpdatingOff(lib);
@@ -49,8 +65,7 @@ bool StartRun(Library& lib) {
     s.blnSplitUp = SplitUpSwitch(lib);
     if (!s.blnSplitUp) return true;
     s.intCheckFailed = 0;
-    ValidateChequeredPlateSst(lib);
-    return s.intCheckFailed != 1;
+    return StoredSstPasses(lib);
 }
 
 // The project values, read from fmProInf loaded for the purpose and released
