@@ -10,6 +10,13 @@
 
 namespace kalvo {
 
+std::vector<host::Form*> LoadedFormList(Library& lib) {
+    std::vector<host::Form*> forms;
+    host::UserForms& loaded = lib.LoadedForms();
+    for (int32_t i = 0; i < loaded.Count(); ++i) forms.push_back(&loaded.Item(i));
+    return forms;
+}
+
 host::Form* FindLoadedForm(Library& lib, std::string_view name) {
     host::UserForms& loaded = lib.LoadedForms();
     for (int32_t i = 0; i < loaded.Count(); ++i) {
@@ -62,12 +69,8 @@ void UnloadFormIfLoaded(Library& lib, host::Form* form) {
 }
 
 void UnloadFormsExcept(Library& lib, const host::Form* keep) {
-    // From a list taken first: unloading changes the host's collection.
     std::vector<host::Form*> forms;
-    rt::Step([&] {
-        host::UserForms& loaded = lib.LoadedForms();
-        for (int32_t i = 0; i < loaded.Count(); ++i) forms.push_back(&loaded.Item(i));
-    });
+    rt::Step([&] { forms = LoadedFormList(lib); });
     for (host::Form* form : forms) {
         if (form != keep) rt::Step([&] { lib.UnloadForm(*form); });
     }

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalvo::host {
 class Form;
@@ -22,6 +23,9 @@ namespace kalvo {
 class Library;
 class Registry;
 
+// The host's loaded forms as a list taken now (unloading one then changes
+// the host's collection, not the list).
+std::vector<host::Form*> LoadedFormList(Library& lib);
 // The first loaded form whose Name equals name exactly, or nullptr.
 host::Form* FindLoadedForm(Library& lib, std::string_view name);
 // The slot's form (nullptr when empty, released, unloaded, or no form name).

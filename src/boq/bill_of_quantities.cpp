@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/entry_args.h"
 #include "base/form_registry.h"
@@ -51,7 +52,7 @@ bool StoredSstPasses(Library& lib) {
 // The start of a run: updating and alerts off, the main sheet active,
 // fmChePla stored, and under the split-up switch the SST check of every
 // table. False when the check failed and the run ends.
-bool StartRun(Library& lib) {
+bool StartRun(Library& lib, const host::Form& owner) {
     ProgramState& s = lib.state;
     LeaveScreenUpdatingOff(lib);
     rt::Step([&] { lib.App().SetDisplayAlerts(false); });
@@ -62,6 +63,13 @@ bool StartRun(Library& lib) {
     rt::Step([&] { lib.ThisWorkbook().Worksheets().Item(kMainSheet).Cells(1, 1).Activate(); });
     std::string chePla = "fmChePla";
     rt::Step([&] { SaveFormData(lib, chePla); });
+    // A form left beside fmChePla (the main sheet's button shows a held
+    // fmChePla over it) is read as it stands: stored now, it is checked too.
+    std::vector<host::Form*> forms;
+    rt::Step([&] { forms = LoadedFormList(lib); });
+    for (host::Form* form : forms) {
+        if (form != &owner) rt::Step([&] { StoreIfOnScreen(lib, *form); });
+    }
     s.blnSplitUp = SplitUpSwitch(lib);
     if (!s.blnSplitUp) return true;
     s.intCheckFailed = 0;
@@ -152,7 +160,7 @@ void GenerateBillOfQuantities(Library& lib, host::Form& owner) {
     auto run = std::make_unique<BoqRun>();
     run->owner = &owner;
     rt::Step([&] { run->ownerName = owner.Name(); });
-    if (!StartRun(lib)) return;
+    if (!StartRun(lib, owner)) return;
     rt::Step([&] { DeleteOutputSheets(lib); });
     rt::Step([&] { InitGlobals(lib); });
     ReadProject(lib, *run);
