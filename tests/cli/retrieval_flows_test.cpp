@@ -149,6 +149,15 @@ protected:
 
 fs::path RetrievalFlows::folder_;
 
+// A chequered plate row typed on fmChePla: 6 mm, 2 x 1, 1 off (94.2).
+const std::string kChequered94 = R"s(form fmChePla
+choose cmbChePlaThi1 6
+type txtChePlaLen1 2
+type txtChePlaWid1 1
+type txtChePlaNum1 1
+expect txtChePlaWei1 94.2
+)s";
+
 // An earlier job before the retrieval: Indian I-sections without the
 // split-up on fmSecPro, fmBasPla passed by, a chequered plate row of 6 mm,
 // 2 x 1 (94.2) typed on fmChePla; fmProInf reached by the go-to list. Every
@@ -164,13 +173,7 @@ click cmdNext
 form fmBasPla
 choose cmbLis "Chequered Plate"
 click cmdGoTo
-form fmChePla
-choose cmbChePlaThi1 6
-type txtChePlaLen1 2
-type txtChePlaWid1 1
-type txtChePlaNum1 1
-expect txtChePlaWei1 94.2
-choose cmbLis "Project Information"
+)s" + kChequered94 + R"s(choose cmbLis "Project Information"
 click cmdGoTo
 form fmProInf
 )s";
@@ -369,13 +372,7 @@ choose cmbAncBolDia1 24
 type txtAncBolNum1 40
 expect txtAncBolWei1 112.6
 sheet-button btnShowForms
-form fmChePla
-choose cmbChePlaThi1 6
-type txtChePlaLen1 2
-type txtChePlaWid1 1
-type txtChePlaNum1 1
-expect txtChePlaWei1 94.2
-click cmdFinish
+)s" + kChequered94 + R"s(click cmdFinish
 )s";
 
 std::string WithSplitUp(bool on) {
