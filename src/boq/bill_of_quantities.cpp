@@ -1,6 +1,7 @@
 // The bill of quantities run: from the input store to the output sheets.
 #include "boq/bill_of_quantities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -105,9 +106,29 @@ std::string UnrepresentableClassification(Library& lib, const BoqRun& run) {
     return {};
 }
 
+// The same for the totals by SST category when the bill is split up by
+// them: a category whose own total cannot be represented is named first,
+// else the first whose addition to their grand total cannot be.
+std::string UnrepresentableSstCategory(Library& lib, const BoqRun& run) {
+    if (!lib.state.blnSplitUp) return {};
+    double grandTotal = 0;
+    std::string firstPastGrandTotal;
+    for (int32_t category = 1; category <= std::min<int32_t>(lib.state.intMaxSST, kRunBound); ++category) {
+        double total = 0;
+        for (const MemberTable& table : MemberTables())
+            if (TableInUse(lib, table.index)) total += run.arrDblSstWei[table.index][category];
+        grandTotal += total;
+        const std::string label = "SST category " + std::to_string(category);
+        if (!std::isfinite(total)) return label;
+        if (!std::isfinite(grandTotal) && firstPastGrandTotal.empty()) firstPastGrandTotal = label;
+    }
+    return firstPastGrandTotal;
+}
+
 // The run ends before any sheet is written, as after a failed check.
 bool TotalsRepresentable(Library& lib, const BoqRun& run) {
-    const std::string label = UnrepresentableClassification(lib, run);
+    std::string label = UnrepresentableClassification(lib, run);
+    if (label.empty()) label = UnrepresentableSstCategory(lib, run);
     if (label.empty()) return true;
     ProgramState& s = lib.state;
     s.varMsg = texts::TotalTooLarge(label);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "embedded/host.h"
@@ -33,20 +34,21 @@ std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence() {
 #endif
 }
 
-void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const embedded::ExportRecord&)> check) {
+void InstallPdfRenderer(embedded::EmbeddedHost& host, ExportRoute route) {
 #if KALVO_CLI_XLSX && defined(KALVO_HAS_PDF)
     host.SetPictureLoader(embedded::MakeStbPictureLoader());
-    host.SetExportRenderer([&host, check = std::move(check)](const embedded::ExportRecord& record,
+    host.SetExportRenderer([&host, route = std::move(route)](const embedded::ExportRecord& record,
                                                              embedded::EmbeddedWorkbook& workbook) {
-        if (check) check(record);
+        embedded::ExportRecord routed = record;
+        if (route) routed.options.fileName = route(record);
         std::string why;
         const KalvoPdfBackend* backend = PdfBackend(why);
-        if (backend == nullptr) embedded::pdf::CannotWrite(record.options.fileName, why);
-        embedded::pdf::RenderPdf(record, workbook, host.Pictures(), *backend);
+        if (backend == nullptr) embedded::pdf::CannotWrite(routed.options.fileName, why);
+        embedded::pdf::RenderPdf(routed, workbook, host.Pictures(), *backend);
     });
 #else
-    host.SetExportRenderer([check = std::move(check)](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook&) {
-        if (check) check(record);
+    host.SetExportRenderer([route = std::move(route)](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook&) {
+        if (route) route(record);
     });
 #endif
 }
@@ -101,14 +103,27 @@ fs::path WriteTarget(const std::string& path) {
     return ec ? target.lexically_normal() : resolved;
 }
 
+// A folder may ignore letter case (vfat, exFAT, SMB shares, casefolded
+// ext4): two names not there yet that differ only in case may be one file.
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
 }  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
     const fs::path first = WriteTarget(a);
     const fs::path second = WriteTarget(b);
     std::error_code ec;
-    if (fs::exists(first, ec) && fs::exists(second, ec)) return fs::equivalent(first, second, ec) && !ec;
-    return first == second;
+    const bool firstThere = fs::exists(first, ec);
+    const bool secondThere = fs::exists(second, ec);
+    if (firstThere && secondThere) return fs::equivalent(first, second, ec) && !ec;
+    // Where one is there and the other not, the folder tells case apart.
+    if (firstThere || secondThere) return first == second;
+    return SameIgnoringCase(first.string(), second.string());
 }
 
 const NamedFile* SameFileAs(const std::string& path, const std::vector<NamedFile>& files) {

@@ -36,6 +36,9 @@ struct SessionOptions {
     // The files the program's PDF may not be written over (the command's
     // inputs and its other outputs): such an export is refused unwritten.
     std::vector<NamedFile> keepApart;
+    // The file the program's PDF is written into in place of the name the
+    // program makes for it ("" for that name): nothing else is written.
+    std::string pdfPath;
 };
 
 struct EscapedError {
@@ -83,7 +86,7 @@ public:
 private:
     void PrintMessage(const embedded::MessageRecord& message) const;
     void Progress(std::string_view entry) const;
-    void CheckExport(const embedded::ExportRecord& record);
+    std::string ExportPath(const embedded::ExportRecord& record);
 
     SessionOptions options_;
     embedded::EmbeddedHost host_;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "embedded/cell_address.h"
 #include "embedded/names.h"
 #include "embedded/persistence.h"
 #include "embedded/sheet_data.h"
@@ -89,6 +90,10 @@ void RestoreTemplateObjects(embedded::WorkbookImage& image) {
         const std::string origin(TemplateOriginOf(sheet.name, sheet.data));
         if (AddTemplateObjects(origin, sheet.data) > 0 && sheet.data.TemplateOrigin().empty())
             sheet.data.SetTemplateOrigin(origin);
+        // A hidden summary is saved without its print area.
+        const SummaryLayout* layout = SummaryLayoutOf(origin);
+        if (layout != nullptr && sheet.data.PageSetup().PrintArea().empty())
+            sheet.data.PageSetup().SetPrintArea(embedded::FormatAddress(layout->PrintedCells()));
     }
 }
 

@@ -1,7 +1,8 @@
 // What a workbook file cannot hold: the embedded controls and the logo shape
-// of the two summary templates and the main sheet's button. The template
-// builder adds them; a file reader gives them back to the sheets it read
-// (the templates and every copy of them).
+// of the two summary templates and the main sheet's button, and the print
+// area of a summary saved hidden. The template builder adds them; a file
+// reader gives them back to the sheets it read (the templates and every copy
+// of them).
 #pragma once
 
 #include <functional>
@@ -23,7 +24,9 @@ int AddTemplateObjects(std::string_view templateName, embedded::SheetData& data)
 std::string_view TemplateOriginOf(std::string_view sheetName, const embedded::SheetData& data);
 
 // Gives every sheet of a read workbook the objects of its template and
-// records that origin on a template read without one.
+// records that origin on a template read without one. A summary read
+// without a print area (a hidden sheet is saved without one) takes its
+// template's.
 void RestoreTemplateObjects(embedded::WorkbookImage& image);
 
 // RestoreTemplateObjects as the callback the .xlsx reader takes.

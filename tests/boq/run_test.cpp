@@ -26,6 +26,18 @@ protected:
         host::Worksheet* sheet = host.Application().ActiveSheet();
         return sheet == nullptr ? std::string() : sheet->Name();
     }
+    // Finish shows one critical message and writes no output sheet.
+    void ExpectFinishStopsWith(const std::string& prompt) {
+        const size_t before = host.Ui().Messages().size();
+        Finish();
+        const auto& messages = host.Ui().Messages();
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_EQ(messages.back().prompt, prompt);
+        EXPECT_EQ(messages.back().style, rt::vbCritical);
+        EXPECT_EQ(messages.back().title, std::optional<std::string>("Wendlor Technologies"));
+        for (const std::string& name : SheetNames()) EXPECT_EQ(name.rfind("Out_Sheet", 0), std::string::npos) << name;
+        EXPECT_TRUE(host.Application().DisplayAlerts());
+    }
 };
 
 TEST_F(BoqRunTest, WithoutSplitUpTwoOutputSheets) {
@@ -159,17 +171,38 @@ TEST_F(BoqRunTest, TotalPastTheLargestNumberStopsTheRun) {
         SCOPED_TRACE(c.prompt);
         SetWeight(c.first, 1, "1E+308");
         SetWeight(c.second, 2, "1E+308");
-        const size_t before = host.Ui().Messages().size();
-        Finish();
-        const auto& messages = host.Ui().Messages();
-        ASSERT_EQ(messages.size(), before + 1);
-        EXPECT_EQ(messages.back().prompt, c.prompt);
-        EXPECT_EQ(messages.back().style, rt::vbCritical);
-        EXPECT_EQ(messages.back().title, std::optional<std::string>("Wendlor Technologies"));
-        for (const std::string& name : SheetNames()) EXPECT_EQ(name.rfind("Out_Sheet", 0), std::string::npos) << name;
-        EXPECT_TRUE(host.Application().DisplayAlerts());
+        ExpectFinishStopsWith(c.prompt);
         SetWeight(c.first, 1, "");
         SetWeight(c.second, 2, "");
+    }
+}
+
+// Split up by SST category, the categories' totals are checked the same
+// way: weights of opposite signs keep the classifications' totals within
+// range while a category's own total, or only their grand total, passes it.
+TEST_F(BoqRunTest, SstTotalPastTheLargestNumberStopsTheRun) {
+    SetSplitUp(true);
+    struct Row {
+        TableIndex table;
+        int row;
+        const char* weight;
+        const char* sst;
+    };
+    struct Case {
+        std::vector<Row> rows;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {{{lngIdxIRol, 1, "1E+308", "1"}, {lngIdxIRol, 2, "-1E+308", "2"}, {lngIdxChePla, 1, "1E+308", "1"}},
+         "The total weight of SST category 1 is too large to calculate."},
+        {{{lngIdxIRol, 1, "1E+308", "3"}, {lngIdxIRol, 2, "-1E+308", "4"}, {lngIdxChePla, 1, "1E+308", "2"}},
+         "The total weight of SST category 3 is too large to calculate."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        for (const Row& row : c.rows) SetWeight(row.table, row.row, row.weight, row.sst);
+        ExpectFinishStopsWith(c.prompt);
+        for (const Row& row : c.rows) SetWeight(row.table, row.row, "", "");
     }
 }
 
