@@ -55,9 +55,11 @@ int32_t FirstStoredFailure(Library& lib, host::Worksheet& store, const MemberTab
             rt::Variant sstCell;
             // A cell that cannot be read counts as it would on the form: a
             // weight to examine, a category that fails.
-            const bool weightRead = rt::Step([&] { weightCell = store.Cells(CellRow(block, row, weight), block.column).Value(); });
+            const bool weightRead =
+                rt::Step([&] { weightCell = store.Cells(CellRow(block, row, weight), block.column).Value(); });
             if (weightRead && !HasWeight(weightCell)) continue;
-            const bool sstRead = rt::Step([&] { sstCell = store.Cells(CellRow(block, row, sst), block.column).Value(); });
+            const bool sstRead =
+                rt::Step([&] { sstCell = store.Cells(CellRow(block, row, sst), block.column).Value(); });
             if (!sstRead || !IsValidSst(sstCell)) return row;
         }
         return 0;

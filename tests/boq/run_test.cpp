@@ -110,10 +110,9 @@ TEST_F(BoqRunTest, FinishChecksTheStoredCategoryOfEveryWeighedRow) {
         bool refused;
     };
     const Case cases[] = {
-        {"10", "", true},    {"10", " ", true},   {"10", "0", true},     {"10", "31", true},
-        {"10", "2.5", true}, {"10", "abc", true}, {"10", "-1", true},    {"0", "abc", false},
-        {"", "", false},     {"12abc", "", false}, {"10", "1", false},   {"10", "30", false},
-        {"10", " 7 ", false},
+        {"10", "", true},    {"10", " ", true},    {"10", "0", true},  {"10", "31", true},  {"10", "2.5", true},
+        {"10", "abc", true}, {"10", "-1", true},   {"10", "60", true}, {"10", "1,0", true}, {"0", "abc", false},
+        {"", "", false},     {"12abc", "", false}, {"10", "1", false}, {"10", "30", false}, {"10", " 7 ", false},
     };
     SetSplitUp(true);
     for (const Case& c : cases) {

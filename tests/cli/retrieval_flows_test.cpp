@@ -42,7 +42,8 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 // The seven information pages and a fresh start.
-constexpr const char* kFreshStart = "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer no\n";
+constexpr const char* kFreshStart =
+    "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer no\n";
 constexpr const char* kRetrieved = "The saved Kalvo input data has been successfully retrieved.";
 
 std::string ScriptText(const fs::path& path) {
@@ -318,13 +319,15 @@ TEST_F(RetrievalFlows, ARetrievalThatTakesNothingChangesNothing) {
     };
     const Case cases[] = {
         {"cancelled", "cancel-pick\n", ""},
-        {"no FormData", "pick " + NoBackup() + "\n", "The selected workbook does not contain a sheet named 'FormData'."},
-        {"unreadable", "pick " + (folder_ / "missing.xlsx").string() + "\n", "Unable to retrieve the Kalvo backup data."},
+        {"no FormData", "pick " + NoBackup() + "\n",
+         "The selected workbook does not contain a sheet named 'FormData'."},
+        {"unreadable", "pick " + (folder_ / "missing.xlsx").string() + "\n",
+         "Unable to retrieve the Kalvo backup data."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string script = kEarlierJob + "type txtCliNam \"Typed Client\"\nanswer yes\n" + c.dialog +
-                             "click cmdRetrieveBackup\n";
+        std::string script =
+            kEarlierJob + "type txtCliNam \"Typed Client\"\nanswer yes\n" + c.dialog + "click cmdRetrieveBackup\n";
         if (*c.message != '\0') script += std::string("expect-message \"") + c.message + "\"\n";
         script += R"s(form fmProInf
 expect txtCliNam "Typed Client"
@@ -392,13 +395,15 @@ form fmAncBol
 sheet-button btnShowForms
 form fmChePla
 click cmdFinish
-)s" + refused + R"s(form fmAncBol
+)s" + refused +
+         R"s(form fmAncBol
 choose cmbAncBolSST1 1
 close
 sheet-button btnShowForms
 form fmChePla
 click cmdFinish
-)s" + refused + R"s(form fmChePla
+)s" + refused +
+         R"s(form fmChePla
 choose cmbChePlaSST1 2
 click cmdFinish
 expect-message "Kalvo calculated!"
