@@ -129,6 +129,24 @@ TEST_F(BoqRunTest, FinishChecksTheStoredCategoryOfEveryWeighedRow) {
     }
 }
 
+// Every table's stored rows are checked, each on its own form: the last row
+// of each table, weighed and without a category, is refused there.
+TEST_F(BoqRunTest, FinishChecksTheStoredCategoriesOfEveryTable) {
+    SetSplitUp(true);
+    for (const MemberTable& table : MemberTables()) {
+        SCOPED_TRACE(std::string(table.label));
+        std::vector<rt::Variant> none;
+        ASSERT_EQ(stub.Invoke("HideAllForms", nullptr, none), kEntryCompleted);
+        SetWeight(table.index, table.rowCount, "10");
+        Finish();
+        EXPECT_EQ(host.Ui().Messages().back().prompt,
+                  "Select a value for SST (1\u201330) for member in Row-" + std::to_string(table.rowCount));
+        EXPECT_EQ(VisibleForms(), (Names{std::string(table.form)}));
+        ASSERT_EQ(stub.Invoke("HideAllForms", nullptr, none), kEntryCompleted);
+        SetWeight(table.index, table.rowCount, "");
+    }
+}
+
 // Rows left without a category on three forms (stored unchecked, as the
 // main sheet's button or a close box stores them): Finish names the first
 // in the forms' order, shows its form focused on the row's category, and
