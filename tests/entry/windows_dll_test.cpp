@@ -1,11 +1,13 @@
 // The DLL as the spreadsheet application loads it: kalvocore64.dll through
 // LoadLibraryW, driven by the cross-built embedded host and the workbook's
-// stub through the exported functions only, then unloaded with FreeLibrary.
+// stub through the exported functions only, then unloaded with FreeLibrary,
+// which leaves it in the process: it pins itself at its first load.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/library.h"
@@ -31,6 +33,29 @@ namespace fs = std::filesystem;
 const fs::path kBuiltDll{KALVO_SHARED_LIBRARY_PATH};
 
 bool DllLoaded() { return GetModuleHandleW(kBuiltDll.filename().c_str()) != nullptr; }
+
+// Bytes in use on every heap of the process.
+size_t HeapBytesInUse() {
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 8);
+    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+    size_t used = 0;
+    for (HANDLE heap : heaps) {
+        PROCESS_HEAP_ENTRY entry{};
+        HeapLock(heap);
+        while (HeapWalk(heap, &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
+        }
+        HeapUnlock(heap);
+    }
+    return used;
+}
+
+// The TLS index the next TlsAlloc hands out: it climbs while slots leak.
+DWORD NextTlsIndex() {
+    const DWORD index = TlsAlloc();
+    TlsFree(index);
+    return index;
+}
 
 rt::Variant FolderOf(const embedded::SharedKalvoLibrary& library) {
     rt::Variant folder;
@@ -100,21 +125,49 @@ TEST(WindowsDll, TypedRowMessageAndUnload) {
         program.stub.Detach();
         EXPECT_TRUE(DllLoaded());
     }
-    EXPECT_FALSE(DllLoaded());
+    // Pinned: still in the process, and torn down by the stub's last call.
+    EXPECT_TRUE(DllLoaded());
+    embedded::SharedKalvoLibrary again(rt::Utf8Of(kBuiltDll));
+    EXPECT_TRUE(FolderOf(again).IsEmpty());
 }
 
-// The second load starts from nothing the first left: the DLL is gone from
-// the process in between, so the second binds afresh and its forms are the
-// second host's.
+// The second load starts from nothing the first left: the first host's
+// TearDown released it all, so the second binds afresh and its forms are
+// the second host's.
 TEST(WindowsDll, LoadedBoundAndUnloadedTwice) {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_FALSE(DllLoaded());
         LoadedProgram program(kBuiltDll);
         EXPECT_TRUE(program.stub.Attached());
         EXPECT_EQ(program.TypeIRolRow(), "282.24");
     }
-    EXPECT_FALSE(DllLoaded());
+}
+
+// A host may load and unload the DLL as often as it likes: past the 1,088
+// TLS slots of a process, with or without calls in between, and the heap
+// stays as it was. The first load's cost is paid before the count starts.
+TEST(WindowsDll, ThousandsOfLoadsCostNothingThatAccumulates) {
+    constexpr int kCycles = 1100;
+    for (bool withCalls : {false, true}) {
+        SCOPED_TRACE(withCalls ? "with calls" : "without calls");
+        auto cycle = [&] {
+            embedded::SharedKalvoLibrary library(rt::Utf8Of(kBuiltDll));
+            if (!withCalls) return;
+            EXPECT_EQ(library.Api().SetThisWorkbook(nullptr), 0);
+            EXPECT_FALSE(FolderOf(library).IsEmpty());
+            library.Api().TearDown();
+        };
+        cycle();
+        const size_t heapBefore = HeapBytesInUse();
+        const DWORD tlsBefore = NextTlsIndex();
+        // Stops at the first slot lost, long before the process runs out.
+        for (int i = 1; i <= kCycles && !::testing::Test::HasFailure(); ++i) {
+            cycle();
+            ASSERT_EQ(NextTlsIndex(), tlsBefore) << "a TLS slot lost in load " << i;
+        }
+        const size_t heapAfter = HeapBytesInUse();
+        EXPECT_LT(heapAfter, heapBefore + 32 * 1024) << heapBefore << " bytes before, " << heapAfter << " after";
+    }
 }
 
 // A folder with blanks and characters outside any ANSI code page reaches the
@@ -122,6 +175,10 @@ TEST(WindowsDll, LoadedBoundAndUnloadedTwice) {
 TEST(WindowsDll, FolderWithBlanksAndNonAsciiCharacters) {
     const fs::path name{u8"Kalvo Stahl ü 鋼材"};
     const fs::path folder = fs::temp_directory_path() / name;
+    // The copy stays mapped, pinned, until this process ends: the folder goes
+    // at the next run's start instead.
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
     fs::create_directories(folder);
     const fs::path dll = folder / kBuiltDll.filename();
     fs::copy_file(kBuiltDll, dll, fs::copy_options::overwrite_existing);
@@ -135,7 +192,26 @@ TEST(WindowsDll, FolderWithBlanksAndNonAsciiCharacters) {
         EXPECT_EQ(rt::Dir(rt::Utf8Of(dll)), rt::Utf8Of(dll.filename()));
         EXPECT_EQ(program.TypeIRolRow(), "282.24");
     }
-    fs::remove_all(folder);
+}
+
+// The version resource as Windows reads it for the file's properties.
+TEST(WindowsDll, VersionResourceNamesProductAndVersion) {
+    const std::wstring path = kBuiltDll.wstring();
+    std::vector<char> info(GetFileVersionInfoSizeW(path.c_str(), nullptr));
+    ASSERT_FALSE(info.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+    auto text = [&](const wchar_t* name) {
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length)) return std::string();
+        return rt::Utf8Of(fs::path(std::wstring(value, length > 0 ? length - 1 : 0)));
+    };
+    EXPECT_EQ(text(L"ProductName"), "Kalvo core");
+    EXPECT_EQ(text(L"ProductVersion"), KALVO_VERSION);
+    EXPECT_EQ(text(L"FileVersion"), KALVO_VERSION);
+    EXPECT_EQ(text(L"OriginalFilename"), rt::Utf8Of(kBuiltDll.filename()));
+    EXPECT_THAT(text(L"FileDescription"), ::testing::StartsWith("Kalvo core"));
 }
 
 // A host that registers nothing: the entry points answer as the contract

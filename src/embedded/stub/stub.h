@@ -96,7 +96,8 @@ private:
 
 // A shared library of the boundary loaded with dlopen (LoadLibraryW on
 // Windows, the path given as UTF-8); its table filled by
-// looking up the exported names. Unloading it runs its TearDown.
+// looking up the exported names. Unloading it runs its TearDown, except on
+// Windows, where the DLL stays in the process once loaded.
 class SharedKalvoLibrary {
 public:
     // Throws std::runtime_error when the file cannot be loaded or lacks an export.
