@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/entry_args.h"
 #include "base/form_registry.h"
@@ -12,6 +14,7 @@
 #include "base/message_texts.h"
 #include "base/messages.h"
 #include "base/screen_updating.h"
+#include "base/table_index.h"
 #include "boq/boq_run.h"
 #include "boq/output_files.h"
 #include "boq/size_breakdown.h"
@@ -33,10 +36,24 @@ namespace {
 
 constexpr const char* kMainSheet = "Kalvo";
 
+// Under the split-up switch every table's stored rows must carry their
+// categories, whichever way their forms were left: the first row that does
+// not is shown on its form, as that form's own check shows it. False then.
+bool StoredSstPasses(Library& lib) {
+    rt::Step([&] { InitGlobals(lib); });
+    std::optional<StoredSstFailure> failure;
+    rt::Step([&] { failure = FirstStoredSstFailure(lib); });
+    if (!failure) return true;
+    const std::string form(failure->table->form);
+    rt::Step([&] { ShowInputForm(lib, form, ""); });
+    ReportSstFailure(lib, FindLoadedForm(lib, form), std::string(failure->table->sstPrefix), failure->row);
+    return false;
+}
+
 // The start of a run: updating and alerts off, the main sheet active,
-// fmChePla stored, and under the split-up switch its SST check. False when
-// the check failed and the run ends.
-bool StartRun(Library& lib) {
+// fmChePla stored, and under the split-up switch the SST check of every
+// table. False when the check failed and the run ends.
+bool StartRun(Library& lib, const host::Form& owner) {
     ProgramState& s = lib.state;
     LeaveScreenUpdatingOff(lib);
     rt::Step([&] { lib.App().SetDisplayAlerts(false); });
@@ -47,11 +64,17 @@ bool StartRun(Library& lib) {
     rt::Step([&] { lib.ThisWorkbook().Worksheets().Item(kMainSheet).Cells(1, 1).Activate(); });
     std::string chePla = "fmChePla";
     rt::Step([&] { SaveFormData(lib, chePla); });
+    // A form left beside fmChePla (the main sheet's button shows a held
+    // fmChePla over it) is read as it stands: stored now, it is checked too.
+    std::vector<host::Form*> forms;
+    rt::Step([&] { forms = LoadedFormList(lib); });
+    for (host::Form* form : forms) {
+        if (form != &owner) rt::Step([&] { StoreIfOnScreen(lib, *form); });
+    }
     s.blnSplitUp = SplitUpSwitch(lib);
     if (!s.blnSplitUp) return true;
     s.intCheckFailed = 0;
-    ValidateChequeredPlateSst(lib);
-    return s.intCheckFailed != 1;
+    return StoredSstPasses(lib);
 }
 
 // The project values, read from fmProInf loaded for the purpose and released
@@ -158,7 +181,7 @@ void GenerateBillOfQuantities(Library& lib, host::Form& owner) {
     auto run = std::make_unique<BoqRun>();
     run->owner = &owner;
     rt::Step([&] { run->ownerName = owner.Name(); });
-    if (!StartRun(lib)) return;
+    if (!StartRun(lib, owner)) return;
     rt::Step([&] { DeleteOutputSheets(lib); });
     rt::Step([&] { InitGlobals(lib); });
     ReadProject(lib, *run);
