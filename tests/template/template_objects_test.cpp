@@ -146,7 +146,9 @@ TEST_F(DefaultWorkbookTest, RestorerGivesASummaryItsTemplatesPrintArea) {
     };
     for (const embedded::SheetImage& sheet : image.sheets) {
         const auto it = expected.find(sheet.name);
-        if (it != expected.end()) EXPECT_EQ(sheet.data.PageSetup().PrintArea(), it->second) << sheet.name;
+        if (it != expected.end()) {
+            EXPECT_EQ(sheet.data.PageSetup().PrintArea(), it->second) << sheet.name;
+        }
     }
 }
 
