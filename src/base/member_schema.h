@@ -287,6 +287,15 @@ inline constexpr MemberSchema kMemberSchemas[kTableCount] = {
     {lngIdxChePla, "fmChePla", "ChePla", "Chequered Plate", fields::kChequeredPlate, {}, "MM THK. CHQD. PLATE"},
 };
 
+// SchemaOf indexes the table by position: row i must be table i + 1.
+constexpr bool InIndexOrder(std::span<const MemberSchema> schemas) {
+    for (size_t i = 0; i < schemas.size(); ++i) {
+        if (static_cast<size_t>(schemas[i].index) != i + 1) return false;
+    }
+    return true;
+}
+static_assert(InIndexOrder(kMemberSchemas), "kMemberSchemas must list the tables in index order");
+
 // The schema of a table index (1 to 37).
 constexpr const MemberSchema& SchemaOf(TableIndex index) { return kMemberSchemas[static_cast<size_t>(index) - 1]; }
 
