@@ -51,13 +51,7 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
         return;
     }
     rt::Step([&] { (s.*a.dims[0])[row] = rt::Val(key.Text()); });
-    rt::Step([&] {
-        int16_t rowArg = row;
-        double* d[kInputs] = {};
-        for (size_t i = 0; i < kInputs; ++i) d[i] = &(s.*a.dims[i])[row];
-        table.read(lib, rowArg, *d[0], *d[1], *d[2], *d[3], *d[4], *d[5], *d[6], *d[7], (s.*a.wei)[row],
-                   (s.*a.sst)[row], (s.*a.flangeWeight)[row], (s.*a.webWeight)[row]);
-    });
+    rt::Step([&] { a.ReadRow(lib, row); });
     double dim[kInputs] = {};
     for (size_t i = 0; i < kInputs; ++i) {
         rt::Step([&] { dim[i] = (s.*a.dims[i])[row]; });
