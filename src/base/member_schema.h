@@ -296,6 +296,36 @@ constexpr bool InIndexOrder(std::span<const MemberSchema> schemas) {
 }
 static_assert(InIndexOrder(kMemberSchemas), "kMemberSchemas must list the tables in index order");
 
+// True when some table has a field of that name.
+constexpr bool AnyTableHasField(std::string_view name) {
+    for (const MemberSchema& table : kMemberSchemas) {
+        for (const SchemaField& field : table.fields) {
+            if (field.name == name) return true;
+        }
+    }
+    return false;
+}
+
+// A field name as the row routines write it, checked when it is compiled: a
+// name that no table's schema has ("PerLn") fails the build. A name read
+// from the schema's own lists (field, clear and write-back orders) comes in
+// through FromSchema.
+class FieldName {
+public:
+    consteval FieldName(const char* name) : name_(name) {
+        if (!AnyTableHasField(name_)) throw "no member table has a field of this name";
+    }
+    static constexpr FieldName FromSchema(std::string_view name) { return FieldName(name, 0); }
+
+    constexpr std::string_view view() const { return name_; }
+    constexpr operator std::string_view() const { return name_; }
+    friend constexpr bool operator==(FieldName a, FieldName b) { return a.name_ == b.name_; }
+
+private:
+    constexpr FieldName(std::string_view name, int) : name_(name) {}
+    std::string_view name_;
+};
+
 // The schema of a table index (1 to 37).
 constexpr const MemberSchema& SchemaOf(TableIndex index) { return kMemberSchemas[static_cast<size_t>(index) - 1]; }
 

@@ -29,14 +29,14 @@ CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, cons
 }
 
 // The number a field writes back; nullptr for a field that is no number.
-const double* NumberOf(const CatalogueRowValues& v, std::string_view field) {
-    if (field == "UniWei") return &v.uniWei;
-    if (field == "Len") return &v.len;
-    if (field == "Wid") return &v.wid;
-    if (field == "Are") return &v.are;
-    if (field == "Num") return &v.num;
-    if (field == "Bay") return &v.bay;
-    if (field == "Ext") return &v.ext;
+const double* NumberOf(const CatalogueRowValues& v, schema::FieldName field) {
+    if (field == schema::FieldName("UniWei")) return &v.uniWei;
+    if (field == schema::FieldName("Len")) return &v.len;
+    if (field == schema::FieldName("Wid")) return &v.wid;
+    if (field == schema::FieldName("Are")) return &v.are;
+    if (field == schema::FieldName("Num")) return &v.num;
+    if (field == schema::FieldName("Bay")) return &v.bay;
+    if (field == schema::FieldName("Ext")) return &v.ext;
     return nullptr;
 }
 
@@ -63,8 +63,9 @@ void ReportFormNotLoaded(Library& lib, host::Form& calledFor) {
 
 // The fields the schema lists for writing back, in its order.
 void WriteBacks(const RowControls& controls, TableIndex table, const CatalogueRowValues& v) {
-    for (const std::string_view field : schema::WriteBackOrder(table)) {
-        if (field == "Mod") {
+    for (const std::string_view name : schema::WriteBackOrder(table)) {
+        const auto field = schema::FieldName::FromSchema(name);
+        if (field == schema::FieldName("Mod")) {
             controls.Write(field, v.mode);
         } else if (const double* number = NumberOf(v, field)) {
             controls.Write(field, *number);

@@ -122,7 +122,10 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
     case Shape::Other: ApplyShapeBoxes(c, kOtherBoxes); break;
     case Shape::None: break;
     }
-    for (std::string_view field : {"Num", "Ext", "Wei"}) WriteNumber(c[field], 0.0);
+    for (const schema::FieldName field :
+         {schema::FieldName("Num"), schema::FieldName("Ext"), schema::FieldName("Wei")}) {
+        WriteNumber(c[field], 0.0);
+    }
 }
 
 void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int16_t row) {

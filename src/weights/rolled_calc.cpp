@@ -31,7 +31,7 @@ std::vector<RowField> ClearFields(TableIndex index) {
 
 // Runs write on the field's box when the form has it.
 template <class F>
-void With(const RowControls& boxes, std::string_view field, F&& write) {
+void With(const RowControls& boxes, schema::FieldName field, F&& write) {
     if (host::Control* box = boxes.Get(field)) rt::Step([&] { write(*box); });
 }
 
@@ -73,7 +73,7 @@ double RowWeight(const RolledTable& table, const RolledArrays& arrays, int16_t r
 
 void StoreInputs(const RowControls& boxes, const RolledArrays& arrays, int16_t row, const std::string& section) {
     Store(arrays.sec, row, section);
-    const auto numeric = [&](std::string_view field, PublicArray<double>* array) {
+    const auto numeric = [&](schema::FieldName field, PublicArray<double>* array) {
         host::Control* box = boxes.Get(field);
         if (box != nullptr && array != nullptr) rt::Step([&] { (*array)[row] = rt::Val(box->Value()); });
     };

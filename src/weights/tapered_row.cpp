@@ -55,7 +55,7 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
     double dim[kInputs] = {};
     for (size_t i = 0; i < kInputs; ++i) {
         rt::Step([&] { dim[i] = (s.*a.dims[i])[row]; });
-        controls.Write(table.fields[i].field, dim[i]);
+        controls.Write(schema::FieldName::FromSchema(table.fields[i].field), dim[i]);
     }
     const auto [flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext] = dim;
     const TaperedPlateAreas areas = TaperedAreas(flaWid, flaThi, webDepSta, webDepEnd, webThi);
