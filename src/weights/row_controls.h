@@ -5,6 +5,7 @@
 // into another row.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -65,6 +66,15 @@ private:
     size_t size_ = 0;
     RowField (*at_)(const void*, size_t) = nullptr;
 };
+
+// A table's fields as its schema lists them, as a constexpr list RowFields can view.
+template <TableIndex Index>
+inline constexpr auto kSchemaRowFields = [] {
+    constexpr std::span<const schema::SchemaField> fields = schema::SchemaOf(Index).fields;
+    std::array<RowField, fields.size()> out{};
+    for (size_t i = 0; i < fields.size(); ++i) out[i] = {fields[i].kind, fields[i].name};
+    return out;
+}();
 
 class RowControls {
 public:
