@@ -329,6 +329,23 @@ private:
 // The schema of a table index (1 to 37).
 constexpr const MemberSchema& SchemaOf(TableIndex index) { return kMemberSchemas[static_cast<size_t>(index) - 1]; }
 
+// Its place among its form's tables, from 1 (fmShe: the roof sheets 1, the
+// side sheets 2), and how many tables its form holds.
+constexpr int16_t PartOf(TableIndex index) {
+    int16_t part = 0;
+    for (const MemberSchema& other : kMemberSchemas) {
+        if (other.form == SchemaOf(index).form && other.index <= index) ++part;
+    }
+    return part;
+}
+constexpr int16_t FormTableCount(TableIndex index) {
+    int16_t count = 0;
+    for (const MemberSchema& other : kMemberSchemas) {
+        if (other.form == SchemaOf(index).form) ++count;
+    }
+    return count;
+}
+
 // Its column in the input store.
 constexpr int32_t StoreColumn(TableIndex index) { return static_cast<int32_t>(index) + 2; }
 

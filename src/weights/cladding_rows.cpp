@@ -23,8 +23,9 @@ namespace {
 
 CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor, int16_t row) {
     CladdingMemory* memory = MemoryOf(lib, calledFor, table.Form());
-    if (memory == nullptr || table.slot < 0 || static_cast<size_t>(table.slot) >= memory->tables.size()) return nullptr;
-    auto& rows = memory->tables[static_cast<size_t>(table.slot)];
+    const int32_t slot = table.Slot();
+    if (memory == nullptr || slot < 0 || static_cast<size_t>(slot) >= memory->tables.size()) return nullptr;
+    auto& rows = memory->tables[static_cast<size_t>(slot)];
     return static_cast<size_t>(row) < rows.size() ? &rows[static_cast<size_t>(row)] : nullptr;
 }
 
@@ -90,9 +91,11 @@ double ShowRowWeight(host::Control& box, double weight) {
     return shown;
 }
 
-std::any MakeCatalogueMemory(std::string_view form, std::initializer_list<TableIndex> tables) {
+std::any MakeCatalogueMemory(std::string_view form) {
     CladdingMemory memory{form, {}, {}};
-    for (TableIndex table : tables) memory.tables.emplace_back(static_cast<size_t>(RowCountOf(table)) + 1);
+    for (const schema::MemberSchema& table : schema::kMemberSchemas) {
+        if (table.form == form) memory.tables.emplace_back(static_cast<size_t>(RowCountOf(table.index)) + 1);
+    }
     return memory;
 }
 
