@@ -105,24 +105,24 @@ std::any MakeSagRodMemory() {
 }
 
 void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row) {
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);  // on again only after a weighed row
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
     if (form == nullptr) {
         if (table.messageWhenMissing) ReportFormNotLoaded(lib, calledFor);
-        return;
+        return screen.LeaveOff();
     }
     CatalogueRowValues* memory = RowMemory(lib, table, calledFor, row);
-    if (memory == nullptr || !RowInTable(table.table, row)) return;
+    if (memory == nullptr || !RowInTable(table.table, row)) return screen.LeaveOff();
     const RowControls controls(*form, table.Stem(), table.fields, row);
-    if (!controls.Complete()) return;
+    if (!controls.Complete()) return screen.LeaveOff();
 
     CatalogueRowValues& v = *memory;
     if (BlankByText(*controls.All().front().second)) {
         controls.Empty();
         v = CatalogueRowValues{};
         controls.Disable("Wei");
-        return;
+        return screen.LeaveOff();
     }
     rt::Step([&] {
         int16_t rowArg = row;
@@ -135,20 +135,19 @@ void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form
     WriteBacks(controls, table.table, v);
     const double weight = RowWeight(table.formula, v, unitWeight, v.are);
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
-    ScreenUpdatingOn(lib);
 }
 
 void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16_t row) {
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);  // on again only after a weighed row
     double pi = 0.0;
     rt::Step([&] { pi = rt::wsf::Pi(); });
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, "fmSagRod"); });
     CladdingMemory* memory = form != nullptr ? MemoryOf(lib, calledFor, "fmSagRod") : nullptr;
     if (memory == nullptr || !RowInTable(lngIdxSagRod, row) || static_cast<size_t>(row) >= memory->sagRod.size())
-        return;
+        return screen.LeaveOff();
     const RowControls controls(*form, "SagRod", fields, row);
-    if (!controls.Complete()) return;
+    if (!controls.Complete()) return screen.LeaveOff();
 
     SagRodRowValues& v = memory->sagRod[static_cast<size_t>(row)];
     host::Control& key = *controls.Get("Dia");
@@ -156,7 +155,7 @@ void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16
         controls.Empty();
         v = SagRodRowValues{};
         controls.Disable("Wei");
-        return;
+        return screen.LeaveOff();
     }
     rt::Step([&] { v.dia = rt::Val(key.Text()); });
     rt::Step([&] {
@@ -171,7 +170,6 @@ void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16
     const double area = (pi * (v.dia * v.dia)) / 4.0;
     const double weight = ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -45,14 +45,13 @@ T Stored(PublicArray<T>* array, int16_t row) {
     return array != nullptr ? (*array)[row] : T{};
 }
 
-void BlankRow(Library& lib, const RowControls& boxes, const RolledArrays& arrays, int16_t row) {
+void BlankRow(const RowControls& boxes, const RolledArrays& arrays, int16_t row) {
     boxes.Empty();
     Store(arrays.sec, row, std::string());
     Store(arrays.typ, row, std::string());
     for (PublicArray<double>* a : {arrays.uniWei, arrays.len, arrays.num, arrays.ext, arrays.wei}) Store(a, row, 0.0);
     Store(arrays.sst, row, int16_t{0});
     With(boxes, "Wei", [](host::Control& box) { box.SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 double RowWeight(const RolledTable& table, const RolledArrays& arrays, int16_t row, double unitWeight) {
@@ -92,11 +91,11 @@ void StoreInputs(const RowControls& boxes, const RolledArrays& arrays, int16_t r
 
 void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::Form* own) {
     if (table.returnsWhileLoading && lib.state.blnLoading) return;
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
     if (form == nullptr) {
-        if (table.screenOnWhenAbsent) ScreenUpdatingOn(lib);
+        if (!table.screenOnWhenAbsent) screen.LeaveOff();
         return;
     }
     const RolledArrays arrays = table.arrays(lib, own != nullptr ? *own : *form);
@@ -106,7 +105,7 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
     std::string section;
     if (host::Control* box = boxes.Get("Sec")) rt::Step([&] { section = rt::Trim(box->Text()); });
     if (rt::IsZeroOrEmpty(section)) {
-        BlankRow(lib, boxes, arrays, row);
+        BlankRow(boxes, arrays, row);
         return;
     }
     StoreInputs(boxes, arrays, row, section);
@@ -130,7 +129,6 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
         rt::Step([&] { (*arrays.wei)[row] = rt::Val(box->Value()); });
     }
     With(boxes, "Wei", [](host::Control& box) { box.SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 namespace {

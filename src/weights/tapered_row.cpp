@@ -36,19 +36,19 @@ void BlankRow(ProgramState& s, const TaperedArrays& a, const RowControls& contro
 }  // namespace
 
 void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);  // on again only after a weighed row
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
-    if (form == nullptr || !RowInTable(table.table, row)) return;
+    if (form == nullptr || !RowInTable(table.table, row)) return screen.LeaveOff();
     const RowControls controls(*form, table.Stem(), table.fields, row);
-    if (!controls.Complete()) return;
+    if (!controls.Complete()) return screen.LeaveOff();
 
     ProgramState& s = lib.state;
     const TaperedArrays& a = table.arrays;
     host::Control& key = *controls.All().front().second;
     if (BlankByLeadingNumber(key)) {
         BlankRow(s, a, controls, row);
-        return;
+        return screen.LeaveOff();
     }
     rt::Step([&] { (s.*a.dims[0])[row] = rt::Val(key.Text()); });
     rt::Step([&] { a.ReadRow(lib, row); });
@@ -64,7 +64,6 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
     rt::Step([&] { ShowWeight(*box, weight, ZeroWeight::Shown); });
     rt::Step([&] { (s.*a.wei)[row] = rt::Val(box->Text()); });
     controls.Disable("Wei");
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo
