@@ -346,9 +346,6 @@ constexpr int16_t FormTableCount(TableIndex index) {
     return count;
 }
 
-// Its column in the input store.
-constexpr int32_t StoreColumn(TableIndex index) { return static_cast<int32_t>(index) + 2; }
-
 // The control name of a field without its row number: "cmbIRolSec".
 std::string ControlStem(const MemberSchema& table, const SchemaField& field);
 // The first field that has the role; nullptr when none has it.
