@@ -23,7 +23,8 @@ constexpr std::string_view kClosedBox = "-";
 
 enum class Shape { Rectangle, Circle, Other, None };
 
-// Exact and case-sensitive: "R " or " r" is no shape.
+// One letter in either case and nothing else: "R" and "r" are rectangles,
+// "R " and " r" are no shape.
 Shape ShapeOf(const std::string& text) {
     if (text == "R" || text == "r") return Shape::Rectangle;
     if (text == "C" || text == "c") return Shape::Circle;
