@@ -48,30 +48,29 @@ RolledArrays InstanceArrays(Library& lib, host::Form& form) {
 
 // The three tables blank their fields in table order and return while a
 // form is being filled.
-const RolledTable kEqualAngleCf{lngIdxAngEquAngCF,
-                                0,
-                                "WeiNonRolSec",
-                                RolledFormula::Angle,
-                                true,
-                                &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>,
-                                28,
-                                true};
-const RolledTable kChannelHr{lngIdxCSecChaHR,
-                             4,
-                             "WeiChaHR",
-                             RolledFormula::Angle,
-                             true,
-                             &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>,
-                             0,
-                             true};
-const RolledTable kChannelCf{lngIdxCSecChaCF,
-                             0,
-                             "WeiNonRolSec",
-                             RolledFormula::Angle,
-                             true,
-                             &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>,
-                             4,
-                             true};
+const RolledTable kEqualAngleCf{.table = lngIdxAngEquAngCF,
+                                .formDataRow = 0,
+                                .sheet = "WeiNonRolSec",
+                                .formula = RolledFormula::Angle,
+                                .returnsWhileLoading = true,
+                                .arrays = &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>,
+                                .itemColumn = 28,
+                                .screenOnWhenAbsent = true};
+const RolledTable kChannelHr{.table = lngIdxCSecChaHR,
+                             .formDataRow = 4,
+                             .sheet = "WeiChaHR",
+                             .formula = RolledFormula::Angle,
+                             .returnsWhileLoading = true,
+                             .arrays = &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>,
+                             .screenOnWhenAbsent = true};
+const RolledTable kChannelCf{.table = lngIdxCSecChaCF,
+                             .formDataRow = 0,
+                             .sheet = "WeiNonRolSec",
+                             .formula = RolledFormula::Angle,
+                             .returnsWhileLoading = true,
+                             .arrays = &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>,
+                             .itemColumn = 4,
+                             .screenOnWhenAbsent = true};
 
 constexpr double kSquareMillimetres = 1000000.0;  // per square metre
 

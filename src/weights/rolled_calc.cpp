@@ -152,19 +152,48 @@ constexpr PublicArray<std::string> S::*kNoText = nullptr;
 constexpr PublicArray<double> S::*kNoNumber = nullptr;
 
 // The seven tables; every calculator returns while a form is being filled.
-const RolledTable kIRol{
-    lngIdxIRol, 1, "WeiIRol", RolledFormula::WithExtra, true, KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
-const RolledTable kTee{lngIdxTee, 2, "WeiTee", RolledFormula::Plain, true, KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
-const RolledTable kEquAng{lngIdxAngEquAngHR,    3,    "WeiEquAngHR",
-                          RolledFormula::Angle, true, KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
-const RolledTable kUneAng{lngIdxAngUneAngHR,    3,    "WeiUneAngHR",
-                          RolledFormula::Angle, true, KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
-const RolledTable kShs{lngIdxTubSecSHS,      5,    "WeiSHS",
-                       RolledFormula::Plain, true, KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
-const RolledTable kRhs{lngIdxTubSecRHS,      6,    "WeiRHS",
-                       RolledFormula::Plain, true, KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
-const RolledTable kChs{lngIdxCirSecCHS,      7,    "WeiCHS",
-                       RolledFormula::Plain, true, KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
+const RolledTable kIRol{.table = lngIdxIRol,
+                        .formDataRow = 1,
+                        .sheet = "WeiIRol",
+                        .formula = RolledFormula::WithExtra,
+                        .returnsWhileLoading = true,
+                        .arrays = KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
+const RolledTable kTee{.table = lngIdxTee,
+                       .formDataRow = 2,
+                       .sheet = "WeiTee",
+                       .formula = RolledFormula::Plain,
+                       .returnsWhileLoading = true,
+                       .arrays = KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
+const RolledTable kEquAng{.table = lngIdxAngEquAngHR,
+                          .formDataRow = 3,
+                          .sheet = "WeiEquAngHR",
+                          .formula = RolledFormula::Angle,
+                          .returnsWhileLoading = true,
+                          .arrays = KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
+const RolledTable kUneAng{.table = lngIdxAngUneAngHR,
+                          .formDataRow = 3,
+                          .sheet = "WeiUneAngHR",
+                          .formula = RolledFormula::Angle,
+                          .returnsWhileLoading = true,
+                          .arrays = KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
+const RolledTable kShs{.table = lngIdxTubSecSHS,
+                       .formDataRow = 5,
+                       .sheet = "WeiSHS",
+                       .formula = RolledFormula::Plain,
+                       .returnsWhileLoading = true,
+                       .arrays = KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
+const RolledTable kRhs{.table = lngIdxTubSecRHS,
+                       .formDataRow = 6,
+                       .sheet = "WeiRHS",
+                       .formula = RolledFormula::Plain,
+                       .returnsWhileLoading = true,
+                       .arrays = KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
+const RolledTable kChs{.table = lngIdxCirSecCHS,
+                       .formDataRow = 7,
+                       .sheet = "WeiCHS",
+                       .formula = RolledFormula::Plain,
+                       .returnsWhileLoading = true,
+                       .arrays = KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
 
 #undef KALVO_ARRAYS
 
