@@ -111,7 +111,8 @@ Library& TheLibrary();
 bool ProcessLibraryEnded();
 
 // The private variables of a form instance, created by its module's
-// makeState at Initialize; a default T when the form has none of type T.
+// makeState at Initialize. When the instance holds none, or holds state of
+// another type, that state is destroyed and replaced by a default T.
 template <class T>
 T& StateOf(Library& lib, const host::Form& form) {
     std::any& slot = lib.formStates[&form];

@@ -76,6 +76,7 @@ struct MemberSchema {
     std::string_view form;                // "fmIRol"
     std::string_view stem;                // "IRol"
     std::string_view label;               // its classification in the bill of quantities
+    int16_t rows;                         // its input rows, the one source of every row count
     std::span<const SchemaField> fields;  // in design, store and reader order
     // The order a rolled row routine blanks the row in; empty: the fields in
     // order without the profile.
@@ -246,52 +247,105 @@ inline constexpr std::string_view kHotRolledAngleClear[] = {"Sec", "Typ", "SST",
 }  // namespace fields
 
 inline constexpr MemberSchema kMemberSchemas[kTableCount] = {
-    {lngIdxBasPla, "fmBasPla", "BasPla", "Baseplate", fields::kPlate, {}, "MM THK. PLATE"},
-    {lngIdxAncBol, "fmAncBol", "AncBol", "Anchor Bolt", fields::kBolt, {}, "MM DIA. ANCHOR ROD"},
-    {lngIdxIRol, "fmIRol", "IRol", "I-Section (Rolled)", fields::kRolledProfile, fields::kRolledIClear},
-    {lngIdxICol, "fmTapICol", "ICol", "I-Column (Tapered)", fields::kTapered, {}, "MM THK. PLATE"},
-    {lngIdxIRaf, "fmTapIBea", "IRaf", "I-Beam (Tapered)", fields::kTapered, {}, "MM THK. PLATE"},
-    {lngIdxTee, "fmTRol", "Tee", "T-Rolled", fields::kRolledPlain},
-    {lngIdxAngEquAngHR, "fmAngHR", "AngEquAngHR", "Equal Angle (HR)", fields::kRolledTyped,
+    {lngIdxBasPla, "fmBasPla", "BasPla", "Baseplate", 15, fields::kPlate, {}, "MM THK. PLATE"},
+    {lngIdxAncBol, "fmAncBol", "AncBol", "Anchor Bolt", 10, fields::kBolt, {}, "MM DIA. ANCHOR ROD"},
+    {lngIdxIRol, "fmIRol", "IRol", "I-Section (Rolled)", 30, fields::kRolledProfile, fields::kRolledIClear},
+    {lngIdxICol, "fmTapICol", "ICol", "I-Column (Tapered)", 15, fields::kTapered, {}, "MM THK. PLATE"},
+    {lngIdxIRaf, "fmTapIBea", "IRaf", "I-Beam (Tapered)", 20, fields::kTapered, {}, "MM THK. PLATE"},
+    {lngIdxTee, "fmTRol", "Tee", "T-Rolled", 15, fields::kRolledPlain},
+    {lngIdxAngEquAngHR, "fmAngHR", "AngEquAngHR", "Equal Angle (HR)", 15, fields::kRolledTyped,
      fields::kHotRolledAngleClear},
-    {lngIdxAngUneAngHR, "fmAngHR", "AngUneAngHR", "Unequal Angle (HR)", fields::kRolledTyped,
+    {lngIdxAngUneAngHR, "fmAngHR", "AngUneAngHR", "Unequal Angle (HR)", 10, fields::kRolledTyped,
      fields::kHotRolledAngleClear},
-    {lngIdxAngEquAngCF, "fmAngCF", "AngEquAngCF", "L-Rolled (CF)", fields::kColdFormedTyped},
-    {lngIdxCSecChaHR, "fmCRol", "CSecChaHR", "Channel (HR)", fields::kRolledTyped},
-    {lngIdxCSecChaCF, "fmCRol", "CSecChaCF", "Channel (CF)", fields::kColdFormedTyped},
-    {lngIdxTubSecSHS, "fmTubSec", "TubSecSHS", "Square Hollow Section", fields::kRolledPlain},
-    {lngIdxTubSecRHS, "fmTubSec", "TubSecRHS", "Rectangular Hollow Section", fields::kRolledPlain},
-    {lngIdxCirSecRod, "fmCirSec", "CirSecRod", "Circular Rod", fields::kRoundBar, {}, "MM DIA. ROD"},
-    {lngIdxCirSecCHS, "fmCirSec", "CirSecCHS", "Circular Hollow Section", fields::kRolledPlain},
-    {lngIdxHanRai, "fmHanRai", "HanRai", "Handrailing", fields::kHandrail, {}, "M SEGMENT"},
-    {lngIdxCagLad, "fmCagLad", "CagLad", "Caged Ladders", fields::kCagedLadder, {}, "M HEIGHT"},
-    {lngIdxStaCas, "fmStaCas", "StaCas", "Staircase", fields::kStaircase, {}, " (ALL FLIGHTS)"},
-    {lngIdxConPla, "fmCon", "ConPla", "Connection Plate", fields::kPlate, {}, "MM THK. PLATE"},
-    {lngIdxConBol, "fmCon", "ConBol", "Connection Bolt", fields::kBolt, {}, "MM DIA. BOLT"},
-    {lngIdxPur, "fmPur", "Pur", "Z-Purlin", fields::kPurlin, {}, " (MM)"},
-    {lngIdxGir, "fmGir", "Gir", "Z-Girt", fields::kPurlin, {}, " (MM)"},
-    {lngIdxEavStr, "fmEavStr", "EavStr", "Eave Strut", fields::kEaveStrut, {}, " (MM)"},
-    {lngIdxSagRod, "fmSagRod", "SagRod", "Sag Rod", fields::kSagRod, {}, "MM DIA. ROD"},
-    {lngIdxTriEavGut, "fmTriAndFla", "TriEavGut", "Eave Gutter", fields::kTrim, {}, "MM THK. SHEET"},
-    {lngIdxTriValGut, "fmTriAndFla", "TriValGut", "Valley Gutter", fields::kTrim, {}, "MM THK. SHEET"},
-    {lngIdxTriEavTri, "fmTriAndFla", "TriEavTri", "Eave Trim", fields::kTrim, {}, "MM THK. SHEET"},
-    {lngIdxTriRakTri, "fmTriAndFla", "TriRakTri", "Gable Trim", fields::kTrim, {}, "MM THK. SHEET"},
-    {lngIdxTriRidCap, "fmTriAndFla", "TriRidCap", "Ridge Cap", fields::kTrim, {}, "MM THK. SHEET"},
-    {lngIdxTriPeaPan, "fmTriAndFla", "TriPeaPan", "Peak Cap", fields::kTrim, {}, "MM THK. SHEET"},
-    {lngIdxTriMasTri, "fmTriAndFla", "TriMasTri", "Masonry Trim", fields::kTrim, {}, "MM THK. SHEET"},
-    {lngIdxTriDow, "fmTriAndFla", "TriDow", "Downspout", fields::kTrim, {}, " (MM)"},
-    {lngIdxSheRoo, "fmShe", "SheRoo", "Roof Sheet", fields::kSheet, {}, "MM THK. SHEET"},
-    {lngIdxSheSid, "fmShe", "SheSid", "Side Sheet", fields::kSheet, {}, "MM THK. SHEET"},
-    {lngIdxDecShe, "fmDecShe", "DecShe", "Deck Sheet", fields::kSheet, {}, "MM THK. SHEET"},
-    {lngIdxGra, "fmGra", "Gra", "Grating", fields::kGrating, {}, " BAR SIZE (INCH)"},
-    {lngIdxChePla, "fmChePla", "ChePla", "Chequered Plate", fields::kChequeredPlate, {}, "MM THK. CHQD. PLATE"},
+    {lngIdxAngEquAngCF, "fmAngCF", "AngEquAngCF", "L-Rolled (CF)", 10, fields::kColdFormedTyped},
+    {lngIdxCSecChaHR, "fmCRol", "CSecChaHR", "Channel (HR)", 10, fields::kRolledTyped},
+    {lngIdxCSecChaCF, "fmCRol", "CSecChaCF", "Channel (CF)", 5, fields::kColdFormedTyped},
+    {lngIdxTubSecSHS, "fmTubSec", "TubSecSHS", "Square Hollow Section", 15, fields::kRolledPlain},
+    {lngIdxTubSecRHS, "fmTubSec", "TubSecRHS", "Rectangular Hollow Section", 15, fields::kRolledPlain},
+    {lngIdxCirSecRod, "fmCirSec", "CirSecRod", "Circular Rod", 5, fields::kRoundBar, {}, "MM DIA. ROD"},
+    {lngIdxCirSecCHS, "fmCirSec", "CirSecCHS", "Circular Hollow Section", 15, fields::kRolledPlain},
+    {lngIdxHanRai, "fmHanRai", "HanRai", "Handrailing", 15, fields::kHandrail, {}, "M SEGMENT"},
+    {lngIdxCagLad, "fmCagLad", "CagLad", "Caged Ladders", 15, fields::kCagedLadder, {}, "M HEIGHT"},
+    {lngIdxStaCas, "fmStaCas", "StaCas", "Staircase", 20, fields::kStaircase, {}, " (ALL FLIGHTS)"},
+    {lngIdxConPla, "fmCon", "ConPla", "Connection Plate", 30, fields::kPlate, {}, "MM THK. PLATE"},
+    {lngIdxConBol, "fmCon", "ConBol", "Connection Bolt", 30, fields::kBolt, {}, "MM DIA. BOLT"},
+    {lngIdxPur, "fmPur", "Pur", "Z-Purlin", 10, fields::kPurlin, {}, " (MM)"},
+    {lngIdxGir, "fmGir", "Gir", "Z-Girt", 10, fields::kPurlin, {}, " (MM)"},
+    {lngIdxEavStr, "fmEavStr", "EavStr", "Eave Strut", 10, fields::kEaveStrut, {}, " (MM)"},
+    {lngIdxSagRod, "fmSagRod", "SagRod", "Sag Rod", 10, fields::kSagRod, {}, "MM DIA. ROD"},
+    {lngIdxTriEavGut, "fmTriAndFla", "TriEavGut", "Eave Gutter", 3, fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriValGut, "fmTriAndFla", "TriValGut", "Valley Gutter", 3, fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriEavTri, "fmTriAndFla", "TriEavTri", "Eave Trim", 3, fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriRakTri, "fmTriAndFla", "TriRakTri", "Gable Trim", 3, fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriRidCap, "fmTriAndFla", "TriRidCap", "Ridge Cap", 3, fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriPeaPan, "fmTriAndFla", "TriPeaPan", "Peak Cap", 3, fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriMasTri, "fmTriAndFla", "TriMasTri", "Masonry Trim", 3, fields::kTrim, {}, "MM THK. SHEET"},
+    {lngIdxTriDow, "fmTriAndFla", "TriDow", "Downspout", 3, fields::kTrim, {}, " (MM)"},
+    {lngIdxSheRoo, "fmShe", "SheRoo", "Roof Sheet", 10, fields::kSheet, {}, "MM THK. SHEET"},
+    {lngIdxSheSid, "fmShe", "SheSid", "Side Sheet", 10, fields::kSheet, {}, "MM THK. SHEET"},
+    {lngIdxDecShe, "fmDecShe", "DecShe", "Deck Sheet", 10, fields::kSheet, {}, "MM THK. SHEET"},
+    {lngIdxGra, "fmGra", "Gra", "Grating", 15, fields::kGrating, {}, " BAR SIZE (INCH)"},
+    {lngIdxChePla, "fmChePla", "ChePla", "Chequered Plate", 15, fields::kChequeredPlate, {}, "MM THK. CHQD. PLATE"},
+};
+
+// SchemaOf indexes the table by position: row i must be table i + 1.
+constexpr bool InIndexOrder(std::span<const MemberSchema> schemas) {
+    for (size_t i = 0; i < schemas.size(); ++i) {
+        if (static_cast<size_t>(schemas[i].index) != i + 1) return false;
+    }
+    return true;
+}
+static_assert(InIndexOrder(kMemberSchemas), "kMemberSchemas must list the tables in index order");
+
+// True when some table has a field of that name.
+constexpr bool AnyTableHasField(std::string_view name) {
+    for (const MemberSchema& table : kMemberSchemas) {
+        for (const SchemaField& field : table.fields) {
+            if (field.name == name) return true;
+        }
+    }
+    return false;
+}
+
+// A field name as the row routines write it, checked when it is compiled: a
+// name that no table's schema has ("PerLn") fails the build. A name read
+// from the schema's own lists (field, clear and write-back orders) comes in
+// through FromSchema.
+class FieldName {
+public:
+    consteval FieldName(const char* name) : name_(name) {
+        if (!AnyTableHasField(name_)) throw "no member table has a field of this name";
+    }
+    static constexpr FieldName FromSchema(std::string_view name) { return FieldName(name, 0); }
+
+    constexpr std::string_view view() const { return name_; }
+    constexpr operator std::string_view() const { return name_; }
+    friend constexpr bool operator==(FieldName a, FieldName b) { return a.name_ == b.name_; }
+
+private:
+    constexpr FieldName(std::string_view name, int) : name_(name) {}
+    std::string_view name_;
 };
 
 // The schema of a table index (1 to 37).
 constexpr const MemberSchema& SchemaOf(TableIndex index) { return kMemberSchemas[static_cast<size_t>(index) - 1]; }
 
-// Its column in the input store.
-constexpr int32_t StoreColumn(TableIndex index) { return static_cast<int32_t>(index) + 2; }
+// Its place among its form's tables, from 1 (fmShe: the roof sheets 1, the
+// side sheets 2), and how many tables its form holds.
+constexpr int16_t PartOf(TableIndex index) {
+    int16_t part = 0;
+    for (const MemberSchema& other : kMemberSchemas) {
+        if (other.form == SchemaOf(index).form && other.index <= index) ++part;
+    }
+    return part;
+}
+constexpr int16_t FormTableCount(TableIndex index) {
+    int16_t count = 0;
+    for (const MemberSchema& other : kMemberSchemas) {
+        if (other.form == SchemaOf(index).form) ++count;
+    }
+    return count;
+}
 
 // The control name of a field without its row number: "cmbIRolSec".
 std::string ControlStem(const MemberSchema& table, const SchemaField& field);
@@ -308,3 +362,10 @@ std::vector<std::string_view> ClearOrder(TableIndex index);
 std::vector<std::string_view> WriteBackOrder(TableIndex index);
 
 }  // namespace kalvo::schema
+
+namespace kalvo {
+
+// The input rows of each member table (designs, row handler tables, InitGlobals).
+constexpr int16_t RowCountOf(TableIndex index) { return schema::SchemaOf(index).rows; }
+
+}  // namespace kalvo

@@ -97,10 +97,7 @@ std::string RuntimeBinding::Folder() const {
     return cut == std::string::npos ? std::string{'.', kPathSeparator} : path->substr(0, cut + 1);
 }
 
-int32_t RuntimeBinding::Notify(int32_t code, void*, void*, void*, int32_t) {
-    lastNotifyCode_ = code;
-    return 0;
-}
+int32_t RuntimeBinding::Notify(int32_t, void*, void*, void*, int32_t) { return 0; }
 
 int32_t RuntimeBinding::Query(const rt::Variant*, const rt::Variant*, const rt::Variant*) const { return 0; }
 

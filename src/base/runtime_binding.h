@@ -54,12 +54,10 @@ public:
     std::string Folder() const;
 
     // What the two pass-through entry points hand on. Notify takes a code,
-    // three objects and a flag (the runtime keeps the last code) and answers
-    // 0; Query takes three values and answers 0: this runtime has nothing to
-    // report.
+    // three objects and a flag and answers 0; Query takes three values and
+    // answers 0: this runtime has nothing to report.
     int32_t Notify(int32_t code, void* first, void* second, void* third, int32_t flag);
     int32_t Query(const rt::Variant* first, const rt::Variant* second, const rt::Variant* third) const;
-    int32_t LastNotifyCode() const { return lastNotifyCode_; }
 
     // Test seams: a runtime that cannot be bound, or that refuses workbooks.
     void SimulateUnavailable(bool unavailable) { unavailable_ = unavailable; }
@@ -70,7 +68,6 @@ private:
     bool bound_ = false;
     host::Workbook* workbook_ = nullptr;
     std::string closeEntry_;
-    int32_t lastNotifyCode_ = 0;
     bool unavailable_ = false;
     int32_t forcedStatus_ = kRuntimeAccepted;
 };

@@ -80,12 +80,6 @@ struct Tables {
     Tables() {
         for (const schema::MemberSchema& table : schema::kMemberSchemas) {
             const TableIndex index = table.index;
-            int16_t part = 0, formTables = 0;
-            for (const schema::MemberSchema& other : schema::kMemberSchemas) {
-                if (other.form != table.form) continue;
-                ++formTables;
-                if (other.index <= index) ++part;
-            }
             const TableState& state = kStates[static_cast<size_t>(index) - 1];
             tables[static_cast<size_t>(index) - 1] = MemberTable{index,
                                                                  table.form,
@@ -95,8 +89,8 @@ struct Tables {
                                                                  table.label,
                                                                  state.reader,
                                                                  Control(index, schema::FieldRole::Sst),
-                                                                 part,
-                                                                 formTables,
+                                                                 schema::PartOf(index),
+                                                                 schema::FormTableCount(index),
                                                                  Control(index, schema::FieldRole::Size),
                                                                  Control(index, schema::FieldRole::WebSize),
                                                                  table.sizeSuffix};

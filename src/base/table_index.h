@@ -1,6 +1,6 @@
 // The member-table index: the 37 member tables by their place in the bill of
-// quantities, their row counts and weight-box prefixes, and the table-in-use
-// flags.
+// quantities, their row-count variables and weight-box prefixes, and the
+// table-in-use flags.
 #pragma once
 
 #include <cstdint>
@@ -62,14 +62,6 @@ enum TableIndex : int32_t {
     lngIdxChePla = 37,
 };
 inline constexpr int32_t kTableCount = 37;
-
-// The input rows of each member table, the one source of every row count
-// (designs, row handler tables, InitGlobals).
-constexpr int16_t RowCountOf(TableIndex index) {
-    constexpr int16_t kRows[kTableCount] = {15, 10, 30, 15, 20, 15, 15, 10, 10, 10, 5, 15, 15, 5,  15, 15, 15, 20, 30,
-                                            30, 10, 10, 10, 10, 3,  3,  3,  3,  3,  3, 3,  3,  10, 10, 10, 15, 15};
-    return kRows[index - 1];
-}
 
 // How the bill of quantities reads a table's row weights: from the weight
 // box, or through the tapered readers (which also give flange and web).

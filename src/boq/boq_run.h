@@ -11,6 +11,7 @@
 #include "base/program_state.h"
 #include "base/table_index.h"
 #include "rowdata/project_values.h"
+#include "rowdata/tapered_arrays.h"
 
 namespace kalvo::host {
 class Form;
@@ -42,15 +43,6 @@ struct BoqRun {
     RunVector arrDblSstPer{};     // [SST category], percent
 };
 
-// The shared working arrays of one tapered table, and its reader.
-struct TaperedArrays {
-    using D = PublicArray<double> ProgramState::*;
-    D flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, wei;
-    PublicArray<int16_t> ProgramState::*sst;
-    D flaWei, webWei;
-    void (*read)(Library&, int16_t&, double&, double&, double&, double&, double&, double&, double&, double&, double&,
-                 int16_t&, double&, double&);
-};
 // The arrays of a tapered table (nullptr for any other reader).
 const TaperedArrays* TaperedArraysOf(RowReader reader);
 

@@ -10,7 +10,6 @@
 #include "boq/boq_run.h"
 #include "host/forms.h"
 #include "rowdata/getters.h"
-#include "rowdata/readers.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "workbook/show_forms.h"
@@ -18,17 +17,6 @@
 namespace kalvo {
 
 namespace {
-
-using S = ProgramState;
-
-constexpr TaperedArrays kColumnArrays{
-    &S::arrDblIColFlaWid, &S::arrDblIColFlaThi, &S::arrDblIColWebDepSta, &S::arrDblIColWebDepEnd, &S::arrDblIColWebThi,
-    &S::arrDblIColLen,    &S::arrDblIColNum,    &S::arrDblIColExt,       &S::arrDblIColWei,       &S::arrIntIColSST,
-    &S::arrDblIColFlaWei, &S::arrDblIColWebWei, &ReadTaperedColumnRow};
-constexpr TaperedArrays kBeamArrays{
-    &S::arrDblIRafFlaWid, &S::arrDblIRafFlaThi, &S::arrDblIRafWebDepSta, &S::arrDblIRafWebDepEnd, &S::arrDblIRafWebThi,
-    &S::arrDblIRafLen,    &S::arrDblIRafNum,    &S::arrDblIRafExt,       &S::arrDblIRafWei,       &S::arrIntIRafSST,
-    &S::arrDblIRafFlaWei, &S::arrDblIRafWebWei, &ReadTaperedBeamRow};
 
 void ReleaseCurrent(Library& lib, BoqRun& run, std::string_view form) {
     rt::Step([&] { UnloadFormIfLoaded(lib, run.frmCurrent); });
@@ -42,17 +30,11 @@ void ReleaseCurrent(Library& lib, BoqRun& run, std::string_view form) {
 void ReadTaperedRow(Library& lib, const TaperedArrays& a, int16_t row) {
     ProgramState& s = lib.state;
     rt::Step([&] {
-        for (auto field :
-             {a.flaWid, a.flaThi, a.webDepSta, a.webDepEnd, a.webThi, a.len, a.num, a.ext, a.wei, a.flaWei, a.webWei}) {
-            (s.*field)[row] = 0.0;
-        }
+        for (auto dim : a.dims) (s.*dim)[row] = 0.0;
+        for (auto field : {a.wei, a.flangeWeight, a.webWeight}) (s.*field)[row] = 0.0;
         (s.*a.sst)[row] = 0;
     });
-    rt::Step([&] {
-        a.read(lib, row, (s.*a.flaWid)[row], (s.*a.flaThi)[row], (s.*a.webDepSta)[row], (s.*a.webDepEnd)[row],
-               (s.*a.webThi)[row], (s.*a.len)[row], (s.*a.num)[row], (s.*a.ext)[row], (s.*a.wei)[row], (s.*a.sst)[row],
-               (s.*a.flaWei)[row], (s.*a.webWei)[row]);
-    });
+    rt::Step([&] { a.ReadRow(lib, row); });
 }
 
 // All reads first, then the total.
@@ -124,8 +106,8 @@ bool CollectTable(Library& lib, BoqRun& run, const MemberTable& table) {
 
 const TaperedArrays* TaperedArraysOf(RowReader reader) {
     switch (reader) {
-    case RowReader::TaperedColumn: return &kColumnArrays;
-    case RowReader::TaperedBeam: return &kBeamArrays;
+    case RowReader::TaperedColumn: return &kTaperedColumnArrays;
+    case RowReader::TaperedBeam: return &kTaperedBeamArrays;
     case RowReader::WeightBox: break;
     }
     return nullptr;

@@ -12,15 +12,12 @@
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
+#include "runtime/msgbox.h"
 #include "runtime/strings.h"
 
 namespace kalvo {
 
 namespace {
-
-constexpr int32_t kStyleExclamation = 48;
-constexpr int32_t kStyleInformation = 64;
-constexpr int32_t kStyleCritical = 16;
 
 // A message box; the stored answer is reset first, so a box that cannot
 // be shown leaves none.
@@ -96,7 +93,7 @@ void PrintSheets(Library& lib, const std::vector<host::Worksheet*>& sheets, cons
     host::FixedFormatExport options;
     options.fileName = fullPath;
     active->ExportAsFixedFormat(options);
-    Message(lib, texts::PdfCreated(fullPath), kStyleInformation, lib.state.strMsgTitle);
+    Message(lib, texts::PdfCreated(fullPath), rt::vbInformation, lib.state.strMsgTitle);
 }
 
 }  // namespace
@@ -123,16 +120,16 @@ void ExportOutputSheetsToPdf(Library& lib, std::string& baseName, std::string& s
             if (rt::Left(all.Item(i).Name(), 3) == "Out") sheets.push_back(&all.Item(i));
         }
         if (sheets.empty()) {
-            Message(lib, std::string(texts::kNoOutputSheets), kStyleExclamation, std::nullopt);
+            Message(lib, std::string(texts::kNoOutputSheets), rt::vbExclamation, std::nullopt);
         } else if (book.Path().empty()) {
-            Message(lib, std::string(texts::kSaveWorkbookFirst), kStyleExclamation, std::nullopt);
+            Message(lib, std::string(texts::kSaveWorkbookFirst), rt::vbExclamation, std::nullopt);
         } else {
             const std::string fileName =
                 PdfFileStem(lib.state.strPdfName, baseName) + rt::Format(lib.App().Now(), "_yyyy-mm-dd_hhmm") + ".pdf";
             PrintSheets(lib, sheets, sizeSheetName, book.Path() + lib.App().PathSeparator() + fileName);
         }
     } catch (const rt::Error& error) {
-        Message(lib, texts::PdfExportError(error.Description()), kStyleCritical,
+        Message(lib, texts::PdfExportError(error.Description()), rt::vbCritical,
                 std::string(texts::kPdfExportFailedTitle));
     }
     rt::Step([&] { lib.ThisWorkbook().Worksheets().Item(1).Select(); });

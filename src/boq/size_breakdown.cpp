@@ -60,7 +60,7 @@ double ComponentWeight(Library& lib, std::string_view formName, int16_t componen
         const TaperedArrays* arrays = TaperedArraysOf(table.reader);
         if (arrays == nullptr || table.form != formName) continue;
         if ((lib.state.*arrays->wei)[row] == 0.0) return 0.0;
-        const auto field = component == 1 ? arrays->flaWei : arrays->webWei;
+        const auto field = component == 1 ? arrays->flangeWeight : arrays->webWeight;
         return (lib.state.*field)[row];
     }
     return 0.0;

@@ -1,7 +1,5 @@
 #include "catalogue/sst_lists.h"
 
-#include <array>
-
 #include "base/entry_args.h"
 #include "base/library.h"
 #include "base/screen_updating.h"
@@ -14,56 +12,6 @@
 #include "store/split_up_switch.h"
 
 namespace kalvo {
-namespace {
-
-using S = ProgramState;
-
-struct SstTable {
-    const char* prefix;
-    int16_t S::*rows;
-};
-
-struct SstForm {
-    const char* form;
-    std::array<SstTable, 8> tables;  // a null prefix ends the list
-};
-
-constexpr SstForm kSstForms[] = {
-    {"fmBasPla", {{{"cmbBasPlaSST", &S::intBasPlaRows}}}},
-    {"fmAncBol", {{{"cmbAncBolSST", &S::intAncBolRows}}}},
-    {"fmIRol", {{{"cmbIRolSST", &S::intIRolRows}}}},
-    {"fmTapICol", {{{"cmbIColSST", &S::intIColRows}}}},
-    {"fmTapIBea", {{{"cmbIRafSST", &S::intIRafRows}}}},
-    {"fmTRol", {{{"cmbTeeSST", &S::intTeeRows}}}},
-    {"fmAngHR", {{{"cmbAngEquAngHRSST", &S::intAngEquAngHRRows}, {"cmbAngUneAngHRSST", &S::intAngUneAngHRRows}}}},
-    {"fmAngCF", {{{"cmbAngEquAngCFSST", &S::intAngEquAngCFRows}}}},
-    {"fmCRol", {{{"cmbCSecChaHRSST", &S::intCSecChaHRRows}, {"cmbCSecChaCFSST", &S::intCSecChaCFRows}}}},
-    {"fmTubSec", {{{"cmbTubSecSHSSST", &S::intTubSecSHSRows}, {"cmbTubSecRHSSST", &S::intTubSecRHSRows}}}},
-    {"fmCirSec", {{{"cmbCirSecRodSST", &S::intCirSecRodRows}, {"cmbCirSecCHSSST", &S::intCirSecCHSRows}}}},
-    {"fmHanRai", {{{"cmbHanRaiSST", &S::intHanRaiRows}}}},
-    {"fmCagLad", {{{"cmbCagLadSST", &S::intCagLadRows}}}},
-    {"fmStaCas", {{{"cmbStaCasSST", &S::intStaCasRows}}}},
-    {"fmCon", {{{"cmbConPlaSST", &S::intConPlaRows}, {"cmbConBolSST", &S::intConBolRows}}}},
-    {"fmPur", {{{"cmbPurSST", &S::intPurRows}}}},
-    {"fmGir", {{{"cmbGirSST", &S::intGirRows}}}},
-    {"fmEavStr", {{{"cmbEavStrSST", &S::intEavStrRows}}}},
-    {"fmSagRod", {{{"cmbSagRodSST", &S::intSagRodRows}}}},
-    {"fmTriAndFla",
-     {{{"cmbTriEavGutSST", &S::intTriEavGutRows},
-       {"cmbTriValGutSST", &S::intTriValGutRows},
-       {"cmbTriEavTriSST", &S::intTriEavTriRows},
-       {"cmbTriRakTriSST", &S::intTriRakTriRows},
-       {"cmbTriRidCapSST", &S::intTriRidCapRows},
-       {"cmbTriPeaPanSST", &S::intTriPeaPanRows},
-       {"cmbTriMasTriSST", &S::intTriMasTriRows},
-       {"cmbTriDowSST", &S::intTriDowRows}}}},
-    {"fmShe", {{{"cmbSheRooSST", &S::intSheRooRows}, {"cmbSheSidSST", &S::intSheSidRows}}}},
-    {"fmDecShe", {{{"cmbDecSheSST", &S::intDecSheRows}}}},
-    {"fmGra", {{{"cmbGraSST", &S::intGraRows}}}},
-    {"fmChePla", {{{"cmbChePlaSST", &S::intChePlaRows}}}},
-};
-
-}  // namespace
 
 void FillSstLists(Library& lib, const std::string& formName, const std::string& prefix, int16_t& rowCount) {
     LeaveScreenUpdatingOff(lib);
@@ -84,14 +32,11 @@ void FillSstLists(Library& lib, const std::string& formName, const std::string& 
 void FillSstListsFor(Library& lib, std::string& formName) {
     LeaveScreenUpdatingOff(lib);
     rt::Step([&] { InitGlobals(lib); });
-    for (const SstForm& entry : kSstForms) {
-        if (formName != entry.form) continue;
-        for (const SstTable& table : entry.tables) {
-            if (table.prefix == nullptr) break;
-            int16_t rows = lib.state.*table.rows;
-            rt::Step([&] { FillSstLists(lib, entry.form, table.prefix, rows); });
-        }
-        return;
+    // The form's member tables in index order, each by its SST boxes.
+    for (const MemberTable& table : MemberTables()) {
+        if (table.form != formName) continue;
+        int16_t rows = lib.state.*table.rows;
+        rt::Step([&] { FillSstLists(lib, std::string(table.form), std::string(table.sstPrefix), rows); });
     }
 }
 

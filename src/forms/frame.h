@@ -118,20 +118,22 @@ constexpr bool IsRowInput(const schema::SchemaField& field) {
 }
 
 // A table's fields as its schema lists them, each input carrying `inputs`
-// unless `own` names the field.
+// unless `own` names the field. Evaluated when compiled: a routine that
+// names a field the table lacks fails the build.
 template <TableIndex Index>
-constexpr auto SchemaFields(EntryThunk inputs, std::initializer_list<FieldRoutine> own = {}) {
+consteval auto SchemaFields(EntryThunk inputs, std::initializer_list<FieldRoutine> own = {}) {
     constexpr std::span<const schema::SchemaField> fields = schema::SchemaOf(Index).fields;
     std::array<FrameField, fields.size()> out{};
     for (size_t i = 0; i < fields.size(); ++i) {
         const schema::SchemaField& f = fields[i];
         out[i] = {f.kind, f.name, IsRowInput(f) ? inputs : nullptr, {}, f.locked, f.width};
-        for (const FieldRoutine& o : own) {
-            if (o.field == f.name) {
-                out[i].routine = o.routine;
-                out[i].event = o.event;
-            }
-        }
+    }
+    for (const FieldRoutine& o : own) {
+        size_t i = 0;
+        while (i < fields.size() && fields[i].name != o.field) ++i;
+        if (i == fields.size()) throw "a FieldRoutine names a field this table lacks";
+        out[i].routine = o.routine;
+        out[i].event = o.event;
     }
     return out;
 }

@@ -147,7 +147,7 @@ struct TableField {
 // The controls of a table of rows, row by row in field order: prefix of the
 // kind + stem + field + row number, rows 1 to rowCount. Stem "IRol" with a
 // combo field "Pro" and 30 rows gives cmbIRolPro1 ... cmbIRolPro30. Take the
-// row count from RowCountOf (base/table_index.h), never a literal.
+// row count from RowCountOf (base/member_schema.h), never a literal.
 inline std::vector<ControlDesign> Table(std::string_view stem, const std::vector<TableField>& fields,
                                         int32_t rowCount) {
     std::vector<ControlDesign> controls;

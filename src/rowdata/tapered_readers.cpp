@@ -7,6 +7,7 @@
 #include "host/application.h"
 #include "rowdata/readers.h"
 #include "rowdata/row_reader.h"
+#include "rowdata/tapered_arrays.h"
 #include "runtime/error.h"
 
 namespace kalvo {
@@ -52,6 +53,13 @@ void ReadTaperedBeamRow(Library& lib, int16_t& row, double& flaWid, double& flaT
                  {&flaWid, &flaThi, &webDepSta, &webDepEnd, &webThi, &len, &num, &ext, &wei, &sst});
     ComputeTaperedBeamWeights(lib, flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext, flangeWeight,
                               webWeight);
+}
+
+void TaperedArrays::ReadRow(Library& lib, int16_t row) const {
+    ProgramState& s = lib.state;
+    read(lib, row, (s.*dims[0])[row], (s.*dims[1])[row], (s.*dims[2])[row], (s.*dims[3])[row], (s.*dims[4])[row],
+         (s.*dims[5])[row], (s.*dims[6])[row], (s.*dims[7])[row], (s.*wei)[row], (s.*sst)[row], (s.*flangeWeight)[row],
+         (s.*webWeight)[row]);
 }
 
 void ComputeTaperedColumnWeights(Library& lib, double& flaWid, double& flaThi, double& webDepSta, double& webDepEnd,

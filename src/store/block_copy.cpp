@@ -32,11 +32,13 @@ host::Form& RequiredForm(host::Form* form) {
 // Table blocks, controls to cells: common cells, then the rows; the
 // staircase's state cells after each row's values.
 void SaveTable(Library& lib, const StoreBlock& block) {
-    LeaveScreenUpdatingOff(lib);
+    // Only the staircase's block switches updating back on, and only when saved.
+    ScreenUpdatingOffScope screen(lib);
+    if (block.kind != BlockKind::Staircase) screen.LeaveOff();
     InitGlobals(lib);
     host::Form* form = SlotForm(lib, block.form);
     host::Worksheet* sheet = StoreSheet(lib);
-    if (sheet == nullptr) return;
+    if (sheet == nullptr) return screen.LeaveOff();
     const int32_t column = block.column;
     for (int32_t i = 0; i < block.CommonCount(); ++i) CopyToCell(sheet, i + 1, column, form, block.common[i]);
     const int32_t rows = BlockRowCount(lib, block);
@@ -55,7 +57,6 @@ void SaveTable(Library& lib, const StoreBlock& block) {
     // Unguarded: a form that is missing here reaches the caller.
     if (block.pdfCell)
         sheet->Cells(PdfCellRow(lib, block), column).SetValue(RequiredForm(form).Controls(kPdfBox).Value());
-    if (block.kind == BlockKind::Staircase) ScreenUpdatingOn(lib);
 }
 
 // The rows of a table block, cells to controls (the readers' last step).

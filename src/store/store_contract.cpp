@@ -65,9 +65,6 @@ const std::array<StoreBlock, 2>& FixedBlocks() {
 }  // namespace
 
 std::span<const FixedCell> ProjectInformationCells() { return kProjectInformationCells; }
-std::span<const FixedCell> SectionProfileCells() { return kSectionProfileCells; }
-const StoreBlock& ProjectInformationBlock() { return FixedBlocks()[0]; }
-const StoreBlock& SectionProfileBlock() { return FixedBlocks()[1]; }
 
 std::span<const StoreBlock> FindFormBlocks(const Library& lib, std::string_view formName) {
     auto it = lib.storeBlocks.find(formName);

@@ -25,11 +25,8 @@ std::span<const StoreBlock> FindFormBlocks(const Library& lib, std::string_view 
 // entry points. The blocks must outlive the library.
 void AddFormBlocks(Library& lib, std::span<const StoreBlock> blocks);
 
-// fmProInf's 43 properties in A1:A43 and fmSecPro's eight in B1:B8, in load order.
+// fmProInf's 43 properties in A1:A43, in load order.
 std::span<const FixedCell> ProjectInformationCells();
-std::span<const FixedCell> SectionProfileCells();
-const StoreBlock& ProjectInformationBlock();
-const StoreBlock& SectionProfileBlock();
 
 // SaveFormData, LoadFormData and the fixed blocks' four routines.
 void RegisterStoreContractEntries(Registry& registry);

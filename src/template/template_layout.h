@@ -29,7 +29,6 @@ inline constexpr std::array<SheetSlot, 17> kDefaultSheets{{
 }};
 
 inline constexpr std::string_view kMainSheet = "Kalvo";
-inline constexpr std::string_view kProgramName = "Kalvo";
 
 // A run of columns, first to last.
 struct Span {

@@ -36,16 +36,16 @@ void BlankRow(const RowControls& c, AreaRowMemory& m, size_t r) {
 }  // namespace
 
 void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16_t row) {
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);  // left off when the row cannot be taken
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.Form()); });
     if (loaded == nullptr) {
         if (table.notLoadedMessage) TellNotLoaded(lib);
-        return;
+        return screen.LeaveOff();
     }
-    if (!InRowSlots(row)) return;
+    if (!InRowSlots(row)) return screen.LeaveOff();
     const RowControls c(*loaded, table.Stem(), table.fields, row);
-    if (!c.Complete()) return;
+    if (!c.Complete()) return screen.LeaveOff();
     AreaRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
 
@@ -53,7 +53,6 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
     rt::Step([&] { key = rt::Trim(c.All().front().second->Text()); });
     if (rt::IsZeroOrEmpty(key)) {
         BlankRow(c, m, r);
-        ScreenUpdatingOn(lib);
         return;
     }
     m.key[r] = key;
@@ -87,7 +86,6 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
         m.wei[r] = 0.0;
     }
     rt::Step([&] { c["Wei"].SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -35,12 +35,12 @@ double ShowPlateRowWeight(host::Control& box, double weight) {
 }
 
 void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16_t row) {
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);  // left off when the row cannot be taken
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.Form()); });
-    if (loaded == nullptr || !InRowSlots(row)) return;
+    if (loaded == nullptr || !InRowSlots(row)) return screen.LeaveOff();
     const RowControls c(*loaded, table.Stem(), table.fields, row);
-    if (!c.Complete()) return;
+    if (!c.Complete()) return screen.LeaveOff();
     BoltRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
 
@@ -52,7 +52,6 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
         m.uniWei[r] = m.num[r] = m.wei[r] = 0.0;
         m.sst[r] = 0;
         rt::Step([&] { c["Wei"].SetEnabled(false); });
-        ScreenUpdatingOn(lib);
         return;
     }
     int16_t rowNumber = row;
@@ -64,7 +63,6 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
     m.uniWei[r] = unitWeight;
     m.wei[r] = ShowPlateRowWeight(c["Wei"], unitWeight * m.num[r]);
     rt::Step([&] { c["Wei"].SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -23,20 +23,21 @@ namespace {
 
 CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor, int16_t row) {
     CladdingMemory* memory = MemoryOf(lib, calledFor, table.Form());
-    if (memory == nullptr || table.slot < 0 || static_cast<size_t>(table.slot) >= memory->tables.size()) return nullptr;
-    auto& rows = memory->tables[static_cast<size_t>(table.slot)];
+    const int32_t slot = table.Slot();
+    if (memory == nullptr || slot < 0 || static_cast<size_t>(slot) >= memory->tables.size()) return nullptr;
+    auto& rows = memory->tables[static_cast<size_t>(slot)];
     return static_cast<size_t>(row) < rows.size() ? &rows[static_cast<size_t>(row)] : nullptr;
 }
 
 // The number a field writes back; nullptr for a field that is no number.
-const double* NumberOf(const CatalogueRowValues& v, std::string_view field) {
-    if (field == "UniWei") return &v.uniWei;
-    if (field == "Len") return &v.len;
-    if (field == "Wid") return &v.wid;
-    if (field == "Are") return &v.are;
-    if (field == "Num") return &v.num;
-    if (field == "Bay") return &v.bay;
-    if (field == "Ext") return &v.ext;
+const double* NumberOf(const CatalogueRowValues& v, schema::FieldName field) {
+    if (field == schema::FieldName("UniWei")) return &v.uniWei;
+    if (field == schema::FieldName("Len")) return &v.len;
+    if (field == schema::FieldName("Wid")) return &v.wid;
+    if (field == schema::FieldName("Are")) return &v.are;
+    if (field == schema::FieldName("Num")) return &v.num;
+    if (field == schema::FieldName("Bay")) return &v.bay;
+    if (field == schema::FieldName("Ext")) return &v.ext;
     return nullptr;
 }
 
@@ -63,8 +64,9 @@ void ReportFormNotLoaded(Library& lib, host::Form& calledFor) {
 
 // The fields the schema lists for writing back, in its order.
 void WriteBacks(const RowControls& controls, TableIndex table, const CatalogueRowValues& v) {
-    for (const std::string_view field : schema::WriteBackOrder(table)) {
-        if (field == "Mod") {
+    for (const std::string_view name : schema::WriteBackOrder(table)) {
+        const auto field = schema::FieldName::FromSchema(name);
+        if (field == schema::FieldName("Mod")) {
             controls.Write(field, v.mode);
         } else if (const double* number = NumberOf(v, field)) {
             controls.Write(field, *number);
@@ -89,9 +91,11 @@ double ShowRowWeight(host::Control& box, double weight) {
     return shown;
 }
 
-std::any MakeCatalogueMemory(std::string_view form, std::initializer_list<TableIndex> tables) {
+std::any MakeCatalogueMemory(std::string_view form) {
     CladdingMemory memory{form, {}, {}};
-    for (TableIndex table : tables) memory.tables.emplace_back(static_cast<size_t>(RowCountOf(table)) + 1);
+    for (const schema::MemberSchema& table : schema::kMemberSchemas) {
+        if (table.form == form) memory.tables.emplace_back(static_cast<size_t>(RowCountOf(table.index)) + 1);
+    }
     return memory;
 }
 
@@ -101,24 +105,24 @@ std::any MakeSagRodMemory() {
 }
 
 void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form& calledFor, int16_t row) {
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);  // on again only after a weighed row
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
     if (form == nullptr) {
         if (table.messageWhenMissing) ReportFormNotLoaded(lib, calledFor);
-        return;
+        return screen.LeaveOff();
     }
     CatalogueRowValues* memory = RowMemory(lib, table, calledFor, row);
-    if (memory == nullptr || !RowInTable(table.table, row)) return;
+    if (memory == nullptr || !RowInTable(table.table, row)) return screen.LeaveOff();
     const RowControls controls(*form, table.Stem(), table.fields, row);
-    if (!controls.Complete()) return;
+    if (!controls.Complete()) return screen.LeaveOff();
 
     CatalogueRowValues& v = *memory;
     if (BlankByText(*controls.All().front().second)) {
         controls.Empty();
         v = CatalogueRowValues{};
         controls.Disable("Wei");
-        return;
+        return screen.LeaveOff();
     }
     rt::Step([&] {
         int16_t rowArg = row;
@@ -131,20 +135,19 @@ void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form
     WriteBacks(controls, table.table, v);
     const double weight = RowWeight(table.formula, v, unitWeight, v.are);
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
-    ScreenUpdatingOn(lib);
 }
 
 void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16_t row) {
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);  // on again only after a weighed row
     double pi = 0.0;
     rt::Step([&] { pi = rt::wsf::Pi(); });
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, "fmSagRod"); });
     CladdingMemory* memory = form != nullptr ? MemoryOf(lib, calledFor, "fmSagRod") : nullptr;
     if (memory == nullptr || !RowInTable(lngIdxSagRod, row) || static_cast<size_t>(row) >= memory->sagRod.size())
-        return;
+        return screen.LeaveOff();
     const RowControls controls(*form, "SagRod", fields, row);
-    if (!controls.Complete()) return;
+    if (!controls.Complete()) return screen.LeaveOff();
 
     SagRodRowValues& v = memory->sagRod[static_cast<size_t>(row)];
     host::Control& key = *controls.Get("Dia");
@@ -152,7 +155,7 @@ void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16
         controls.Empty();
         v = SagRodRowValues{};
         controls.Disable("Wei");
-        return;
+        return screen.LeaveOff();
     }
     rt::Step([&] { v.dia = rt::Val(key.Text()); });
     rt::Step([&] {
@@ -167,7 +170,6 @@ void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16
     const double area = (pi * (v.dia * v.dia)) / 4.0;
     const double weight = ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -13,7 +13,6 @@
 #include <any>
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +69,9 @@ CladdingMemory* MemoryOf(Library& lib, const host::Form& form, std::string_view 
 // finite), disables the box and returns the number the box now shows.
 double ShowRowWeight(host::Control& box, double weight);
 
-// A fresh memory for a form of catalogue tables, or for the sag rods.
-std::any MakeCatalogueMemory(std::string_view form, std::initializer_list<TableIndex> tables);
+// A fresh memory for a form of catalogue tables (one per table of the form,
+// in index order: a table's Slot()), or for the sag rods.
+std::any MakeCatalogueMemory(std::string_view form);
 std::any MakeSagRodMemory();
 
 // How a row's weight is formed from unit weight u, length L, width W, area
@@ -87,7 +87,6 @@ using CatalogueReader = void (*)(Library& lib, int16_t& row, CatalogueRowValues&
 
 struct CatalogueRowTable {
     TableIndex table;
-    int32_t slot;  // its place among the form's tables
     // The row's controls in binding, clearing and store order; the first is the key.
     RowFields fields;
     CatalogueReader read;
@@ -98,6 +97,8 @@ struct CatalogueRowTable {
 
     // The table's form and control stem, from its schema.
     constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }
+    // Its place among the form's tables, from 0: its row memory in the form's.
+    constexpr int32_t Slot() const { return schema::PartOf(table) - 1; }
     constexpr std::string_view Stem() const { return schema::SchemaOf(table).stem; }
 };
 

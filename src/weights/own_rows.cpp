@@ -5,6 +5,7 @@
 
 #include "base/form_registry.h"
 #include "base/library.h"
+#include "base/member_schema.h"
 #include "base/screen_updating.h"
 #include "base/steel.h"
 #include "host/forms.h"
@@ -13,6 +14,7 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
+#include "weights/row_controls.h"
 #include "weights/weight_support.h"
 
 namespace kalvo {
@@ -46,71 +48,44 @@ RolledArrays InstanceArrays(Library& lib, host::Form& form) {
 
 // The three tables blank their fields in table order and return while a
 // form is being filled.
-const RolledTable kEqualAngleCf{lngIdxAngEquAngCF,
-                                0,
-                                "WeiNonRolSec",
-                                RolledFormula::Angle,
-                                true,
-                                &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>,
-                                28,
-                                true};
-const RolledTable kChannelHr{lngIdxCSecChaHR,
-                             4,
-                             "WeiChaHR",
-                             RolledFormula::Angle,
-                             true,
-                             &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>,
-                             0,
-                             true};
-const RolledTable kChannelCf{lngIdxCSecChaCF,
-                             0,
-                             "WeiNonRolSec",
-                             RolledFormula::Angle,
-                             true,
-                             &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>,
-                             4,
-                             true};
+const RolledTable kEqualAngleCf{.table = lngIdxAngEquAngCF,
+                                .formDataRow = 0,
+                                .sheet = "WeiNonRolSec",
+                                .formula = RolledFormula::Angle,
+                                .returnsWhileLoading = true,
+                                .arrays = &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>,
+                                .itemColumn = 28,
+                                .screenOnWhenAbsent = true};
+const RolledTable kChannelHr{.table = lngIdxCSecChaHR,
+                             .formDataRow = 4,
+                             .sheet = "WeiChaHR",
+                             .formula = RolledFormula::Angle,
+                             .returnsWhileLoading = true,
+                             .arrays = &InstanceArrays<ChannelState, &ChannelState::cSecChaHR>,
+                             .screenOnWhenAbsent = true};
+const RolledTable kChannelCf{.table = lngIdxCSecChaCF,
+                             .formDataRow = 0,
+                             .sheet = "WeiNonRolSec",
+                             .formula = RolledFormula::Angle,
+                             .returnsWhileLoading = true,
+                             .arrays = &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>,
+                             .itemColumn = 4,
+                             .screenOnWhenAbsent = true};
 
 constexpr double kSquareMillimetres = 1000000.0;  // per square metre
-
-// The round-bar row's boxes, in binding order; a box the form lacks is null
-// and everything that depends on it is skipped (never another row's box).
-struct RodBoxes {
-    host::Control* dia = nullptr;
-    host::Control* len = nullptr;
-    host::Control* num = nullptr;
-    host::Control* wei = nullptr;
-    host::Control* sst = nullptr;
-    host::Control* rem = nullptr;
-
-    RodBoxes(host::Form& form, int16_t row) {
-        const std::string n = std::to_string(row);
-        const auto take = [&](host::Control*& slot, const char* stem) {
-            rt::Step([&] { slot = &form.Controls(stem + n); });
-        };
-        take(dia, "txtCirSecRodDia");
-        take(len, "txtCirSecRodLen");
-        take(num, "txtCirSecRodNum");
-        take(wei, "txtCirSecRodWei");
-        take(sst, "cmbCirSecRodSST");
-        take(rem, "txtCirSecRodRem");
-    }
-};
 
 void With(host::Control* box, auto&& action) {
     if (box != nullptr) rt::Step([&] { action(*box); });
 }
 
-void BlankRodRow(const RodBoxes& boxes, CircularRodState& a, int16_t row) {
-    for (host::Control* box : {boxes.dia, boxes.len, boxes.num, boxes.wei, boxes.sst, boxes.rem}) {
-        With(box, [](host::Control& b) { b.SetValue(std::string()); });
-    }
+void BlankRodRow(const RowControls& boxes, CircularRodState& a, int16_t row) {
+    boxes.Empty();
     for (PublicArray<double>* array :
          {&a.arrDblCirSecRodDia, &a.arrDblCirSecRodLen, &a.arrDblCirSecRodNum, &a.arrDblCirSecRodWei}) {
         rt::Step([&] { (*array)[row] = 0.0; });
     }
     rt::Step([&] { a.arrIntCirSecRodSST[row] = 0; });
-    With(boxes.wei, [](host::Control& b) { b.SetEnabled(false); });
+    boxes.Disable("Wei");
 }
 
 // Writes the number used into its box unless the box already says it; a
@@ -141,14 +116,17 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     if (loaded == nullptr) {
         return;
     }
-    const RodBoxes boxes(*loaded, row);
-    if (boxes.dia == nullptr) {
+    // A box the form lacks is null and everything that depends on it is
+    // skipped (never another row's box).
+    const RowControls boxes(*loaded, schema::SchemaOf(lngIdxCirSecRod).stem, kSchemaRowFields<lngIdxCirSecRod>, row);
+    host::Control* const dia = boxes.Get("Dia");
+    if (dia == nullptr) {
         return;
     }
     CircularRodState& a = StateOf<CircularRodState>(lib, form);
 
     std::string diameter;
-    rt::Step([&] { diameter = boxes.dia->Text(); });
+    rt::Step([&] { diameter = dia->Text(); });
     if (rt::Trim(diameter).empty() || rt::Val(diameter) == 0.0) {
         BlankRodRow(boxes, a, row);
         return;
@@ -158,9 +136,9 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
         ReadCircularRodRow(lib, row, a.arrDblCirSecRodDia[row], a.arrDblCirSecRodLen[row], a.arrDblCirSecRodNum[row],
                            a.arrDblCirSecRodWei[row], a.arrIntCirSecRodSST[row]);
     });
-    rt::Step([&] { WriteBackUsed(boxes.dia, a.arrDblCirSecRodDia[row]); });
-    rt::Step([&] { WriteBackUsed(boxes.len, a.arrDblCirSecRodLen[row]); });
-    rt::Step([&] { WriteBackUsed(boxes.num, a.arrDblCirSecRodNum[row]); });
+    rt::Step([&] { WriteBackUsed(dia, a.arrDblCirSecRodDia[row]); });
+    rt::Step([&] { WriteBackUsed(boxes.Get("Len"), a.arrDblCirSecRodLen[row]); });
+    rt::Step([&] { WriteBackUsed(boxes.Get("Num"), a.arrDblCirSecRodNum[row]); });
 
     double area = 0.0;
     double weight = 0.0;
@@ -171,9 +149,10 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     rt::Step([&] {
         weight = kSteelDensity * area * a.arrDblCirSecRodLen[row] * a.arrDblCirSecRodNum[row] / kSquareMillimetres;
     });
-    With(boxes.wei, [&](host::Control& b) { ShowWeight(b, weight, ZeroWeight::Shown); });
-    With(boxes.wei, [&](host::Control& b) { a.arrDblCirSecRodWei[row] = rt::Val(b.Value()); });
-    With(boxes.wei, [](host::Control& b) { b.SetEnabled(false); });
+    host::Control* const wei = boxes.Get("Wei");
+    With(wei, [&](host::Control& b) { ShowWeight(b, weight, ZeroWeight::Shown); });
+    With(wei, [&](host::Control& b) { a.arrDblCirSecRodWei[row] = rt::Val(b.Value()); });
+    boxes.Disable("Wei");
 }
 
 }  // namespace kalvo

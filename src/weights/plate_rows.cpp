@@ -23,7 +23,8 @@ constexpr std::string_view kClosedBox = "-";
 
 enum class Shape { Rectangle, Circle, Other, None };
 
-// Exact and case-sensitive: "R " or " r" is no shape.
+// One letter in either case and nothing else: "R" and "r" are rectangles,
+// "R " and " r" are no shape.
 Shape ShapeOf(const std::string& text) {
     if (text == "R" || text == "r") return Shape::Rectangle;
     if (text == "C" || text == "c") return Shape::Circle;
@@ -122,7 +123,10 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
     case Shape::Other: ApplyShapeBoxes(c, kOtherBoxes); break;
     case Shape::None: break;
     }
-    for (std::string_view field : {"Num", "Ext", "Wei"}) WriteNumber(c[field], 0.0);
+    for (const schema::FieldName field :
+         {schema::FieldName("Num"), schema::FieldName("Ext"), schema::FieldName("Wei")}) {
+        WriteNumber(c[field], 0.0);
+    }
 }
 
 void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int16_t row) {

@@ -31,7 +31,7 @@ std::vector<RowField> ClearFields(TableIndex index) {
 
 // Runs write on the field's box when the form has it.
 template <class F>
-void With(const RowControls& boxes, std::string_view field, F&& write) {
+void With(const RowControls& boxes, schema::FieldName field, F&& write) {
     if (host::Control* box = boxes.Get(field)) rt::Step([&] { write(*box); });
 }
 
@@ -45,14 +45,13 @@ T Stored(PublicArray<T>* array, int16_t row) {
     return array != nullptr ? (*array)[row] : T{};
 }
 
-void BlankRow(Library& lib, const RowControls& boxes, const RolledArrays& arrays, int16_t row) {
+void BlankRow(const RowControls& boxes, const RolledArrays& arrays, int16_t row) {
     boxes.Empty();
     Store(arrays.sec, row, std::string());
     Store(arrays.typ, row, std::string());
     for (PublicArray<double>* a : {arrays.uniWei, arrays.len, arrays.num, arrays.ext, arrays.wei}) Store(a, row, 0.0);
     Store(arrays.sst, row, int16_t{0});
     With(boxes, "Wei", [](host::Control& box) { box.SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 double RowWeight(const RolledTable& table, const RolledArrays& arrays, int16_t row, double unitWeight) {
@@ -73,7 +72,7 @@ double RowWeight(const RolledTable& table, const RolledArrays& arrays, int16_t r
 
 void StoreInputs(const RowControls& boxes, const RolledArrays& arrays, int16_t row, const std::string& section) {
     Store(arrays.sec, row, section);
-    const auto numeric = [&](std::string_view field, PublicArray<double>* array) {
+    const auto numeric = [&](schema::FieldName field, PublicArray<double>* array) {
         host::Control* box = boxes.Get(field);
         if (box != nullptr && array != nullptr) rt::Step([&] { (*array)[row] = rt::Val(box->Value()); });
     };
@@ -92,11 +91,11 @@ void StoreInputs(const RowControls& boxes, const RolledArrays& arrays, int16_t r
 
 void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::Form* own) {
     if (table.returnsWhileLoading && lib.state.blnLoading) return;
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
     if (form == nullptr) {
-        if (table.screenOnWhenAbsent) ScreenUpdatingOn(lib);
+        if (!table.screenOnWhenAbsent) screen.LeaveOff();
         return;
     }
     const RolledArrays arrays = table.arrays(lib, own != nullptr ? *own : *form);
@@ -106,7 +105,7 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
     std::string section;
     if (host::Control* box = boxes.Get("Sec")) rt::Step([&] { section = rt::Trim(box->Text()); });
     if (rt::IsZeroOrEmpty(section)) {
-        BlankRow(lib, boxes, arrays, row);
+        BlankRow(boxes, arrays, row);
         return;
     }
     StoreInputs(boxes, arrays, row, section);
@@ -130,7 +129,6 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
         rt::Step([&] { (*arrays.wei)[row] = rt::Val(box->Value()); });
     }
     With(boxes, "Wei", [](host::Control& box) { box.SetEnabled(false); });
-    ScreenUpdatingOn(lib);
 }
 
 namespace {
@@ -154,19 +152,48 @@ constexpr PublicArray<std::string> S::*kNoText = nullptr;
 constexpr PublicArray<double> S::*kNoNumber = nullptr;
 
 // The seven tables; every calculator returns while a form is being filled.
-const RolledTable kIRol{
-    lngIdxIRol, 1, "WeiIRol", RolledFormula::WithExtra, true, KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
-const RolledTable kTee{lngIdxTee, 2, "WeiTee", RolledFormula::Plain, true, KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
-const RolledTable kEquAng{lngIdxAngEquAngHR,    3,    "WeiEquAngHR",
-                          RolledFormula::Angle, true, KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
-const RolledTable kUneAng{lngIdxAngUneAngHR,    3,    "WeiUneAngHR",
-                          RolledFormula::Angle, true, KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
-const RolledTable kShs{lngIdxTubSecSHS,      5,    "WeiSHS",
-                       RolledFormula::Plain, true, KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
-const RolledTable kRhs{lngIdxTubSecRHS,      6,    "WeiRHS",
-                       RolledFormula::Plain, true, KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
-const RolledTable kChs{lngIdxCirSecCHS,      7,    "WeiCHS",
-                       RolledFormula::Plain, true, KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
+const RolledTable kIRol{.table = lngIdxIRol,
+                        .formDataRow = 1,
+                        .sheet = "WeiIRol",
+                        .formula = RolledFormula::WithExtra,
+                        .returnsWhileLoading = true,
+                        .arrays = KALVO_ARRAYS(IRol, kNoText, &S::arrDblIRolExt)};
+const RolledTable kTee{.table = lngIdxTee,
+                       .formDataRow = 2,
+                       .sheet = "WeiTee",
+                       .formula = RolledFormula::Plain,
+                       .returnsWhileLoading = true,
+                       .arrays = KALVO_ARRAYS(Tee, kNoText, kNoNumber)};
+const RolledTable kEquAng{.table = lngIdxAngEquAngHR,
+                          .formDataRow = 3,
+                          .sheet = "WeiEquAngHR",
+                          .formula = RolledFormula::Angle,
+                          .returnsWhileLoading = true,
+                          .arrays = KALVO_ARRAYS(AngEquAngHR, &S::arrStrAngEquAngHRTyp, kNoNumber)};
+const RolledTable kUneAng{.table = lngIdxAngUneAngHR,
+                          .formDataRow = 3,
+                          .sheet = "WeiUneAngHR",
+                          .formula = RolledFormula::Angle,
+                          .returnsWhileLoading = true,
+                          .arrays = KALVO_ARRAYS(AngUneAngHR, &S::arrStrAngUneAngHRTyp, kNoNumber)};
+const RolledTable kShs{.table = lngIdxTubSecSHS,
+                       .formDataRow = 5,
+                       .sheet = "WeiSHS",
+                       .formula = RolledFormula::Plain,
+                       .returnsWhileLoading = true,
+                       .arrays = KALVO_ARRAYS(TubSecSHS, kNoText, kNoNumber)};
+const RolledTable kRhs{.table = lngIdxTubSecRHS,
+                       .formDataRow = 6,
+                       .sheet = "WeiRHS",
+                       .formula = RolledFormula::Plain,
+                       .returnsWhileLoading = true,
+                       .arrays = KALVO_ARRAYS(TubSecRHS, kNoText, kNoNumber)};
+const RolledTable kChs{.table = lngIdxCirSecCHS,
+                       .formDataRow = 7,
+                       .sheet = "WeiCHS",
+                       .formula = RolledFormula::Plain,
+                       .returnsWhileLoading = true,
+                       .arrays = KALVO_ARRAYS(CirSecCHS, kNoText, kNoNumber)};
 
 #undef KALVO_ARRAYS
 

@@ -34,10 +34,6 @@ struct RolledArrays {
     PublicArray<int16_t>* sst = nullptr;
 };
 
-// The kinds of a rolled row's fields: the section, type and SST are lists.
-inline constexpr host::ControlKind kRolledList = host::ControlKind::ComboBox;
-inline constexpr host::ControlKind kRolledText = host::ControlKind::TextBox;
-
 // How the weight is formed from unit weight u, length l, number n, extra x.
 enum class RolledFormula {
     Plain,      // u x l x n

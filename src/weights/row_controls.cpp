@@ -24,14 +24,14 @@ RowControls::RowControls(host::Form& form, std::string_view stem, RowFields fiel
     }
 }
 
-host::Control* RowControls::Get(std::string_view field) const {
+host::Control* RowControls::Get(schema::FieldName field) const {
     for (const auto& [name, control] : controls_) {
-        if (name == field) return control;
+        if (name == field.view()) return control;
     }
     return nullptr;
 }
 
-host::Control& RowControls::operator[](std::string_view field) const {
+host::Control& RowControls::operator[](schema::FieldName field) const {
     host::Control* control = Get(field);
     assert(control != nullptr);
     return *control;
@@ -44,11 +44,11 @@ void RowControls::Empty() const {
     }
 }
 
-void RowControls::Write(std::string_view field, const rt::Variant& value) const {
+void RowControls::Write(schema::FieldName field, const rt::Variant& value) const {
     if (host::Control* control = Get(field)) rt::Step([&] { control->SetValue(value); });
 }
 
-void RowControls::Disable(std::string_view field) const {
+void RowControls::Disable(schema::FieldName field) const {
     if (host::Control* control = Get(field)) rt::Step([&] { control->SetEnabled(false); });
 }
 

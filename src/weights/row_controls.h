@@ -5,6 +5,7 @@
 // into another row.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/member_schema.h"
 #include "base/table_index.h"
 #include "host/form_design.h"
 #include "runtime/variant.h"
@@ -65,26 +67,36 @@ private:
     RowField (*at_)(const void*, size_t) = nullptr;
 };
 
+// A table's fields as its schema lists them, as a constexpr list RowFields can view.
+template <TableIndex Index>
+inline constexpr auto kSchemaRowFields = [] {
+    constexpr std::span<const schema::SchemaField> fields = schema::SchemaOf(Index).fields;
+    std::array<RowField, fields.size()> out{};
+    for (size_t i = 0; i < fields.size(); ++i) out[i] = {fields[i].kind, fields[i].name};
+    return out;
+}();
+
 class RowControls {
 public:
     // Takes every field's control of the row; Complete() says whether all were found.
     RowControls(host::Form& form, std::string_view stem, RowFields fields, int16_t row);
 
     bool Complete() const { return complete_; }
-    // The control of a field; nullptr when the table has no such field or
-    // the form lacks its control.
-    host::Control* Get(std::string_view field) const;
+    // Fields are named by schema::FieldName, so a name no table has does not
+    // compile. The control of a field; nullptr when this table has no such
+    // field or the form lacks its control.
+    host::Control* Get(schema::FieldName field) const;
     // The control of a field the row is known to have (a complete row).
-    host::Control& operator[](std::string_view field) const;
+    host::Control& operator[](schema::FieldName field) const;
     // The row's controls in field order.
     const std::vector<std::pair<std::string_view, host::Control*>>& All() const { return controls_; }
 
     // Each control's Value becomes "", in field order, one skipped step each.
     void Empty() const;
     // Sets the field's Value (the failing step skipped); nothing when absent.
-    void Write(std::string_view field, const rt::Variant& value) const;
+    void Write(schema::FieldName field, const rt::Variant& value) const;
     // The weight box is disabled (the failing step skipped).
-    void Disable(std::string_view field) const;
+    void Disable(schema::FieldName field) const;
 
 private:
     std::vector<std::pair<std::string_view, host::Control*>> controls_;

@@ -36,32 +36,26 @@ void BlankRow(ProgramState& s, const TaperedArrays& a, const RowControls& contro
 }  // namespace
 
 void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
-    LeaveScreenUpdatingOff(lib);
+    ScreenUpdatingOffScope screen(lib);  // on again only after a weighed row
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
-    if (form == nullptr || !RowInTable(table.table, row)) return;
+    if (form == nullptr || !RowInTable(table.table, row)) return screen.LeaveOff();
     const RowControls controls(*form, table.Stem(), table.fields, row);
-    if (!controls.Complete()) return;
+    if (!controls.Complete()) return screen.LeaveOff();
 
     ProgramState& s = lib.state;
     const TaperedArrays& a = table.arrays;
     host::Control& key = *controls.All().front().second;
     if (BlankByLeadingNumber(key)) {
         BlankRow(s, a, controls, row);
-        return;
+        return screen.LeaveOff();
     }
     rt::Step([&] { (s.*a.dims[0])[row] = rt::Val(key.Text()); });
-    rt::Step([&] {
-        int16_t rowArg = row;
-        double* d[kInputs] = {};
-        for (size_t i = 0; i < kInputs; ++i) d[i] = &(s.*a.dims[i])[row];
-        table.read(lib, rowArg, *d[0], *d[1], *d[2], *d[3], *d[4], *d[5], *d[6], *d[7], (s.*a.wei)[row],
-                   (s.*a.sst)[row], (s.*a.flangeWeight)[row], (s.*a.webWeight)[row]);
-    });
+    rt::Step([&] { a.ReadRow(lib, row); });
     double dim[kInputs] = {};
     for (size_t i = 0; i < kInputs; ++i) {
         rt::Step([&] { dim[i] = (s.*a.dims[i])[row]; });
-        controls.Write(table.fields[i].field, dim[i]);
+        controls.Write(schema::FieldName::FromSchema(table.fields[i].field), dim[i]);
     }
     const auto [flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext] = dim;
     const TaperedPlateAreas areas = TaperedAreas(flaWid, flaThi, webDepSta, webDepEnd, webThi);
@@ -70,7 +64,6 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
     rt::Step([&] { ShowWeight(*box, weight, ZeroWeight::Shown); });
     rt::Step([&] { (s.*a.wei)[row] = rt::Val(box->Text()); });
     controls.Disable("Wei");
-    ScreenUpdatingOn(lib);
 }
 
 }  // namespace kalvo

@@ -8,34 +8,20 @@
 #include <string_view>
 
 #include "base/member_schema.h"
-#include "base/program_state.h"
 #include "base/table_index.h"
+#include "rowdata/tapered_arrays.h"
 #include "weights/row_controls.h"
 
 namespace kalvo {
 
 class Library;
 
-using TaperedReader = void (*)(Library& lib, int16_t& row, double& flaWid, double& flaThi, double& webDepSta,
-                               double& webDepEnd, double& webThi, double& len, double& num, double& ext, double& wei,
-                               int16_t& sst, double& flangeWeight, double& webWeight);
-
-// The twelve arrays of a table, in the reader's output order.
-struct TaperedArrays {
-    PublicArray<double> ProgramState::*dims[8];  // flange width .. extra
-    PublicArray<double> ProgramState::*wei;
-    PublicArray<int16_t> ProgramState::*sst;
-    PublicArray<double> ProgramState::*flangeWeight;
-    PublicArray<double> ProgramState::*webWeight;
-};
-
 struct TaperedTable {
     TableIndex table;
     // The eleven controls of a row in binding, clearing and store order; the
     // first eight are the inputs.
     RowFields fields;
-    TaperedReader read;
-    TaperedArrays arrays;
+    const TaperedArrays& arrays;  // and the reader
 
     // The table's form and control stem, from its schema.
     constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }

@@ -1,38 +1,25 @@
 #include "boq/boq_fixture.h"
 
-#include <gmock/gmock.h>
-
 #include "base/form_registry.h"
 #include "base/table_index.h"
 #include "embedded/forms_runtime.h"
-#include "entry/exports.h"
 #include "host/application.h"
 #include "runtime/convert.h"
 #include "store/block.h"
 #include "store/store_contract.h"
-#include "support/bound_handlers.h"
 #include "support/program_designs.h"
 #include "support/stored_rows.h"
 #include "template/default_workbook.h"
 
 namespace kalvo::testing {
 
-BoqFixture::BoqFixture()
-    : workbook(tmpl::BuildDefaultWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
+BoqFixture::BoqFixture() : workbook(tmpl::BuildDefaultWorkbook(host)) {
     RegisterProgramDesigns(host.Forms());
     ReleaseAllForms(Lib());
     Lib().formStates.clear();
     Lib().lastEscapedError.reset();
     EXPECT_EQ(stub.Attach(workbook), 1);
     host.Application().SetScreenUpdating(true);
-}
-
-BoqFixture::~BoqFixture() {
-    escapes.Verify();
-    EXPECT_THAT(UnboundHandlers(Lib().registry, host.Forms()), ::testing::IsEmpty());
-    stub.Detach();
-    ReleaseAllForms(Lib());
-    Lib().formStates.clear();
 }
 
 std::string BoqFixture::Text(std::string_view sheet, int32_t row, int32_t column) {
@@ -95,14 +82,6 @@ std::vector<std::string> BoqFixture::VisibleSheets() {
     for (int32_t i = 1; i <= workbook.Sheets().Count(); ++i) {
         host::Worksheet& sheet = workbook.Sheets().Item(i);
         if (sheet.Visible() == host::xlSheetVisible) names.push_back(sheet.Name());
-    }
-    return names;
-}
-
-std::vector<std::string> BoqFixture::VisibleForms() {
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < host.Forms().Count(); ++i) {
-        if (host.Forms().Item(i).Visible()) names.push_back(host.Forms().Item(i).Name());
     }
     return names;
 }

@@ -10,24 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "base/library.h"
 #include "base/table_index.h"
-#include "embedded/host.h"
-#include "embedded/scripted_user.h"
-#include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "runtime/variant.h"
-#include "support/escape_guard.h"
+#include "support/program_host_fixture.h"
 
 namespace kalvo::testing {
 
-class BoqFixture : public ::testing::Test {
+class BoqFixture : public ProgramHostFixture {
 protected:
     BoqFixture();
-    ~BoqFixture() override;
 
-    Library& Lib() { return TheLibrary(); }
-    ProgramState& State() { return Lib().state; }
     embedded::EmbeddedWorksheet& Sheet(std::string_view name) { return workbook.Sheet(name); }
     std::string Text(std::string_view sheet, int32_t row, int32_t column);
     // The three result texts of a master row: kg, tonnes, percent.
@@ -47,13 +40,8 @@ protected:
     void Finish();
     std::vector<std::string> SheetNames();
     std::vector<std::string> VisibleSheets();
-    std::vector<std::string> VisibleForms();
 
-    embedded::EmbeddedHost host;
     embedded::EmbeddedWorkbook& workbook;
-    embedded::WorkbookStub stub;
-    embedded::ScriptedUser user;
-    EscapedErrorGuard escapes{TheLibrary()};
 };
 
 }  // namespace kalvo::testing

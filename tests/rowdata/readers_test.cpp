@@ -213,7 +213,7 @@ protected:
         default: return false;
         }
     }
-    int32_t Read(const std::string& reader, std::vector<rt::Variant>& args) { return Run(reader, args); }
+    int32_t Read(const std::string& reader, std::vector<rt::Variant>& args) { return RunWith(reader, args); }
 };
 
 struct Control {
@@ -506,7 +506,7 @@ TEST_F(ReadersTest, ShowMessageClearCommon) {
         if (c.fails) host.Ui().FailNextMessageBoxes(1);
         const size_t shown = host.Ui().Messages().size();
         std::vector<rt::Variant> args{"Check the rows", c.style, int16_t{-1}};
-        ASSERT_EQ(Run("ShowMessageClearCommon", args), kEntryCompleted);
+        ASSERT_EQ(RunWith("ShowMessageClearCommon", args), kEntryCompleted);
         EXPECT_EQ(State().lngMsgAnswer, c.kept);
         EXPECT_EQ(args[2], rt::Variant(c.flag));
         if (c.answer != 0) {

@@ -1,12 +1,9 @@
 #include "support/weights_fixture.h"
 
-#include <gmock/gmock.h>
-
 #include "base/entry_args.h"
 #include "base/program_state.h"
 #include "embedded/forms_runtime.h"
 #include "forms/form_module.h"
-#include "support/bound_handlers.h"
 
 namespace kalvo::testing {
 
@@ -23,18 +20,13 @@ embedded::EmbeddedWorkbook& ProgramWorkbook(embedded::EmbeddedHost& host) {
 
 }  // namespace
 
-WeightsFixture::WeightsFixture() : workbook(ProgramWorkbook(host)), stub(host, LinkedKalvoApi()), user(host.Forms()) {
+WeightsFixture::WeightsFixture() : workbook(ProgramWorkbook(host)) {
     // Every form brings its own design and handlers.
     for (const FormModule* module : AllForms()) host.Forms().RegisterDesign(module->design());
     EXPECT_EQ(stub.Attach(workbook), 1);
     // The catalogue named for every section family.
     for (int32_t row = 1; row <= 7; ++row) Cell("FormData", row, 2, "EU");
     State().blnEventsOn = true;
-}
-
-WeightsFixture::~WeightsFixture() {
-    EXPECT_THAT(UnboundHandlers(Lib().registry, host.Forms()), ::testing::IsEmpty());
-    stub.Detach();
 }
 
 host::Form& WeightsFixture::Open(std::string_view formName) {

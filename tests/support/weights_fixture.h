@@ -11,14 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/library.h"
-#include "embedded/host.h"
-#include "embedded/scripted_user.h"
-#include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "host/forms.h"
 #include "runtime/variant.h"
-#include "support/escape_guard.h"
+#include "support/program_host_fixture.h"
 
 namespace kalvo::testing {
 
@@ -27,13 +23,10 @@ struct CatalogueRow {
     rt::Variant weight;
 };
 
-class WeightsFixture : public ::testing::Test {
+class WeightsFixture : public ProgramHostFixture {
 protected:
     WeightsFixture();
-    ~WeightsFixture() override;
 
-    Library& Lib() { return TheLibrary(); }
-    ProgramState& State() { return Lib().state; }
     // Loads the form and shows it (the scripted user needs it visible).
     host::Form& Open(std::string_view formName);
     std::string Text(host::Form& form, const std::string& control) { return form.Controls(control).Text(); }
@@ -46,15 +39,8 @@ protected:
     // Items of a WeiNonRolSec column from row 3.
     void Items(int32_t column, const std::vector<CatalogueRow>& rows);
     void Cell(std::string_view sheet, int32_t row, int32_t column, const rt::Variant& value);
-    // Runs a procedure through the stub; the status.
-    int32_t Run(std::string_view name, std::vector<rt::Variant>& args) { return stub.Invoke(name, nullptr, args); }
 
-    embedded::EmbeddedHost host;
     embedded::EmbeddedWorkbook& workbook;
-    embedded::WorkbookStub stub;
-    embedded::ScriptedUser user;
-    // Fails the test for any error that escapes an entry point.
-    EscapedErrorGuard escapes{TheLibrary()};
 };
 
 }  // namespace kalvo::testing

@@ -104,7 +104,7 @@ TEST_F(HandrailTest, FlagsHoldTheCalculationOffAndComeBack) {
     State().blnEventsOn = true;
     // A missing row still ends with the flags restored.
     std::vector<rt::Variant> args{int16_t{40}};
-    EXPECT_EQ(Run("RecalcHandrailRow", args), kEntryCompleted);
+    EXPECT_EQ(RunWith("RecalcHandrailRow", args), kEntryCompleted);
     EXPECT_TRUE(State().blnEventsOn);
     EXPECT_FALSE(State().blnLoading);
     EXPECT_TRUE(host.Application().ScreenUpdating());

@@ -179,13 +179,13 @@ TEST_F(RolledCalcTest, FlagsFormsAndRowsOutsideTheTableChangeNothing) {
     const auto before = Texts(form);
     for (int16_t row : {int16_t{0}, int16_t{31}, int16_t{40}}) {
         std::vector<rt::Variant> args{row};
-        EXPECT_EQ(Run("RecalcRolledIRow", args), kEntryCompleted);
+        EXPECT_EQ(RunWith("RecalcRolledIRow", args), kEntryCompleted);
     }
     EXPECT_EQ(Texts(form), before);
 
     // The form not loaded: nothing, and screen updating stays off.
     std::vector<rt::Variant> args{int16_t{1}};
-    EXPECT_EQ(Run("RecalcTeeRow", args), kEntryCompleted);
+    EXPECT_EQ(RunWith("RecalcTeeRow", args), kEntryCompleted);
     EXPECT_FALSE(host.Application().ScreenUpdating());
 }
 

@@ -61,6 +61,11 @@ TEST_F(RowControlsTest, NamesEachControlByItsKindStemFieldAndRow) {
     EXPECT_EQ(row.All()[1].first, "Len");
 }
 
+// A name in a row routine is checked against every table's fields when it
+// is compiled (schema::FieldName): a misspelt one fails the build.
+static_assert(schema::AnyTableHasField("PerLin") && schema::AnyTableHasField("UniWei"));
+static_assert(!schema::AnyTableHasField("PerLn") && !schema::AnyTableHasField("uniwei"));
+
 TEST_F(RowControlsTest, ARowOrKindTheFormLacksBindsIncompleteAndTouchesOnlyWhatWasFound) {
     struct Case {
         const char* what;
@@ -80,9 +85,10 @@ TEST_F(RowControlsTest, ARowOrKindTheFormLacksBindsIncompleteAndTouchesOnlyWhatW
         const std::vector<RowField> fields{{kText, "Rem"}, c.described};
         const RowControls row(form, "IRol", fields, c.row);
         EXPECT_FALSE(row.Complete());
-        EXPECT_EQ(row.Get(c.described.field), nullptr);
-        row.Write(c.described.field, rt::Variant(1.0));
-        row.Disable(c.described.field);
+        const auto field = schema::FieldName::FromSchema(c.described.field);
+        EXPECT_EQ(row.Get(field), nullptr);
+        row.Write(field, rt::Variant(1.0));
+        row.Disable(field);
         row.Empty();
         EXPECT_EQ(Text(form, "txtIRolRem2"), c.row == 2 ? "" : "kept");
     }

@@ -14,7 +14,12 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadDeckSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kDeckSheet{lngIdxDecShe, 0, kFields, &Read, "WeiNonRolSec", 19, CladdingFormula::Deck};
+constexpr CatalogueRowTable kDeckSheet{.table = lngIdxDecShe,
+                                       .fields = kFields,
+                                       .read = &Read,
+                                       .sheet = "WeiNonRolSec",
+                                       .column = 19,
+                                       .formula = CladdingFormula::Deck};
 
 constexpr FrameTable kTables[] = {
     {lngIdxDecShe, kFields, {"SaveDeckSheetData", "LoadDeckSheetData"}, "AfterUpdate"},
@@ -22,7 +27,7 @@ constexpr FrameTable kTables[] = {
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcDeckSheetRow>("fmDecShe.RecalcDeckSheetRow")};
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
-std::any MakeMemory() { return MakeCatalogueMemory("fmDecShe", {lngIdxDecShe}); }
+std::any MakeMemory() { return MakeCatalogueMemory("fmDecShe"); }
 
 constexpr FormFrame kFrame{.name = "fmDecShe",
                            .previous = "fmShe",

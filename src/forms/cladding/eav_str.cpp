@@ -13,7 +13,12 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadEaveStrutRow(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kEaveStrut{lngIdxEavStr, 0, kFields, &Read, "WeiNonRolSec", 13, CladdingFormula::Linear};
+constexpr CatalogueRowTable kEaveStrut{.table = lngIdxEavStr,
+                                       .fields = kFields,
+                                       .read = &Read,
+                                       .sheet = "WeiNonRolSec",
+                                       .column = 13,
+                                       .formula = CladdingFormula::Linear};
 
 constexpr FrameTable kTables[] = {
     {lngIdxEavStr, kFields, {"SaveEaveStrutData", "LoadEaveStrutData"}, "AfterUpdate"},
@@ -21,7 +26,7 @@ constexpr FrameTable kTables[] = {
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcEaveStrutRow>("fmEavStr.RecalcEaveStrutRow")};
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
-std::any MakeMemory() { return MakeCatalogueMemory("fmEavStr", {lngIdxEavStr}); }
+std::any MakeMemory() { return MakeCatalogueMemory("fmEavStr"); }
 
 constexpr FormFrame kFrame{.name = "fmEavStr",
                            .previous = "fmGir",

@@ -14,7 +14,12 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadGirtRow(lib, row, v.key, v.uniWei, v.mode, v.len, v.num, v.bay, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kGirt{lngIdxGir, 0, kFields, &Read, "WeiNonRolSec", 10, CladdingFormula::Moded};
+constexpr CatalogueRowTable kGirt{.table = lngIdxGir,
+                                  .fields = kFields,
+                                  .read = &Read,
+                                  .sheet = "WeiNonRolSec",
+                                  .column = 10,
+                                  .formula = CladdingFormula::Moded};
 
 constexpr FrameTable kTables[] = {
     {lngIdxGir, kFields, {"SaveGirtData", "LoadGirtData"}, "AfterUpdate"},
@@ -22,7 +27,7 @@ constexpr FrameTable kTables[] = {
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcGirtRow>("fmGir.RecalcGirtRow")};
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
-std::any MakeMemory() { return MakeCatalogueMemory("fmGir", {lngIdxGir}); }
+std::any MakeMemory() { return MakeCatalogueMemory("fmGir"); }
 
 constexpr FormFrame kFrame{.name = "fmGir",
                            .previous = "fmPur",

@@ -14,7 +14,13 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadPurlinRow(lib, row, v.key, v.uniWei, v.mode, v.len, v.num, v.bay, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kPurlin{lngIdxPur, 0, kFields, &Read, "WeiNonRolSec", 10, CladdingFormula::Moded, true};
+constexpr CatalogueRowTable kPurlin{.table = lngIdxPur,
+                                    .fields = kFields,
+                                    .read = &Read,
+                                    .sheet = "WeiNonRolSec",
+                                    .column = 10,
+                                    .formula = CladdingFormula::Moded,
+                                    .messageWhenMissing = true};
 
 constexpr FrameTable kTables[] = {
     {lngIdxPur, kFields, {"SavePurlinData", "LoadPurlinData"}, "AfterUpdate"},
@@ -22,7 +28,7 @@ constexpr FrameTable kTables[] = {
 constexpr EntryDecl kEntries[] = {FormProcedure<&RecalcPurlinRow>("fmPur.RecalcPurlinRow")};
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
-std::any MakeMemory() { return MakeCatalogueMemory("fmPur", {lngIdxPur}); }
+std::any MakeMemory() { return MakeCatalogueMemory("fmPur"); }
 
 constexpr FormFrame kFrame{.name = "fmPur",
                            .previous = "fmCon",

@@ -18,8 +18,18 @@ void ReadSide(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadSideSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kRoof{lngIdxSheRoo, 0, kRoofFields, &ReadRoof, "WeiNonRolSec", 16, CladdingFormula::Sheet};
-constexpr CatalogueRowTable kSide{lngIdxSheSid, 1, kSideFields, &ReadSide, "WeiNonRolSec", 16, CladdingFormula::Sheet};
+constexpr CatalogueRowTable kRoof{.table = lngIdxSheRoo,
+                                  .fields = kRoofFields,
+                                  .read = &ReadRoof,
+                                  .sheet = "WeiNonRolSec",
+                                  .column = 16,
+                                  .formula = CladdingFormula::Sheet};
+constexpr CatalogueRowTable kSide{.table = lngIdxSheSid,
+                                  .fields = kSideFields,
+                                  .read = &ReadSide,
+                                  .sheet = "WeiNonRolSec",
+                                  .column = 16,
+                                  .formula = CladdingFormula::Sheet};
 
 constexpr FrameTable kTables[] = {
     {lngIdxSheRoo, kRoofFields, {"SaveRoofSheetData", "LoadRoofSheetData"}, "AfterUpdate"},
@@ -31,7 +41,7 @@ constexpr EntryDecl kEntries[] = {
 };
 constexpr std::string_view kSheets[] = {"WeiNonRolSec"};
 
-std::any MakeMemory() { return MakeCatalogueMemory("fmShe", {lngIdxSheRoo, lngIdxSheSid}); }
+std::any MakeMemory() { return MakeCatalogueMemory("fmShe"); }
 
 constexpr FormFrame kFrame{.name = "fmShe",
                            .previous = "fmTriAndFla",

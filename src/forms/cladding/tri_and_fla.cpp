@@ -9,22 +9,26 @@ namespace tri_and_fla {
 namespace {
 
 // One trim table: its fields, its reader over the row memory and its descriptor.
-#define KALVO_TRIM_TABLE(Name, index, slot, Reader, Routine, column)                           \
-    constexpr auto& k##Name##Fields = kSchemaFields<index, FormRowRoutine<&Routine>()>;        \
-    void Read##Name(Library& lib, int16_t& row, CatalogueRowValues& v) {                       \
-        Reader(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);                         \
-    }                                                                                          \
-    constexpr CatalogueRowTable k##Name{index,    slot,   k##Name##Fields,        &Read##Name, \
-                                        "WeiTri", column, CladdingFormula::Linear};
+#define KALVO_TRIM_TABLE(Name, index, Reader, Routine, keyColumn)                       \
+    constexpr auto& k##Name##Fields = kSchemaFields<index, FormRowRoutine<&Routine>()>; \
+    void Read##Name(Library& lib, int16_t& row, CatalogueRowValues& v) {                \
+        Reader(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);                  \
+    }                                                                                   \
+    constexpr CatalogueRowTable k##Name{.table = index,                                 \
+                                        .fields = k##Name##Fields,                      \
+                                        .read = &Read##Name,                            \
+                                        .sheet = "WeiTri",                              \
+                                        .column = keyColumn,                            \
+                                        .formula = CladdingFormula::Linear};
 
-KALVO_TRIM_TABLE(EaveGutter, lngIdxTriEavGut, 0, ReadEaveGutterRow, RecalcEaveGutterRow, 1)
-KALVO_TRIM_TABLE(ValleyGutter, lngIdxTriValGut, 1, ReadValleyGutterRow, RecalcValleyGutterRow, 4)
-KALVO_TRIM_TABLE(EaveTrim, lngIdxTriEavTri, 2, ReadEaveTrimRow, RecalcEaveTrimRow, 7)
-KALVO_TRIM_TABLE(RakeTrim, lngIdxTriRakTri, 3, ReadRakeTrimRow, RecalcRakeTrimRow, 10)
-KALVO_TRIM_TABLE(RidgeCap, lngIdxTriRidCap, 4, ReadRidgeCapRow, RecalcRidgeCapRow, 13)
-KALVO_TRIM_TABLE(PeakPanel, lngIdxTriPeaPan, 5, ReadPeakPanelRow, RecalcPeakPanelRow, 16)
-KALVO_TRIM_TABLE(MasonryTrim, lngIdxTriMasTri, 6, ReadMasonryTrimRow, RecalcMasonryTrimRow, 19)
-KALVO_TRIM_TABLE(Downspout, lngIdxTriDow, 7, ReadDownspoutRow, RecalcDownspoutRow, 22)
+KALVO_TRIM_TABLE(EaveGutter, lngIdxTriEavGut, ReadEaveGutterRow, RecalcEaveGutterRow, 1)
+KALVO_TRIM_TABLE(ValleyGutter, lngIdxTriValGut, ReadValleyGutterRow, RecalcValleyGutterRow, 4)
+KALVO_TRIM_TABLE(EaveTrim, lngIdxTriEavTri, ReadEaveTrimRow, RecalcEaveTrimRow, 7)
+KALVO_TRIM_TABLE(RakeTrim, lngIdxTriRakTri, ReadRakeTrimRow, RecalcRakeTrimRow, 10)
+KALVO_TRIM_TABLE(RidgeCap, lngIdxTriRidCap, ReadRidgeCapRow, RecalcRidgeCapRow, 13)
+KALVO_TRIM_TABLE(PeakPanel, lngIdxTriPeaPan, ReadPeakPanelRow, RecalcPeakPanelRow, 16)
+KALVO_TRIM_TABLE(MasonryTrim, lngIdxTriMasTri, ReadMasonryTrimRow, RecalcMasonryTrimRow, 19)
+KALVO_TRIM_TABLE(Downspout, lngIdxTriDow, ReadDownspoutRow, RecalcDownspoutRow, 22)
 #undef KALVO_TRIM_TABLE
 
 // In the order the SST check runs and the store keeps them.
@@ -50,10 +54,7 @@ constexpr EntryDecl kEntries[] = {
 };
 constexpr std::string_view kSheets[] = {"WeiTri"};
 
-std::any MakeMemory() {
-    return MakeCatalogueMemory("fmTriAndFla", {lngIdxTriEavGut, lngIdxTriValGut, lngIdxTriEavTri, lngIdxTriRakTri,
-                                               lngIdxTriRidCap, lngIdxTriPeaPan, lngIdxTriMasTri, lngIdxTriDow});
-}
+std::any MakeMemory() { return MakeCatalogueMemory("fmTriAndFla"); }
 
 constexpr FormFrame kFrame{.name = "fmTriAndFla",
                            .previous = "fmSagRod",

@@ -16,7 +16,12 @@ constexpr EntryThunk kRecalc = FormRowRoutine<&RecalcAnchorBoltRow>();
 // The third family of row entry points is on the unit-weight box: on the
 // remark box it would erase a remark typed into a row without a diameter.
 constexpr auto kFields = SchemaFields<lngIdxAncBol>(kRecalc, {{"UniWei", kRecalc}});
-constexpr BoltTable kAnchorBolts{lngIdxAncBol, kFields, 1, true, &ReadAnchorBoltRow, &AnchorBoltMemory};
+constexpr BoltTable kAnchorBolts{.table = lngIdxAncBol,
+                                 .fields = kFields,
+                                 .column = 1,
+                                 .blankOnZeroValue = true,
+                                 .reader = &ReadAnchorBoltRow,
+                                 .memory = &AnchorBoltMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxAncBol, kFields, {"SaveAnchorBoltData", "LoadAnchorBoltData"}, kPlateRowEvent},

@@ -14,7 +14,11 @@ PlateRowMemory& BasePlateMemory(Library& lib, host::Form& form) { return StateOf
 
 constexpr const auto& kFields =
     kPlateTableFields<lngIdxBasPla, FormRowRoutine<&ApplyBasePlateShape>(), FormRowRoutine<&RecalcBasePlateRow>()>;
-constexpr PlateTable kBasePlates{lngIdxBasPla, kFields, true, &ReadBasePlateRow, &BasePlateMemory};
+constexpr PlateTable kBasePlates{.table = lngIdxBasPla,
+                                 .fields = kFields,
+                                 .baseSlotAndOpenArea = true,
+                                 .reader = &ReadBasePlateRow,
+                                 .memory = &BasePlateMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxBasPla,

@@ -16,7 +16,12 @@ namespace {
 AreaRowMemory& ChequeredPlateMemory(Library& lib, host::Form& form) { return StateOf<ChePlaState>(lib, form).chePla; }
 
 constexpr auto kFields = SchemaFields<lngIdxChePla>(FormRowRoutine<&RecalcChequeredPlateRow>());
-constexpr AreaTable kChequeredPlates{lngIdxChePla, kFields, 25, true, &ReadChequeredPlateRow, &ChequeredPlateMemory};
+constexpr AreaTable kChequeredPlates{.table = lngIdxChePla,
+                                     .fields = kFields,
+                                     .column = 25,
+                                     .notLoadedMessage = true,
+                                     .reader = &ReadChequeredPlateRow,
+                                     .memory = &ChequeredPlateMemory};
 
 // The PDF option travels with the table: FormData AM152.
 void WithPdfCell(StoreBlock& block) { block.pdfCell = true; }

@@ -17,10 +17,17 @@ constexpr EntryThunk kBoltRecalc = FormRowRoutine<&RecalcConnectionBoltRow>();
 constexpr const auto& kPlateFields = kPlateTableFields<lngIdxConPla, FormRowRoutine<&ApplyConnectionPlateShape>(),
                                                        FormRowRoutine<&RecalcConnectionPlateRow>()>;
 constexpr const auto& kBoltFields = kSchemaFields<lngIdxConBol, kBoltRecalc>;
-constexpr PlateTable kConnectionPlates{lngIdxConPla, kPlateFields, false, &ReadConnectionPlateRow,
-                                       &ConnectionPlateMemory};
-constexpr BoltTable kConnectionBolts{lngIdxConBol,           kBoltFields,          7, false,
-                                     &ReadConnectionBoltRow, &ConnectionBoltMemory};
+constexpr PlateTable kConnectionPlates{.table = lngIdxConPla,
+                                       .fields = kPlateFields,
+                                       .baseSlotAndOpenArea = false,
+                                       .reader = &ReadConnectionPlateRow,
+                                       .memory = &ConnectionPlateMemory};
+constexpr BoltTable kConnectionBolts{.table = lngIdxConBol,
+                                     .fields = kBoltFields,
+                                     .column = 7,
+                                     .blankOnZeroValue = false,
+                                     .reader = &ReadConnectionBoltRow,
+                                     .memory = &ConnectionBoltMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxConPla,

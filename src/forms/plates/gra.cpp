@@ -12,7 +12,12 @@ namespace {
 AreaRowMemory& GratingMemory(Library& lib, host::Form& form) { return StateOf<GraState>(lib, form).gra; }
 
 constexpr auto kFields = SchemaFields<lngIdxGra>(FormRowRoutine<&RecalcGratingRow>());
-constexpr AreaTable kGratings{lngIdxGra, kFields, 22, false, &ReadGratingRow, &GratingMemory};
+constexpr AreaTable kGratings{.table = lngIdxGra,
+                              .fields = kFields,
+                              .column = 22,
+                              .notLoadedMessage = false,
+                              .reader = &ReadGratingRow,
+                              .memory = &GratingMemory};
 
 constexpr FrameTable kTables[] = {
     {lngIdxGra, kFields, {"SaveGratingData", "LoadGratingData"}, kPlateRowEvent},

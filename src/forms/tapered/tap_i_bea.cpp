@@ -1,26 +1,14 @@
 // fmTapIBea: tapered I-beams, one table of 20 rows weighed from their plates.
 #include "forms/tapered/tapered.h"
-#include "rowdata/readers.h"
 
 namespace kalvo {
 namespace tap_i_bea {
 
 namespace {
 
-using S = ProgramState;
-
 constexpr auto kFields = kSchemaFields<lngIdxIRaf, FormRowRoutine<&RecalcTaperedBeamRow>()>;
 
-constexpr TaperedTable kBeam{
-    lngIdxIRaf,
-    kFields,
-    &ReadTaperedBeamRow,
-    {{&S::arrDblIRafFlaWid, &S::arrDblIRafFlaThi, &S::arrDblIRafWebDepSta, &S::arrDblIRafWebDepEnd,
-      &S::arrDblIRafWebThi, &S::arrDblIRafLen, &S::arrDblIRafNum, &S::arrDblIRafExt},
-     &S::arrDblIRafWei,
-     &S::arrIntIRafSST,
-     &S::arrDblIRafFlaWei,
-     &S::arrDblIRafWebWei}};
+constexpr TaperedTable kBeam{lngIdxIRaf, kFields, kTaperedBeamArrays};
 
 constexpr FrameTable kTables[] = {
     {lngIdxIRaf, kFields, {"SaveTaperedBeamData", "LoadTaperedBeamData"}, "AfterUpdate"},

@@ -1,26 +1,14 @@
 // fmTapICol: tapered I-columns, one table of 15 rows weighed from their plates.
 #include "forms/tapered/tapered.h"
-#include "rowdata/readers.h"
 
 namespace kalvo {
 namespace tap_i_col {
 
 namespace {
 
-using S = ProgramState;
-
 constexpr auto kFields = kSchemaFields<lngIdxICol, FormRowRoutine<&RecalcTaperedColumnRow>()>;
 
-constexpr TaperedTable kColumn{
-    lngIdxICol,
-    kFields,
-    &ReadTaperedColumnRow,
-    {{&S::arrDblIColFlaWid, &S::arrDblIColFlaThi, &S::arrDblIColWebDepSta, &S::arrDblIColWebDepEnd,
-      &S::arrDblIColWebThi, &S::arrDblIColLen, &S::arrDblIColNum, &S::arrDblIColExt},
-     &S::arrDblIColWei,
-     &S::arrIntIColSST,
-     &S::arrDblIColFlaWei,
-     &S::arrDblIColWebWei}};
+constexpr TaperedTable kColumn{lngIdxICol, kFields, kTaperedColumnArrays};
 
 constexpr FrameTable kTables[] = {
     {lngIdxICol, kFields, {"SaveTaperedColumnData", "LoadTaperedColumnData"}, "AfterUpdate"},
