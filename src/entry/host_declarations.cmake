@@ -30,8 +30,9 @@ function(exported_names file startMark endMark out)
 endfunction()
 
 # One C parameter as the macro language declares it: the name gets the
-# language's type prefix (which also keeps it clear of its keywords). A
-# void* is a host object, except the code address of a host service.
+# language's type prefix (which also keeps it clear of its keywords). An
+# object (IDispatch*) goes as Object, a value (VARIANT*) as a Variant by
+# reference, a service's code address as LongPtr.
 function(declared_parameter ctype cname out)
   string(SUBSTRING "${cname}" 0 1 first)
   string(TOUPPER "${first}" first)
@@ -41,13 +42,13 @@ function(declared_parameter ctype cname out)
     set(decl "ByVal lng${name} As Long")
   elseif(ctype STREQUAL "int16_t*")
     set(decl "ByRef int${name} As Integer")
-  elseif(ctype STREQUAL "KalvoVariant*")
+  elseif(ctype STREQUAL "KalvoValue*")
     set(decl "ByRef var${name} As Variant")
   elseif(ctype STREQUAL "char*")
     set(decl "ByVal str${name} As String")
   elseif(ctype STREQUAL "void*" AND cname STREQUAL "function")
     set(decl "ByVal ptr${name} As LongPtr")
-  elseif(ctype STREQUAL "void*")
+  elseif(ctype STREQUAL "KalvoObject")
     set(decl "ByVal obj${name} As Object")
   else()
     message(FATAL_ERROR "${HEADER}: no declaration for a parameter of type ${ctype}")
