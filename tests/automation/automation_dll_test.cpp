@@ -8,6 +8,8 @@
 #include <oleauto.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,147 @@ TEST(AutomationDll, TearDownReleasesEveryReference) {
     program.stub.Detach();
     EXPECT_EQ(program.server.HeldReferences(), 0);
     EXPECT_EQ(program.server.liveTransients, 0);
+}
+
+}  // namespace
+}  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+// Member names are looked up once per object type: a second row typed on
+// the same form asks the server for no name again.
+TEST(AutomationDll, MemberNamesLookedUpOncePerType) {
+    AutomatedProgram program;
+    EXPECT_EQ(program.TypeIRolRow(), "282.24");
+    const std::map<std::string, int> after = program.server.lookUps;
+    host::Form& form = *program.host.Forms().FindLoaded("fmIRol");
+    program.user.Select(form, "cmbIRolPro2", "IPE");
+    program.user.Select(form, "cmbIRolSec2", "IPE-200");
+    program.user.Type(form, "txtIRolLen2", "6");
+    program.user.Type(form, "txtIRolNum2", "2");
+    program.user.Type(form, "txtIRolExt2", "5");
+    EXPECT_EQ(form.Controls("txtIRolWei2").Text(), "282.24");
+    EXPECT_EQ(program.server.lookUps, after);
+}
+
+// An error an object raises reaches the library's own error handler with the
+// object's number and text, and the standard ones with the platform's:
+// saving the workbook shows "Error <number>: <text>".
+TEST(AutomationDll, ObjectErrorsReachTheLibrarysHandler) {
+    AutomatedProgram program;
+    struct Case {
+        std::function<rt::Variant(testing::ServerCall&)> save;  // empty: no Save member
+        std::string message;
+    };
+    const Case cases[] = {
+        {[](testing::ServerCall&) -> rt::Variant { throw rt::Error(1004, "The disk is full"); },
+         "Error 1004: The disk is full"},
+        {[](testing::ServerCall&) -> rt::Variant { throw testing::ServerFailure{DISP_E_BADINDEX}; },
+         "Error 9: " + rt::DefaultDescription(9)},
+        {{}, "Error 438: " + rt::DefaultDescription(438)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        testing::ServerObject& book = program.server.Make("Workbook");
+        book.Member("Path", [](testing::ServerCall&) { return rt::Variant("C:\\data"); });
+        book.Member("Name", [](testing::ServerCall&) { return rt::Variant("Kalvo.xlsx"); });
+        if (c.save) book.Member("Save", c.save);
+        program.bridge.Exports().RegisterHostObject(3, &book);
+        program.host.Ui().QueueAnswer(1);
+        std::vector<rt::Variant> none;
+        EXPECT_EQ(program.stub.Invoke("SaveActiveWorkbook", nullptr, none), kEntryCompleted);
+        ASSERT_FALSE(program.host.Ui().Messages().empty());
+        EXPECT_EQ(program.host.Ui().Messages().back().prompt, c.message);
+    }
+    // Without a handler of its own the procedure ends, and its entry point
+    // returns failed.
+    testing::ServerObject& broken = program.server.Make("Workbook");
+    program.bridge.Exports().RegisterHostObject(3, &broken);
+    std::vector<rt::Variant> none;
+    EXPECT_EQ(program.bridge.Api().KalvoInvoke("SaveFormData", nullptr, nullptr, 0, nullptr), kEntryFailed);
+    program.bridge.Exports().RegisterHostObject(3, program.server.Of(program.book));
+}
+
+// An object that is no workbook: the runtime's status 13, nothing bound to it.
+TEST(AutomationDll, SetThisWorkbookWithAnotherObjectReturns13) {
+    embedded::EmbeddedHost host;
+    testing::TestServer server;
+    testing::AutomationBridge bridge{kBuiltDll, server, host};
+    testing::ServerObject& sheet = server.Make("Worksheet");
+    EXPECT_EQ(bridge.Exports().SetThisWorkbook(&sheet), 13);
+    testing::ServerObject& nameless = server.Make("Gadget");
+    EXPECT_EQ(bridge.Exports().SetThisWorkbook(&nameless), 13);
+    bridge.Exports().TearDown();
+    EXPECT_EQ(server.HeldReferences(), 0);
+}
+
+// A host that registers nothing: the entry points answer as the contract
+// says; a missing argument at the end is no argument.
+TEST(AutomationDll, HostThatRegistersNothing) {
+    embedded::EmbeddedHost host;
+    testing::TestServer server;
+    testing::AutomationBridge bridge{kBuiltDll, server, host};
+    const testing::AutomationExports& dll = bridge.Exports();
+    EXPECT_EQ(dll.KalvoInvoke("Workbook_Open", nullptr, nullptr, 0, nullptr), kEntryNotRun);
+    VARIANT folder;
+    VariantInit(&folder);
+    dll.GetRuntimeFolder(&folder);
+    EXPECT_EQ(folder.vt, VT_EMPTY);
+    EXPECT_EQ(dll.SetThisWorkbook(nullptr), 0);
+    dll.GetRuntimeFolder(&folder);
+    ASSERT_EQ(folder.vt, VT_BSTR);
+    EXPECT_EQ(folder.bstrVal[SysStringLen(folder.bstrVal) - 1], L'\\');
+    VariantClear(&folder);
+
+    // A Function with its argument missing: the value #VALUE! as the
+    // platform codes it, in the caller's VARIANT.
+    VARIANT args[1];
+    args[0].vt = VT_ERROR;
+    args[0].scode = DISP_E_PARAMNOTFOUND;
+    VARIANT result;
+    VariantInit(&result);
+    EXPECT_EQ(dll.KalvoInvoke("GetTableRowCount", nullptr, args, 1, &result), kEntryFailed);
+    EXPECT_EQ(result.vt, VT_ERROR);
+    EXPECT_EQ(static_cast<uint32_t>(result.scode), 0x800A07DFu);  // CVErr(2015)
+    dll.TearDown();
+}
+
+// A folder with blanks and characters outside any ANSI code page reaches the
+// loader, and comes back from GetRuntimeFolder as the BSTR of its name.
+TEST(AutomationDll, FolderWithBlanksAndNonAsciiCharacters) {
+    const fs::path folder = fs::temp_directory_path() / fs::path(L"Kalvo Stahl \u00FC \u92FC\u6750");
+    fs::create_directories(folder);
+    const fs::path dll = folder / kBuiltDll.filename();
+    fs::copy_file(kBuiltDll, dll, fs::copy_options::overwrite_existing);
+    {
+        embedded::EmbeddedHost host;
+        testing::TestServer server;
+        testing::AutomationBridge bridge{dll, server, host};
+        EXPECT_EQ(bridge.Exports().SetThisWorkbook(nullptr), 0);
+        VARIANT shown;
+        VariantInit(&shown);
+        bridge.Exports().GetRuntimeFolder(&shown);
+        ASSERT_EQ(shown.vt, VT_BSTR);
+        const std::wstring text(shown.bstrVal, SysStringLen(shown.bstrVal));
+        VariantClear(&shown);
+        ASSERT_EQ(text.back(), L'\\');
+        EXPECT_TRUE(fs::equivalent(fs::path(text.substr(0, text.size() - 1)), folder));
+        bridge.Exports().TearDown();
+    }
+    fs::remove_all(folder);
+}
+
+// The second load starts from nothing the first left.
+TEST(AutomationDll, LoadedBoundAndUnloadedTwice) {
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(GetModuleHandleW(kBuiltDll.filename().c_str()), nullptr);
+        AutomatedProgram program;
+        EXPECT_TRUE(program.stub.Attached());
+        EXPECT_EQ(program.TypeIRolRow(), "282.24");
+    }
+    EXPECT_EQ(GetModuleHandleW(kBuiltDll.filename().c_str()), nullptr);
 }
 
 }  // namespace
