@@ -117,6 +117,7 @@ std::string Utf8(const wchar_t* text) {
 
 // The DLL's message boxes, answered by the embedded host's scripted dialogs.
 int WINAPI ScriptedMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+    if (active.host == nullptr) return 0;
     try {
         return active.host->Ui().MsgBox(Utf8(text), static_cast<int32_t>(type), Utf8(caption));
     } catch (...) {
@@ -157,7 +158,7 @@ void Resolve(HMODULE module, const char* name, Fn& target) {
 
 }  // namespace
 
-AutomationBridge::AutomationBridge(const std::filesystem::path& dll, TestServer& server, embedded::EmbeddedHost& host) {
+AutomationBridge::AutomationBridge(const std::filesystem::path& dll, TestServer& server, embedded::EmbeddedHost* host) {
     HMODULE module = LoadLibraryW(dll.c_str());
     if (module == nullptr) throw std::runtime_error("cannot load " + dll.string());
     module_ = module;
@@ -171,8 +172,10 @@ AutomationBridge::AutomationBridge(const std::filesystem::path& dll, TestServer&
     Resolve(module, "KalvoInvoke", exports_.KalvoInvoke);
     if (!PatchImport(module, "user32.dll", "MessageBoxW", reinterpret_cast<void*>(&ScriptedMessageBox)))
         throw std::runtime_error("the DLL imports no MessageBoxW");
-    active = Active{&server, &host, exports_, {}};
+    active = Active{&server, host, exports_, {}};
 }
+
+void AutomationBridge::ServeHost(embedded::EmbeddedHost& host) { active.host = &host; }
 
 AutomationBridge::~AutomationBridge() {
     FreeLibrary(static_cast<HMODULE>(module_));

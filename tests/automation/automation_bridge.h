@@ -38,13 +38,15 @@ struct AutomationExports {
 class AutomationBridge {
 public:
     // Throws std::runtime_error when the DLL cannot be loaded or lacks an export.
-    AutomationBridge(const std::filesystem::path& dll, TestServer& server, embedded::EmbeddedHost& host);
+    AutomationBridge(const std::filesystem::path& dll, TestServer& server, embedded::EmbeddedHost* host);
     // Unloads the DLL (which tears down whatever is still bound).
     ~AutomationBridge();
     AutomationBridge(const AutomationBridge&) = delete;
     AutomationBridge& operator=(const AutomationBridge&) = delete;
 
     const AutomationExports& Exports() const { return exports_; }
+    // The host whose dialogs answer the DLL's message boxes.
+    void ServeHost(embedded::EmbeddedHost& host);
     // The embedded contract over the exports.
     KalvoApi Api() const;
 

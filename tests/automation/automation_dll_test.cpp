@@ -67,7 +67,7 @@ struct AutomatedProgram {
 
     embedded::EmbeddedHost host;
     testing::TestServer server;
-    testing::AutomationBridge bridge{kBuiltDll, server, host};
+    testing::AutomationBridge bridge{kBuiltDll, server, &host};
     embedded::WorkbookStub stub{host, bridge.Api()};
     embedded::ScriptedUser user{host.Forms()};
     embedded::EmbeddedWorkbook* book = nullptr;
@@ -166,7 +166,7 @@ TEST(AutomationDll, ObjectErrorsReachTheLibrarysHandler) {
 TEST(AutomationDll, SetThisWorkbookWithAnotherObjectReturns13) {
     embedded::EmbeddedHost host;
     testing::TestServer server;
-    testing::AutomationBridge bridge{kBuiltDll, server, host};
+    testing::AutomationBridge bridge{kBuiltDll, server, &host};
     testing::ServerObject& sheet = server.Make("Worksheet");
     EXPECT_EQ(bridge.Exports().SetThisWorkbook(&sheet), 13);
     testing::ServerObject& nameless = server.Make("Gadget");
@@ -180,7 +180,7 @@ TEST(AutomationDll, SetThisWorkbookWithAnotherObjectReturns13) {
 TEST(AutomationDll, HostThatRegistersNothing) {
     embedded::EmbeddedHost host;
     testing::TestServer server;
-    testing::AutomationBridge bridge{kBuiltDll, server, host};
+    testing::AutomationBridge bridge{kBuiltDll, server, &host};
     const testing::AutomationExports& dll = bridge.Exports();
     EXPECT_EQ(dll.KalvoInvoke("Workbook_Open", nullptr, nullptr, 0, nullptr), kEntryNotRun);
     VARIANT folder;
@@ -216,7 +216,7 @@ TEST(AutomationDll, FolderWithBlanksAndNonAsciiCharacters) {
     {
         embedded::EmbeddedHost host;
         testing::TestServer server;
-        testing::AutomationBridge bridge{dll, server, host};
+        testing::AutomationBridge bridge{dll, server, &host};
         EXPECT_EQ(bridge.Exports().SetThisWorkbook(nullptr), 0);
         VARIANT shown;
         VariantInit(&shown);
