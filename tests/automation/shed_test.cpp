@@ -54,7 +54,6 @@ struct Played {
     std::string bill;
     std::vector<rt::Variant> sheets;  // the output sheets' values
     std::vector<std::string> failed;  // entry points an error escaped
-    bool finished = false;            // "Kalvo calculated!" shown
 };
 
 // Plays the shed in a session whose stub calls `api` (the linked library's
@@ -73,9 +72,9 @@ Played PlayShed(std::optional<KalvoApi> api, std::function<void(cli::Session&)> 
         if (progress) progress(name, status);
         if (status == kEntryFailed) played.failed.emplace_back(name);
     };
-    // The inputs as the script types them; this build writes no PDF.
+    // The script as it stands, but for the PDF: this build has no PDF writer.
     std::string script = FileText(KALVO_EXAMPLES_DIR "/shed.kalvo");
-    script = script.substr(0, script.find("tick chkPdf"));
+    script.replace(script.find("tick chkPdf"), std::string_view("tick chkPdf").size(), "untick chkPdf");
     const std::vector<cli::ScriptLine> lines = cli::ParseScript(script);
     cli::Player player(session);
     const size_t first = player.QueueOpening(lines);
@@ -84,30 +83,16 @@ Played PlayShed(std::optional<KalvoApi> api, std::function<void(cli::Session&)> 
     fs::create_directories(folder);
     session.OpenDefault(folder.string());
     player.Play(lines, first);
-    // Finish, as the user clicks it on the last form.
-    host::Form* last = session.Host().Forms().FindLoaded("fmChePla");
-    if (last == nullptr) throw std::logic_error("the last form is not shown");
-    session.User().Click(*last, "cmdFinish");
-    played.finished = !session.Messages().empty() && session.Messages().back().prompt.starts_with("Kalvo calculated!");
-    if (!played.finished) {
-        const std::string o = out.str();
-        ADD_FAILURE() << o.substr(o.size() > 3000 ? o.size() - 3000 : 0);
-        return played;
-    }
+    // The script's last line has checked the closing "Kalvo calculated!".
     if (auto rows = cli::ReadBillOfQuantities(*session.Program())) played.bill = cli::BillOfQuantitiesText(*rows);
     for (const char* name : kOutputSheets)
         played.sheets.push_back(session.Program()->Sheets().Item(name).GetValue(kOutputArea));
     return played;
 }
 
-// Disabled: in the Windows build the linked run's Finish makes no output
-// sheet and shows no message (the same inputs make them on Linux), so the
-// baseline this compares with is missing; the play through the DLL up to
-// Finish runs without an escaped error.
-TEST(AutomationShed, DISABLED_ThroughTheDllTheSameBillAndOutputSheets) {
+TEST(AutomationShed, ThroughTheDllTheSameBillAndOutputSheets) {
     const Played linked = PlayShed(std::nullopt);
     ASSERT_THAT(linked.failed, ::testing::IsEmpty());
-    EXPECT_TRUE(linked.finished);
     EXPECT_EQ(linked.bill, ExpectedBill());
 
     testing::TestServer server;
@@ -115,7 +100,6 @@ TEST(AutomationShed, DISABLED_ThroughTheDllTheSameBillAndOutputSheets) {
     const Played automated =
         PlayShed(bridge.Api(), [&](cli::Session& session) { bridge.ServeHost(session.Host()); });
     EXPECT_THAT(automated.failed, ::testing::IsEmpty());
-    EXPECT_TRUE(automated.finished);
     EXPECT_EQ(automated.bill, linked.bill);
     for (size_t i = 0; i < std::size(kOutputSheets); ++i) {
         SCOPED_TRACE(kOutputSheets[i]);

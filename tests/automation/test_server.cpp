@@ -148,11 +148,12 @@ HRESULT ServerObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, D
     for (size_t i = 0; i < members_.size(); ++i)
         if (members_[i].name == member) ids[0] = static_cast<DISPID>(i + 1);
     if (ids[0] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+    std::vector<std::string>& arguments = server_.argumentNames[typeName_];
     for (UINT n = 1; n < count; ++n) {
         const std::string argument = Lower(Narrow(names[n]));
-        auto it = std::find(argumentNames_.begin(), argumentNames_.end(), argument);
-        if (it == argumentNames_.end()) it = argumentNames_.insert(argumentNames_.end(), argument);
-        ids[n] = kFirstArgumentId + static_cast<DISPID>(it - argumentNames_.begin());
+        auto it = std::find(arguments.begin(), arguments.end(), argument);
+        if (it == arguments.end()) it = arguments.insert(arguments.end(), argument);
+        ids[n] = kFirstArgumentId + static_cast<DISPID>(it - arguments.begin());
     }
     return hr;
 }
@@ -184,7 +185,10 @@ HRESULT ServerObject::Run(const Entry& entry, WORD flags, DISPPARAMS* params, VA
                 put = std::move(value);
                 call.value = &put;
             } else {
-                call.named[argumentNames_.at(static_cast<size_t>(named - kFirstArgumentId))] = std::move(value);
+                const std::vector<std::string>& arguments = server_.argumentNames[typeName_];
+                const auto index = static_cast<size_t>(named - kFirstArgumentId);
+                if (named < kFirstArgumentId || index >= arguments.size()) return DISP_E_PARAMNOTFOUND;
+                call.named[arguments[index]] = std::move(value);
             }
         }
         for (UINT i = params->cArgs; i-- > params->cNamedArgs;)
@@ -209,6 +213,9 @@ HRESULT ServerObject::Run(const Entry& entry, WORD flags, DISPPARAMS* params, VA
             exception->bstrDescription = automation::BstrFromUtf8(e.Description());
         }
         return DISP_E_EXCEPTION;
+    } catch (const std::exception&) {
+        // Nothing but an HRESULT leaves an automation object.
+        return E_UNEXPECTED;
     }
 }
 

@@ -87,8 +87,6 @@ private:
     bool transient_;
     ULONG references_ = 0;
     std::vector<Entry> members_;
-    // Named argument names by DISPID (above the members' own).
-    std::vector<std::string> argumentNames_;
 };
 
 class TestServer final : public automation::ObjectMapper {
@@ -115,6 +113,9 @@ public:
     std::map<std::string, int> lookUps;
     // Ranges alive (made and not yet released).
     int liveTransients = 0;
+    // Named arguments' names by type, in DISPID order: one numbering per
+    // type, as a type library has it.
+    std::map<std::string, std::vector<std::string>> argumentNames;
 
     // What an object of this embedded kind answers: filled in by
     // server_objects.cpp.
