@@ -103,7 +103,6 @@ public:
 
     // Drops every wrapper, and with them every reference held.
     void Release();
-    size_t WrapperCount() const { return wrappers_.size(); }
 
 private:
     rt::Object* Wrap(ObjectKind kind, DispatchPtr object);

@@ -34,8 +34,6 @@ public:
     IDispatch* Get() const { return p_; }
     IDispatch* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    // Hands the reference to the caller.
-    IDispatch* Detach() { return std::exchange(p_, nullptr); }
 
 private:
     explicit DispatchPtr(IDispatch* p) : p_(p) {}

@@ -98,7 +98,6 @@ std::vector<DISPID> LateBinding::Ids(IDispatch* object, std::string_view type, s
     std::vector<LPOLESTR> pointers;
     for (std::wstring& name : names) pointers.push_back(name.data());
     ids.assign(names.size(), DISPID_UNKNOWN);
-    ++lookUps_;
     const HRESULT hr = object->GetIDsOfNames(IID_NULL, pointers.data(), static_cast<UINT>(pointers.size()),
                                              LOCALE_USER_DEFAULT, ids.data());
     if (FAILED(hr)) throw rt::Error(rt::errNoMember);

@@ -72,8 +72,6 @@ public:
     rt::Variant Call(IDispatch* object, std::string_view type, std::string_view member,
                      std::span<const rt::Variant> args = {}, std::span<const NamedArgument> named = {});
 
-    // Name look-ups made so far (GetIDsOfNames calls).
-    int64_t LookUps() const { return lookUps_; }
     void Forget() { ids_.clear(); }
 
 private:
@@ -87,7 +85,6 @@ private:
     ObjectMapper& objects_;
     // By type and member ("Worksheet\nRange"; a named argument "Worksheet\nCopy(After)").
     std::map<std::string, DISPID, std::less<>> ids_;
-    int64_t lookUps_ = 0;
 };
 
 }  // namespace kalvo::automation

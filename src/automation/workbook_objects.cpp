@@ -174,9 +174,10 @@ public:
     host::Worksheet& Copy(host::Worksheet& after) override {
         const NamedArgument where{"After", rt::Variant(static_cast<rt::Object*>(&after))};
         Call("Copy", {}, std::span(&where, 1));
-        auto& target = dynamic_cast<WorksheetObject&>(after);
-        const int32_t index = target.Long("Index");
-        return target.Parent().Sheets().Item(index + 1);
+        auto* target = dynamic_cast<WorksheetObject*>(&after);
+        if (target == nullptr) throw rt::Error(rt::errTypeMismatch);
+        const int32_t index = target->Long("Index");
+        return target->Parent().Sheets().Item(index + 1);
     }
     host::Workbook& Parent() override { return Wrapped<host::Workbook>(ObjectKind::Workbook, "Parent"); }
 
