@@ -90,6 +90,17 @@ TEST(AutomationDll, TypedRowAndMessageThroughIDispatchAndVariants) {
     EXPECT_EQ(program.host.Ui().Messages().back().prompt, "Enter the length");
 }
 
+// A by-reference argument of an event comes back through its VARIANT: the
+// project form refuses its close box by setting Cancel.
+TEST(AutomationDll, CloseBoxRefusedThroughTheCancelArgument) {
+    AutomatedProgram program;
+    host::Form& form = program.Show("fmProInf");
+    program.host.Ui().QueueAnswer(1);
+    EXPECT_FALSE(program.user.Close(form));
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(program.host.Ui().Messages().back().prompt, "Use the workbook close button to exit, not this control.");
+}
+
 // Every reference the DLL took on the server's objects is given back at
 // TearDown; each member name was looked up once per type.
 TEST(AutomationDll, TearDownReleasesEveryReference) {
