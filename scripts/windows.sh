@@ -3,11 +3,12 @@
 # kalvocore32.dll (build/win32/src/entry), each with the host-side
 # declarations kalvocore.bas beside it, cross-built with mingw-w64. Checks
 # their export and import tables, and runs the dependency-free suite and the
-# LoadLibrary test under wine where this machine can run them.
+# LoadLibrary test under wine where this machine can run them. The DLLs
+# ship stripped, each with its debug information in <dll>.debug beside it,
+# and the 32-bit one with an import library that stdcall callers link with.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Three jobs: the machine's other builds share its cores.
-jobs=3
+jobs=$(nproc)
 stage_start=$SECONDS
 trap 'echo "Windows stage: $((SECONDS - stage_start)) s"' EXIT
 gen=()

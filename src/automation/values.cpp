@@ -217,8 +217,8 @@ void ToVariant(const rt::Variant& value, VARIANT& out, ObjectMapper& objects) {
             } else if constexpr (std::is_same_v<T, rt::Date>) {
                 out.vt = VT_DATE;
                 out.date = x.serial;
-            } else if constexpr (std::is_same_v<T, std::string>) {
-                out.bstrVal = BstrFromUtf8(x);
+            } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, rt::SharedText>) {
+                out.bstrVal = BstrFromUtf8(static_cast<const std::string&>(x));
                 out.vt = VT_BSTR;
             } else if constexpr (std::is_same_v<T, rt::ErrorValue>) {
                 out.vt = VT_ERROR;

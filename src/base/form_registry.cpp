@@ -1,11 +1,21 @@
 #include "base/form_registry.h"
 
+#include <vector>
+
 #include "base/entry_args.h"
 #include "base/library.h"
 #include "host/form_classes.h"
 #include "host/forms.h"
+#include "runtime/error.h"
 
 namespace kalvo {
+
+std::vector<host::Form*> LoadedFormList(Library& lib) {
+    std::vector<host::Form*> forms;
+    host::UserForms& loaded = lib.LoadedForms();
+    for (int32_t i = 0; i < loaded.Count(); ++i) forms.push_back(&loaded.Item(i));
+    return forms;
+}
 
 host::Form* FindLoadedForm(Library& lib, std::string_view name) {
     host::UserForms& loaded = lib.LoadedForms();
@@ -56,6 +66,14 @@ bool IsChequeredPlateFormLoaded(Library& lib) {
 
 void UnloadFormIfLoaded(Library& lib, host::Form* form) {
     if (form != nullptr) lib.UnloadForm(*form);
+}
+
+void UnloadFormsExcept(Library& lib, const host::Form* keep) {
+    std::vector<host::Form*> forms;
+    rt::Step([&] { forms = LoadedFormList(lib); });
+    for (host::Form* form : forms) {
+        if (form != keep) rt::Step([&] { lib.UnloadForm(*form); });
+    }
 }
 
 void ClearFormSlotIfHolds(Library& lib, std::string_view name, const host::Form& form) {

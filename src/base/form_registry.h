@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalvo::host {
 class Form;
@@ -22,6 +23,9 @@ namespace kalvo {
 class Library;
 class Registry;
 
+// The host's loaded forms as a list taken now (unloading one then changes
+// the host's collection, not the list).
+std::vector<host::Form*> LoadedFormList(Library& lib);
 // The first loaded form whose Name equals name exactly, or nullptr.
 host::Form* FindLoadedForm(Library& lib, std::string_view name);
 // The slot's form (nullptr when empty, released, unloaded, or no form name).
@@ -35,6 +39,11 @@ bool AnyFormLoaded(Library& lib);
 bool IsChequeredPlateFormLoaded(Library& lib);
 // Nothing is ignored; a form is unloaded through the host's unload service.
 void UnloadFormIfLoaded(Library& lib, host::Form* form);
+// Every loaded form but keep (nullptr: every one) unloaded by code, each
+// step skipped when it fails: for when the program has replaced the store,
+// so no form holds older inputs to store later (a code unload stores
+// nothing) and the next show of each creates it afresh from the store.
+void UnloadFormsExcept(Library& lib, const host::Form* keep);
 
 // True when form is one of the host's loaded forms (compared by identity,
 // so a form the host has unloaded is never touched).

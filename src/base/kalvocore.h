@@ -1,7 +1,7 @@
 /* The Kalvo core library's exported functions: what a host (the workbook's
  * stub) includes to call the library, and nothing of its internals. Plain C,
  * so any host language with a C interface can use it. C linkage; stdcall on
- * 32-bit x86. No C++ exception leaves these functions, and no type of the
+ * 32-bit Windows. No C++ exception leaves these functions, and no type of the
  * library's C++ crosses them.
  *
  * Two contracts, one per kind of build; the functions and their meaning are
@@ -27,8 +27,9 @@
 
 #include <stdint.h>
 
-#if defined(__i386__)
-#define KALVO_CALL __attribute__((stdcall))
+/* 32-bit Windows: stdcall, as every compiler for it spells it. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define KALVO_CALL __stdcall
 #else
 #define KALVO_CALL
 #endif
@@ -86,7 +87,9 @@ typedef KalvoObject(KALVO_CALL* KalvoCreateObjectFn)(int32_t classNumber);
 KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(KalvoObject workbook);
 /* Terminates the modules and releases the runtime, when bound; the library
  * then forgets (on Windows: releases) the host's objects, services and form
- * instances. Also runs when the shared library is unloaded. */
+ * instances. The host's last call: a Windows DLL stays in the process from
+ * its first load on (a FreeLibrary leaves it there); elsewhere unloading the
+ * library also runs it. */
 KALVO_EXPORT void KALVO_CALL TearDown(void);
 /* Store an object under its kind / a service under its type; any other code
  * is ignored. Both return the code and work whether bound or not. */

@@ -1,9 +1,12 @@
 // The bill of quantities run: from the input store to the output sheets.
 #include "boq/bill_of_quantities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/entry_args.h"
 #include "base/form_registry.h"
@@ -11,6 +14,7 @@
 #include "base/message_texts.h"
 #include "base/messages.h"
 #include "base/screen_updating.h"
+#include "base/table_index.h"
 #include "boq/boq_run.h"
 #include "boq/output_files.h"
 #include "boq/size_breakdown.h"
@@ -32,10 +36,24 @@ namespace {
 
 constexpr const char* kMainSheet = "Kalvo";
 
+// Under the split-up switch every table's stored rows must carry their
+// categories, whichever way their forms were left: the first row that does
+// not is shown on its form, as that form's own check shows it. False then.
+bool StoredSstPasses(Library& lib) {
+    rt::Step([&] { InitGlobals(lib); });
+    std::optional<StoredSstFailure> failure;
+    rt::Step([&] { failure = FirstStoredSstFailure(lib); });
+    if (!failure) return true;
+    const std::string form(failure->table->form);
+    rt::Step([&] { ShowInputForm(lib, form, ""); });
+    ReportSstFailure(lib, FindLoadedForm(lib, form), std::string(failure->table->sstPrefix), failure->row);
+    return false;
+}
+
 // The start of a run: updating and alerts off, the main sheet active,
-// fmChePla stored, and under the split-up switch its SST check. False when
-// the check failed and the run ends.
-bool StartRun(Library& lib) {
+// fmChePla stored, and under the split-up switch the SST check of every
+// table. False when the check failed and the run ends.
+bool StartRun(Library& lib, const host::Form& owner) {
     ProgramState& s = lib.state;
     LeaveScreenUpdatingOff(lib);
     rt::Step([&] { lib.App().SetDisplayAlerts(false); });
@@ -46,11 +64,17 @@ bool StartRun(Library& lib) {
     rt::Step([&] { lib.ThisWorkbook().Worksheets().Item(kMainSheet).Cells(1, 1).Activate(); });
     std::string chePla = "fmChePla";
     rt::Step([&] { SaveFormData(lib, chePla); });
+    // A form left beside fmChePla (the main sheet's button shows a held
+    // fmChePla over it) is read as it stands: stored now, it is checked too.
+    std::vector<host::Form*> forms;
+    rt::Step([&] { forms = LoadedFormList(lib); });
+    for (host::Form* form : forms) {
+        if (form != &owner) rt::Step([&] { StoreIfOnScreen(lib, *form); });
+    }
     s.blnSplitUp = SplitUpSwitch(lib);
     if (!s.blnSplitUp) return true;
     s.intCheckFailed = 0;
-    ValidateChequeredPlateSst(lib);
-    return s.intCheckFailed != 1;
+    return StoredSstPasses(lib);
 }
 
 // The project values, read from fmProInf loaded for the purpose and released
@@ -82,9 +106,29 @@ std::string UnrepresentableClassification(Library& lib, const BoqRun& run) {
     return {};
 }
 
+// The same for the totals by SST category when the bill is split up by
+// them: a category whose own total cannot be represented is named first,
+// else the first whose addition to their grand total cannot be.
+std::string UnrepresentableSstCategory(Library& lib, const BoqRun& run) {
+    if (!lib.state.blnSplitUp) return {};
+    double grandTotal = 0;
+    std::string firstPastGrandTotal;
+    for (int32_t category = 1; category <= std::min<int32_t>(lib.state.intMaxSST, kRunBound); ++category) {
+        double total = 0;
+        for (const MemberTable& table : MemberTables())
+            if (TableInUse(lib, table.index)) total += run.arrDblSstWei[table.index][category];
+        grandTotal += total;
+        const std::string label = "SST category " + std::to_string(category);
+        if (!std::isfinite(total)) return label;
+        if (!std::isfinite(grandTotal) && firstPastGrandTotal.empty()) firstPastGrandTotal = label;
+    }
+    return firstPastGrandTotal;
+}
+
 // The run ends before any sheet is written, as after a failed check.
 bool TotalsRepresentable(Library& lib, const BoqRun& run) {
-    const std::string label = UnrepresentableClassification(lib, run);
+    std::string label = UnrepresentableClassification(lib, run);
+    if (label.empty()) label = UnrepresentableSstCategory(lib, run);
     if (label.empty()) return true;
     ProgramState& s = lib.state;
     s.varMsg = texts::TotalTooLarge(label);
@@ -137,7 +181,7 @@ void GenerateBillOfQuantities(Library& lib, host::Form& owner) {
     auto run = std::make_unique<BoqRun>();
     run->owner = &owner;
     rt::Step([&] { run->ownerName = owner.Name(); });
-    if (!StartRun(lib)) return;
+    if (!StartRun(lib, owner)) return;
     rt::Step([&] { DeleteOutputSheets(lib); });
     rt::Step([&] { InitGlobals(lib); });
     ReadProject(lib, *run);

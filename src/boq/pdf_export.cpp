@@ -55,17 +55,18 @@ void SetUpPage(Library& lib, host::Worksheet& sheet, bool sizeWise) {
     page.SetLeftMargin(app.InchesToPoints(0.75));
     page.SetRightMargin(app.InchesToPoints(0.25));
     page.SetTopMargin(app.InchesToPoints(0.5));
-    page.SetBottomMargin(app.InchesToPoints(0));
+    page.SetBottomMargin(app.InchesToPoints(0.25));
     page.SetPrintGridlines(false);
     // A summary prints its template's print area, carried by the copy.
     if (!sizeWise) return;
     const int32_t lastRow = sheet.Cells(sheet.RowsCount(), 1).End(host::xlUp).Row();
     page.SetPrintArea("A1:E" + std::to_string(lastRow));
     // A long list runs over several pages: each repeats the column headings
-    // and carries a header line with the structure and its own number.
+    // and carries a header line with the structure and its page of the list,
+    // never a sheet number, which is the summaries' alone.
     page.SetPrintTitleRows("$1:$1");
     page.SetLeftHeader(rt::Replace(lib.state.strPdfName, "&", "&&"));
-    page.SetRightHeader("Sheet &P of &N");
+    page.SetRightHeader("Page &P of &N");
 }
 
 // The collected sheets are made visible, set up with printer communication

@@ -52,11 +52,14 @@ std::string DescribeSizeOf(std::string_view formName, int16_t part, const std::s
 }
 
 // The row weight of a tapered component from the shared arrays (0 for any
-// other form).
+// other form). A row the summary counts as weighing nothing (its weight box
+// blank, say because a plate overflowed) adds nothing here either, so the
+// two lists always agree.
 double ComponentWeight(Library& lib, std::string_view formName, int16_t component, int16_t row) {
     for (const MemberTable& table : MemberTables()) {
         const TaperedArrays* arrays = TaperedArraysOf(table.reader);
         if (arrays == nullptr || table.form != formName) continue;
+        if ((lib.state.*arrays->wei)[row] == 0.0) return 0.0;
         const auto field = component == 1 ? arrays->flaWei : arrays->webWei;
         return (lib.state.*field)[row];
     }

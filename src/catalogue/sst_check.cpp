@@ -12,6 +12,9 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "store/block.h"
+#include "store/store_cells.h"
+#include "store/store_contract.h"
 
 namespace kalvo {
 namespace {
@@ -19,21 +22,73 @@ namespace {
 constexpr int16_t kFirstSst = 1;
 constexpr int16_t kLastSst = 30;
 
-// A row has a weight when its box holds a number other than 0.
-bool HasWeight(host::Control& weightBox) {
-    const rt::Variant value = weightBox.Value();
-    return rt::IsNumeric(value) && rt::CDbl(value) != 0.0;
-}
+// A row has a weight when its box (or its stored cell) holds a number other than 0.
+bool HasWeight(const rt::Variant& weight) { return rt::IsNumeric(weight) && rt::CDbl(weight) != 0.0; }
 
 // A category is a whole number from 1 to 30, blanks around it allowed.
-bool IsValidSst(host::Control& sstBox) {
-    const std::string text = rt::Trim(rt::CStr(sstBox.Value()));
+bool IsValidSst(const rt::Variant& sst) {
+    const std::string text = rt::Trim(rt::CStr(sst));
     if (text.empty() || !rt::IsNumeric(text)) return false;
     const double number = rt::CDbl(text);
     return rt::Int(number) == number && number >= kFirstSst && number <= kLastSst;
 }
 
+// The position of a row field among a table block's stems (1-based), 0 when
+// the block keeps no such field.
+int32_t StemPosition(const StoreBlock& block, std::string_view stem) {
+    for (size_t k = 0; k < block.stems.size(); ++k) {
+        if (block.stems[k] == stem) return static_cast<int32_t>(k) + 1;
+    }
+    return 0;
+}
+
+// The first stored row of one table with a weight and no valid category;
+// 0 when there is none. The row count is the one InitGlobals set.
+int32_t FirstStoredFailure(Library& lib, host::Worksheet& store, const MemberTable& table) {
+    for (const StoreBlock& block : FindFormBlocks(lib, table.form)) {
+        if (block.table != table.index) continue;
+        const int32_t weight = StemPosition(block, table.weightPrefix);
+        const int32_t sst = StemPosition(block, table.sstPrefix);
+        if (weight == 0 || sst == 0) return 0;
+        for (int32_t row = 1; row <= lib.state.*table.rows; ++row) {
+            rt::Variant weightCell;
+            rt::Variant sstCell;
+            // A cell that cannot be read counts as it would on the form: a
+            // weight to examine, a category that fails.
+            const bool weightRead =
+                rt::Step([&] { weightCell = store.Cells(CellRow(block, row, weight), block.column).Value(); });
+            if (weightRead && !HasWeight(weightCell)) continue;
+            const bool sstRead =
+                rt::Step([&] { sstCell = store.Cells(CellRow(block, row, sst), block.column).Value(); });
+            if (!sstRead || !IsValidSst(sstCell)) return row;
+        }
+        return 0;
+    }
+    return 0;
+}
+
 }  // namespace
+
+void ReportSstFailure(Library& lib, host::Form* form, const std::string& sstPrefix, int32_t row) {
+    lib.state.intCheckFailed = 1;
+    const std::string number = std::to_string(row);
+    rt::Variant prompt = texts::SelectSst(kLastSst, number);
+    rt::Variant style = lib.state.varMsgCrit;
+    rt::Step([&] { ShowMessage(lib, form, prompt, style); });
+    rt::Step([&] {
+        if (form != nullptr) form->Controls(sstPrefix + number).SetFocus();
+    });
+}
+
+std::optional<StoredSstFailure> FirstStoredSstFailure(Library& lib) {
+    host::Worksheet* store = StoreSheet(lib);
+    if (store == nullptr) return std::nullopt;
+    for (const MemberTable& table : MemberTables()) {
+        const int32_t row = FirstStoredFailure(lib, *store, table);
+        if (row > 0) return StoredSstFailure{&table, row};
+    }
+    return std::nullopt;
+}
 
 void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCount, const std::string& weightPrefix,
                        const std::string& sstPrefix) {
@@ -46,35 +101,17 @@ void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCo
         // weight box makes the row one to examine, a missing SST box fails it.
         const bool filled = rt::TestOrMet([&] {
             if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
-            return HasWeight(form->Controls(weightPrefix + number));
+            return HasWeight(form->Controls(weightPrefix + number).Value());
         });
         if (!filled) continue;
         const bool fails = rt::TestOrMet([&] {
             if (form == nullptr) throw rt::Error(rt::errObjectNotSet);
-            return !IsValidSst(form->Controls(sstPrefix + number));
+            return !IsValidSst(form->Controls(sstPrefix + number).Value());
         });
         if (!fails) continue;
-        lib.state.intCheckFailed = 1;
-        rt::Variant prompt = texts::SelectSst(kLastSst, number);
-        rt::Variant style = lib.state.varMsgCrit;
-        rt::Step([&] { ShowMessage(lib, form, prompt, style); });
-        rt::Step([&] {
-            if (form != nullptr) form->Controls(sstPrefix + number).SetFocus();
-        });
+        ReportSstFailure(lib, form, sstPrefix, row);
         return;
     }
-}
-
-static_assert(lngIdxChePla >= 1 && lngIdxChePla <= kTableCount);
-void ValidateChequeredPlateSst(Library& lib) {
-    const MemberTable& table = MemberTables()[lngIdxChePla - 1];
-    LeaveScreenUpdatingOff(lib);
-    rt::Step([&] { InitMessageConstants(lib); });
-    rt::Step([&] { InitGlobals(lib); });
-    rt::Step([&] {
-        ValidateSstColumn(lib, std::string(table.form), lib.state.*table.rows, std::string(table.weightPrefix),
-                          std::string(table.sstPrefix));
-    });
 }
 
 void RegisterSstCheckEntries(Registry& registry) {

@@ -3,9 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/registry.h"
+#include "base/table_index.h"
+
+namespace kalvo::host {
+class Form;
+}
 
 namespace kalvo {
 
@@ -18,10 +24,20 @@ class Library;
 void ValidateSstColumn(Library& lib, const std::string& formName, int16_t& rowCount, const std::string& weightPrefix,
                        const std::string& sstPrefix);
 
-// fmChePla's own SST check, run by Finish under the split-up switch: its one
-// table. (Every other form checks its tables on leaving it, through the form
-// frame's ValidateFormSst.)
-void ValidateChequeredPlateSst(Library& lib);
+// The failure of a row as the checks show it: intCheckFailed = 1, the
+// message naming the row (its owner the form), the focus on the row's SST box.
+void ReportSstFailure(Library& lib, host::Form* form, const std::string& sstPrefix, int32_t row);
+
+// Finish's check under the split-up switch, made on the store rather than on
+// the forms (a form left by the main sheet's button, a sheet tab or its close
+// box stored its rows unchecked): the first stored row, table by table in the
+// forms' order, that has a weight and no category from 1 to 30. The row
+// counts are those InitGlobals set.
+struct StoredSstFailure {
+    const MemberTable* table;
+    int32_t row;
+};
+std::optional<StoredSstFailure> FirstStoredSstFailure(Library& lib);
 
 void RegisterSstCheckEntries(Registry& registry);
 

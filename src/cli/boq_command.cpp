@@ -2,7 +2,6 @@
 // backup: open the program afresh, Retrieve Data Backup on the first form,
 // go to the last form with the main sheet's button, tick or untick the PDF
 // box, Finish.
-#include <filesystem>
 #include <ostream>
 
 #include "cli/command_support.h"
@@ -22,7 +21,6 @@
 namespace kalvo::cli {
 
 using namespace detail;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -110,21 +108,15 @@ private:
     std::string backup_;
 };
 
-// The export wrote its file into the workbook's folder under its own
-// name; the user asked for another.
-void MovePdf(Session& session, const std::string& pdf) {
-    const auto& exports = session.Host().Exports();
-    std::error_code ec;
-    if (exports.empty() || !fs::exists(exports.back().options.fileName, ec)) {
-        // The program told why in its message box.
-        std::string why;
-        for (const embedded::MessageRecord& message : session.Messages())
-            if (message.title == kExportFailed) why = ": " + PromptText(message.prompt);
-        throw Failure{pdf, "no PDF was written" + why};
-    }
-    const std::string written = exports.back().options.fileName;
-    if (written != AbsolutePath(pdf)) fs::rename(written, AbsolutePath(pdf), ec);
-    if (ec) throw Failure{pdf, "cannot move " + written + " here: " + ec.message()};
+// The export went straight to --pdf (an export is recorded once written);
+// when there was none, the program told why in its last message box.
+void CheckPdfWritten(Session& session, const std::string& pdf) {
+    if (!session.Host().Exports().empty()) return;
+    std::string why;
+    for (const embedded::MessageRecord& message : session.Messages())
+        if (message.title == kExportFailed) why = PromptText(message.prompt);
+    if (why.empty() && !session.Messages().empty()) why = PromptText(session.Messages().back().prompt);
+    throw Failure{pdf, "no PDF was written" + (why.empty() ? std::string() : ": " + why)};
 }
 
 }  // namespace
@@ -142,9 +134,11 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         CheckBackup(options.backup);
         CheckWritable(options.save);
         CheckWritable(options.pdf);
-        // The program writes its PDF into --pdf's folder under a name of its
-        // own, which is then moved to --pdf: that one may be --pdf itself.
-        Session session(OptionsFor(context, std::nullopt, {backup, save}));
+        // The program's PDF is written into --pdf itself, in place of the
+        // name the program makes: no other file of that folder is touched.
+        SessionOptions sessionOptions = OptionsFor(context, std::nullopt, {backup, save});
+        sessionOptions.pdfPath = options.pdf.empty() ? std::string() : AbsolutePath(options.pdf);
+        Session session(std::move(sessionOptions));
         BoqRound round(session, AbsolutePath(options.backup));
         round.Open(!options.pdf.empty() ? FolderOf(options.pdf)
                    : !options.save.empty() ? FolderOf(options.save)
@@ -152,7 +146,7 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         round.Retrieve();
         round.ToLastForm();
         round.Finish(!options.pdf.empty());
-        if (!options.pdf.empty()) MovePdf(session, options.pdf);
+        if (!options.pdf.empty()) CheckPdfWritten(session, options.pdf);
         auto rows = ReadBillOfQuantities(*session.Program());
         *context.out << "\nBill of quantities of " << options.backup << "\n\n";
         PrintBillOfQuantities(*context.out, *rows);

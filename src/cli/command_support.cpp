@@ -12,9 +12,10 @@ namespace kalvo::cli::detail {
 namespace fs = std::filesystem;
 
 int Report(const CommandContext& context, const Failure& failure) {
-    *context.err << "kalvo: " << failure.file;
+    // What the failure quotes (a cell, a message, a file name) never drives the terminal.
+    *context.err << "kalvo: " << EscapeControls(failure.file);
     if (failure.line > 0) *context.err << ":" << failure.line;
-    *context.err << ": " << failure.what << "\n";
+    *context.err << ": " << EscapeLines(failure.what) << "\n";
     return failure.status;
 }
 

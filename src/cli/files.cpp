@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <set>
 
 #include "embedded/host.h"
 #include "embedded/workbook.h"
@@ -23,30 +27,58 @@ namespace fs = std::filesystem;
 
 bool HaveFiles() { return KALVO_CLI_XLSX != 0; }
 
+#if KALVO_CLI_XLSX
+namespace {
+
+// The files of the command line: a file that put shapes of its own on a
+// template's sheet is read without them, as stderr says once per file.
+class CommandLineFiles final : public embedded::XlsxPersistence {
+public:
+    // A run checks the program workbook, then opens it: one parse serves both.
+    CommandLineFiles() : XlsxPersistence(tmpl::TemplateObjectRestorer(), Reads::Shared) {}
+
+    embedded::WorkbookImage Read(std::string_view fullPath) const override {
+        embedded::WorkbookImage image = XlsxPersistence::Read(fullPath);
+        if (image.ignoredShapes > 0) Tell(std::string(fullPath), image.ignoredShapes);
+        return image;
+    }
+
+private:
+    static void Tell(const std::string& path, size_t count) {
+        static std::mutex mutex;
+        static std::set<std::string> told;
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(path).second) return;
+        std::cerr << "kalvo: " << path << ": left out " << count << " shapes that are not its templates' controls\n";
+    }
+};
+
+}  // namespace
+#endif
+
 std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence() {
 #if KALVO_CLI_XLSX
-    // A run checks the program workbook, then opens it: one parse serves both.
-    return std::make_unique<embedded::XlsxPersistence>(tmpl::TemplateObjectRestorer(),
-                                                       embedded::XlsxPersistence::Reads::Shared);
+    return std::make_unique<CommandLineFiles>();
 #else
     return nullptr;
 #endif
 }
 
-void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const embedded::ExportRecord&)> check) {
+void InstallPdfRenderer(embedded::EmbeddedHost& host, ExportRoute route) {
 #if KALVO_CLI_XLSX && defined(KALVO_HAS_PDF)
     host.SetPictureLoader(embedded::MakeStbPictureLoader());
-    host.SetExportRenderer([&host, check = std::move(check)](const embedded::ExportRecord& record,
+    host.SetExportRenderer([&host, route = std::move(route)](const embedded::ExportRecord& record,
                                                              embedded::EmbeddedWorkbook& workbook) {
-        if (check) check(record);
+        embedded::ExportRecord routed = record;
+        if (route) routed.options.fileName = route(record);
         std::string why;
         const KalvoPdfBackend* backend = PdfBackend(why);
-        if (backend == nullptr) embedded::pdf::CannotWrite(record.options.fileName, why);
-        embedded::pdf::RenderPdf(record, workbook, host.Pictures(), *backend);
+        if (backend == nullptr) embedded::pdf::CannotWrite(routed.options.fileName, why);
+        embedded::pdf::RenderPdf(routed, workbook, host.Pictures(), *backend);
     });
 #else
-    host.SetExportRenderer([check = std::move(check)](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook&) {
-        if (check) check(record);
+    host.SetExportRenderer([route = std::move(route)](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook&) {
+        if (route) route(record);
     });
 #endif
 }
@@ -101,14 +133,27 @@ fs::path WriteTarget(const std::string& path) {
     return ec ? target.lexically_normal() : resolved;
 }
 
+// A folder may ignore letter case (vfat, exFAT, SMB shares, casefolded
+// ext4): two names not there yet that differ only in case may be one file.
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
 }  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
     const fs::path first = WriteTarget(a);
     const fs::path second = WriteTarget(b);
     std::error_code ec;
-    if (fs::exists(first, ec) && fs::exists(second, ec)) return fs::equivalent(first, second, ec) && !ec;
-    return first == second;
+    const bool firstThere = fs::exists(first, ec);
+    const bool secondThere = fs::exists(second, ec);
+    if (firstThere && secondThere) return fs::equivalent(first, second, ec) && !ec;
+    // Where one is there and the other not, the folder tells case apart.
+    if (firstThere || secondThere) return first == second;
+    return SameIgnoringCase(first.string(), second.string());
 }
 
 const NamedFile* SameFileAs(const std::string& path, const std::vector<NamedFile>& files) {

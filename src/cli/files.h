@@ -22,9 +22,12 @@ bool HaveFiles();
 // .xlsx files with the template's objects rebuilt on open; nullptr when
 // this build has none (the host keeps its files in memory).
 std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence();
-// Lets ExportAsFixedFormat write real PDF files, where this build can;
-// `check` sees each export first and may refuse it with rt::Error.
-void InstallPdfRenderer(embedded::EmbeddedHost& host, std::function<void(const embedded::ExportRecord&)> check);
+// Lets ExportAsFixedFormat write real PDF files, where this build can.
+// `route` sees each export first and gives the file it is written into
+// (the name the program gave, or one the command put in its place); it may
+// refuse the export with rt::Error.
+using ExportRoute = std::function<std::string(const embedded::ExportRecord&)>;
+void InstallPdfRenderer(embedded::EmbeddedHost& host, ExportRoute route);
 // The drawing backend behind that renderer: the kalvo executable loads it
 // from beside itself on first use, a program with it linked in has it.
 // nullptr, and why in `why`, when there is none.
@@ -51,7 +54,8 @@ struct NamedFile {
 };
 // True when two paths name one file: the same file on disk however it is
 // reached (links, "./", "..", a hard link), or, for a file not there yet,
-// the same name in the same real folder.
+// the same name in the same real folder, letter case aside (the folder may
+// ignore it).
 bool SameFile(const std::string& a, const std::string& b);
 // The first of `files` that is the same file as path; nullptr when none is.
 const NamedFile* SameFileAs(const std::string& path, const std::vector<NamedFile>& files);

@@ -7,6 +7,7 @@
 #include "base/form_registry.h"
 #include "base/library.h"
 #include "cli/files.h"
+#include "cli/tables.h"
 #include "embedded/forms_runtime.h"
 #include "entry/exports.h"
 #include "runtime/datetime.h"
@@ -103,7 +104,7 @@ std::optional<rt::Date> ParseClock(std::string_view text) {
 Session::Session(SessionOptions options)
     : options_(std::move(options)), stub_(host_, options_.api ? *options_.api : LinkedKalvoApi()), user_(host_.Forms()) {
     if (auto files = MakeFilePersistence()) host_.SetPersistence(std::move(files));
-    InstallPdfRenderer(host_, [this](const embedded::ExportRecord& record) { CheckExport(record); });
+    InstallPdfRenderer(host_, [this](const embedded::ExportRecord& record) { return ExportPath(record); });
     host_.Clock().Set(options_.start ? *options_.start : LocalNow());
     host_.Ui().SetFallbackAnswer(options_.fallbackAnswer);
     host_.Ui().onMessage = [this](const embedded::MessageRecord& message) { PrintMessage(message); };
@@ -176,12 +177,13 @@ std::optional<std::string> Session::TakeRefusedExport() {
     return taken;
 }
 
-// The PDF's name is made at Finish from the structure's name: only then can
-// it be told whether it would replace one of the command's files.
-void Session::CheckExport(const embedded::ExportRecord& record) {
-    const std::string& pdf = record.options.fileName;
+// The PDF's name is made at Finish from the structure's name (unless the
+// command names it): only then can it be told whether it would replace one
+// of the command's files.
+std::string Session::ExportPath(const embedded::ExportRecord& record) {
+    const std::string& pdf = options_.pdfPath.empty() ? record.options.fileName : options_.pdfPath;
     const NamedFile* file = SameFileAs(pdf, options_.keepApart);
-    if (file == nullptr) return;
+    if (file == nullptr) return pdf;
     refusedExport_ =
         "the PDF " + pdf + " is the same file as " + file->argument + " " + file->path + ": it was not written";
     throw rt::Error(rt::errHostRefused, "The PDF would replace " + file->path + ".");
@@ -196,9 +198,9 @@ void Session::PrintMessage(const embedded::MessageRecord& message) const {
     if (options_.out == nullptr) return;
     std::ostream& out = *options_.out;
     out << "message box";
-    if (message.title) out << " \"" << *message.title << "\"";
+    if (message.title) out << " \"" << EscapeControls(*message.title) << "\"";
     out << ":\n";
-    Indent(out, PromptText(message.prompt));
+    Indent(out, EscapeLines(PromptText(message.prompt)));
     out << "  -> " << AnswerName(message.answer) << (message.defaulted ? " (no answer given: default)" : "") << "\n";
 }
 

@@ -39,6 +39,9 @@ struct SessionOptions {
     // The library's functions the workbook's stub calls; absent: the ones
     // linked into this program.
     std::optional<KalvoApi> api;
+    // The file the program's PDF is written into in place of the name the
+    // program makes for it ("" for that name): nothing else is written.
+    std::string pdfPath;
 };
 
 struct EscapedError {
@@ -86,7 +89,7 @@ public:
 private:
     void PrintMessage(const embedded::MessageRecord& message) const;
     void Progress(std::string_view entry) const;
-    void CheckExport(const embedded::ExportRecord& record);
+    std::string ExportPath(const embedded::ExportRecord& record);
 
     SessionOptions options_;
     embedded::EmbeddedHost host_;

@@ -22,6 +22,55 @@ constexpr std::string_view kSummarySheet = "Out_Sheet1";
 
 size_t Width(const std::string& text) { return static_cast<size_t>(rt::Len(text)); }
 
+// A cell's text is cut after this many characters: no terminal shows more
+// on a line, and one long cell would pad every line of its column.
+constexpr size_t kShownCharacters = 120;
+
+// One character of UTF-8 text; length 0 where the bytes are not UTF-8.
+struct Utf8Character {
+    uint32_t code = 0;
+    size_t length = 0;
+};
+
+Utf8Character DecodeAt(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return {lead, 1};
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4                                  ? 4
+                                                                                          : 0;
+    if (length == 0 || at + length > text.size()) return {};
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return {};
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    // Over-long forms, surrogates and codes beyond Unicode are no characters.
+    constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {};
+    return {code, length};
+}
+
+bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+// The embeddings, overrides and isolates that reorder what follows them on
+// the terminal's line.
+bool IsBidiControl(uint32_t code) { return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069); }
+
+// At most kShownCharacters of escaped text, and where it was cut.
+std::string Cut(std::string text) {
+    size_t characters = 0;
+    size_t cutAt = text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == kShownCharacters) cutAt = i;
+    }
+    if (characters <= kShownCharacters) return text;
+    text.resize(cutAt);
+    return text + " ... (cut after " + std::to_string(kShownCharacters) + " of " + std::to_string(characters) +
+           " characters)";
+}
+
 // The output sheets hold their weights as text with thousands separators
 // ("6,417.7"); those line up to the right as the plain numbers do.
 bool LooksNumeric(const std::string& text) {
@@ -37,10 +86,18 @@ std::string CellText(const rt::Variant& value) {
         return shown ? std::string(*shown) : "Error " + std::to_string(value.AsError().code);
     }
     if (value.IsNull()) return "Null";
-    std::string text = rt::CStr(value);
-    for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;)
-        text.replace(at, text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1, " / ");
-    return EscapeControls(text);
+    const std::string text = rt::CStr(value);
+    std::string line;
+    line.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\r' && text[at] != '\n') {
+            line += text[at];
+            continue;
+        }
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+        line += " / ";
+    }
+    return Cut(EscapeControls(line));
 }
 
 bool CarriesWeight(const std::string& kilograms) {
@@ -57,24 +114,37 @@ std::string CodeName(uint32_t code) {
 }
 
 std::optional<uint32_t> ControlAt(std::string_view text, size_t at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x20 || byte == 0x7F) return byte;
-    // C1 controls are two bytes in UTF-8: C2 80 to C2 9F.
-    if (byte == 0xC2 && at + 1 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xE0) == 0x80)
-        return static_cast<unsigned char>(text[at + 1]);
+    const Utf8Character character = DecodeAt(text, at);
+    if (character.length > 0 && IsControl(character.code)) return character.code;
     return std::nullopt;
 }
 
 std::string EscapeControls(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (const std::optional<uint32_t> code = ControlAt(text, i)) {
-            escaped += "<" + CodeName(*code) + ">";
-            if (*code >= 0x80) ++i;
-        } else {
-            escaped += text[i];
+    for (size_t i = 0; i < text.size();) {
+        const Utf8Character character = DecodeAt(text, i);
+        if (character.length == 0) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "<0x%02X>", static_cast<unsigned>(static_cast<unsigned char>(text[i])));
+            escaped += byte;
+            ++i;
+            continue;
         }
+        if (IsControl(character.code) || IsBidiControl(character.code)) escaped += "<" + CodeName(character.code) + ">";
+        else escaped.append(text, i, character.length);
+        i += character.length;
+    }
+    return escaped;
+}
+
+std::string EscapeLines(std::string_view text) {
+    std::string escaped;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        escaped += EscapeControls(text.substr(start, end - start));
+        if (end < text.size()) escaped += '\n';
+        start = end + 1;
     }
     return escaped;
 }
@@ -136,6 +206,10 @@ namespace {
 // A table as wide as the sheet's used columns and as long as its used rows
 // takes their product; beyond this many entries the cells are listed.
 constexpr size_t kMostTableEntries = 250000;
+// Nor may its padding make it more than this many bytes and this many
+// times the list's.
+constexpr size_t kMostTableBytes = size_t{1} << 20;
+constexpr size_t kMostTableToList = 4;
 // The ranges of empty rows or columns named one by one; the rest are counted.
 constexpr size_t kNamedGaps = 8;
 
@@ -185,6 +259,26 @@ std::string Gaps(const std::vector<int32_t>& used, const std::function<std::stri
 std::string RowName(int32_t row) { return std::to_string(row); }
 std::string ColumnName(int32_t column) { return embedded::ColumnLetters(column); }
 
+// "" when the cells make a table in proportion to what they hold, else why
+// they are listed instead: the table's size is the product of its rows and
+// its columns' widths, the list's the sum of the cells.
+std::string WhyNoTable(const std::vector<Cell>& cells, const std::vector<std::string>& texts,
+                       const std::vector<int32_t>& rows, const std::vector<int32_t>& columns) {
+    if (rows.size() > kMostTableEntries / columns.size()) return "too many for a table";
+    std::vector<size_t> widths(columns.size(), 0);
+    size_t listBytes = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        size_t& width = widths[IndexOf(columns, cells[i].column)];
+        width = std::max(width, Width(texts[i]));
+        listBytes += texts[i].size() + 12;
+    }
+    size_t lineBytes = RowName(rows.back()).size();
+    for (size_t width : widths) lineBytes += width + 2;
+    const size_t tableBytes = lineBytes * rows.size();
+    if (tableBytes > std::max(kMostTableBytes, kMostTableToList * listBytes)) return "too wide for a table";
+    return {};
+}
+
 }  // namespace
 
 void PrintUsedRange(std::ostream& out, const embedded::SheetData& data) {
@@ -192,18 +286,20 @@ void PrintUsedRange(std::ostream& out, const embedded::SheetData& data) {
     if (cells.empty()) return;
     std::vector<int32_t> rows;
     std::vector<int32_t> columns;
+    std::vector<std::string> texts;
     for (const Cell& cell : cells) {
         rows.push_back(cell.row);
         columns.push_back(cell.column);
+        texts.push_back(CellText(*cell.value));
     }
     rows = Distinct(std::move(rows));
     columns = Distinct(std::move(columns));
-    if (rows.size() > kMostTableEntries / columns.size()) {
-        out << "(" << rows.size() << " rows by " << columns.size()
-            << " columns hold values, too many for a table: the cells one a line)\n";
+    if (const std::string why = WhyNoTable(cells, texts, rows, columns); !why.empty()) {
+        out << "(" << rows.size() << " rows by " << columns.size() << " columns hold values, " << why
+            << ": the cells one a line)\n";
         TextTable list{{"Cell", "Value"}};
-        for (const Cell& cell : cells)
-            list.push_back({ColumnName(cell.column) + RowName(cell.row), CellText(*cell.value)});
+        for (size_t i = 0; i < cells.size(); ++i)
+            list.push_back({ColumnName(cells[i].column) + RowName(cells[i].row), std::move(texts[i])});
         PrintTable(out, list);
         return;
     }
@@ -213,8 +309,8 @@ void PrintUsedRange(std::ostream& out, const embedded::SheetData& data) {
         table.emplace_back(columns.size() + 1);
         table.back()[0] = RowName(row);
     }
-    for (const Cell& cell : cells)
-        table[1 + IndexOf(rows, cell.row)][1 + IndexOf(columns, cell.column)] = CellText(*cell.value);
+    for (size_t i = 0; i < cells.size(); ++i)
+        table[1 + IndexOf(rows, cells[i].row)][1 + IndexOf(columns, cells[i].column)] = std::move(texts[i]);
     PrintTable(out, table);
     const std::string emptyRows = Gaps(rows, RowName);
     const std::string emptyColumns = Gaps(columns, ColumnName);

@@ -23,9 +23,12 @@ std::string CodeName(uint32_t code);
 // The code of the control character (C0, DEL or C1) that begins at `at` in
 // UTF-8 text; nullopt when none does.
 std::optional<uint32_t> ControlAt(std::string_view text, size_t at);
-// Text made safe for a terminal: control characters (C0, DEL and C1) as
-// "<U+001B>", whatever else as it is.
+// Text made safe for a terminal: control characters (C0, DEL and C1) and
+// the bidirectional embeddings, overrides and isolates as "<U+202E>", a
+// byte that is not UTF-8 as "<0xFF>", whatever else as it is.
 std::string EscapeControls(std::string_view text);
+// The same, line by line: the line breaks (LF) stay.
+std::string EscapeLines(std::string_view text);
 
 // Prints rows as columns padded to their widest cell; numbers to the right.
 // The first row is a heading, underlined.
@@ -49,8 +52,9 @@ std::string BillOfQuantitiesText(const std::vector<BoqRow>& rows);
 // The cells of a sheet that hold something, as a table with column letters
 // and row numbers of the rows and columns that hold something (the empty ones
 // in between are named under it), or one a line when that table would be
-// too large. The work grows with the cells held, never with the
-// area they span.
+// too large or too wide for what they hold; a cell's text is cut at a
+// terminal's width, saying so. The work and the output grow with the cells
+// held, never with the area they span.
 void PrintUsedRange(std::ostream& out, const embedded::SheetData& data);
 // The sheet's embedded controls in their order, with their values (a tick
 // box's True, False or Null).

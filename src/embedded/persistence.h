@@ -27,6 +27,9 @@ struct WorkbookImage {
     // and modified dates, so a run on a scripted clock writes the same bytes
     // each time. None: the writer's own clock.
     std::optional<rt::Date> savedAt;
+    // Shapes a file put on a template's sheet that are not the template's
+    // own controls, left out when it was read.
+    size_t ignoredShapes = 0;
 };
 
 class WorkbookPersistence {

@@ -100,8 +100,17 @@ const PictureLoader& SniffingPictureLoader() {
 }
 
 void EmbeddedFill::SetPicture(std::string pictureFile, std::vector<unsigned char> bytes) {
+    SetPicture(std::move(pictureFile), std::make_shared<const std::vector<unsigned char>>(std::move(bytes)));
+}
+
+void EmbeddedFill::SetPicture(std::string pictureFile, std::shared_ptr<const std::vector<unsigned char>> bytes) {
     pictureFile_ = std::move(pictureFile);
     pictureBytes_ = std::move(bytes);
+}
+
+const std::vector<unsigned char>& EmbeddedFill::PictureBytes() const {
+    static const std::vector<unsigned char> kNone;
+    return pictureBytes_ ? *pictureBytes_ : kNone;
 }
 
 EmbeddedOleObject::EmbeddedOleObject(std::string name, Kind kind)
@@ -117,6 +126,11 @@ std::string EmbeddedOleObject::Text() const {
 void EmbeddedOleObject::SetText(std::string_view text) {
     if (kind_ != Kind::TextBox) throw rt::Error(rt::errNoMember);
     value_ = rt::Variant(text);
+}
+
+void EmbeddedOleObject::ShareText(rt::SharedText text) {
+    if (kind_ != Kind::TextBox) throw rt::Error(rt::errNoMember);
+    value_ = rt::Variant(std::move(text));
 }
 
 void EmbeddedOleObject::SetValue(const rt::Variant& value) {

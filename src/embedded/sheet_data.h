@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,14 +37,21 @@ using host::errOutOfMemory;
 enum BorderEdge : uint8_t { kBorderLeft = 1, kBorderTop = 2, kBorderRight = 4, kBorderBottom = 8, kBorderAll = 15 };
 
 // What the templates and output sheets need of a cell's look.
+// "General", held once for every format that has it.
+inline const rt::SharedText& GeneralNumberFormat() {
+    static const rt::SharedText kGeneral("General");
+    return kGeneral;
+}
+
 struct CellFormat {
     bool bold = false;
     double fontSize = 11.0;
-    std::string fontName;  // "" : the workbook's standard font
+    // Texts a file may give many formats: held once, however many cells carry them.
+    rt::SharedText fontName;  // "" : the workbook's standard font
     std::optional<int32_t> fillColor;  // RGB as the platform packs it; nullopt: no fill
     uint8_t borders = 0;
     int32_t horizontalAlignment = xlGeneral;
-    std::string numberFormat = "General";
+    rt::SharedText numberFormat = GeneralNumberFormat();
     friend bool operator==(const CellFormat&, const CellFormat&) = default;
 };
 
@@ -53,16 +61,19 @@ public:
     // The picture file last placed into the fill ("" when none) and its
     // bytes, which travel with the workbook into its file.
     const std::string& PictureFile() const { return pictureFile_; }
-    const std::vector<unsigned char>& PictureBytes() const { return pictureBytes_; }
+    const std::vector<unsigned char>& PictureBytes() const;
     // A picture read from a workbook file.
     void SetPicture(std::string pictureFile, std::vector<unsigned char> bytes);
+    // A picture other fills may show too (one a file anchors many times):
+    // its bytes are held once.
+    void SetPicture(std::string pictureFile, std::shared_ptr<const std::vector<unsigned char>> bytes);
     // The loader UserPicture reads through (the sniffing one when none).
     void SetLoader(const PictureLoader* loader) { loader_ = loader; }
 
 private:
     const PictureLoader* loader_ = nullptr;
     std::string pictureFile_;
-    std::vector<unsigned char> pictureBytes_;
+    std::shared_ptr<const std::vector<unsigned char>> pictureBytes_;  // never changed once set
 };
 
 // A drawing shape (the logo's picture frame), in points.
@@ -97,6 +108,9 @@ public:
     std::string TypeName() const override;
     std::string Text() const override;
     void SetText(std::string_view text) override;
+    // A text box's text that other controls may hold too (read from a drawing
+    // several sheets use), referred to rather than copied.
+    void ShareText(rt::SharedText text);
     rt::Variant Value() const override { return value_; }
     void SetValue(const rt::Variant& value) override;
     Kind ControlKind() const { return kind_; }

@@ -1,16 +1,17 @@
 # Writes the host-side declarations of the library's exported functions: the
 # module of Declare statements that the workbook's macro code imports, with a
 # 64-bit and a 32-bit variant under conditional compilation. They come from
-# the public C header, after a check that the .def file and the version
-# script export exactly the header's functions, so the four cannot drift.
+# the public C header, after a check that the .def files and the version
+# script export exactly the header's functions, so the five cannot drift.
 #
-#   cmake -DHEADER=kalvocore.h -DDEF=kalvocore.def -DMAP=kalvocore.map
-#         -DOUTPUT=kalvocore.bas -P host_declarations.cmake
+#   cmake -DHEADER=kalvocore.h -DDEF=kalvocore.def -DDEF32=kalvocore32.def
+#         -DMAP=kalvocore.map -DVERSION=1.0.0 -DOUTPUT=kalvocore.bas -P host_declarations.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
 # The exported names of a .def file (after EXPORTS) or of a version script
-# (between global: and local:).
+# (between global: and local:): the first name of each line, so that of
+# "Name = Name@8" too.
 function(exported_names file startMark endMark out)
   file(READ ${file} text)
   string(REGEX REPLACE "(;|#)[^\n]*" "" text "${text}")
@@ -25,7 +26,13 @@ function(exported_names file startMark endMark out)
     string(FIND "${text}" "${endMark}" end)
     string(SUBSTRING "${text}" 0 ${end} text)
   endif()
-  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" names "${text}")
+  string(REGEX MATCHALL "[^\n]+" lines "${text}")
+  set(names)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
@@ -100,21 +107,24 @@ if(NOT names)
   message(FATAL_ERROR "${HEADER}: no exported function found")
 endif()
 
-# The .def file and the version script export the same functions.
+# The .def files and the version script export the same functions.
 exported_names(${DEF} "EXPORTS" "" defNames)
+exported_names(${DEF32} "EXPORTS" "" def32Names)
 exported_names(${MAP} "global:" "local:" mapNames)
 set(sorted ${names})
 list(SORT sorted)
-foreach(list defNames mapNames)
+foreach(list defNames def32Names mapNames)
   list(SORT ${list})
   if(NOT "${${list}}" STREQUAL "${sorted}")
     message(FATAL_ERROR "the exports differ from the header's functions (${sorted}):\n"
-                        "  ${DEF}: ${defNames}\n  ${MAP}: ${mapNames}")
+                        "  ${DEF}: ${defNames}\n  ${DEF32}: ${def32Names}\n  ${MAP}: ${mapNames}")
   endif()
 endforeach()
 
 set(eol "\r\n")
 set(text "Attribute VB_Name = \"KalvoCore\"${eol}")
+string(APPEND text "' Kalvo core ${VERSION}, for VBA7: Microsoft Office 2010 and later, 32-bit${eol}")
+string(APPEND text "' and 64-bit. Earlier versions (VBA6) cannot load these declarations.${eol}")
 string(APPEND text "' The exported functions of kalvocore64.dll (64-bit) and kalvocore32.dll${eol}")
 string(APPEND text "' (32-bit, stdcall). Written by the build from kalvocore.h: do not edit.${eol}")
 string(APPEND text "' Hosts before VBA7 have neither PtrSafe nor LongPtr (a Long holds an address there).${eol}")

@@ -1,5 +1,8 @@
 // Conversions with the macro language's rules (fixed locale: point decimal,
-// comma thousands).
+// comma thousands). A comma is a thousands separator only between groups of
+// exactly three digits of the whole part, after a first group of one to
+// three ("1,250", "1,250,000", "12,500.5"); any other comma makes the text no
+// number ("2,5", "1,2,3", ",5", "5,", "0,250") in every conversion here.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +30,9 @@ bool CBool(const Variant& v);     // numbers: non-zero; text "True"/"False" or n
 Date CDate(const Variant& v);     // numbers as serials, Date as is; text raises 13 unless a date/time we parse
 
 // Leading number of a text, never fails: spaces are skipped anywhere,
-// "12abc" is 12, "abc" is 0, " 1 6" is 16, "&H10" is 16.
+// "12abc" is 12, "abc" is 0, " 1 6" is 16, "&H10" is 16, "1,250abc" is 1250.
+// A leading number with a comma that is no thousands separator is no number:
+// "2,5" is 0 as "abc" is, never 2.
 double Val(std::string_view text);
 double Val(const Variant& v);  // the text form of v
 // Texts pick these, not the Variant overload (both conversions would be equal).

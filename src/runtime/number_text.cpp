@@ -86,18 +86,38 @@ ParseResult ReadRadixLiteral(std::string_view s, size_t& i) {
     return {ParseStatus::Ok, value};
 }
 
-// Sign, digits, point, digits, exponent from s[i]; commas between digits of
-// the whole part only when allowed. Returns false when there is no digit.
-bool ReadDecimal(std::string_view s, size_t& i, bool allowCommas, bool strictExponent, NumberParts& parts) {
-    while (i < s.size()) {
-        if (IsDigit(s[i])) {
-            parts.intDigits += s[i++];
-        } else if (allowCommas && s[i] == ',' && !parts.intDigits.empty() && i + 1 < s.size() && IsDigit(s[i + 1])) {
-            ++i;
-        } else {
-            break;
-        }
+// A whole part written with commas reads as a number only when they
+// separate thousands: a first group of one to three digits, then groups of
+// exactly three. A first group of 0 groups nothing ("0,250" is a decimal
+// comma, not 250).
+bool IsThousandsGrouping(std::string_view whole) {
+    const size_t first = whole.find(',');
+    if (first == 0 || first > 3 || whole[0] == '0') return false;
+    for (size_t at = first; at < whole.size(); at += 4) {
+        if (whole[at] != ',' || at + 4 > whole.size()) return false;
+        for (size_t k = at + 1; k < at + 4; ++k)
+            if (!IsDigit(whole[k])) return false;
     }
+    return true;
+}
+
+// Sign, digits, point, digits, exponent from s[i]. Returns false when there
+// is no digit, and when a comma is anything but a thousands separator of the
+// whole part: a decimal comma ("2,5"), a stray one ("1,2,3", ",5", "5,") or
+// one after the number ("2.5,3") makes the text no number, never a
+// different one.
+bool ReadDecimal(std::string_view s, size_t& i, bool strictExponent, NumberParts& parts) {
+    const size_t wholeStart = i;
+    bool commas = false;
+    while (i < s.size() && (IsDigit(s[i]) || s[i] == ',')) {
+        if (s[i] == ',') {
+            commas = true;
+        } else {
+            parts.intDigits += s[i];
+        }
+        ++i;
+    }
+    if (commas && !IsThousandsGrouping(s.substr(wholeStart, i - wholeStart))) return false;
     if (i < s.size() && s[i] == '.') {
         ++i;
         while (i < s.size() && IsDigit(s[i])) parts.fracDigits += s[i++];
@@ -115,7 +135,7 @@ bool ReadDecimal(std::string_view s, size_t& i, bool allowCommas, bool strictExp
             return false;
         }
     }
-    return true;
+    return i == s.size() || s[i] != ',';
 }
 
 }  // namespace
@@ -197,7 +217,7 @@ ParseResult ParseNumber(std::string_view s) {
             while (i < s.size() && IsBlank(s[i])) ++i;
         }
         NumberParts parts;
-        if (!ReadDecimal(s, i, true, true, parts)) return {};
+        if (!ReadDecimal(s, i, true, parts)) return {};
         result = MakeDouble(parts, negative);
     }
     while (i < s.size() && IsBlank(s[i])) ++i;
@@ -215,7 +235,7 @@ ParseResult ParseLeadingNumber(std::string_view text) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     NumberParts parts;
-    if (!ReadDecimal(s, i, false, false, parts)) return {ParseStatus::Ok, 0.0};
+    if (!ReadDecimal(s, i, false, parts)) return {ParseStatus::Ok, 0.0};
     return MakeDouble(parts, negative);
 }
 

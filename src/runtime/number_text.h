@@ -31,10 +31,14 @@ struct ParseResult {
     double value = 0.0;
 };
 
+// Both readers take one rule for a comma: it separates thousands in the
+// whole part ("1,250", "12,500.5") or the text is no number ("2,5", "5,").
+
 // Strict numeric text: the whole text must be a number (spaces around,
 // sign, thousands commas, point, exponent E or D, &H/&O prefixes).
 ParseResult ParseNumber(std::string_view text);
-// The leading number of a text, skipping spaces anywhere (the language's Val).
+// The leading number of a text, skipping spaces anywhere (the language's
+// Val); a text that does not begin with a number reads as 0.
 ParseResult ParseLeadingNumber(std::string_view text);
 
 // Case-insensitive "True"/"False" after trimming spaces.

@@ -142,7 +142,7 @@ VarType Variant::Type() const {
     static constexpr VarType kByIndex[] = {
         VarType::Empty,  VarType::Null,  VarType::Boolean, VarType::Integer,
         VarType::Long,   VarType::Double, VarType::Date,   VarType::String,
-        VarType::Error,  VarType::Object, VarType::Array,
+        VarType::Error,  VarType::Object, VarType::Array,  VarType::String,
     };
     static_assert(std::size(kByIndex) == std::variant_size_v<Storage>);
     return kByIndex[v_.index()];
@@ -153,7 +153,10 @@ int16_t Variant::AsInteger() const { return Get<int16_t>(v_); }
 int32_t Variant::AsLong() const { return Get<int32_t>(v_); }
 double Variant::AsDouble() const { return Get<double>(v_); }
 Date Variant::AsDate() const { return Get<Date>(v_); }
-const std::string& Variant::AsString() const { return Get<std::string>(v_); }
+const std::string& Variant::AsString() const {
+    if (const auto* shared = std::get_if<SharedText>(&v_)) return shared->Str();
+    return Get<std::string>(v_);
+}
 ErrorValue Variant::AsError() const { return Get<ErrorValue>(v_); }
 Object* Variant::AsObject() const { return Get<ObjectRef>(v_).ptr; }
 

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/shared_text.h"
+
 namespace kalvo::rt {
 
 // Kind codes as the macro language numbers them (VarType); Array is a flag there.
@@ -117,7 +119,7 @@ public:
         friend bool operator==(const ArrayBox& a, const ArrayBox& b);
     };
     using Storage = std::variant<std::monostate, NullT, bool, int16_t, int32_t, double, Date,
-                                 std::string, ErrorValue, ObjectRef, ArrayBox>;
+                                 std::string, ErrorValue, ObjectRef, ArrayBox, SharedText>;
 
     Variant() = default;  // Empty
     Variant(NullT) : v_(NullT{}) {}
@@ -129,6 +131,8 @@ public:
     Variant(std::string s) : v_(std::move(s)) {}
     Variant(std::string_view s) : v_(std::string(s)) {}
     Variant(const char* s) : v_(std::string(s)) {}
+    // A String whose text copies of the value share (a text a file repeats).
+    Variant(SharedText s) : v_(std::move(s)) {}
     Variant(ErrorValue e) : v_(e) {}
     Variant(Object* o) : v_(ObjectRef{o}) {}
     Variant(Array a) : v_(ArrayBox(std::move(a))) {}
@@ -144,7 +148,7 @@ public:
     bool IsError() const { return std::holds_alternative<ErrorValue>(v_); }
     bool IsObject() const { return std::holds_alternative<ObjectRef>(v_); }
     bool IsArray() const { return std::holds_alternative<ArrayBox>(v_); }
-    bool IsString() const { return std::holds_alternative<std::string>(v_); }
+    bool IsString() const { return std::holds_alternative<std::string>(v_) || std::holds_alternative<SharedText>(v_); }
     bool IsNothing() const { return IsObject() && AsObject() == nullptr; }
 
     // Direct access without conversion; error 13 when the kind differs.
@@ -161,8 +165,12 @@ public:
 
     const Storage& Raw() const { return v_; }
 
-    // Identity of kind and value (not the language's = operator; see SameText).
-    friend bool operator==(const Variant& a, const Variant& b) { return a.v_ == b.v_; }
+    // Identity of kind and value (not the language's = operator; see SameText):
+    // a shared text is the same String as its own copy.
+    friend bool operator==(const Variant& a, const Variant& b) {
+        if (a.IsString() && b.IsString()) return a.AsString() == b.AsString();
+        return a.v_ == b.v_;
+    }
 
 private:
     Storage v_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
 #include "base/message_texts.h"
 #include "base/screen_updating.h"
@@ -134,7 +135,11 @@ std::vector<host::Workbook*> OpenWorkbooks(host::Application& app) {
 }  // namespace
 
 // The entry point has no result: the user has already been told how it went.
-void RetrieveDataBackup(Library& lib) { (void)RetrieveBackupIntoStore(lib); }
+// Its caller is not known, so every loaded form goes: none of them stores its
+// older inputs over the backup, and each shows the backup when next shown.
+void RetrieveDataBackup(Library& lib) {
+    if (RetrieveBackupIntoStore(lib)) UnloadFormsExcept(lib, nullptr);
+}
 
 bool RetrieveBackupIntoStore(Library& lib) {
     bool replaced = false;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "embedded/cell_address.h"
 #include "embedded/names.h"
 #include "embedded/persistence.h"
 #include "embedded/sheet_data.h"
@@ -23,32 +24,47 @@ bool HasNamed(const Items& items, std::string_view name) {
     return false;
 }
 
-// The template's controls in its order. One the sheet already holds as the
-// template has it stays; one read from a file's text box of that name (a
-// text box without the template's kind or cell) becomes the template's
-// control holding that text. Controls of other names follow.
-int AddControls(SheetData& data, const SummaryLayout& layout) {
+// A text a cell could hold: at most 32,767 characters.
+bool FitsACell(const std::string& text) {
+    constexpr size_t kMaxCellText = 32767;
+    if (text.size() <= kMaxCellText) return true;
+    size_t characters = 0;
+    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return characters <= kMaxCellText;
+}
+
+// The template's controls in its order, and no others. One the sheet
+// already holds as the template has it stays; one read from a file's text
+// box of that name (a text box without the template's kind or cell) becomes
+// the template's control holding that text, when a cell could hold it. What
+// else the sheet held, and any text too long, is left out and counted in
+// `ignored`.
+int AddControls(SheetData& data, const std::vector<AnchoredControl>& controls, size_t& ignored) {
     using Kind = embedded::EmbeddedOleObject::Kind;
     std::deque<embedded::EmbeddedOleObject> held;
     held.swap(data.Controls());
     int added = 0;
-    for (const AnchoredControl& control : SummaryControls(layout)) {
+    for (const AnchoredControl& control : controls) {
         embedded::EmbeddedOleObject rebuilt(control.name, control.checkBox ? Kind::CheckBox : Kind::TextBox);
         rebuilt.SetAnchor(control.anchor);
         const auto same = std::find_if(held.begin(), held.end(),
                                        [&](const auto& c) { return embedded::SameName(c.Name(), control.name); });
+        const auto shown = same == held.end() ? std::nullopt : same->ShownText();
         if (same == held.end()) {
+            ++added;
+        } else if (shown && !FitsACell(*shown)) {
+            ++ignored;
             ++added;
         } else if (same->ControlKind() == rebuilt.ControlKind() && same->Anchor() == rebuilt.Anchor()) {
             rebuilt = *same;
         } else {
-            if (const auto shown = same->ShownText()) rebuilt.SetShownText(*shown);
+            if (shown) rebuilt.SetShownText(*shown);
             ++added;
         }
         if (same != held.end()) held.erase(same);
         data.Controls().push_back(std::move(rebuilt));
     }
-    for (auto& other : held) data.Controls().push_back(std::move(other));
+    ignored += held.size();
     return added;
 }
 
@@ -61,8 +77,8 @@ int AddLogo(SheetData& data, const SummaryLayout& layout) {
     return 1;
 }
 
-int AddSummaryObjects(SheetData& data, const SummaryLayout& layout) {
-    return AddControls(data, layout) + AddLogo(data, layout);
+int AddSummaryObjects(SheetData& data, const SummaryLayout& layout, size_t& ignored) {
+    return AddControls(data, SummaryControls(layout), ignored) + AddLogo(data, layout);
 }
 
 int AddMainButton(SheetData& data) {
@@ -75,8 +91,13 @@ int AddMainButton(SheetData& data) {
 }  // namespace
 
 int AddTemplateObjects(std::string_view templateName, SheetData& data) {
-    if (const SummaryLayout* layout = SummaryLayoutOf(templateName)) return AddSummaryObjects(data, *layout);
-    if (templateName == kMainSheet) return AddMainButton(data);
+    size_t ignored = 0;
+    return AddTemplateObjects(templateName, data, ignored);
+}
+
+int AddTemplateObjects(std::string_view templateName, SheetData& data, size_t& ignored) {
+    if (const SummaryLayout* layout = SummaryLayoutOf(templateName)) return AddSummaryObjects(data, *layout, ignored);
+    if (templateName == kMainSheet) return AddControls(data, {}, ignored) + AddMainButton(data);
     return 0;
 }
 
@@ -87,8 +108,12 @@ std::string_view TemplateOriginOf(std::string_view sheetName, const SheetData& d
 void RestoreTemplateObjects(embedded::WorkbookImage& image) {
     for (embedded::SheetImage& sheet : image.sheets) {
         const std::string origin(TemplateOriginOf(sheet.name, sheet.data));
-        if (AddTemplateObjects(origin, sheet.data) > 0 && sheet.data.TemplateOrigin().empty())
+        if (AddTemplateObjects(origin, sheet.data, image.ignoredShapes) > 0 && sheet.data.TemplateOrigin().empty())
             sheet.data.SetTemplateOrigin(origin);
+        // A hidden summary is saved without its print area.
+        const SummaryLayout* layout = SummaryLayoutOf(origin);
+        if (layout != nullptr && sheet.data.PageSetup().PrintArea().empty())
+            sheet.data.PageSetup().SetPrintArea(embedded::FormatAddress(layout->PrintedCells()));
     }
 }
 

@@ -1,9 +1,11 @@
 // What a workbook file cannot hold: the embedded controls and the logo shape
-// of the two summary templates and the main sheet's button. The template
-// builder adds them; a file reader gives them back to the sheets it read
-// (the templates and every copy of them).
+// of the two summary templates and the main sheet's button, and the print
+// area of a summary saved hidden. The template builder adds them; a file
+// reader gives them back to the sheets it read (the templates and every copy
+// of them).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -18,12 +20,19 @@ namespace kalvo::tmpl {
 // "Master2") that the sheet lacks (by name); any other name adds nothing.
 // Returns the number of objects added.
 int AddTemplateObjects(std::string_view templateName, embedded::SheetData& data);
+// The same, keeping only the template's own controls: any other control the
+// sheet held (a text box a file gave it), and any control text longer than a
+// cell holds, is left out and counted in `ignored`.
+int AddTemplateObjects(std::string_view templateName, embedded::SheetData& data, size_t& ignored);
 
 // The template a sheet comes from: its recorded origin, else its own name.
 std::string_view TemplateOriginOf(std::string_view sheetName, const embedded::SheetData& data);
 
-// Gives every sheet of a read workbook the objects of its template and
-// records that origin on a template read without one.
+// Gives every sheet of a read workbook the objects of its template, and
+// only those controls (counting what it leaves out in the image's
+// ignoredShapes), and records that origin on a template read without one.
+// A summary read without a print area (a hidden sheet is saved without one)
+// takes its template's.
 void RestoreTemplateObjects(embedded::WorkbookImage& image);
 
 // RestoreTemplateObjects as the callback the .xlsx reader takes.

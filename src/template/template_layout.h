@@ -75,6 +75,9 @@ struct SummaryLayout {
     int32_t RevisionColumnsRow() const { return projectRow + 12; }
     int32_t RevisionRow(int32_t n) const { return projectRow + 12 + n; }  // n = 1 to 3
     int32_t SheetNumberRow() const { return projectRow + 17; }
+    // What the sheet prints: both tables down to the sheet numbers, so a
+    // stray cell elsewhere never widens the page.
+    host::CellArea PrintedCells() const { return {1, 1, SheetNumberRow(), LastColumn()}; }
 };
 
 // Master1: the 37 member classifications; Master2: the 30 SST categories.

@@ -161,9 +161,7 @@ void BuildSummary(embedded::EmbeddedWorksheet& sheet, const SummaryLayout& layou
     FormatProjectTable(data, layout);
     AddTemplateObjects(layout.sheet, data);
     data.SetTemplateOrigin(std::string(layout.sheet));
-    // What the bill of quantities writes and prints: a stray cell elsewhere
-    // on a saved template never widens the printed pages.
-    data.PageSetup().SetPrintArea(embedded::FormatAddress(Area(1, 1, lastRow, layout.LastColumn())));
+    data.PageSetup().SetPrintArea(embedded::FormatAddress(layout.PrintedCells()));
 }
 
 void BuildMaster1(embedded::EmbeddedWorksheet& sheet) {

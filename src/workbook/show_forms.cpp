@@ -60,13 +60,6 @@ void ShowHostMessage(Library& lib, const std::string& text) {
     lib.App().UserInterface().MsgBox(text, rt::vbExclamation, std::nullopt);
 }
 
-std::vector<host::Form*> LoadedSnapshot(Library& lib) {
-    std::vector<host::Form*> forms;
-    host::UserForms& loaded = lib.LoadedForms();
-    for (int32_t i = 0; i < loaded.Count(); ++i) forms.push_back(&loaded.Item(i));
-    return forms;
-}
-
 // What becomes of the inputs on screen when a show hides or reloads forms.
 enum class OnScreen { Stored, Dropped };
 
@@ -77,7 +70,7 @@ void PrepareOrShow(Library& lib, const std::string& formName, const std::string&
     state.blnLoading = true;
     LeaveScreenUpdatingOff(lib.App());
     const bool store = onScreen == OnScreen::Stored;
-    for (host::Form* form : LoadedSnapshot(lib)) {
+    for (host::Form* form : LoadedFormList(lib)) {
         const std::string name = form->Name();
         if (name == formName || (!keep.empty() && name == keep)) continue;
         if (store) StoreAndHide(lib, *form);
@@ -116,6 +109,10 @@ void PrepareInputForm(Library& lib, std::string formName, std::string keep) {
 void ShowInputForm(Library& lib, std::string formName, std::string keep) { PrepareOrShow(lib, formName, keep, true); }
 
 void ShowReplacedInputForm(Library& lib, const std::string& formName) {
+    // The other forms loaded before hold the older inputs: unloaded, they
+    // store none of it later, by any way out, and show the store when next
+    // reached.
+    UnloadFormsExcept(lib, GetFormInstance(lib, formName));
     PrepareOrShow(lib, formName, "", true, OnScreen::Dropped);
 }
 
@@ -175,13 +172,13 @@ void ShowChequeredPlateForm(Library& lib) {
 void HideAllForms(Library& lib) {
     LeaveScreenUpdatingOff(lib.App());
     std::vector<host::Form*> forms;
-    rt::Step([&] { forms = LoadedSnapshot(lib); });
+    rt::Step([&] { forms = LoadedFormList(lib); });
     for (host::Form* form : forms) rt::Step([&] { form->Hide(); });
 }
 
 void ShowOnlyForm(Library& lib, std::string formName) {
     std::vector<host::Form*> forms;
-    rt::Step([&] { forms = LoadedSnapshot(lib); });
+    rt::Step([&] { forms = LoadedFormList(lib); });
     for (host::Form* form : forms) {
         rt::Step([&] {
             if (form->Name() == formName) form->Show(kModeless);

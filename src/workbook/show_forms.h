@@ -26,7 +26,9 @@ void PrepareInputForm(Library& lib, std::string formName, std::string keep);
 // As PrepareInputForm, then shown modeless.
 void ShowInputForm(Library& lib, std::string formName, std::string keep);
 // As ShowInputForm when the program has just replaced the store (a retrieved
-// backup, a fresh start): what the forms on screen hold is dropped, not stored.
+// backup, a fresh start): what the forms on screen hold is dropped, not
+// stored, and every other loaded form is unloaded, so each shows the new
+// store when next shown.
 void ShowReplacedInputForm(Library& lib, const std::string& formName);
 // Shows a held form unchanged; creates and fills it only when needed.
 void ShowFormWithRetry(Library& lib, std::string formName);

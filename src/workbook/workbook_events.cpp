@@ -42,15 +42,8 @@ void GiveInterfaceBack(Library& lib) {
     step([&] { lib.App().ExecuteExcel4Macro(kRibbonFreeMacro); });
 }
 
-std::vector<host::Form*> LoadedForms(Library& lib) {
-    std::vector<host::Form*> forms;
-    host::UserForms& loaded = lib.LoadedForms();
-    for (int32_t i = 0; i < loaded.Count(); ++i) forms.push_back(&loaded.Item(i));
-    return forms;
-}
-
 void SaveFirstVisibleForm(Library& lib) {
-    for (host::Form* form : LoadedForms(lib)) {
+    for (host::Form* form : LoadedFormList(lib)) {
         if (form->Visible()) {
             std::string name = form->Name();
             SaveFormData(lib, name);
@@ -128,7 +121,7 @@ void Workbook_BeforeClose(Library& lib, bool&) {
         InitMessageConstants(lib);
         SaveFirstVisibleForm(lib);
         // From a list taken first: unloading changes the host's collection.
-        for (host::Form* form : LoadedForms(lib)) lib.UnloadForm(*form);
+        for (host::Form* form : LoadedFormList(lib)) lib.UnloadForm(*form);
         ReleaseAllForms(lib);
     } catch (const rt::Error& e) {
         rt::Err().Set(e);
@@ -142,7 +135,7 @@ void IgnoreEventWhileClosing(Library& lib, rt::Variant&) {
 }
 
 bool IsAnyFormVisible(Library& lib) {
-    for (host::Form* form : LoadedForms(lib)) {
+    for (host::Form* form : LoadedFormList(lib)) {
         if (form->Visible()) return true;
     }
     return false;

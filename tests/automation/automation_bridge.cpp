@@ -178,6 +178,7 @@ AutomationBridge::AutomationBridge(const std::filesystem::path& dll, TestServer&
 void AutomationBridge::ServeHost(embedded::EmbeddedHost& host) { active.host = &host; }
 
 AutomationBridge::~AutomationBridge() {
+    exports_.TearDown();
     FreeLibrary(static_cast<HMODULE>(module_));
     active = Active{};
 }

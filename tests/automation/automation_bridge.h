@@ -39,7 +39,8 @@ class AutomationBridge {
 public:
     // Throws std::runtime_error when the DLL cannot be loaded or lacks an export.
     AutomationBridge(const std::filesystem::path& dll, TestServer& server, embedded::EmbeddedHost* host);
-    // Unloads the DLL (which tears down whatever is still bound).
+    // Tears down whatever is still bound, as the workbook's close does, and
+    // frees the DLL (which stays in the process: it pins itself).
     ~AutomationBridge();
     AutomationBridge(const AutomationBridge&) = delete;
     AutomationBridge& operator=(const AutomationBridge&) = delete;

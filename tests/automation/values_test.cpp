@@ -52,6 +52,7 @@ TEST(AutomationValues, EveryKindBothWays) {
         {2.5, VT_R8},
         {rt::Date{46000.25}, VT_DATE},
         {text, VT_BSTR},
+        {rt::SharedText(text), VT_BSTR},  // a text a read file repeats, held once
         {true, VT_BOOL},
         {false, VT_BOOL},
         {rt::ErrorValue{rt::xlErrNA}, VT_ERROR},

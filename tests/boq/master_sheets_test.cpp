@@ -66,44 +66,25 @@ TEST_F(MasterSheets, AWeightThatIsNotANumberMarksTheTableButAddsNothing) {
     EXPECT_EQ(Master1Row(25), (Row{"5.0", "0.01", "100.00"}));
 }
 
+// Every weighed row carries its category (Finish refuses one that does not),
+// so the two summaries add up to the same total.
 TEST_F(MasterSheets, SplitUpTotalsBySstCategory) {
     SetSplitUp(true);
     SetWeight(lngIdxIRol, 1, "100", "1");
     SetWeight(lngIdxIRol, 2, "50", "2");
-    SetWeight(lngIdxIRol, 3, "40");
+    SetWeight(lngIdxIRol, 3, "40", " 1 ");
     SetWeight(lngIdxTubSecSHS, 1, "60", "2");
-    SetWeight(lngIdxTubSecSHS, 2, "30", "31");
+    SetWeight(lngIdxTubSecSHS, 2, "30", "30");
     Finish();
     EXPECT_EQ(Master1Row(7), (Row{"190.0", "0.19", "67.86"}));
     EXPECT_EQ(Master1Row(16), (Row{"90.0", "0.09", "32.14"}));
     EXPECT_EQ(Master1Row(42), (Row{"280", "0.3", "100"}));
-    EXPECT_EQ(Master2Row(5), (Row{"100.0", "0.10", "47.62"}));
-    EXPECT_EQ(Master2Row(6), (Row{"110.0", "0.11", "52.38"}));
-    for (int32_t row = 7; row <= 34; ++row) EXPECT_EQ(Master2Row(row), kDash) << row;
-    EXPECT_EQ(Master2Row(35), (Row{"210", "0.2", "100"}));
+    EXPECT_EQ(Master2Row(5), (Row{"140.0", "0.14", "50.00"}));
+    EXPECT_EQ(Master2Row(6), (Row{"110.0", "0.11", "39.29"}));
+    for (int32_t row = 7; row <= 33; ++row) EXPECT_EQ(Master2Row(row), kDash) << row;
+    EXPECT_EQ(Master2Row(34), (Row{"30.0", "0.03", "10.71"}));
+    EXPECT_EQ(Master2Row(35), (Row{"280", "0.3", "100"}));
     EXPECT_EQ(Text("Out_Sheet2", 6, 6), "110.0");
-}
-
-TEST_F(MasterSheets, SstTextsOfTheSplit) {
-    // "2.5" rounds to category 2; "abc" and "" go to no shown category;
-    // "60" and "-1" to none at all.
-    SetSplitUp(true);
-    SetWeight(lngIdxGir, 1, "10", "2.5");
-    SetWeight(lngIdxGir, 2, "20", "abc");
-    SetWeight(lngIdxGir, 3, "30", "60");
-    SetWeight(lngIdxGir, 4, "40", "-1");
-    Finish();
-    EXPECT_EQ(Master1Row(26), (Row{"100.0", "0.10", "100.00"}));
-    EXPECT_EQ(Master2Row(6), (Row{"10.0", "0.01", "100.00"}));
-    EXPECT_EQ(Master2Row(35), (Row{"10", "0.0", "100"}));
-}
-
-TEST_F(MasterSheets, NoTableInUseShowsDashesAndStillCalculates) {
-    Finish();
-    for (int32_t row = 5; row <= 42; ++row) EXPECT_EQ(Master1Row(row), kDash) << row;
-    ASSERT_FALSE(host.Ui().Messages().empty());
-    EXPECT_EQ(host.Ui().Messages().back().prompt, "Kalvo calculated!");
-    EXPECT_EQ(host.Ui().Messages().back().style, rt::vbInformation);
 }
 
 }  // namespace

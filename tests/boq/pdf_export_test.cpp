@@ -25,6 +25,8 @@ TEST_F(PdfExport, FileNamesStayInTheWorkbooksFolder) {
     const Case cases[] = {
         {"Hall A", "Hall A"}, {"", "Kalvo"},       {"   ", "Kalvo"}, {" Hall ", "Hall"},      {"..\\..\\x", "x"},
         {"a/b", "ab"},        {"C:\\t\\x", "Ctx"}, {"<>|", "Kalvo"}, {"../../etc/y", "etcy"},
+        // The longest name a folder takes: its temporary is shortened to fit.
+        {std::string(235, 'S'), std::string(235, 'S')},
     };
     Save();
     SetPdf(true);
@@ -81,13 +83,14 @@ TEST_F(PdfExport, PageSetUpAsRecorded) {
     EXPECT_DOUBLE_EQ(summary.LeftMargin(), 54);
     EXPECT_DOUBLE_EQ(summary.RightMargin(), 18);
     EXPECT_DOUBLE_EQ(summary.TopMargin(), 36);
-    EXPECT_DOUBLE_EQ(summary.BottomMargin(), 0);
+    EXPECT_DOUBLE_EQ(summary.BottomMargin(), 18);
     EXPECT_TRUE(summary.CenterVertically());
     EXPECT_EQ(summary.PrintArea(), "A1:R61");  // the template's
     const host::PageSetup& sizes = Sheet("Out_Sheet2").PageSetup();
     EXPECT_EQ(sizes.PrintArea(), "A1:E13");
     EXPECT_FALSE(sizes.CenterVertically());
     EXPECT_EQ(sizes.FitToPagesTall(), rt::Variant(false));
+    EXPECT_DOUBLE_EQ(sizes.BottomMargin(), 18);
     SetWeight(lngIdxConPla, 1, "");
     for (int32_t row = 1; row <= 12; ++row) SetWeight(lngIdxConPla, row, "");
     Finish();
@@ -182,7 +185,7 @@ TEST_F(PdfExport, EverySizeWisePageHasTheHeadingsAndAHeaderLine) {
     const host::PageSetup& setup = Sheet("Out_Sheet2").PageSetup();
     EXPECT_EQ(setup.PrintTitleRows(), "$1:$1");
     EXPECT_EQ(setup.LeftHeader(), "Hall A && B");
-    EXPECT_EQ(setup.RightHeader(), "Sheet &P of &N");
+    EXPECT_EQ(setup.RightHeader(), "Page &P of &N");
 
     const int pages = PageCount(Command("pdfinfo '" + pdf + "'"));
     ASSERT_GE(pages, 3) << "the summary and a list of two pages at least";
@@ -192,7 +195,7 @@ TEST_F(PdfExport, EverySizeWisePageHasTheHeadingsAndAHeaderLine) {
         const std::vector<std::string> words = PageWords(pdf, page);
         const std::string n = std::to_string(page - 1);
         EXPECT_TRUE(HasWords(words, {"Hall", "A", "&", "B"})) << ::testing::PrintToString(words);
-        EXPECT_TRUE(HasWords(words, {"Sheet", n, "of", std::to_string(sizePages)}));
+        EXPECT_TRUE(HasWords(words, {"Page", n, "of", std::to_string(sizePages)}));
         EXPECT_TRUE(HasWords(words, {"No.", "Description", "Item", "Group", "Weight", "(kg)"}));
         EXPECT_TRUE(HasWords(words, {"1,234.5"}));
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,32 @@ inline std::string Command(const std::string& command) {
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
     return out;
+}
+
+struct GreyPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+
+    unsigned char At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A binary PGM (P5, 8 bits) as pdftoppm -gray writes it; nullopt when the
+// file is missing or is something else.
+inline std::optional<GreyPicture> ReadPgm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    GreyPicture picture;
+    if (!(in >> magic >> picture.width >> picture.height >> maxValue) || magic != "P5" || maxValue != 255 ||
+        picture.width <= 0 || picture.height <= 0) {
+        return std::nullopt;
+    }
+    in.get();  // the one blank after the header
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    if (!in.read(reinterpret_cast<char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size())))
+        return std::nullopt;
+    return picture;
 }
 
 // Whether the tool runs on this machine.

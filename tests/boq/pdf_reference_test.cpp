@@ -33,30 +33,6 @@ constexpr int kLevelTolerance = 64;
 // At most this share of the pixels may differ.
 constexpr double kDifferingShare = 0.01;
 
-struct GreyPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
-};
-
-// A binary PGM (P5, 8 bits) as pdftoppm -gray writes it; nullopt when the
-// file is missing or is something else.
-std::optional<GreyPicture> ReadPgm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    GreyPicture picture;
-    if (!(in >> magic >> picture.width >> picture.height >> maxValue) || magic != "P5" || maxValue != 255 ||
-        picture.width <= 0 || picture.height <= 0) {
-        return std::nullopt;
-    }
-    in.get();  // the one blank after the header
-    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-    if (!in.read(reinterpret_cast<char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size())))
-        return std::nullopt;
-    return picture;
-}
-
 void WritePgm(const std::string& path, const GreyPicture& picture) {
     std::ofstream out(path, std::ios::binary);
     out << "P5\n" << picture.width << " " << picture.height << "\n255\n";

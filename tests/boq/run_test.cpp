@@ -26,6 +26,18 @@ protected:
         host::Worksheet* sheet = host.Application().ActiveSheet();
         return sheet == nullptr ? std::string() : sheet->Name();
     }
+    // Finish shows one critical message and writes no output sheet.
+    void ExpectFinishStopsWith(const std::string& prompt) {
+        const size_t before = host.Ui().Messages().size();
+        Finish();
+        const auto& messages = host.Ui().Messages();
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_EQ(messages.back().prompt, prompt);
+        EXPECT_EQ(messages.back().style, rt::vbCritical);
+        EXPECT_EQ(messages.back().title, std::optional<std::string>("Wendlor Technologies"));
+        for (const std::string& name : SheetNames()) EXPECT_EQ(name.rfind("Out_Sheet", 0), std::string::npos) << name;
+        EXPECT_TRUE(host.Application().DisplayAlerts());
+    }
 };
 
 TEST_F(BoqRunTest, WithoutSplitUpTwoOutputSheets) {
@@ -75,7 +87,7 @@ TEST_F(BoqRunTest, FailedSstCheckKeepsTheOldOutput) {
     const size_t before = host.Ui().Messages().size();
     SetSplitUp(true);
     SetWeight(lngIdxChePla, 3, "5", "31");
-    SetWeight(lngIdxIRol, 1, "99");
+    SetWeight(lngIdxIRol, 1, "99", "1");
     Finish();
     const auto& messages = host.Ui().Messages();
     ASSERT_EQ(messages.size(), before + 1);
@@ -86,6 +98,78 @@ TEST_F(BoqRunTest, FailedSstCheckKeepsTheOldOutput) {
     host::Form* form = host.Forms().FindLoaded("fmChePla");
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->Visible());
+}
+
+// Under the split-up switch Finish checks every table's stored rows, as the
+// forms' own checks do: a row with a weight needs a whole category from 1 to
+// 30. A row without a weight is not examined.
+TEST_F(BoqRunTest, FinishChecksTheStoredCategoryOfEveryWeighedRow) {
+    struct Case {
+        const char* weight;
+        const char* sst;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"10", "", true},    {"10", " ", true},    {"10", "0", true},  {"10", "31", true},  {"10", "2.5", true},
+        {"10", "abc", true}, {"10", "-1", true},   {"10", "60", true}, {"10", "1,0", true}, {"0", "abc", false},
+        {"", "", false},     {"12abc", "", false}, {"10", "1", false}, {"10", "30", false}, {"10", " 7 ", false},
+    };
+    SetSplitUp(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.weight) + " / '" + c.sst + "'");
+        // The form a refusal showed is put away unstored: the store is written here.
+        std::vector<rt::Variant> none;
+        ASSERT_EQ(stub.Invoke("HideAllForms", nullptr, none), kEntryCompleted);
+        SetRow(lngIdxGir, "cmbGirSST", 2, std::string(c.sst));
+        SetWeight(lngIdxGir, 2, std::string(c.weight));
+        Finish();
+        EXPECT_EQ(host.Ui().Messages().back().prompt,
+                  c.refused ? "Select a value for SST (1\u201330) for member in Row-2" : "Kalvo calculated!");
+        EXPECT_EQ(State().intCheckFailed, c.refused ? 1 : 0);
+    }
+}
+
+// Every table's stored rows are checked, each on its own form: the last row
+// of each table, weighed and without a category, is refused there.
+TEST_F(BoqRunTest, FinishChecksTheStoredCategoriesOfEveryTable) {
+    SetSplitUp(true);
+    for (const MemberTable& table : MemberTables()) {
+        SCOPED_TRACE(std::string(table.label));
+        std::vector<rt::Variant> none;
+        ASSERT_EQ(stub.Invoke("HideAllForms", nullptr, none), kEntryCompleted);
+        SetWeight(table.index, table.rowCount, "10");
+        Finish();
+        EXPECT_EQ(host.Ui().Messages().back().prompt,
+                  "Select a value for SST (1\u201330) for member in Row-" + std::to_string(table.rowCount));
+        EXPECT_EQ(VisibleForms(), (Names{std::string(table.form)}));
+        ASSERT_EQ(stub.Invoke("HideAllForms", nullptr, none), kEntryCompleted);
+        SetWeight(table.index, table.rowCount, "");
+    }
+}
+
+// Rows left without a category on three forms (stored unchecked, as the
+// main sheet's button or a close box stores them): Finish names the first
+// in the forms' order, shows its form focused on the row's category, and
+// writes no bill. With the split-up off nothing is checked.
+TEST_F(BoqRunTest, FinishShowsTheFirstFormWithARowWithoutCategory) {
+    SetSplitUp(true);
+    SetWeight(lngIdxGir, 1, "20");
+    SetWeight(lngIdxIRol, 1, "10", "1");
+    SetWeight(lngIdxIRol, 3, "30");
+    SetWeight(lngIdxChePla, 1, "5");
+    Finish();
+    EXPECT_EQ(host.Ui().Messages().back().prompt, "Select a value for SST (1\u201330) for member in Row-3");
+    EXPECT_EQ(host.Ui().Messages().back().style, rt::vbCritical);
+    EXPECT_EQ(VisibleForms(), (Names{"fmIRol"}));
+    host::Control* focused = host.Forms().FindLoaded("fmIRol")->ActiveControl();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->Name(), "cmbIRolSST3");
+    for (const std::string& name : SheetNames()) EXPECT_FALSE(name.starts_with("Out")) << name;
+
+    SetSplitUp(false);
+    Finish();
+    EXPECT_EQ(host.Ui().Messages().back().prompt, "Kalvo calculated!");
+    EXPECT_EQ(Text("Out_Sheet1", 7, 13), "40.0");
 }
 
 // Weights whose sum passes the largest number: within one table, or only
@@ -104,17 +188,38 @@ TEST_F(BoqRunTest, TotalPastTheLargestNumberStopsTheRun) {
         SCOPED_TRACE(c.prompt);
         SetWeight(c.first, 1, "1E+308");
         SetWeight(c.second, 2, "1E+308");
-        const size_t before = host.Ui().Messages().size();
-        Finish();
-        const auto& messages = host.Ui().Messages();
-        ASSERT_EQ(messages.size(), before + 1);
-        EXPECT_EQ(messages.back().prompt, c.prompt);
-        EXPECT_EQ(messages.back().style, rt::vbCritical);
-        EXPECT_EQ(messages.back().title, std::optional<std::string>("Wendlor Technologies"));
-        for (const std::string& name : SheetNames()) EXPECT_EQ(name.rfind("Out_Sheet", 0), std::string::npos) << name;
-        EXPECT_TRUE(host.Application().DisplayAlerts());
+        ExpectFinishStopsWith(c.prompt);
         SetWeight(c.first, 1, "");
         SetWeight(c.second, 2, "");
+    }
+}
+
+// Split up by SST category, the categories' totals are checked the same
+// way: weights of opposite signs keep the classifications' totals within
+// range while a category's own total, or only their grand total, passes it.
+TEST_F(BoqRunTest, SstTotalPastTheLargestNumberStopsTheRun) {
+    SetSplitUp(true);
+    struct Row {
+        TableIndex table;
+        int row;
+        const char* weight;
+        const char* sst;
+    };
+    struct Case {
+        std::vector<Row> rows;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {{{lngIdxIRol, 1, "1E+308", "1"}, {lngIdxIRol, 2, "-1E+308", "2"}, {lngIdxChePla, 1, "1E+308", "1"}},
+         "The total weight of SST category 1 is too large to calculate."},
+        {{{lngIdxIRol, 1, "1E+308", "3"}, {lngIdxIRol, 2, "-1E+308", "4"}, {lngIdxChePla, 1, "1E+308", "2"}},
+         "The total weight of SST category 3 is too large to calculate."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        for (const Row& row : c.rows) SetWeight(row.table, row.row, row.weight, row.sst);
+        ExpectFinishStopsWith(c.prompt);
+        for (const Row& row : c.rows) SetWeight(row.table, row.row, "", "");
     }
 }
 

@@ -52,21 +52,54 @@ TEST_F(SizeBreakdown, PlatesAndATaperedColumn) {
     EXPECT_EQ(Master1Row(42), (Line{"780", "0.8", "100"}));
 }
 
-// A flange of 1E+10 m by 1E+300 mm overflows (its row shows no weight): its
-// plate weighs 0, as any weight that overflows, and its web keeps its
-// 316.512 kg beside the same web of row 2.
-TEST_F(SizeBreakdown, AnOverflowingTaperedPlateWeighsNothing) {
-    TaperedColumnRow(1);
-    TaperedColumnRow(2);
-    SetRow(lngIdxICol, "txtIColFlaWid", 1, "1E+10");
-    SetRow(lngIdxICol, "txtIColFlaThi", 1, "1E+300");
-    SetRow(lngIdxICol, "txtIColWei", 1, "");
-    Finish();
+// A flange of 1E+10 m by 1E+300 mm overflows: the row shows no weight and
+// the summary leaves it out, so the size-wise list adds nothing of it
+// either. Its web alone would weigh 8 mm x (0.4 + 0.4) / 2 m x 6 m x 7850 =
+// 150.72 kg; beside row 2's web of the same 8 mm (316.512 kg, see
+// TaperedColumnRow) the line stays 316.5, not 467.2. A web of its own
+// thickness still makes its line, weighing nothing, as a size beside a
+// blank weight box does; so does the overflowing flange.
+TEST_F(SizeBreakdown, ATaperedRowOutOfTheSummaryAddsNothingToTheList) {
     const std::string item = "I-Column (Tapered)";
-    EXPECT_EQ(SizeLine("Out_Sheet2", 2), (Line{"1", "1E+300MM THK. PLATE", item + ": Flg.", item, "0.0"}));
-    EXPECT_EQ(SizeLine("Out_Sheet2", 3), (Line{"2", "10MM THK. PLATE", item + ": Flg.", item, "395.6"}));
-    EXPECT_EQ(SizeLine("Out_Sheet2", 4), (Line{"3", "8MM THK. PLATE", item + ": Web", item, "633.0"}));
-    EXPECT_EQ(State().arrDblIColFlaWei[1], 0.0);
+    struct Case {
+        const char* webThickness;
+        double web;  // what the overflowing row's web alone weighs
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"8",
+         150.72,
+         {{"1", "1E+300MM THK. PLATE", item + ": Flg.", item, "0.0"},
+          {"2", "10MM THK. PLATE", item + ": Flg.", item, "395.6"},
+          {"3", "8MM THK. PLATE", item + ": Web", item, "316.5"},
+          {"", "", "", "", ""}}},
+        {"6",
+         113.04,
+         {{"1", "1E+300MM THK. PLATE", item + ": Flg.", item, "0.0"},
+          {"2", "10MM THK. PLATE", item + ": Flg.", item, "395.6"},
+          {"3", "6MM THK. PLATE", item + ": Web", item, "0.0"},
+          {"4", "8MM THK. PLATE", item + ": Web", item, "316.5"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.webThickness);
+        TaperedColumnRow(1);
+        TaperedColumnRow(2);
+        const std::pair<const char*, const char*> overflowing[] = {{"txtIColFlaWid", "1E+10"},
+                                                                   {"txtIColFlaThi", "1E+300"},
+                                                                   {"txtIColWebDepSta", "0.4"},
+                                                                   {"txtIColWebDepEnd", "0.4"},
+                                                                   {"txtIColWebThi", c.webThickness},
+                                                                   {"txtIColNum", "1"},
+                                                                   {"txtIColExt", "0"},
+                                                                   {"txtIColWei", ""}};
+        for (const auto& [control, value] : overflowing) SetRow(lngIdxICol, control, 1, value);
+        Finish();
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(SizeLine("Out_Sheet2", static_cast<int32_t>(i) + 2), c.lines[i]) << "line " << i + 1;
+        EXPECT_EQ(Master1Row(8), (Line{"712.2", "0.71", "100.00"}));
+        EXPECT_EQ(State().arrDblIColFlaWei[1], 0.0);
+        EXPECT_NEAR(State().arrDblIColWebWei[1], c.web, 1e-9);
+    }
 }
 
 TEST_F(SizeBreakdown, SizesMergeByExactTextOnly) {

@@ -17,13 +17,6 @@ using ::testing::HasSubstr;
 
 using BackupTest = CliTest;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The examples name their files relative to the folder kalvo runs in.
 class InFolder {
 public:
@@ -53,10 +46,7 @@ TEST_F(BackupTest, BoqOnABackupWrittenByRun) {
     ASSERT_EQ(r.code, 0) << r.err << r.out;
     EXPECT_THAT(r.out, HasSubstr("The saved Kalvo input data has been successfully retrieved."));
     EXPECT_THAT(r.out, HasSubstr("Kalvo calculated!"));
-    std::string expected;
-    std::istringstream lines(ReadText(KALVO_EXAMPLES_DIR "/shed.expected.txt"));
-    for (std::string line; std::getline(lines, line);)
-        if (!line.starts_with("#")) expected += line + "\n";
+    const std::string expected = ExpectedTable(KALVO_EXAMPLES_DIR "/shed.expected.txt");
     EXPECT_THAT(r.out, HasSubstr("Bill of quantities of out/shed-backup.xlsx\n\n" + expected));
     EXPECT_THAT(r.out, HasSubstr("PDF written: out/boq.pdf"));
     EXPECT_TRUE(Exists("out/boq.pdf"));

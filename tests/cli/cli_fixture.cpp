@@ -14,6 +14,21 @@ namespace kalvo::testing {
 
 namespace fs = std::filesystem;
 
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ExpectedTable(const std::string& path) {
+    std::istringstream lines(FileText(path));
+    std::string table;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("#")) table += line + "\n";
+    return table;
+}
+
 CliTest::CliTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = fs::temp_directory_path() / ("kalvo-cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
@@ -31,12 +46,7 @@ std::string CliTest::Write(const std::string& name, const std::string& text) con
     return File(name);
 }
 
-std::string CliTest::Read(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string CliTest::Read(const std::string& name) const { return FileText(File(name)); }
 
 CliResult CliTest::Shell(const std::string& command) const {
     const std::string line = "cd '" + File("") + "' && " + command + " >out.txt 2>err.txt";

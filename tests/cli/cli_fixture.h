@@ -18,6 +18,12 @@ struct CliResult {
     std::string err;
 };
 
+// A file's whole text ("" when there is none).
+std::string FileText(const std::string& path);
+// An example's expected bill: the file without its comment lines, the table
+// as kalvo prints it.
+std::string ExpectedTable(const std::string& path);
+
 class CliTest : public ::testing::Test {
 protected:
     CliTest();

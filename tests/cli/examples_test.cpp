@@ -12,16 +12,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The expected file without its comment lines: the table as printed.
-std::string ExpectedTable(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::string table;
-    while (std::getline(in, line))
-        if (!line.starts_with("#")) table += line + "\n";
-    return table;
-}
-
 // The saved shed opened again: the data last saved comes back into the
 // forms (the last form on screen), and a second Finish without the PDF
 // gives the same bill.

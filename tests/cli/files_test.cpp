@@ -94,6 +94,58 @@ TEST(PrintUsedRange, ControlCharactersInCellsAreEscaped) {
     EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
 }
 
+// Nor does it reorder the line: bidirectional embeddings, overrides and
+// isolates show as codes, and bytes that are not UTF-8 as their values.
+TEST(EscapeControls, BidiControlsAndBytesThatAreNoUtf8) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x94\xa9", "plain Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x94\xa9"},
+        {"txt\xe2\x80\xaegnp.exe", "txt<U+202E>gnp.exe"},
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "<U+202A><U+202B><U+202C><U+202D>"},
+        {"\xe2\x81\xa6" "a\xe2\x81\xa7" "b\xe2\x81\xa8" "c\xe2\x81\xa9", "<U+2066>a<U+2067>b<U+2068>c<U+2069>"},
+        {"\xe2\x80\xa9 \xe2\x81\xaa", "\xe2\x80\xa9 \xe2\x81\xaa"},  // neighbours that do not reorder
+        {"a\xff" "b\xc3", "a<0xFF>b<0xC3>"},  // no UTF-8; cut short
+        {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80", "<0xC0><0xAF> <0xED><0xA0><0x80> <0xF4><0x90><0x80><0x80>"},
+        {"\xc2\x9b" "2J\x1b", "<U+009B>2J<U+001B>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cli::EscapeControls(c.text), c.shown) << c.shown;
+}
+
+// A cell's text is cut at a width a terminal shows, saying where; its line
+// breaks are " / " however many there are.
+TEST(PrintUsedRange, LongTextIsCutAndSaysWhere) {
+    embedded::SheetData data;
+    data.Set(1, 1, rt::Variant(std::string(20000, 'x')));
+    std::string breaks;
+    for (int i = 0; i < 16000; ++i) breaks += i % 2 ? "\r\n" : "\n";
+    data.Set(2, 1, rt::Variant(breaks));
+    data.Set(3, 1, rt::Variant("short"));
+    std::ostringstream out;
+    cli::PrintUsedRange(out, data);
+    EXPECT_THAT(out.str(), HasSubstr("1  " + std::string(120, 'x') + " ... (cut after 120 of 20000 characters)\n"));
+    std::string shown;
+    for (int i = 0; i < 40; ++i) shown += " / ";
+    EXPECT_THAT(out.str(), HasSubstr("2  " + shown + " ... (cut after 120 of 48000 characters)\n"));
+    EXPECT_THAT(out.str(), HasSubstr("3  short\n"));
+}
+
+// Long texts spread over rows and columns of their own would pad every line
+// of a table to their widths: the output stays in proportion to the cells,
+// which are listed instead.
+TEST(PrintUsedRange, ATableTooWideForWhatItHoldsIsAList) {
+    embedded::SheetData data;
+    for (int32_t i = 1; i <= 500; ++i) data.Set(i, i, rt::Variant(std::string(150, 'w')));
+    std::ostringstream out;
+    cli::PrintUsedRange(out, data);
+    const std::string text = out.str();
+    EXPECT_THAT(text, HasSubstr("(500 rows by 500 columns hold values, too wide for a table: the cells one a line)\n"));
+    EXPECT_THAT(text, HasSubstr("\nSF500  " + std::string(120, 'w') + " ... (cut after 120 of 150 characters)\n"));
+    EXPECT_LT(text.size(), 100000u);
+}
+
 TEST_F(FilesTest, RefusalsNameTheFile) {
     ASSERT_EQ(New(File("Kalvo.xlsx")).code, 0);
     CliResult r = Show(File("Kalvo.xlsx"), "Nowhere");

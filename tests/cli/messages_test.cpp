@@ -64,6 +64,17 @@ TEST_F(MessagesTest, AControlCharacterInAScriptLineIsNamedByItsCode) {
     }
 }
 
+// What the player prints back (here a text the script expected, in its
+// failure) never reorders the terminal's line nor writes bytes that are no
+// UTF-8 to it.
+TEST_F(MessagesTest, WhatThePlayerPrintsHasItsBidiControlsEscaped) {
+    const CliResult r = RunText("form fmChePla\nexpect-cell Kalvo!A1 \"\xe2\x80\xae" "evil\xff\"\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("<U+202E>evil<0xFF>"));
+    EXPECT_EQ(r.err.find("\xe2\x80\xae"), std::string::npos);
+    EXPECT_EQ(r.err.find('\xff'), std::string::npos);
+}
+
 // Save Data Backup writes the inputs alone; the program cannot open in them.
 TEST_F(MessagesTest, ADataBackupGivenAsTheWorkbookSaysSo) {
     embedded::WorkbookImage image;

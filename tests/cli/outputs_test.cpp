@@ -1,14 +1,19 @@
 // No output replaces an input or another output, however the two paths are
 // spelled: refused before any work with exit status 2, or, for the PDF whose
-// name is made at Finish, refused there unwritten.
+// name is made at Finish, refused there unwritten. No output touches a file
+// the user did not name.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "cli/files.h"
 #include "cli_fixture.h"
 
 namespace kalvo::testing {
@@ -50,6 +55,9 @@ TEST_F(OutputsTest, BoqRefusesAnOutputThatIsAnInputOrTheOtherOutput) {
          "--save is the same file as --pdf " + File("./same.xlsx") + ": two outputs cannot share a file"},
         {"a folder through its link", File("alias/out.x"), File("real/out.x"), "--save is the same file as --pdf"},
         {"a link to a file not there yet", File("dangling.xlsx"), File("later.pdf"), "--save is the same file as --pdf"},
+        // The folder may ignore case: names not there yet that differ only in it.
+        {"new names differing in case", File("Out.xlsx"), File("out.xlsx"),
+         "--save is the same file as --pdf " + File("out.xlsx")},
     };
     for (const Case& c : cases) {
         const CliResult r = Boq({.backup = backup, .save = c.save, .pdf = c.pdf});
@@ -57,7 +65,9 @@ TEST_F(OutputsTest, BoqRefusesAnOutputThatIsAnInputOrTheOtherOutput) {
         EXPECT_THAT(r.err, HasSubstr(c.message)) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(Bytes(backup), "the only copy") << c.what;
-        EXPECT_FALSE(Exists("same.xlsx") || Exists("real/out.x") || Exists("later.pdf")) << c.what;
+        EXPECT_FALSE(Exists("same.xlsx") || Exists("real/out.x") || Exists("later.pdf") || Exists("Out.xlsx") ||
+                     Exists("out.xlsx"))
+            << c.what;
     }
 }
 
@@ -91,6 +101,100 @@ TEST_F(OutputsTest, RunRefusesAtFinishAPdfOverTheSavedWorkbook) {
     EXPECT_THAT(r.err, HasSubstr("shed.kalvo:"));  // the line of the Finish click
     EXPECT_EQ(Bytes(pdf), "kept");
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Workbook saved")));
+}
+
+// Where a file is there, case counts: the folder tells the two apart.
+TEST(SameFile, CaseCountsOnlyForNamesNotThereYet) {
+    const fs::path folder = fs::temp_directory_path() / ("kalvo-case-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::ofstream((folder / "Kept.xlsx").string()) << "x";
+    const bool ignoresCase = fs::exists(folder / "kept.xlsx");
+    EXPECT_TRUE(cli::SameFile((folder / "new.pdf").string(), (folder / "NEW.PDF").string()));
+    EXPECT_EQ(cli::SameFile((folder / "Kept.xlsx").string(), (folder / "kept.xlsx").string()), ignoresCase);
+    EXPECT_FALSE(cli::SameFile((folder / "a.pdf").string(), (folder / "b.pdf").string()));
+    fs::remove_all(folder);
+}
+
+// The shed's backup, made by `kalvo run` into the test's folder.
+class BoqPdfTest : public CliTest {
+protected:
+    void SetUp() override {
+        fs::create_directory(File("out"));
+        CliResult r = Run({.script = KALVO_EXAMPLES_DIR "/shed.kalvo", .save = File("out/shed.xlsx")});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string here = fs::current_path().string();
+        fs::current_path(File(""));
+        r = Run({.script = KALVO_EXAMPLES_DIR "/shed-backup.kalvo", .workbook = "out/shed.xlsx"});
+        fs::current_path(here);
+        ASSERT_EQ(r.code, 0) << r.err << r.out;
+        fs::create_directory(File("pdf"));
+    }
+
+    std::vector<std::string> PdfFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(File("pdf"))) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// `boq --pdf` writes the PDF under the name given and nothing else in its
+// folder: a file there of the name the program makes (its message shows
+// it) is neither made nor, when there, replaced.
+TEST_F(BoqPdfTest, ThePdfGoesStraightToItsNameAndNothingElseIsTouched) {
+    const cli::BoqOptions options{.backup = File("out/shed-backup.xlsx"), .pdf = File("pdf/bill.pdf")};
+    CliResult r = Boq(options);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("PDF written: " + File("pdf/bill.pdf") + "\n"));
+    EXPECT_EQ(PdfFolder(), std::vector<std::string>{"bill.pdf"});
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(r.out, named, std::regex("PDF created successfully:\n  .*/(.*\\.pdf)\n"))) << r.out;
+    const std::string programPdf = named[1];
+    ASSERT_NE(programPdf, "bill.pdf");
+
+    Write("pdf/" + programPdf, "an earlier run's PDF");
+    fs::remove(File("pdf/bill.pdf"));
+    r = Boq(options);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Read("pdf/" + programPdf), "an earlier run's PDF");
+    std::vector<std::string> expected{"bill.pdf", programPdf};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(PdfFolder(), expected);
+    EXPECT_EQ(Read("pdf/bill.pdf").rfind("%PDF-", 0), 0u);
+}
+
+// Runs of one structure in one minute, at once, in one folder: each writes
+// its own PDF whole, the same bytes as a run alone.
+TEST_F(BoqPdfTest, ParallelRunsEachWriteTheirOwnPdf) {
+    const std::string kalvo = "'" KALVO_BINARY "' boq --now 2026-12-13T14:05 out/shed-backup.xlsx --pdf ";
+    ASSERT_EQ(Shell(kalvo + "pdf/alone.pdf").code, 0);
+    constexpr int kRuns = 6;
+    std::string line;
+    for (int i = 0; i < kRuns; ++i)
+        line += "(" + kalvo + "pdf/" + std::to_string(i) + ".pdf >/dev/null 2>err" + std::to_string(i) + ".txt; echo $? >code" +
+                std::to_string(i) + ".txt) & ";
+    ASSERT_EQ(Shell("(" + line + "wait)").code, 0);
+    const std::string alone = Read("pdf/alone.pdf");
+    ASSERT_FALSE(alone.empty());
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(Read("code" + n + ".txt"), "0\n") << Read("err" + n + ".txt");
+        EXPECT_TRUE(Read("pdf/" + n + ".pdf") == alone) << n;
+    }
+    EXPECT_EQ(PdfFolder().size(), kRuns + 1u);
+}
+
+// A PDF that cannot be written at Finish (here a disk that fills) is named
+// as the user gave it, with the reason; no other file is left behind.
+TEST_F(BoqPdfTest, AFailedPdfIsNamedWithItsReason) {
+    if (mount("tmpfs", File("pdf").c_str(), "tmpfs", 0, "size=4k") != 0) GTEST_SKIP() << "cannot mount a small disk here";
+    const CliResult r = Boq({.backup = File("out/shed-backup.xlsx"), .pdf = File("pdf/bill.pdf")});
+    const std::vector<std::string> left = PdfFolder();
+    umount2(File("pdf").c_str(), MNT_DETACH);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("kalvo: " + File("pdf/bill.pdf") + ": no PDF was written: Error: The file '" +
+                                 File("pdf/bill.pdf") + "' cannot be written: No space left on device."));
+    EXPECT_TRUE(left.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The workbook saved after Finish keeps what its output sheets show (the
 // project table, the revision rows, the sheet numbers) for kalvo and for
-// LibreOffice, and `kalvo show` lists a sheet's controls under its cells.
+// LibreOffice, prints no hidden template there, and `kalvo show` lists a
+// sheet's controls under its cells.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "cli/files.h"
 #include "cli_fixture.h"
 #include "embedded/host.h"
+#include "embedded/io/xlsx_persistence.h"
 #include "embedded/persistence.h"
 #include "runtime/convert.h"
 
@@ -94,8 +96,64 @@ TEST_F(SavedControls, FinishSaveAndReopenKeepTheControlsTexts) {
     EXPECT_THAT(shown.out, HasSubstr("\nchkYesNo2     False\ntxtRevNum2"));  // in the template's order
 }
 
+std::map<std::string, std::string> PrintAreas(const embedded::WorkbookImage& image) {
+    std::map<std::string, std::string> areas;
+    for (const embedded::SheetImage& sheet : image.sheets) areas[sheet.name] = sheet.data.PageSetup().PrintArea();
+    return areas;
+}
+
+// The file defines no print area for a hidden sheet (some programs print
+// every sheet that has one); the program's own reader gives the templates
+// theirs back.
+TEST_F(SavedControls, HiddenSheetsSaveNoPrintAreaAndTheTemplatesTakeTheirsBack) {
+    const embedded::WorkbookImage saved = SaveShed();
+    const auto before = PrintAreas(saved);
+    for (const char* sheet : {"Master1", "Master2", "Out_Sheet1", "Out_Sheet2"})
+        ASSERT_FALSE(before.at(sheet).empty()) << sheet;
+
+    const embedded::WorkbookImage file = embedded::XlsxPersistence().Read(File("shed.xlsx"));
+    const auto inFile = PrintAreas(file);
+    for (const embedded::SheetImage& sheet : file.sheets) {
+        SCOPED_TRACE(sheet.name);
+        if (sheet.visible == host::xlSheetVisible) {
+            EXPECT_EQ(inFile.at(sheet.name), before.at(sheet.name));
+        } else {
+            EXPECT_EQ(inFile.at(sheet.name), "");
+        }
+    }
+    EXPECT_EQ(inFile.at("Out_Sheet3"), before.at("Out_Sheet3"));
+    EXPECT_NE(inFile.at("Out_Sheet3"), "") << "the size-wise list, shown, keeps its rows";
+
+    EXPECT_EQ(PrintAreas(cli::MakeFilePersistence()->Read(File("shed.xlsx"))), before);
+}
+
+// Going on to another form after Finish hides the output sheets, so they
+// are saved without print areas; the program's reader gives the summaries
+// their template's back, and the size-wise list gets its own at the next PDF.
+TEST_F(SavedControls, OutputsHiddenWhenSavedTakeTheSummariesPrintAreasBack) {
+    std::ifstream in(KALVO_EXAMPLES_DIR "/shed.kalvo");
+    const std::string shed(std::istreambuf_iterator<char>(in), {});
+    const CliResult r =
+        RunText(shed + "tab Kalvo\nform fmChePla\nchoose cmbLis \"Girt\"\nclick cmdGoTo\nform fmGir\n",
+                {.save = File("shed.xlsx")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const embedded::WorkbookImage file = embedded::XlsxPersistence().Read(File("shed.xlsx"));
+    const auto inFile = PrintAreas(file);
+    for (const embedded::SheetImage& sheet : file.sheets) {
+        if (sheet.name.rfind("Out_Sheet", 0) != 0) continue;
+        EXPECT_EQ(sheet.visible, host::xlSheetHidden) << sheet.name;
+        EXPECT_EQ(inFile.at(sheet.name), "") << sheet.name;
+    }
+    const auto reopened = PrintAreas(cli::MakeFilePersistence()->Read(File("shed.xlsx")));
+    EXPECT_EQ(reopened.at("Out_Sheet1"), reopened.at("Master1"));
+    EXPECT_EQ(reopened.at("Out_Sheet2"), reopened.at("Master2"));
+    EXPECT_EQ(reopened.at("Master1"), "A1:R61");
+    EXPECT_EQ(reopened.at("Out_Sheet3"), "");
+}
+
 // Where LibreOffice is installed: the saved workbook, printed by it, shows
-// the project table's texts.
+// the project table's texts, on the two summaries alone (never on a hidden
+// template).
 TEST_F(SavedControls, LibreOfficePrintsTheProjectTable) {
     if (Shell("command -v soffice").empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     if (Shell("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler) is not installed";
@@ -107,6 +165,11 @@ TEST_F(SavedControls, LibreOfficePrintsTheProjectTable) {
     EXPECT_THAT(text, HasSubstr("Harbour Logistics Ltd"));
     EXPECT_THAT(text, HasSubstr("Shed S1"));
     EXPECT_THAT(text, HasSubstr("A. Engineer"));
+    size_t summaries = 0;
+    for (size_t at = text.find("PROJECT INFORMATION"); at != std::string::npos;
+         at = text.find("PROJECT INFORMATION", at + 1))
+        ++summaries;
+    EXPECT_EQ(summaries, 2u);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 # Checks a built DLL's tables, read with the toolchain's objdump:
 #   CHECK=exports: the export table names exactly the functions that the
 #     declarations module declares for that DLL (both ways);
-#   CHECK=imports: every imported DLL is one of the system's.
+#   CHECK=imports: every imported DLL is one of the system's;
+#   CHECK=release: no debug information inside, but a .gnu_debuglink to the
+#     <dll>.debug file beside it; a version resource with the product's name
+#     and VERSION; none of the build machine's folders (SOURCE_DIR,
+#     BINARY_DIR) in the image's bytes;
+#   CHECK=unwind_tables: the start-up code looks for no libgcc DLL to hand the
+#     unwind tables to (the image never names one).
 #   cmake -DOBJDUMP=... -DDLL=kalvocore64.dll -DDECLARATIONS=kalvocore.bas -DCHECK=exports -P check_dll.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -15,6 +21,29 @@ if(failed)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
 endif()
 get_filename_component(library ${DLL} NAME)
+
+# Hex of a text as the image stores it: bytes as they are, or UTF-16LE
+# (the resources' strings) with the "utf16" flag. Lower case, as file(READ
+# ... HEX) gives it.
+function(hex_of text encoding out)
+  string(HEX "${text}" hex)
+  if(encoding STREQUAL "utf16")
+    string(REGEX REPLACE "(..)" "\\100" hex "${hex}")
+  endif()
+  set(${out} ${hex} PARENT_SCOPE)
+endfunction()
+
+# Fails naming `what` unless the image's bytes hold (or, with NOT, lack)
+# `text` in the encoding.
+function(expect_bytes image presence text encoding what)
+  hex_of("${text}" ${encoding} hex)
+  string(FIND "${image}" "${hex}" at)
+  if(presence STREQUAL "HAS" AND at LESS 0)
+    message(FATAL_ERROR "${library}: no ${what} (${encoding} \"${text}\")")
+  elseif(presence STREQUAL "NOT" AND NOT at LESS 0)
+    message(FATAL_ERROR "${library} holds ${what} (${encoding} \"${text}\")")
+  endif()
+endfunction()
 
 if(CHECK STREQUAL "exports")
   # The name pointer table: lines such as "	[   6] SetThisWorkbook" after
@@ -76,6 +105,34 @@ elseif(CHECK STREQUAL "imports")
     message(FATAL_ERROR "${library} imports DLLs that are not the system's: ${foreign}")
   endif()
   message(STATUS "${library} imports system DLLs only: ${imported}")
+elseif(CHECK STREQUAL "release")
+  execute_process(COMMAND ${OBJDUMP} -h ${DLL} OUTPUT_VARIABLE sections)
+  if(sections MATCHES "[ \t](\\.debug_[a-z_]+)")
+    message(FATAL_ERROR "${library} is not stripped: it has ${CMAKE_MATCH_1}")
+  endif()
+  if(NOT sections MATCHES "[ \t]\\.gnu_debuglink[ \t]")
+    message(FATAL_ERROR "${library} has no .gnu_debuglink")
+  endif()
+  if(NOT EXISTS ${DLL}.debug)
+    message(FATAL_ERROR "no ${library}.debug beside ${DLL}")
+  endif()
+  file(READ ${DLL} image HEX)
+  expect_bytes("${image}" HAS "${library}.debug" ascii "link to its debug information")
+  foreach(field "ProductName" "Kalvo core" "FileDescription" "FileVersion" "${VERSION}")
+    expect_bytes("${image}" HAS "${field}" utf16 "version resource entry")
+  endforeach()
+  foreach(folder "${SOURCE_DIR}" "${BINARY_DIR}")
+    foreach(encoding ascii utf16)
+      expect_bytes("${image}" NOT "${folder}" ${encoding} "a folder of the build machine")
+    endforeach()
+  endforeach()
+  message(STATUS "${library}: stripped, debug information in ${library}.debug, version ${VERSION}, no build folder")
+elseif(CHECK STREQUAL "unwind_tables")
+  file(READ ${DLL} image HEX)
+  foreach(encoding ascii utf16)
+    expect_bytes("${image}" NOT "libgcc_s" ${encoding} "the name of a libgcc DLL")
+  endforeach()
+  message(STATUS "${library} names no libgcc DLL: its unwind tables stay with its own libgcc")
 else()
-  message(FATAL_ERROR "CHECK must be exports or imports")
+  message(FATAL_ERROR "CHECK must be exports, imports, release or unwind_tables")
 endif()

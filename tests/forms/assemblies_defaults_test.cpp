@@ -22,12 +22,15 @@ struct FormCase {
     const char* sstBox;
     int16_t sstRow;
     const char* weightBox;
+    const char* factoryWeight;  // row 1 after "Restore factory settings"
 };
 
+// The caged ladder weighs its factory ladder again; the other two leave row
+// 1's weight blank.
 const FormCase kForms[] = {
-    {"fmHanRai", &HandrailDefaults, "cmbHanRaiSST1", 14, "txtHanRaiWei1"},
-    {"fmCagLad", &CagedLadderDefaults, "cmbCagLadSST1", 47, "txtCagLadWei1"},
-    {"fmStaCas", &StaircaseDefaults, "cmbStaCasSST1", 38, "txtStaCasWei1"},
+    {"fmHanRai", &HandrailDefaults, "cmbHanRaiSST1", 14, "txtHanRaiWei1", ""},
+    {"fmCagLad", &CagedLadderDefaults, "cmbCagLadSST1", 47, "txtCagLadWei1", "217.11"},
+    {"fmStaCas", &StaircaseDefaults, "cmbStaCasSST1", 38, "txtStaCasWei1", ""},
 };
 
 class DefaultButtons : public AssemblyFixture {
@@ -88,7 +91,7 @@ TEST_F(DefaultButtons, FlagsEndOnAndTheSstFollowsTheSplitUpSwitch) {
             EXPECT_NE(Text(form, c.weightBox), "") << "row 1 is a complete sample item";
             user.Click(form, "cmdRestoreFactory");
             EXPECT_EQ(Text(form, c.sstBox), "1") << "the factory SST whatever the switch";
-            EXPECT_EQ(Text(form, c.weightBox), "");
+            EXPECT_EQ(Text(form, c.weightBox), c.factoryWeight);
         }
     }
 }
@@ -177,7 +180,7 @@ TEST_F(DefaultButtons, FactoryBlanksTheResultBoxesAndLeavesTheUserColumn) {
         const char* form;
         std::vector<const char*> blank;
     } cases[] = {{"fmHanRai", {"txtHanRaiHUniWei", "txtHanRaiPUniWei", "txtHanRaiWei1", "cmbHanRaiPro"}},
-                 {"fmCagLad", {"txtStringerSecUniWei", "txtCagLadWei1"}},
+                 {"fmCagLad", {"txtStringerSecUniWei"}},
                  {"fmStaCas", {"txtStringerSecUniWei", "txtBracingSecUniWei", "txtStaCasWei1", "cmbStringerPro"}}};
     int i = 0;
     for (const auto& c : cases) {

@@ -75,10 +75,10 @@ TEST_F(CircularFormTest, RoundBarWritesBackTheNumbersItUses) {
     user.Type(form, "txtCirSecRodNum4", "x");
     EXPECT_EQ(Text(form, "txtCirSecRodNum4"), "10");
     EXPECT_EQ(Text(form, "txtCirSecRodWei4"), "13.32");
-    // "1,5" is read as 15, and the box says so.
+    // A decimal comma is no number either: the last length comes back.
     user.Paste(form, "txtCirSecRodLen4", "1,5");
-    EXPECT_EQ(Text(form, "txtCirSecRodLen4"), "15");
-    EXPECT_EQ(Text(form, "txtCirSecRodWei4"), "133.18");
+    EXPECT_EQ(Text(form, "txtCirSecRodLen4"), "1.5");
+    EXPECT_EQ(Text(form, "txtCirSecRodWei4"), "13.32");
 }
 
 TEST_F(CircularFormTest, RoundBarBlankDiameterClearsItsRowOnly) {

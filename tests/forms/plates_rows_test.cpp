@@ -61,12 +61,14 @@ TEST_F(PlateRowsTest, BoltRowsWeighUnitWeightTimesNumberRoundedUp) {
         {"fmCon", "ConBol", "16", {"25"}, "0.164", "25", "4.1"},
         {"fmCon", "ConBol", "98", {"4"}, "2.5", "4", "10"},
         {"fmCon", "ConBol", "97", {"3"}, "0.333", "3", "1"},
-        // Bad numbers bring the last one back; the runtime's reading of "1,5".
+        // Bad numbers bring the last one back, a decimal comma among them;
+        // thousands commas read.
         {"fmCon", "ConBol", "16", {"4", "12abc"}, "0.164", "4", "0.66"},
         {"fmCon", "ConBol", "16", {"4", "abc"}, "0.164", "4", "0.66"},
         {"fmCon", "ConBol", "16", {"4", ""}, "0.164", "4", "0.66"},
         {"fmCon", "ConBol", "16", {"4", "-"}, "0.164", "4", "0.66"},
-        {"fmCon", "ConBol", "16", {"1,5"}, "0.164", "15", "2.46"},
+        {"fmCon", "ConBol", "16", {"4", "1,5"}, "0.164", "4", "0.66"},
+        {"fmCon", "ConBol", "16", {"1,000"}, "0.164", "1000", "164"},
         {"fmCon", "ConBol", "16", {"04"}, "0.164", "4", "0.66"},
         {"fmCon", "ConBol", "16", {"2."}, "0.164", "2", "0.33"},
         // Keys that match nothing weigh 0 on connection bolts.

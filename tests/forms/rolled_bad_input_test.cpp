@@ -33,7 +33,8 @@ const std::vector<BadText>& BadTexts() {
     static const std::vector<BadText> kTexts = {
         {"abc", "0"},
         {"6m", "6"},
-        {"2,5", "2"},
+        {"2,5", "0"},
+        {"1,250", "1250"},
         {"1e3", "1000"},
         {"--1", "0"},
         {" 12 ", "12"},

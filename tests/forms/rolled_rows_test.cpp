@@ -204,7 +204,8 @@ TEST_F(RolledRowsTest, BadInputGivesBlankWeightsAndNoMessage) {
     };
     const Case cases[] = {
         {" IPE-200 ", "6", "2", "", "", "22.4", "268.8"},   // trimmed
-        {"IPE-200", "2,5", "1", "", "", "22.4", "44.8"},     // the leading number counts
+        {"IPE-200", "2,5", "1", "", "", "22.4", ""},         // a decimal comma is no number
+        {"IPE-200", "1,250", "1", "", "", "22.4", "28000"},  // a thousands comma reads
         {"IPE-200", "1E+300", "1E+10", "", "", "22.4", ""},  // an overflow leaves the weight blank
         {"IPE-200", "1", "1", "", "40000", "22.4", "22.4"},  // only the SST step fails
         {"IPE-200", "-1", "1", "", "", "22.4", "-22.4"},     // negative values weigh negative

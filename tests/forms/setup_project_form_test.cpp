@@ -91,7 +91,7 @@ TEST_F(ProjectFormTest, BackupAnsweredNoChangesNothing) {
     EXPECT_TRUE(host.Ui().PickRequests().empty());
 }
 
-// Nothing retrieved, nothing replaced: the form is shown again with what it held, now stored.
+// Nothing retrieved, nothing changed: the form keeps what it holds, the store what it held.
 TEST_F(ProjectFormTest, BackupYesThenCancelKeepsWhatTheFormHolds) {
     Sheet("FormData").Range("A2").SetValue("saved");
     user.Type(form, "txtCliNam", "typed");
@@ -101,7 +101,7 @@ TEST_F(ProjectFormTest, BackupYesThenCancelKeepsWhatTheFormHolds) {
     ExpectOneMessage(kBackupWarning, rt::vbYesNo | rt::vbExclamation | rt::vbDefaultButton2);
     ASSERT_EQ(host.Ui().PickRequests().size(), 1u);
     EXPECT_EQ(host.Ui().PickRequests()[0].title, "Select Kalvo Backup File");
-    EXPECT_EQ(StoreCell("A2"), rt::Variant("typed"));
+    EXPECT_EQ(StoreCell("A2"), rt::Variant("saved"));
     EXPECT_EQ(Text("txtCliNam"), "typed");
     EXPECT_EQ(VisibleForms(), std::vector<std::string>{"fmProInf"});
 }

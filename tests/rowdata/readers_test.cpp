@@ -296,8 +296,8 @@ TEST_F(ReadersTest, FailedConversionsKeepTheCallersValueAndTheRestIsStillRead) {
         rt::Variant sstOut;
     };
     const Case cases[] = {
-        {"12m", "30", -1.0, int16_t{30}}, {"", "", -1.0, int16_t{-1}},    {"1,5", "40000", 15.0, int16_t{-1}},
-        {" 2 ", "2.5", 2.0, int16_t{2}},  {"abc", "7", -1.0, int16_t{7}},
+        {"12m", "30", -1.0, int16_t{30}}, {"", "", -1.0, int16_t{-1}},    {"1,5", "40000", -1.0, int16_t{-1}},
+        {" 2 ", "2.5", 2.0, int16_t{2}},  {"abc", "7", -1.0, int16_t{7}}, {"1,500", "1,0", 1500.0, int16_t{-1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.len) + "|" + c.sst);

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "runtime/convert.h"
+#include "runtime/datetime.h"
 #include "support/error_number.h"
 
 namespace kalvo::rt {
@@ -109,7 +111,7 @@ TEST(RtCInt, RoundsHalfToEvenWithinSixteenBits) {
     const IntegerCase cases[] = {
         {"2.5", 2, 0},     {"3.5", 4, 0},      {-2.5, -2, 0},      {-3.5, -4, 0},     {2.4999, 2, 0},
         {0.5, 0, 0},       {1.5, 2, 0},        {-0.5, 0, 0},       {-1.5, -2, 0},     {-0.0, 0, 0},
-        {32766.5, 32766, 0}, {-32768.5, -32768, 0}, {" 12.5 ", 12, 0}, {"1,5", 15, 0},
+        {32766.5, 32766, 0}, {-32768.5, -32768, 0}, {" 12.5 ", 12, 0}, {"1,5", 0, errTypeMismatch},
         {std::numeric_limits<double>::quiet_NaN(), 0, errOverflow},
         {std::numeric_limits<double>::infinity(), 0, errOverflow},
         {32767.0, 32767, 0}, {-32768.4, -32768, 0}, {32767.5, 0, errOverflow}, {"40000", 0, errOverflow},
@@ -169,8 +171,8 @@ TEST(RtVal, ReadsTheLeadingNumber) {
         double expected;
     } cases[] = {
         {"12abc", 12.0}, {" 1 6", 16.0}, {"abc", 0.0},   {"1.5e2x", 150.0}, {"&H1F", 31.0},
-        {"-3.7", -3.7},  {"1,000", 1.0}, {"", 0.0},      {"1e", 1.0},       {"--5", 0.0},
-        {"12.5 ", 12.5}, {"1,5", 1.0},   {"- 2", -2.0},  {"&H", 0.0},       {"1e-400", 0.0},
+        {"-3.7", -3.7},  {"1,000", 1000.0}, {"", 0.0},      {"1e", 1.0},       {"--5", 0.0},
+        {"12.5 ", 12.5}, {"1,5", 0.0},   {"- 2", -2.0},  {"&H", 0.0},       {"1e-400", 0.0},
         {".5.5", 0.5},   {"\t7\n", 7.0}, {"&HFFFF", -1.0}, {"&o10", 8.0},   {"1.2.3", 1.2},
     };
     for (const auto& c : cases) EXPECT_EQ(Val(c.text), c.expected) << c.text;
@@ -204,6 +206,59 @@ TEST(RtIsNumeric, NumbersAndNumericText) {
         {Variant(Null), false}, {Variant(ErrorValue{xlErrNA}), false}, {Variant::Nothing(), false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsNumeric(c.value), c.expected) << DebugString(c.value);
+}
+
+// One rule for a comma in every conversion: it separates thousands in the
+// whole part, or the text is no number, never a different number.
+struct CommaCase {
+    const char* text;
+    std::optional<double> number;  // what the strict conversions read; nullopt: no number
+    double val;                    // what Val reads
+};
+
+TEST(RtCommas, OneRuleInEveryConversion) {
+    const CommaCase cases[] = {
+        {"2,5", std::nullopt, 0.0},          {"1,250", 1250.0, 1250.0},
+        {"1,250,000", 1250000.0, 1250000.0}, {"12,500.5", 12500.5, 12500.5},
+        {"1,2,3", std::nullopt, 0.0},        {",5", std::nullopt, 0.0},
+        {"5,", std::nullopt, 0.0},           {"2,50", std::nullopt, 0.0},
+        {"abc", std::nullopt, 0.0},          {"0,250", std::nullopt, 0.0},
+        {"-1,250", -1250.0, -1250.0},        {" 999,999 ", 999999.0, 999999.0},
+        {"1,250e3", 1250000.0, 1250000.0},   {"1234,567", std::nullopt, 0.0},
+        {"1,2345", std::nullopt, 0.0},       {"1,,250", std::nullopt, 0.0},
+        {"2.5,3", std::nullopt, 0.0},        {"1.250,5", std::nullopt, 0.0},
+        {"1,250abc", std::nullopt, 1250.0},  {"2,5abc", std::nullopt, 0.0},
+        {"12abc,5", std::nullopt, 12.0},     {"1, 250", std::nullopt, 1250.0},
+    };
+    for (const CommaCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Variant text(c.text);
+        EXPECT_EQ(Val(c.text), c.val);
+        EXPECT_EQ(Val(text), c.val);
+        EXPECT_EQ(IsNumeric(text), c.number.has_value());
+        // Text that is no number: the strict conversions raise a type mismatch.
+        const int32_t raises = c.number ? 0 : errTypeMismatch;
+        double d = 0.0;
+        EXPECT_EQ(ErrorNumberOf([&] { d = CDbl(text); }), raises);
+        EXPECT_EQ(d, c.number.value_or(0.0));
+        int32_t l = 0;
+        EXPECT_EQ(ErrorNumberOf([&] { l = CLng(text); }), raises);
+        EXPECT_EQ(l, std::nearbyint(c.number.value_or(0.0)));
+        const bool fitsInteger = !c.number || std::fabs(*c.number) <= 32767.0;
+        int16_t i = 0;
+        EXPECT_EQ(ErrorNumberOf([&] { i = CInt(text); }), fitsInteger ? raises : errOverflow);
+        EXPECT_EQ(i, fitsInteger ? std::nearbyint(c.number.value_or(0.0)) : 0.0);
+        bool b = false;
+        EXPECT_EQ(ErrorNumberOf([&] { b = CBool(text); }), raises);
+        EXPECT_EQ(b, c.number.value_or(0.0) != 0.0);
+        Variant floor;
+        EXPECT_EQ(ErrorNumberOf([&] { floor = Int(text); }), raises);
+        if (c.number) {
+            EXPECT_EQ(floor, Variant(std::floor(*c.number)));
+        }
+        // Text that reads as a number formats as that day; other text as it is.
+        EXPECT_EQ(Format(text, "yyyy-mm-dd"), c.number ? Format(Date{*c.number}, "yyyy-mm-dd") : c.text);
+    }
 }
 
 TEST(RtSameText, ComparesTextFormsExactly) {

@@ -50,8 +50,11 @@ TEST(RtLocale, NumbersIgnoreACommaDecimalLocale) {
     EXPECT_EQ(CStr(1.5e-7), "1.5E-07");
     EXPECT_EQ(CStr(Variant(12.25)), "12.25");
     EXPECT_EQ(Val("1.5"), 1.5);
-    EXPECT_EQ(Val("1,5"), 1.0);  // the point is the decimal mark, always
+    // The point is the decimal mark, always; a decimal comma is no number.
+    EXPECT_EQ(Val("1,5"), 0.0);
+    EXPECT_FALSE(IsNumeric(Variant("1,5")));
     EXPECT_EQ(CDbl("1,234.5"), 1234.5);
+    EXPECT_EQ(Val("1,250"), 1250.0);
     EXPECT_EQ(wsf::Fixed(1234.567, 2), "1,234.57");
     EXPECT_EQ(DebugString(Variant(0.5)), "Double(0.5)");
 }

@@ -77,9 +77,12 @@ TEST_F(BackupTest, FullCircle) {
     ExpectLastMessage("The saved Kalvo input data has been successfully retrieved.", rt::vbInformation);
     EXPECT_EQ(Cell("A1"), rt::Variant(true));
     EXPECT_EQ(Cell("CV1"), rt::Variant("logo.png"));  // outside the block: untouched
+    // The form held the older inputs: it is gone, and a new one shows the backup.
+    EXPECT_EQ(host.Forms().Count(), 0);
+    host::Form& again = Create("fmAncBol");
     Run("LoadFormData", {"fmAncBol"});
-    EXPECT_EQ(Value(form, "cmbAncBolDia1"), rt::Variant("20"));
-    EXPECT_EQ(Value(form, "txtAncBolRem10"), rt::Variant("a\r\nb"));
+    EXPECT_EQ(Value(again, "cmbAncBolDia1"), rt::Variant("20"));
+    EXPECT_EQ(Value(again, "txtAncBolRem10"), rt::Variant("a\r\nb"));
     EXPECT_EQ(host.Workbooks().Count(), 1);
     const host::FileRequest& pick = host.Ui().PickRequests().back();
     EXPECT_EQ(pick.title, "Select Kalvo Backup File");

@@ -132,9 +132,12 @@ TEST_F(BackupFilesTest, ABackupWrittenToDiskComesBack) {
     form.Controls("txtAncBolRem10").SetValue("");
     Retrieve(folder.File("b.xlsx"));
     EXPECT_EQ(LastMessage().prompt, "The saved Kalvo input data has been successfully retrieved.");
+    // The form held the older inputs: it is gone, and a new one shows the backup.
+    EXPECT_EQ(host.Forms().Count(), 0);
+    host::Form& again = Create("fmAncBol");
     Run("LoadFormData", {"fmAncBol"});
-    EXPECT_EQ(Value(form, "cmbAncBolDia1"), rt::Variant("20"));
-    EXPECT_EQ(Value(form, "txtAncBolRem10"), rt::Variant(std::string("é–😀 a\r\nb")));
+    EXPECT_EQ(Value(again, "cmbAncBolDia1"), rt::Variant("20"));
+    EXPECT_EQ(Value(again, "txtAncBolRem10"), rt::Variant(std::string("é–😀 a\r\nb")));
     EXPECT_EQ(host.Workbooks().Count(), 1);
 }
 

@@ -3,6 +3,7 @@
 // cell; and their rebuilding for a workbook read from a file.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,33 @@ TEST_F(DefaultWorkbookTest, RestorerRebuildsTheObjectsAFileCannotHold) {
     restore(image);
     EXPECT_EQ(find("Out_Sheet1").data.Controls().size(), 29u);
     EXPECT_EQ(tmpl::AddTemplateObjects("Master1", find("Master1").data), 0);
+}
+
+// A hidden summary is saved without its print area: the restorer gives a
+// summary its template's, and leaves alone one the file kept and every
+// sheet that is not a summary.
+TEST_F(DefaultWorkbookTest, RestorerGivesASummaryItsTemplatesPrintArea) {
+    embedded::EmbeddedWorksheet& main = Sheet("Kalvo");
+    Sheet("Master3").Copy(main).SetName("Out_Sheet2");
+    Sheet("Master1").Copy(main).SetName("Out_Sheet1");
+    const std::string master1 = Sheet("Master1").Data().PageSetup().PrintArea();
+    ASSERT_FALSE(master1.empty());
+    embedded::WorkbookImage image = book.Image();
+    for (embedded::SheetImage& sheet : image.sheets) {
+        // Master2 as a file that kept a print area of its own.
+        sheet.data.PageSetup().SetPrintArea(sheet.name == "Master2" ? "A1:B2" : "");
+    }
+    tmpl::RestoreTemplateObjects(image);
+    const std::map<std::string, std::string> expected{
+        {"Kalvo", ""},         {"Out_Sheet1", master1}, {"Out_Sheet2", ""}, {"Master1", master1},
+        {"Master2", "A1:B2"}, {"Master3", ""},         {"FormData", ""},
+    };
+    for (const embedded::SheetImage& sheet : image.sheets) {
+        const auto it = expected.find(sheet.name);
+        if (it != expected.end()) {
+            EXPECT_EQ(sheet.data.PageSetup().PrintArea(), it->second) << sheet.name;
+        }
+    }
 }
 
 }  // namespace

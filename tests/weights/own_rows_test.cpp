@@ -216,19 +216,20 @@ TEST_F(RoundBarTest, TypingKeepsTheDecimalPointAndNumbersComeBack) {
     user.Type(form, "txtCirSecRodLen2", "1.5");
     EXPECT_EQ(Text(form, "txtCirSecRodLen2"), "1.5");
     EXPECT_EQ(Text(form, "txtCirSecRodWei2"), "13.32");
-    // A cleared length comes back as the last one used; a text that is no number too.
-    for (const char* len : {"", "abc", " "}) {
+    // A cleared length comes back as the last one used; a text that is no
+    // number too, a decimal comma among them.
+    for (const char* len : {"", "abc", " ", "1,5", "1,50", "1,"}) {
         user.Paste(form, "txtCirSecRodLen2", len);
         EXPECT_EQ(Text(form, "txtCirSecRodLen2"), "1.5") << len;
         EXPECT_EQ(Text(form, "txtCirSecRodWei2"), "13.32");
     }
-    // "1,5" reads as 15 and says so.
-    user.Paste(form, "txtCirSecRodLen2", "1,5");
-    EXPECT_EQ(Text(form, "txtCirSecRodLen2"), "15");
-    EXPECT_EQ(Text(form, "txtCirSecRodWei2"), "133.18");
+    // "1,250" reads as 1250 and says so.
+    user.Paste(form, "txtCirSecRodLen2", "1,250");
+    EXPECT_EQ(Text(form, "txtCirSecRodLen2"), "1250");
+    EXPECT_EQ(Text(form, "txtCirSecRodWei2"), "11097.68");
     auto& a = StateOf<CircularRodState>(Lib(), form);
-    EXPECT_EQ(a.arrDblCirSecRodLen[2], 15.0);
-    EXPECT_EQ(a.arrDblCirSecRodWei[2], 133.18);
+    EXPECT_EQ(a.arrDblCirSecRodLen[2], 1250.0);
+    EXPECT_EQ(a.arrDblCirSecRodWei[2], 11097.68);
     // The SST is read, the remark not; neither recalculates.
     form.Controls("txtCirSecRodWei2").SetEnabled(true);
     user.Type(form, "cmbCirSecRodSST2", "7");

@@ -73,7 +73,9 @@ TEST_F(RolledCalcTest, WorkedExamplesShowTheirTexts) {
         {"fmAngHR", "AngUneAngHR", "L 60x40", "DOUBLE", "2", "3", nullptr, "7.5", "90"},
         {"fmTubSec", "TubSecSHS", "SHS 50", nullptr, "6m", "2", nullptr, "4", "48"},
         {"fmTubSec", "TubSecRHS", "RHS 50", nullptr, "abc", "2", nullptr, "5", ""},
-        {"fmCirSec", "CirSecCHS", " CHS 48 ", nullptr, "1,5", "1", nullptr, "3", "3"},
+        // A decimal comma is no number, as "abc": no length, no weight.
+        {"fmCirSec", "CirSecCHS", " CHS 48 ", nullptr, "1,5", "1", nullptr, "3", ""},
+        {"fmCirSec", "CirSecCHS", " CHS 48 ", nullptr, "1,250", "1", nullptr, "3", "3750"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stem) + " " + c.section + " " + c.len);

@@ -467,7 +467,7 @@ void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const Pic
         RenderInto(temporary.Path(), path, record, workbook, pictures, backend);
         temporary.Commit();
     } catch (const std::system_error& e) {
-        CannotWrite(path, e.code().message());
+        CannotWrite(path, e.what());
     }
 }
 

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <random>
+#include <string_view>
 #include <system_error>
 
 namespace kalvo::embedded {
@@ -73,7 +75,11 @@ void Unregister(int slot) {
     if (slot >= 0) slots[static_cast<size_t>(slot)].state.store(0);
 }
 
-[[noreturn]] void FailWithErrno(int error) { throw std::system_error(error, std::generic_category()); }
+// what() is the system's reason, after `why` when one is given.
+[[noreturn]] void FailWithErrno(int error, const std::string& why = {}) {
+    if (why.empty()) throw std::system_error(error, std::generic_category());
+    throw std::system_error(error, std::generic_category(), why);
+}
 
 // Flushes a file or folder by name; false with errno set on failure.
 bool Sync(const std::string& path, int flags) {
@@ -92,19 +98,70 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr std::string_view kSuffix = ".part";
+constexpr size_t kUniqueLetters = 6;
+
+// The target's name shortened from its end, on a character's first byte,
+// so that "<stem>.XXXXXX.part" stays within the folder's longest name.
+std::string Stem(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const long most = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const size_t limit = most > 0 ? static_cast<size_t>(most) : 255;
+    const size_t added = 1 + kUniqueLetters + kSuffix.size();
+    const std::string name = FileNameOf(target);
+    if (name.size() + added <= limit) return target;
+    size_t keep = limit > added ? limit - added : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return target.substr(0, target.size() - name.size() + keep);
+}
+
+std::string UniqueLetters() {
+    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string letters(kUniqueLetters, ' ');
+    for (char& c : letters) c = kLetters[random() % kLetters.size()];
+    return letters;
+}
+
+// Made with the mode the umask leaves of 0666 (and any default ACL of the
+// folder), as any new file of the user's.
+int CreateUnique(const std::string& stem, std::string& path) {
+    constexpr int kAttempts = 100;
+    for (int i = 0; i < kAttempts; ++i) {
+        path = stem + "." + UniqueLetters() + std::string(kSuffix);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A rename refused in a folder with the sticky bit, over a file of another
+// user: the folder lets only the file's owner replace it.
+bool StickyRefusal(int error, const std::string& target) {
+    if (error != EPERM && error != EACCES) return false;
+    struct stat folder {};
+    struct stat file {};
+    return stat(FolderOf(target).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+           lstat(target.c_str(), &file) == 0 && file.st_uid != geteuid();
+}
+
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
     InstallHandlers();
-    std::string pattern = target + ".XXXXXX.part";
     // Listed right after it is made, before anything is written into it.
-    const int fd = mkstemps(pattern.data(), 5);
+    const int fd = CreateUnique(Stem(target), path_);
     if (fd < 0) FailWithErrno(errno);
-    path_ = pattern;
     slot_ = Register(path_);
+    // A file replaced keeps its own permissions.
     struct stat old {};
-    const mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    fchmod(fd, mode);
+    if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
     close(fd);
 }
 
@@ -115,7 +172,12 @@ TemporaryFile::~TemporaryFile() {
 
 void TemporaryFile::Commit() {
     if (!Sync(path_, O_RDONLY)) FailWithErrno(errno);
-    if (std::rename(path_.c_str(), target_.c_str()) != 0) FailWithErrno(errno);
+    if (std::rename(path_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        if (StickyRefusal(error, target_))
+            FailWithErrno(error, "the file belongs to another user, and its folder lets only a file's owner replace it");
+        FailWithErrno(error);
+    }
     committed_ = true;
     Unregister(slot_);
     slot_ = -1;

@@ -11,8 +11,10 @@ namespace kalvo::embedded {
 
 class TemporaryFile {
 public:
-    // Creates "<target>.XXXXXX.part" with the old target's permissions (or
-    // the usual ones). Throws std::system_error with the system's reason.
+    // Creates "<target>.XXXXXX.part" (the target's name shortened when that
+    // would be longer than the folder allows) with the old target's
+    // permissions, or those the umask gives a new file. Throws
+    // std::system_error; its what() is the reason to show.
     explicit TemporaryFile(const std::string& target);
     // Removes the temporary unless it was committed.
     ~TemporaryFile();
@@ -21,7 +23,8 @@ public:
 
     const std::string& Path() const { return path_; }
     // Flushes the temporary to the disk and renames it over the target.
-    // Throws std::system_error with the system's reason.
+    // Throws std::system_error; its what() is the reason to show (a sticky
+    // folder that keeps another user's file is named as such).
     void Commit();
 
 private:

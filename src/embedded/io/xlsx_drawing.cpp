@@ -1,10 +1,12 @@
 #include "embedded/io/xlsx_drawing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "embedded/io/xlsx_package.h"
@@ -121,7 +123,7 @@ void AddTextBox(pugi::xml_node drawing, const host::CellArea& place, const Embed
     pugi::xml_node nv = sp.append_child("xdr:nvSpPr");
     pugi::xml_node props = nv.append_child("xdr:cNvPr");
     props.append_attribute("id") = id;
-    props.append_attribute("name") = control.Name().c_str();
+    props.append_attribute("name") = XmlName(control.Name()).c_str();
     nv.append_child("xdr:cNvSpPr").append_attribute("txBox") = "1";
     pugi::xml_node shape = sp.append_child("xdr:spPr");
     pugi::xml_node geometry = shape.append_child("a:prstGeom");
@@ -336,27 +338,30 @@ void AddControlShapes(const std::string& path, const WorkbookImage& image) {
     try {
         PackageEditor editor(bytes.str());
         ShapeAdder(editor).Add(image);
-        if (const std::string failed = editor.Write(path); !failed.empty()) CannotAdd(failed);
+        // The package is written through the C library: a failed write
+        // leaves its reason (a full disk, a quota) in errno.
+        errno = 0;
+        if (const std::string failed = editor.Write(path); !failed.empty())
+            CannotAdd(errno == 0 ? failed : failed + ": " + std::generic_category().message(errno));
     } catch (const Damaged& damaged) {
         CannotAdd(damaged.reason);
     }
 }
 
-void ReadTextBoxes(const pugi::xml_node& drawing, SheetData& data) {
+std::vector<DrawnTextBox> ReadTextBoxes(const pugi::xml_node& drawing) {
     std::set<std::string> names;
-    for (const EmbeddedOleObject& control : data.Controls()) names.insert(LowerKey(control.Name()));
+    std::vector<DrawnTextBox> boxes;
     size_t count = 0;
     for (pugi::xml_node anchor : drawing.children()) {
         const pugi::xml_node sp = Child(anchor, "sp");
         const pugi::xml_node body = Child(sp, "txBody");
         if (!body) continue;
         if (++count > kMaxTextBoxes) Fail("a drawing has more than 10,000 text boxes");
-        const std::string name = Child(Child(sp, "nvSpPr"), "cNvPr").attribute("name").value();
+        std::string name = Child(Child(sp, "nvSpPr"), "cNvPr").attribute("name").value();
         if (name.empty() || !IsValidUtf8(name) || !names.insert(LowerKey(name)).second) continue;
-        EmbeddedOleObject& control = data.Controls().emplace_back(name, EmbeddedOleObject::Kind::TextBox);
-        control.SetText(ShapeText(body));
-        if (const auto cell = TopLeftCell(anchor)) control.SetAnchor(*cell);
+        boxes.push_back({std::move(name), TopLeftCell(anchor), rt::SharedText(ShapeText(body))});
     }
+    return boxes;
 }
 
 }  // namespace kalvo::embedded::xlsx

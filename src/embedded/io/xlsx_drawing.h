@@ -7,7 +7,9 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "embedded/persistence.h"
 
@@ -21,9 +23,18 @@ bool HasShownControls(const WorkbookImage& image);
 // without one gets a drawing part). 1004 on failure.
 void AddControlShapes(const std::string& path, const WorkbookImage& image);
 
-// The text boxes of a drawing part's root (xdr:wsDr), as text box controls
-// named and anchored as the shapes are (the top-left cell), holding their
-// text. A name the sheet already holds is skipped.
-void ReadTextBoxes(const pugi::xml_node& drawing, SheetData& data);
+// A text box of a drawing part: its name, the cell under its top-left
+// corner (when the anchor names one) and its text, held once for every
+// sheet the drawing is on.
+struct DrawnTextBox {
+    std::string name;
+    std::optional<host::CellArea> anchor;
+    rt::SharedText text;
+};
+
+// The text boxes of a drawing part's root (xdr:wsDr) in its order; a box
+// without a name, or with one an earlier box holds, is left out. Damaged
+// past 10,000 text boxes.
+std::vector<DrawnTextBox> ReadTextBoxes(const pugi::xml_node& drawing);
 
 }  // namespace kalvo::embedded::xlsx

@@ -87,7 +87,7 @@ void XlsxPersistence::Write(std::string_view fullPath, const WorkbookImage& imag
         xlsx::WriteWorkbook(temporary.Path(), image);
         temporary.Commit();
     } catch (const std::system_error& e) {
-        CannotWrite(fullPath, e.code().message());
+        CannotWrite(fullPath, e.what());
     }
 }
 

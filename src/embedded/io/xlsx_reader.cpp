@@ -143,8 +143,9 @@ void PlanSheets(const SheetSources& sources, Use&& use) {
     }
 }
 
-SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellBudget& budget) {
-    const SheetContext context{sources.package, sources.strings, sources.styles, sources.limits, budget};
+SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellBudget& budget,
+                       SharedDrawings& drawings) {
+    const SheetContext context{sources.package, sources.strings, sources.styles, sources.limits, budget, drawings};
     SheetImage item{plan.name, plan.visibility, ReadSheet(plan.part, plan.printArea, context)};
     if (const auto origin = sources.origins.find(LowerKey(plan.name)); origin != sources.origins.end())
         item.data.SetTemplateOrigin(origin->second);
@@ -159,8 +160,10 @@ CellBudget WorkbookBudget(const SheetSources& sources) {
 // what the reader reports.
 std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources) {
     CellBudget budget = WorkbookBudget(sources);
+    SharedDrawings drawings(sources.package);
     std::vector<SheetImage> sheets;
-    PlanSheets(sources, [&](const SheetPlan& plan) { sheets.push_back(ReadPlanned(plan, sources, budget)); });
+    PlanSheets(sources,
+               [&](const SheetPlan& plan) { sheets.push_back(ReadPlanned(plan, sources, budget, drawings)); });
     return sheets;
 }
 
@@ -186,12 +189,13 @@ std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sour
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bytes(a) > bytes(b); });
     CellBudget budget = WorkbookBudget(sources);
+    SharedDrawings drawings(sources.package);
     std::vector<std::optional<SheetImage>> read(plans.size());
     std::atomic<bool> failed{false};
     RunJobs(order.size(), threads, [&](size_t job) {
         if (failed.load(std::memory_order_relaxed)) return;
         try {
-            read[order[job]] = ReadPlanned(plans[order[job]], sources, budget);
+            read[order[job]] = ReadPlanned(plans[order[job]], sources, budget, drawings);
         } catch (...) {
             failed = true;
         }

@@ -1,16 +1,18 @@
 // Reads an .xlsx file into a workbook image, refusing damaged or hostile
 // input without harm.
 //
-// Memory is bounded by what the file holds once inflated (its parts, at most
-// maxTotalBytes together), not by what it claims: besides the file's own
-// bytes, a read holds at its peak at most 32 times the inflated size of its
-// parts. The parts themselves, the XML tree of the part being read (the
-// parser keeps an element's only text on the element), shared strings kept
-// in one buffer (an item costs its text and one offset, at most
-// maxSharedStrings items of at most 32,767 characters) and the cells built so
-// far all fit in that. A shared string is copied into every cell that uses
-// it, so the text the cells take together may not pass the inflated size of
-// the parts: a small file cannot repeat one long text in every cell.
+// Memory follows what the file holds once inflated (its parts, at most
+// maxTotalBytes together), not what it claims or how often it repeats: a
+// part grows only as its bytes inflate, and a shared string, a number
+// format, a font name, a drawing and a picture are each held once and
+// referred to by every cell, style, sheet or anchor that uses it. Besides
+// the file's own bytes, a read holds at its peak at most 32 times the
+// inflated size of its parts: the parts, the XML tree of the part being
+// read, the shared strings (a short one in one buffer, a longer one shared
+// by the cells using it), at most maxCells cells and, for each shape the
+// drawings place on a sheet, its own small record (a shape for every 16
+// bytes of the parts at most). The memory test measures this over the worst
+// files we can build.
 #pragma once
 
 #include <cstddef>

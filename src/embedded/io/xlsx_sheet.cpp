@@ -46,7 +46,7 @@ rt::Variant CellValue(const RawCell& cell, const CellStyle& style, const SheetCo
         uint64_t index = 0;
         if (!ParseIndex(text, index) || index >= context.sharedStrings.Count())
             Fail("the shared string index '" + std::string(Trimmed(text)) + "' is out of range");
-        return rt::Variant(std::string(context.sharedStrings[index]));
+        return context.sharedStrings.Value(index);
     }
     if (type == "str") return rt::Variant(UnescapeText(text));
     if (type == "b") return rt::Variant(Trimmed(text) == "1" || Trimmed(text) == "true");
@@ -67,7 +67,7 @@ rt::Variant CellValue(const RawCell& cell, const CellStyle& style, const SheetCo
 class CellReader final : public CellSink {
 public:
     CellReader(SheetData& data, const SheetContext& context) : data_(data), context_(context) {}
-    ~CellReader() { context_.budget.GiveBack(heldCells_, heldText_); }
+    ~CellReader() { context_.budget.GiveBack(heldCells_); }
     CellReader(const CellReader&) = delete;
     CellReader& operator=(const CellReader&) = delete;
 
@@ -81,8 +81,8 @@ public:
 
     // Gives back all it counted: for a scan whose cells are read again.
     void Refund() {
-        context_.budget.GiveBack(heldCells_ + usedCells_, heldText_ + usedText_);
-        heldCells_ = heldText_ = usedCells_ = usedText_ = 0;
+        context_.budget.GiveBack(heldCells_ + usedCells_);
+        heldCells_ = usedCells_ = 0;
     }
 
     void Row(const RawRow& raw) override {
@@ -125,38 +125,32 @@ private:
         if (styleIndex >= context_.styles.size()) Fail("a cell style index is out of range");
         const CellStyle& style = context_.styles[styleIndex];
         rt::Variant value = CellValue(raw, style, context_);
-        if (value.IsString()) TakeText(value);
+        if (value.IsString()) CheckText(value);
         static const CellFormat kGeneral;
         const CellFormat* format = &style.format;
         // A date in a General cell was saved with the date format.
         std::optional<CellFormat> dated;
         if (value.Type() == rt::VarType::Date && format->numberFormat == kDateFormat) {
             dated = *format;
-            dated->numberFormat = "General";
+            dated->numberFormat = GeneralNumberFormat();
             format = &*dated;
         }
         if (!value.IsEmpty()) cells_.Put(row, column_, std::move(value));
         if (!(*format == kGeneral)) data_.SetFormat({row, column_, row, column_}, *format);
     }
 
-    // Shared strings let a small file repeat one long text in every cell:
-    // the text the cells take is bounded by the file's inflated size. An
-    // empty text leaves the cell empty.
-    void TakeText(rt::Variant& value) {
-        const size_t bytes = value.AsString().size();
-        if (bytes == 0) {
+    // A cell's own text costs no more than the file's bytes of it, and a
+    // shared string's is held once: only a cell's limit applies. An empty
+    // text leaves the cell empty.
+    static void CheckText(rt::Variant& value) {
+        if (value.AsString().empty()) {
             value = rt::Variant();
             return;
         }
         if (TooLongForACell(value.AsString())) Fail("a cell text is longer than 32,767 characters");
-        if (bytes > heldText_) heldText_ += context_.budget.TakeText(std::max(bytes - heldText_, kTextBatch));
-        if (bytes > heldText_) Fail("the cells repeat more text than the file holds");
-        heldText_ -= bytes;
-        usedText_ += bytes;
     }
 
     static constexpr size_t kCellBatch = 4096;
-    static constexpr size_t kTextBatch = 64 * 1024;
 
     SheetData& data_;
     const SheetContext& context_;
@@ -164,7 +158,7 @@ private:
     int32_t row_ = 0;
     int32_t column_ = 0;
     // Taken from the budget and not yet spent, and spent.
-    size_t heldCells_ = 0, heldText_ = 0, usedCells_ = 0, usedText_ = 0;
+    size_t heldCells_ = 0, usedCells_ = 0;
 };
 
 // The cells from the parsed tree of the part.
@@ -249,32 +243,34 @@ void ReadPageSetup(const pugi::xml_node& sheet, const std::string& printArea, Em
     if (!printArea.empty()) Try([&] { setup.SetPrintArea(printArea); });
 }
 
-void ReadPicture(const pugi::xml_node& pic, const std::vector<Relationship>& rels, const Package& package,
-                 SheetData& data) {
+DrawnPicture ReadPicture(const pugi::xml_node& pic, std::shared_ptr<const std::vector<unsigned char>> bytes) {
     const pugi::xml_node props = Child(Child(pic, "nvPicPr"), "cNvPr");
     std::string name = props.attribute("descr").value();
     if (name.empty()) name = props.attribute("name").value();
-    const Relationship* rel =
-        FindRelationshipById(rels, Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
-    if (!rel || rel->target.empty()) return;  // a linked picture is not followed
-    const std::string* bytes = package.Find(rel->target);
-    if (!bytes) Fail("the relationship target '" + rel->target + "' is missing");
     const pugi::xml_node xfrm = Child(Child(pic, "spPr"), "xfrm");
-    const double left = NumberAttribute(Child(xfrm, "off").attribute("x"), 0) / kEmuPerPoint;
-    const double top = NumberAttribute(Child(xfrm, "off").attribute("y"), 0) / kEmuPerPoint;
-    const double width = NumberAttribute(Child(xfrm, "ext").attribute("cx"), 0) / kEmuPerPoint;
-    const double height = NumberAttribute(Child(xfrm, "ext").attribute("cy"), 0) / kEmuPerPoint;
-    EmbeddedShape& shape = data.Shapes().emplace_back(name, left, top, width, height);
-    static_cast<EmbeddedFill&>(shape.Fill()).SetPicture("", std::vector<unsigned char>(bytes->begin(), bytes->end()));
+    const auto points = [](const pugi::xml_attribute& emu) { return NumberAttribute(emu, 0) / kEmuPerPoint; };
+    return {std::move(name),
+            points(Child(xfrm, "off").attribute("x")),
+            points(Child(xfrm, "off").attribute("y")),
+            points(Child(xfrm, "ext").attribute("cx")),
+            points(Child(xfrm, "ext").attribute("cy")),
+            std::move(bytes)};
 }
 
-void ReadDrawing(const std::string& drawingPart, const Package& package, SheetData& data) {
-    const pugi::xml_document doc = package.Xml(drawingPart);
-    const std::vector<Relationship> rels = package.Relationships(drawingPart);
-    const pugi::xml_node drawing = Child(doc, "wsDr");
-    for (pugi::xml_node anchor : drawing.children())
-        if (pugi::xml_node pic = Child(anchor, "pic")) ReadPicture(pic, rels, package, data);
-    ReadTextBoxes(drawing, data);
+// The drawing's shapes on the sheet: each picture's bytes and each text's
+// box held once, shared with every other sheet and anchor that shows it.
+void PlaceDrawing(const Drawing& drawing, SheetData& data, CellBudget& budget) {
+    budget.TakeShapes(drawing.pictures.size() + drawing.textBoxes.size());
+    for (const DrawnPicture& picture : drawing.pictures) {
+        EmbeddedShape& shape =
+            data.Shapes().emplace_back(picture.name, picture.left, picture.top, picture.width, picture.height);
+        shape.FillState().SetPicture("", picture.bytes);
+    }
+    for (const DrawnTextBox& box : drawing.textBoxes) {
+        EmbeddedOleObject& control = data.Controls().emplace_back(box.name, EmbeddedOleObject::Kind::TextBox);
+        control.ShareText(box.text);
+        if (box.anchor) control.SetAnchor(*box.anchor);
+    }
 }
 
 }  // namespace
@@ -288,6 +284,43 @@ std::string ItemRawText(const pugi::xml_node& item) {
 }
 
 std::string ItemText(const pugi::xml_node& item) { return UnescapeText(ItemRawText(item)); }
+
+void CellBudget::TakeShapes(size_t wanted) {
+    if (Take(shapes_, wanted) < wanted) Fail("the drawings place more shapes than the file holds");
+}
+
+const Drawing& SharedDrawings::Get(const std::string& part) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto it = drawings_.find(part); it != drawings_.end()) return it->second;
+    return Read(part);
+}
+
+// Called with the mutex held: sheets sharing the drawing wait for this read.
+const Drawing& SharedDrawings::Read(const std::string& part) {
+    const pugi::xml_document doc = package_.Xml(part);
+    const std::vector<Relationship> rels = package_.Relationships(part);
+    const pugi::xml_node root = Child(doc, "wsDr");
+    Drawing drawing;
+    for (pugi::xml_node anchor : root.children()) {
+        const pugi::xml_node pic = Child(anchor, "pic");
+        if (!pic) continue;
+        const Relationship* rel =
+            FindRelationshipById(rels, Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
+        if (!rel || rel->target.empty()) continue;  // a linked picture is not followed
+        drawing.pictures.push_back(ReadPicture(pic, Picture(rel->target)));
+    }
+    drawing.textBoxes = ReadTextBoxes(root);
+    return drawings_.emplace(part, std::move(drawing)).first->second;
+}
+
+std::shared_ptr<const std::vector<unsigned char>> SharedDrawings::Picture(const std::string& part) {
+    if (const auto it = pictures_.find(part); it != pictures_.end()) return it->second;
+    const std::string* bytes = package_.Find(part);
+    if (!bytes) Fail("the relationship target '" + part + "' is missing");
+    auto picture = std::make_shared<const std::vector<unsigned char>>(bytes->begin(), bytes->end());
+    pictures_.emplace(part, picture);
+    return picture;
+}
 
 SheetData ReadSheet(const std::string& partName, const std::string& printArea, const SheetContext& context) {
     SheetData data;
@@ -324,7 +357,7 @@ SheetData ReadSheet(const std::string& partName, const std::string& printArea, c
     if (pugi::xml_node drawing = Child(sheet, "drawing")) {
         const Relationship* rel = FindRelationshipById(rels, Attribute(drawing, "id").value());
         if (!rel) Fail("the drawing of '" + partName + "' has no relationship");
-        if (!rel->target.empty()) ReadDrawing(rel->target, context.package, data);
+        if (!rel->target.empty()) PlaceDrawing(context.drawings.Get(rel->target), data, context.budget);
     }
     return data;
 }

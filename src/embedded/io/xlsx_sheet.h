@@ -2,10 +2,14 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "embedded/io/xlsx_drawing.h"
 #include "embedded/io/xlsx_package.h"
 #include "embedded/io/xlsx_reader.h"
 #include "embedded/io/xlsx_styles.h"
@@ -13,46 +17,67 @@
 
 namespace kalvo::embedded::xlsx {
 
-// The shared strings in one buffer: an item costs its text and one offset.
+// The shared strings, each held once. A short text sits in one buffer
+// (its cost: the text and one entry) and a cell takes a copy, which needs no
+// allocation of its own; a longer one is a SharedText every cell using it
+// refers to. So the cells' text never costs more than the file holds,
+// however often it repeats an item.
 class SharedStrings {
 public:
     void Reserve(size_t count, size_t bytes) {
-        ends_.reserve(count);
-        text_.reserve(bytes);
+        entries_.reserve(count);
+        short_.reserve(bytes);
     }
     void Add(std::string_view text) {
-        text_ += text;
-        ends_.push_back(text_.size());
+        if (text.size() <= kShort) {
+            entries_.push_back(short_.size() << 5 | text.size() << 1);
+            short_ += text;
+        } else {
+            entries_.push_back(long_.size() << 1 | 1);
+            long_.emplace_back(text);
+        }
     }
-    size_t Count() const { return ends_.size(); }
-    std::string_view operator[](size_t index) const {
-        const size_t begin = index == 0 ? 0 : ends_[index - 1];
-        return std::string_view(text_).substr(begin, ends_[index] - begin);
+    size_t Count() const { return entries_.size(); }
+    // The item as a cell holds it; an empty text gives Empty.
+    rt::Variant Value(size_t index) const {
+        const uint64_t entry = entries_[index];
+        if (entry & 1) return rt::Variant(long_[entry >> 1]);
+        const size_t length = (entry >> 1) & 0xF;
+        if (length == 0) return {};
+        return rt::Variant(std::string_view(short_).substr(entry >> 5, length));
     }
 
 private:
-    std::string text_;
-    std::vector<size_t> ends_;
+    // What a std::string holds without an allocation of its own.
+    static constexpr size_t kShort = 15;
+    // A short item: its offset in short_ << 5 | its length << 1; a long one:
+    // its index in long_ << 1 | 1.
+    std::vector<uint64_t> entries_;
+    std::string short_;
+    std::vector<rt::SharedText> long_;
 };
 
-// The cells of the whole workbook and the bytes of text they take, counted
-// against their limits by every sheet being read. A sheet takes what it
-// needs in batches, so sheets read at the same time seldom meet here, and
-// gives back what it leaves; one sheet read at a time meets a limit at the
-// very cell that passes it.
+// The cells of the whole workbook, and the shapes its drawings place on
+// sheets, counted against their limits by every sheet being read. A sheet
+// takes cells in batches, so sheets read at the same time seldom meet here,
+// and gives back what it leaves; one sheet read at a time meets the limit at
+// the very cell that passes it.
 class CellBudget {
 public:
-    CellBudget(size_t cells, size_t textBytes) : cells_(cells), text_(textBytes) {}
+    // A shape placed on a sheet costs a few hundred bytes whatever its
+    // drawing holds: a drawing many sheets share, or one picture anchored
+    // many times, may place a shape for every this many bytes of the file.
+    static constexpr size_t kBytesPerShape = 16;
+
+    CellBudget(size_t cells, size_t inflatedBytes) : cells_(cells), shapes_(inflatedBytes / kBytesPerShape) {}
     CellBudget(const CellBudget&) = delete;
     CellBudget& operator=(const CellBudget&) = delete;
 
     // Up to `wanted` of what is left; what was granted.
     size_t TakeCells(size_t wanted) { return Take(cells_, wanted); }
-    size_t TakeText(size_t wanted) { return Take(text_, wanted); }
-    void GiveBack(size_t cells, size_t textBytes) {
-        cells_.fetch_add(cells, std::memory_order_relaxed);
-        text_.fetch_add(textBytes, std::memory_order_relaxed);
-    }
+    void GiveBack(size_t cells) { cells_.fetch_add(cells, std::memory_order_relaxed); }
+    // Damaged when the drawings place more shapes than that.
+    void TakeShapes(size_t wanted);
 
 private:
     static size_t Take(std::atomic<size_t>& left, size_t wanted) {
@@ -65,7 +90,38 @@ private:
     }
 
     std::atomic<size_t> cells_;
-    std::atomic<size_t> text_;
+    std::atomic<size_t> shapes_;
+};
+
+// A picture of a drawing: its name, place in points and bytes.
+struct DrawnPicture {
+    std::string name;
+    double left, top, width, height;
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
+};
+
+// A drawing part as read: what it places on every sheet that uses it.
+struct Drawing {
+    std::vector<DrawnPicture> pictures;
+    std::vector<DrawnTextBox> textBoxes;
+};
+
+// Every drawing part and picture of one workbook, each read once however
+// many sheets use the drawing or anchors show the picture. Safe to share
+// between sheets read side by side.
+class SharedDrawings {
+public:
+    explicit SharedDrawings(const Package& package) : package_(package) {}
+    const Drawing& Get(const std::string& part);
+
+private:
+    const Drawing& Read(const std::string& part);
+    std::shared_ptr<const std::vector<unsigned char>> Picture(const std::string& part);
+
+    const Package& package_;
+    std::mutex mutex_;
+    std::map<std::string, Drawing, std::less<>> drawings_;
+    std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>, std::less<>> pictures_;
 };
 
 // What every sheet of one workbook is read with: all of it is only read,
@@ -76,6 +132,7 @@ struct SheetContext {
     const std::vector<CellStyle>& styles;
     const ReadLimits& limits;
     CellBudget& budget;
+    SharedDrawings& drawings;
 };
 
 // More than a cell's 32,767 characters; a text no longer in bytes cannot

@@ -14,7 +14,7 @@ namespace {
 struct Font {
     bool bold = false;
     double size = 11.0;
-    std::string name;
+    rt::SharedText name;  // held once, however many styles use the font
 };
 
 bool FlagOn(const pugi::xml_node& node) {
@@ -40,7 +40,7 @@ std::vector<Font> ReadFonts(const pugi::xml_node& fonts) {
         f.bold = FlagOn(Child(font, "b"));
         if (pugi::xml_node sz = Child(font, "sz")) f.size = NumberAttribute(sz.attribute("val"), 11.0);
         if (!(f.size >= 1 && f.size <= 409)) f.size = 11.0;
-        f.name = Child(font, "name").attribute("val").value();
+        f.name = rt::SharedText(Child(font, "name").attribute("val").value());
         list.push_back(f);
     }
     return list;
@@ -89,13 +89,45 @@ T Pick(const std::vector<T>& list, size_t index, const T& fallback, const char* 
     return list[index];
 }
 
+// A number format and whether it shows dates, worked out once however many
+// styles use it.
+struct NumberFormat {
+    rt::SharedText code;
+    bool isDate;
+};
+
+class NumberFormats {
+public:
+    explicit NumberFormats(const pugi::xml_node& numFmts) {
+        for (pugi::xml_node fmt : numFmts.children()) {
+            if (LocalName(fmt) != "numFmt") continue;
+            const int32_t id = fmt.attribute("numFmtId").as_int(-1);
+            std::string code = UnescapeText(fmt.attribute("formatCode").value());
+            const bool isDate = BuiltinDate(id) || IsDateFormat(code);
+            custom_[id] = {Code(std::move(code)), isDate};
+        }
+    }
+    const NumberFormat& operator[](int32_t id) {
+        if (const auto it = custom_.find(id); it != custom_.end()) return it->second;
+        auto it = builtin_.find(id);
+        if (it == builtin_.end()) {
+            it = builtin_.emplace(id, NumberFormat{Code(std::string(BuiltinNumberFormat(id))), BuiltinDate(id)}).first;
+        }
+        return it->second;
+    }
+
+private:
+    static bool BuiltinDate(int32_t id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
+    static rt::SharedText Code(std::string code) {
+        return code.empty() ? GeneralNumberFormat() : rt::SharedText(std::move(code));
+    }
+    std::map<int32_t, NumberFormat> custom_, builtin_;
+};
+
 }  // namespace
 
 std::vector<CellStyle> ReadStyles(const pugi::xml_node& styleSheet) {
-    std::map<int32_t, std::string> numberFormats;
-    for (pugi::xml_node fmt : Child(styleSheet, "numFmts").children())
-        if (LocalName(fmt) == "numFmt")
-            numberFormats[fmt.attribute("numFmtId").as_int(-1)] = UnescapeText(fmt.attribute("formatCode").value());
+    NumberFormats numberFormats(Child(styleSheet, "numFmts"));
     const std::vector<Font> fonts = ReadFonts(Child(styleSheet, "fonts"));
     const std::vector<std::optional<int32_t>> fills = ReadFills(Child(styleSheet, "fills"));
     const std::vector<uint8_t> borders = ReadBorders(Child(styleSheet, "borders"));
@@ -103,12 +135,9 @@ std::vector<CellStyle> ReadStyles(const pugi::xml_node& styleSheet) {
     for (pugi::xml_node xf : Child(styleSheet, "cellXfs").children()) {
         if (LocalName(xf) != "xf") continue;
         CellStyle style;
-        const int32_t numFmtId = xf.attribute("numFmtId").as_int(0);
-        const auto custom = numberFormats.find(numFmtId);
-        std::string code = custom != numberFormats.end() ? custom->second : std::string(BuiltinNumberFormat(numFmtId));
-        style.format.numberFormat = code.empty() ? "General" : code;
-        style.isDate = (numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 45 && numFmtId <= 47) ||
-                       (custom != numberFormats.end() && IsDateFormat(code));
+        const NumberFormat& number = numberFormats[xf.attribute("numFmtId").as_int(0)];
+        style.format.numberFormat = number.code;
+        style.isDate = number.isDate;
         const Font font = Pick(fonts, xf.attribute("fontId").as_uint(0), Font{}, "font");
         style.format.bold = font.bold;
         style.format.fontSize = font.size;

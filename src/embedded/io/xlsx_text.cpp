@@ -156,6 +156,22 @@ std::string EscapeText(std::string_view utf8) {
     return out;
 }
 
+std::string XmlName(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();) {
+        char32_t c = 0;
+        const size_t length = DecodeUtf8(utf8, at, c);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        if (!XmlCannotCarry(c) && c != '\t' && c != '\n') out.append(utf8.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
 std::string UnescapeText(std::string_view stored) {
     if (stored.find("_x") == std::string_view::npos) return std::string(stored);
     std::string out;

@@ -20,6 +20,10 @@ size_t CodePointCount(std::string_view utf8);
 // and characters XML cannot carry (controls other than tab and line feed,
 // U+FFFE, U+FFFF) become "_xHHHH_".
 std::string EscapeText(std::string_view utf8);
+// A name (of a control, a picture) as an attribute can carry it: names
+// have no escape of their own, so the characters XML cannot carry and bytes
+// that are not UTF-8 are left out.
+std::string XmlName(std::string_view utf8);
 // False when EscapeText would return the text unchanged (the common case).
 bool NeedsEscape(std::string_view utf8);
 // The reverse, for every text read from a file.

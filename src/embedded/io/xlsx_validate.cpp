@@ -60,8 +60,8 @@ std::string ValueProblem(const rt::Variant& value) {
 std::string FormatProblem(const CellFormat& format) {
     if (!(format.fontSize >= 1 && format.fontSize <= 409)) return "the font size lies outside 1 to 409";
     if (format.fillColor && (*format.fillColor < 0 || *format.fillColor > 0xFFFFFF)) return "the fill colour is not RGB";
-    if (format.fontName.size() > 31 || !IsValidUtf8(format.fontName)) return "the font name cannot be saved";
-    if (format.numberFormat.empty() || format.numberFormat.size() > 255 || !IsValidUtf8(format.numberFormat))
+    if (format.fontName.size() > 31 || !IsValidUtf8(format.fontName.Str())) return "the font name cannot be saved";
+    if (format.numberFormat.empty() || format.numberFormat.size() > 255 || !IsValidUtf8(format.numberFormat.Str()))
         return "the number format cannot be saved";
     return "";
 }

@@ -247,7 +247,9 @@ private:
                           rt::Variant(), format);
     }
 
-    void WritePageSetup(lxw_worksheet* ws, const EmbeddedPageSetup& setup) {
+    // A hidden sheet gets no print area: some programs print every sheet
+    // that has one, hidden or not.
+    void WritePageSetup(lxw_worksheet* ws, const EmbeddedPageSetup& setup, bool hidden) {
         if (setup.Orientation() == host::xlLandscape) Lxw().worksheet_set_landscape(ws);
         Lxw().worksheet_set_paper(ws, static_cast<uint8_t>(setup.PaperSize()));
         Lxw().worksheet_set_margins(ws, setup.LeftMargin() / 72, setup.RightMargin() / 72, setup.TopMargin() / 72,
@@ -266,7 +268,7 @@ private:
             Lxw().worksheet_set_print_scale(ws,
                                             static_cast<uint16_t>(std::clamp(std::lround(rt::CDbl(zoom)), 10L, 400L)));
         }
-        if (const auto area = ParseAddress(setup.PrintArea()))
+        if (const auto area = ParseAddress(setup.PrintArea()); area && !hidden)
             Check(Lxw().worksheet_print_area(ws, area->top - 1, static_cast<lxw_col_t>(area->left - 1),
                                              area->bottom - 1, static_cast<lxw_col_t>(area->right - 1)),
                   "print area");
@@ -282,7 +284,7 @@ private:
         options.y_offset = static_cast<int32_t>(std::lround(shape.Top() * 4 / 3));
         options.x_scale = shape.Width() * 4 / 3 / (info.width * 96 / info.xDpi);
         options.y_scale = shape.Height() * 4 / 3 / (info.height * 96 / info.yDpi);
-        std::string name = shape.Name();
+        std::string name = XmlName(shape.Name());
         options.description = name.data();
         Check(Lxw().worksheet_insert_image_buffer_opt(ws, 0, 0, bytes.data(), bytes.size(), &options),
               "picture " + shape.Name());
@@ -297,7 +299,7 @@ private:
         for (const auto& [row, height] : data.RowHeights())
             Check(Lxw().worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr), "row height");
         WriteCells(ws, data);
-        WritePageSetup(ws, data.PageSetup());
+        WritePageSetup(ws, data.PageSetup(), sheet.visible != host::xlSheetVisible);
         for (const auto& shape : data.Shapes())
             if (!shape.FillState().PictureBytes().empty()) WritePicture(ws, shape);
     }

@@ -86,34 +86,25 @@ void CheckPartName(const std::string& name) {
         Fail("the part name '" + name + "' points outside the package");
 }
 
-// Inflates into the part's own string while a whole chunk fits in the size
-// the directory claims; the rest (a last short chunk, or what a false claim
-// leaves) goes through `scratch`, one chunk long and kept for every part. A
-// chunk is always asked for whole, so the reads, and where a damaged part
-// fails, are the same whatever the claim.
-std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit, char* scratch, size_t expected = 0) {
+// Inflates chunk by chunk through `scratch`, one chunk long and kept for
+// every part: the part's string grows only as its bytes really inflate,
+// whatever size the directory claims.
+std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit, char* scratch) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) Fail("the part '" + name + "' cannot be opened");
-    std::string data(std::min(expected, limit), '\0');  // one allocation, not one per doubling
-    size_t size = 0;
+    std::string data;
     for (;;) {
-        char* into = data.size() - size >= kChunk ? data.data() + size : scratch;
-        const int got = unzReadCurrentFile(zip, into, static_cast<unsigned>(kChunk));
+        const int got = unzReadCurrentFile(zip, scratch, static_cast<unsigned>(kChunk));
         if (got < 0) {
             unzCloseCurrentFile(zip);
             Fail("the part '" + name + "' is corrupt or cut short");
         }
         if (got == 0) break;
-        if (size + static_cast<size_t>(got) > limit) {
+        if (data.size() + static_cast<size_t>(got) > limit) {
             unzCloseCurrentFile(zip);
             Fail("the part '" + name + "' inflates past its limit");
         }
-        if (into == scratch) {
-            data.resize(size);
-            data.append(scratch, static_cast<size_t>(got));
-        }
-        size += static_cast<size_t>(got);
+        data.append(scratch, static_cast<size_t>(got));
     }
-    data.resize(size);
     const int closed = unzCloseCurrentFile(zip);
     if (closed == UNZ_CRCERROR) Fail("the part '" + name + "' fails its CRC check");
     if (closed != UNZ_OK) Fail("the part '" + name + "' cannot be read");
@@ -147,11 +138,10 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
         CheckPartName(name);
         if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
             Fail("the part '" + name + "' uses an unknown compression");
+        if (info.compressed_size > bytes.size())
+            Fail("the part '" + name + "' claims more compressed bytes than the file holds");
         const size_t limit = std::min(limits.maxPartBytes, limits.maxTotalBytes - total);
-        // The size the directory claims, no more than deflate can make of the stored bytes.
-        const uint64_t expected = std::min<uint64_t>(info.uncompressed_size, info.compressed_size * 1032 + 1024);
-        std::string data =
-            ReadCurrent(zip.get(), name, limit, scratch.get(), static_cast<size_t>(std::min<uint64_t>(expected, limit)));
+        std::string data = ReadCurrent(zip.get(), name, limit, scratch.get());
         total += data.size();
         if (!parts.emplace(std::move(name), std::move(data)).second) Fail("a part name appears twice");
     }

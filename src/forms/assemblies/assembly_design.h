@@ -55,6 +55,13 @@ struct CommonBlock {
 // sizes the form.
 void AddCommonInputs(host::FormDesign& design, const CommonBlock& block);
 
+// The last of a form's common inputs: once the loader has written it, the
+// form holds every common input (it must be a stored one).
+template <size_t N>
+constexpr const char* LastCommonInput(const CommonInput (&inputs)[N]) {
+    return inputs[N - 1].name;
+}
+
 // The stored common inputs in order.
 std::vector<std::string> StoredCommonNames(const CommonBlock& block);
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/entry_args.h"
+#include "base/form_registry.h"
 #include "base/library.h"
 #include "base/table_index.h"
 #include "catalogue/stringer_lists.h"
@@ -77,6 +78,28 @@ constexpr GroupOption kStringerRolled{
 
 void RecalcAll(Library& lib, host::Form& form) { RecalcAllRows(lib, form, &kTable); }
 
+// The factory inputs of ladder 1 are weighed again once its weight box has
+// been emptied: a ladder that shows no weight would leave the bill.
+void RecalcFirstLadder(Library& lib, host::Form&) {
+    int16_t row = 1;
+    RecalcCagedLadderRow(lib, row);
+}
+
+// A group with nothing stored shows the side the design enables, as Clear
+// leaves it: flat-bar stringers, parallel hoops, seven bars.
+constexpr const char* kStringerOptions[] = {"optStrBar", "optStrRol"};
+constexpr const char* kHoopOptions[] = {"optCagLadHooTypCon", "optCagLadHooTypPar"};
+constexpr const char* kBarOptions[] = {"optCagLadVerNum5", "optCagLadVerNum7", "optCagLadVerNum9"};
+constexpr StoredChoice kStoredChoices[] = {
+    {kStringerOptions, &kCagedLadderStringerType, 1},
+    {kHoopOptions, &kCagedLadderHoopType, 2},
+    {kBarOptions, nullptr, 2},
+};
+void ShowChoices(Library& lib, std::string& formName) {
+    host::Form* form = FindLoadedForm(lib, formName);
+    if (form != nullptr) ShowStoredChoices(*form, kStoredChoices);
+}
+
 bool PrepareDefault(Library& lib, host::Form& form) {
     ClearFormInputs(lib, form);
     return true;
@@ -144,7 +167,8 @@ constexpr RegionCell kRegionCells[] = {
     {48, "txtCagLadRem1"},
 };
 constexpr const char* kFactoryBlanks[] = {"txtStringerSecUniWei", "txtCagLadWei1"};
-constexpr DefaultRegion kRegion{kForm, 4, 5, kRegionCells, kFactoryBlanks, &PrepareDefault, &RecalcAll};
+constexpr DefaultRegion kRegion{
+    kForm, 4, 5, kRegionCells, kFactoryBlanks, &PrepareDefault, &RecalcAll, &RecalcFirstLadder};
 
 #define KALVO_COMMON(control) FormHandler<&OnCommonInputChange, &kTable>("fmCagLad." control "_Change")
 constexpr EntryDecl kEntries[] = {
@@ -187,11 +211,13 @@ void AfterClear(Library& lib, host::Form& form) {
     rt::Step([&] { SetCagedLadderHoopType(lib, parallel); });
 }
 
+// The option groups are settled once the last common input is in.
 void AdjustBlock(StoreBlock& block) {
     block.common = StoredCommonNames(kCommonBlock);
     block.hooks = {{"cmbStringerProTyp", &FillCagedLadderStringerProfileList, false},
                    {"cmbStringerPro", &FillCagedLadderStringerSectionList, true},
-                   {"cmbStringerSec", nullptr, true}};
+                   {"cmbStringerSec", nullptr, true},
+                   {LastCommonInput(kCommon), &ShowChoices, false}};
 }
 
 constexpr FrameTable kTables[] = {

@@ -101,6 +101,7 @@ void RegionFactory(Library& lib, host::Form& form, const DefaultRegion* region) 
         }
     }
     for (const char* box : region->factoryBlanks) rt::Step([&] { form.Controls(box).SetValue(std::string()); });
+    if (region->afterFactory != nullptr) rt::Step([&] { region->afterFactory(lib, form); });
 }
 
 rt::Variant DefaultSection(Library& lib, const char* sheetName, const std::string& profile, bool sixteenBitRows) {

@@ -6,7 +6,8 @@
 //            the split-up switch, then recalculates every row;
 //   Set      writes the form into the user column;
 //   Factory  fills the form from the factory column with the handlers
-//            running, then blanks the region's result boxes.
+//            running, then blanks the region's result boxes (and, where the
+//            region says, weighs again).
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,8 @@ struct DefaultRegion {
     bool (*prepare)(Library& lib, host::Form& form);
     // Default: the form's RecalcAllRows.
     void (*recalcAll)(Library& lib, host::Form& form);
+    // Factory: what runs after the result boxes are blanked (nullptr: nothing).
+    void (*afterFactory)(Library& lib, host::Form& form) = nullptr;
 };
 
 // The button routines over a region; form is the form the button sits on.

@@ -7,6 +7,7 @@
 #include "base/library.h"
 #include "base/screen_updating.h"
 #include "host/forms.h"
+#include "runtime/convert.h"
 #include "runtime/error.h"
 #include "weights/weight_support.h"
 
@@ -103,6 +104,39 @@ void RunStep(host::Form& form, const GroupStep& step) {
     }
 }
 
+bool SwitchesEnabled(const GroupStep& step) { return step.op == Enable || step.op == Disable; }
+
+// The option chosen, by mode; 0 when none is (a value that is no Boolean
+// counts as not chosen).
+int16_t ChosenMode(host::Form& form, std::span<const char* const> options) {
+    for (size_t i = 0; i < options.size(); ++i) {
+        bool chosen = false;
+        rt::Step([&] { chosen = rt::CBool(form.Controls(options[i]).Value()); });
+        if (chosen) return static_cast<int16_t>(i + 1);
+    }
+    return 0;
+}
+
+void ShowStoredChoice(host::Form& form, const StoredChoice& choice) {
+    int16_t mode = ChosenMode(form, choice.options);
+    if (mode == 0 && choice.fallback > 0) {
+        rt::Step([&] { form.Controls(choice.options[choice.fallback - 1]).SetValue(true); });
+        mode = ChosenMode(form, choice.options);
+    }
+    if (choice.group == nullptr) return;
+    if (mode == 1 || mode == 2) {
+        for (const GroupStep& step : mode == 1 ? choice.group->mode1 : choice.group->mode2) {
+            if (SwitchesEnabled(step)) rt::Step([&] { RunStep(form, step); });
+        }
+        return;
+    }
+    for (std::span<const GroupStep> side : {choice.group->mode1, choice.group->mode2}) {
+        for (const GroupStep& step : side) {
+            if (SwitchesEnabled(step)) rt::Step([&] { form.Controls(step.control).SetEnabled(false); });
+        }
+    }
+}
+
 }  // namespace
 }  // namespace option_groups
 
@@ -119,6 +153,10 @@ void SetOptionGroup(Library& lib, const OptionGroup& group, int16_t mode) {
     if (form == nullptr || (mode != 1 && mode != 2)) return;
     for (const GroupStep& step : mode == 1 ? group.mode1 : group.mode2)
         rt::Step([&] { option_groups::RunStep(*form, step); });
+}
+
+void ShowStoredChoices(host::Form& form, std::span<const StoredChoice> choices) {
+    for (const StoredChoice& choice : choices) option_groups::ShowStoredChoice(form, choice);
 }
 
 void SetCagedLadderHoopType(Library& lib, int16_t& mode) { SetOptionGroup(lib, kCagedLadderHoopType, mode); }

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <span>
 
+namespace kalvo::host {
+class Form;
+}
+
 namespace kalvo {
 
 class Library;
@@ -42,6 +46,18 @@ extern const OptionGroup kStaircaseBracing;
 // other than 1 or 2, or a form that is not loaded, changes nothing. The
 // flags are not touched, so every write raises its control's handler.
 void SetOptionGroup(Library& lib, const OptionGroup& group, int16_t mode);
+
+// A group as its form shows it from the store, so that what is shown is what
+// is weighed: the option stored as chosen, else the fallback (0: none stays
+// chosen). The group's inputs and labels take the enabled states of the
+// chosen side; with none chosen every one of them is disabled. Nothing is
+// blanked and the flags are not touched (the loader holds the handlers off).
+struct StoredChoice {
+    std::span<const char* const> options;  // in mode order
+    const OptionGroup* group;              // nullptr: options without inputs
+    int16_t fallback;                      // the mode chosen when none is stored
+};
+void ShowStoredChoices(host::Form& form, std::span<const StoredChoice> choices);
 
 void SetCagedLadderHoopType(Library& lib, int16_t& mode);
 void SetCagedLadderStringerType(Library& lib, int16_t& mode);

@@ -108,10 +108,9 @@ void OnRetrieveBackupClick(Library& lib, host::Form& form) {
     rt::Variant style = int32_t{rt::kStyleYesNoExclDefaultNo};
     ShowMessage(lib, &form, state.varMsg, style);
     if (state.lngMsgAnswer != rt::vbYes) return;
-    // The form shows the backup: what it held before is not stored over it.
-    // Without a backup retrieved it keeps what it holds.
+    // Every form shows the backup: what they held before is not stored over
+    // it. Without a backup retrieved nothing changes, on screen or in the store.
     if (RetrieveBackupIntoStore(lib)) ShowReplacedInputForm(lib, std::string(kFormName));
-    else ShowInputForm(lib, std::string(kFormName), "");
 }
 
 void UserFormQueryClose(Library& lib, host::Form&, int16_t& cancel, int16_t& closeMode) {

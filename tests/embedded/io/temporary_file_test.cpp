@@ -3,6 +3,7 @@
 #include "embedded/io/temporary_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,102 @@ TEST_F(TemporaryFileTest, NameIsUniqueInTheTargetFolderAndKeepsTheOldPermissions
         EXPECT_EQ(fs::status(path).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
+}
+
+// A new file is as private as the user's umask makes new files; a file
+// replaced keeps its own mode whatever the umask.
+TEST_F(TemporaryFileTest, NewFileTakesTheUmaskAndAReplacedOneKeepsItsMode) {
+    const mode_t saved = umask(0);
+    for (const auto& [mask, mode] : {std::pair{mode_t{077}, 0600u}, std::pair{mode_t{022}, 0644u}}) {
+        SCOPED_TRACE(mask);
+        umask(mask);
+        fs::remove(target);
+        for (int time = 0; time < 2; ++time) {  // made, then replaced
+            TemporaryFile temporary{target};
+            Write(temporary.Path(), "pdf");
+            temporary.Commit();
+            struct stat made {};
+            ASSERT_EQ(stat(target.c_str(), &made), 0);
+            EXPECT_EQ(made.st_mode & 07777, mode) << time;
+        }
+    }
+    chmod(target.c_str(), 0640);
+    umask(077);
+    TemporaryFile temporary{target};
+    Write(temporary.Path(), "again");
+    temporary.Commit();
+    umask(saved);
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The temporary adds 12 bytes to the name: a name the folder just takes
+// is still written, through a temporary of a shortened name.
+TEST_F(TemporaryFileTest, LongestNamesAreWritten) {
+    const long most = pathconf(folder.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(most, 20);
+    const std::string ascii = (folder / std::string(static_cast<size_t>(most) - 5, 'n')).string() + ".xlsx";
+    // Two-byte letters: the shortened name still ends on a whole one.
+    const std::string accented = (folder / "").string() + [&] {
+        std::string name;
+        while (name.size() + 2 <= static_cast<size_t>(most) - 4) name += "\xC3\xA9";
+        return name + ".pdf";
+    }();
+    for (const std::string& path : {ascii, accented}) {
+        TemporaryFile temporary{path};
+        const std::string name = fs::path(temporary.Path()).filename().string();
+        EXPECT_LE(name.size(), static_cast<size_t>(most));
+        EXPECT_EQ(name.substr(name.size() - 5), ".part");
+        const std::string stem = name.substr(0, name.size() - 12);
+        EXPECT_EQ(fs::path(path).filename().string().rfind(stem, 0), 0u) << name;
+        if (path == accented) {
+            EXPECT_EQ(stem.size() % 2, 0u) << name;
+        }
+        Write(temporary.Path(), "long");
+        temporary.Commit();
+        EXPECT_EQ(Read(path), "long");
+    }
+    EXPECT_EQ(Names().size(), 2u);
+}
+
+// In a sticky folder (as /tmp) a user may write another user's file but
+// not replace it: the reason says so. Needs root to act as two users.
+TEST_F(TemporaryFileTest, StickyFolderRefusalSaysWhy) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    Write(target, "root's");
+    chmod(target.c_str(), 0666);
+    chmod(folder.c_str(), 01777);
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipe_ends[0]);
+        std::string what = "no refusal";
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        try {
+            TemporaryFile temporary{target};
+            Write(temporary.Path(), "nobody's");
+            temporary.Commit();
+        } catch (const std::system_error& e) {
+            what = e.what();
+        }
+        if (write(pipe_ends[1], what.data(), what.size()) < 0) _exit(3);
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    std::string what;
+    char buffer[256];
+    for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) what.append(buffer, static_cast<size_t>(got));
+    close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(what,
+              "the file belongs to another user, and its folder lets only a file's owner replace it: "
+              "Operation not permitted");
+    EXPECT_EQ(Read(target), "root's");
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.pdf"});
 }
 
 TEST_F(TemporaryFileTest, NoTemporaryLeftAfterAFailure) {

@@ -1,5 +1,5 @@
 // The reader's work is bounded by what a file holds: column ranges stay
-// ranges, shared strings are counted and their repeats paid for, and the
+// ranges, shared strings are counted and each held once, and the
 // DOCTYPE check sees the part as the parser does.
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST(XlsxBounds, AWidthOverEveryColumnIsSavedAsOneRange) {
     EXPECT_EQ(data.ColumnWidth(host::kSheetColumns), 12.71);
 }
 
-TEST(XlsxBounds, SharedStringsAreCountedBoundedAndTheirRepeatsPaidFor) {
+TEST(XlsxBounds, SharedStringsAreCountedBoundedAndEachHeldOnce) {
     const std::string oneCell = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
     xlsx::ReadLimits three;
     three.maxSharedStrings = 3;
@@ -97,12 +97,14 @@ TEST(XlsxBounds, SharedStringsAreCountedBoundedAndTheirRepeatsPaidFor) {
                   .find("a shared string is longer than 32,767 characters"),
               std::string::npos);
 
-    // One long text in every cell of a small file: its repeats pass the file's size.
+    // One long text in every cell of a small file: every cell refers to the one text.
     std::string rows;
     for (int row = 1; row <= 5000; ++row)
         rows += "<row r=\"" + std::to_string(row) + "\"><c t=\"s\"><v>0</v></c></row>";
-    EXPECT_NE(Outcome(WithSheet(rows, longest)).find("the cells repeat more text than the file holds"),
-              std::string::npos);
+    const WorkbookImage image = xlsx::ReadWorkbookBytes(WithSheet(rows, longest), "repeat.xlsx");
+    const SheetData& data = image.sheets.at(0).data;
+    EXPECT_EQ(data.Get(1, 1).AsString().size(), xlsx::kMaxCellText);
+    EXPECT_EQ(data.Get(1, 1).AsString().data(), data.Get(5000, 1).AsString().data());
     EXPECT_NE(Outcome(WithSheet("<row r=\"1\"><c t=\"inlineStr\"><is><t>" + std::string(xlsx::kMaxCellText + 1, 'y') +
                                 "</t></is></c></row>"))
                   .find("a cell text is longer than 32,767 characters"),

@@ -3,6 +3,9 @@
 // reader gives the texts back as controls of those names.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <random>
 
 #include "embedded/io/xlsx_persistence.h"
 #include "embedded/io/xlsx_reader.h"
@@ -159,6 +162,50 @@ TEST(XlsxControls, AControlTextThatIsNoUtf8IsRefusedBeforeWriting) {
         EXPECT_THAT(e.Description(), HasSubstr("control 'txtBad' on Data: its text is not valid UTF-8"));
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("book.xlsx")));
+}
+
+// A name has no escape of its own in the drawing: a character XML cannot
+// carry (it would be written as "&#27;", which no reader accepts) is left out.
+TEST(XlsxControls, AControlNameKeepsOnlyWhatXmlCarries) {
+    TempFolder folder;
+    WorkbookImage image;
+    image.sheets.push_back({"Data", host::xlSheetVisible, {}});
+    Add(image.sheets[0].data, "txt\x1b[2J\x01Name\x7f", Kind::TextBox, Cell(1, 1), rt::Variant("x"));
+    XlsxPersistence().Write(folder.File("book.xlsx"), image);
+    const auto parts = xlsx::ReadZip(testing::ReadBytes(folder.File("book.xlsx")), {});
+    const std::string& drawing = parts.at("xl/drawings/drawing1.xml");
+    EXPECT_THAT(drawing, HasSubstr("name=\"txt[2JName\x7f\""));
+    EXPECT_THAT(drawing, Not(HasSubstr("&#")));
+    EXPECT_EQ(ShownOf(XlsxPersistence().Read(folder.File("book.xlsx")).sheets[0].data),
+              (std::vector<Shown>{{"txt[2JName\x7f", "x", Cell(1, 1)}}));
+}
+
+// A disk that fills while the text boxes are added (the package without them
+// fits, with them not): the reason is told, and nothing is left behind.
+TEST(XlsxControls, AFullDiskWhileAddingTheControlsSaysSo) {
+    TempFolder folder;
+    const std::string disk = folder.File("disk");
+    std::filesystem::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small disk here";
+    WorkbookImage image;
+    image.sheets.push_back({"Data", host::xlSheetVisible, {}});
+    std::mt19937 random(7);
+    for (int32_t row = 1; row <= 20; ++row) {
+        std::string text(20000, ' ');
+        for (char& c : text) c = static_cast<char>('a' + random() % 26);  // does not deflate much
+        Add(image.sheets[0].data, "txt" + std::to_string(row), Kind::TextBox, Cell(row, 1), rt::Variant(text));
+    }
+    std::string why;
+    try {
+        XlsxPersistence().Write(disk + "/book.xlsx", image);
+    } catch (const rt::Error& e) {
+        why = e.Description();
+    }
+    const bool empty = std::filesystem::is_empty(disk);
+    umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_THAT(why, HasSubstr("The file could not be written (text boxes): "));
+    EXPECT_THAT(why, HasSubstr(": No space left on device."));
+    EXPECT_TRUE(empty);
 }
 
 }  // namespace

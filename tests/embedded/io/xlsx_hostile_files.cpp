@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "xlsx_test_files.h"
@@ -36,6 +37,69 @@ std::string TextBoxAnchor(const std::string& name, const std::string& column, co
            "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"" + name +
            "\"/><xdr:cNvSpPr txBox=\"1\"/></xdr:nvSpPr><xdr:txBody><a:bodyPr/><a:p><a:r><a:t>" + text +
            "</a:t></a:r></a:p></xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>";
+}
+
+std::vector<ZipPart> SheetsSharingADrawing(int sheets, const std::string& anchors, const std::vector<ZipPart>& media) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const std::string relsHead =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    auto parts = MinimalWorkbookParts();
+    SetPart(parts, "xl/worksheets/sheet1.xml", nullptr);
+    std::string list;
+    std::string workbookRels = relsHead;
+    for (int i = 1; i <= sheets; ++i) {
+        const std::string n = std::to_string(i);
+        list += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        workbookRels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet" + n +
+                        ".xml\"/>";
+        parts.push_back({"xl/worksheets/sheet" + n + ".xml",
+                         "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                         "main\" xmlns:r=\"" + rel.substr(0, rel.size() - 1) +
+                             "\"><sheetData/><drawing r:id=\"rId1\"/></worksheet>"});
+        parts.push_back({"xl/worksheets/_rels/sheet" + n + ".xml.rels",
+                         relsHead + "<Relationship Id=\"rId1\" Type=\"" + rel +
+                             "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>"});
+    }
+    SetPart(parts, "xl/workbook.xml",
+            ("<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"" + rel.substr(0, rel.size() - 1) + "\"><sheets>" + list + "</sheets></workbook>")
+                .c_str());
+    SetPart(parts, "xl/_rels/workbook.xml.rels", (workbookRels + "</Relationships>").c_str());
+    std::string drawingRels = relsHead;
+    for (size_t i = 0; i < media.size(); ++i) {
+        drawingRels += "<Relationship Id=\"rIdP" + std::to_string(i + 1) + "\" Type=\"" + rel +
+                       "image\" Target=\"../media/" + media[i].name.substr(media[i].name.rfind('/') + 1) + "\"/>";
+        parts.push_back(media[i]);
+    }
+    parts.push_back({"xl/drawings/_rels/drawing1.xml.rels", drawingRels + "</Relationships>"});
+    parts.push_back({"xl/drawings/drawing1.xml",
+                     "<?xml version=\"1.0\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                     "spreadsheetDrawing\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"" +
+                         rel.substr(0, rel.size() - 1) + "\">" + anchors + "</xdr:wsDr>"});
+    return parts;
+}
+
+std::string PictureAnchor(const std::string& rId) {
+    return "<xdr:oneCellAnchor><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"3\" name=\"Picture\"/></xdr:nvPicPr>"
+           "<xdr:blipFill><a:blip r:embed=\"" + rId + "\"/></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+           "<a:ext cx=\"12700\" cy=\"12700\"/></a:xfrm></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>";
+}
+
+std::string WithClaims(std::string zip, const std::string& prefix, uint32_t uncompressed, uint32_t compressed) {
+    const auto put = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    // The local header (sizes at 18 and 22, name at 30) and the directory's
+    // (sizes at 20 and 24, name at 46).
+    for (const auto& [signature, sizesAt, nameAt] :
+         {std::tuple{std::string("PK\x03\x04"), size_t{18}, size_t{30}},
+          std::tuple{std::string("PK\x01\x02"), size_t{20}, size_t{46}}})
+        for (size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 4)) {
+            if (zip.compare(at + nameAt, prefix.size(), prefix) != 0) continue;
+            if (compressed) put(at + sizesAt, compressed);
+            if (uncompressed) put(at + sizesAt + 4, uncompressed);
+        }
+    return zip;
 }
 
 namespace {

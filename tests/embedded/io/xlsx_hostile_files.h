@@ -2,9 +2,12 @@
 // refuse, with the words its reason holds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "xlsx_test_files.h"
 
 namespace kalvo::embedded::testing {
 
@@ -26,5 +29,17 @@ std::string WithDrawing(const std::string& anchors, const std::string& prolog = 
 // A text box anchor as drawings hold them: name, top-left cell (0-based) and text.
 std::string TextBoxAnchor(const std::string& name, const std::string& column, const std::string& row,
                           const std::string& text);
+
+// A workbook of `sheets` sheets, each showing the one drawing part holding
+// these anchors; `media` are added as they are (the pictures the anchors use
+// by relationship ids "rIdP<n>", n from 1).
+std::vector<ZipPart> SheetsSharingADrawing(int sheets, const std::string& anchors,
+                                           const std::vector<ZipPart>& media = {});
+// A picture anchor showing the drawing's picture of relationship id `rId`.
+std::string PictureAnchor(const std::string& rId);
+// The zip with the sizes its directory and local headers give every part
+// whose name starts with `prefix` replaced: what a hostile file claims.
+// A claim of 0 leaves that size as it is.
+std::string WithClaims(std::string zip, const std::string& prefix, uint32_t uncompressed, uint32_t compressed);
 
 }  // namespace kalvo::embedded::testing

@@ -130,9 +130,14 @@ TEST(XlsxFuzzSeeds, WrittenWhenAsked) {
     if (!folder || !*folder) GTEST_SKIP() << "KALVO_FUZZ_SEEDS is not set";
     std::filesystem::create_directories(folder);
     int n = 0;
+    // A big seed is too big to mutate usefully and slows every execution
+    // that grows from it: the bombs and the drawing of 10,001 text boxes
+    // stay unit-test fixtures only.
+    constexpr size_t kMaxSeedBytes = 16 * 1024;
     for (const auto& c : HostileCases()) {
-        if (std::string_view(c.name).find("bomb") != std::string_view::npos) continue;  // too big to mutate usefully
-        testing::WriteBytes(std::string(folder) + "/hostile-" + std::to_string(++n) + ".xlsx", c.make());
+        const std::string bytes = c.make();
+        if (bytes.size() > kMaxSeedBytes) continue;
+        testing::WriteBytes(std::string(folder) + "/hostile-" + std::to_string(++n) + ".xlsx", bytes);
     }
     WorkbookImage image;
     image.sheets.push_back({"FormData", host::xlSheetVisible, {}});

@@ -8,7 +8,9 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -64,11 +66,11 @@ constexpr double kBound = 32;
 
 struct Worst {
     const char* what;
-    std::string sheetData;
-    std::string sharedStrings;
-    std::string styles;
+    std::vector<testing::ZipPart> parts;
     size_t maxCells;
     const char* outcome;  // "read", or words of the reason
+    // What the zip's directory claims instead of the truth, when it lies.
+    std::function<std::string(std::string)> claims = {};
 };
 
 std::string Repeat(const std::string& piece, size_t times) {
@@ -88,10 +90,9 @@ protected:
     // Reads the file; returns the outcome and sets the peak it held, per
     // inflated byte.
     std::string Read(const Worst& worst, double& perByte) {
-        const auto parts = MinimalWorkbookParts(worst.sheetData, worst.sharedStrings, worst.styles);
         size_t inflated = 0;
-        for (const auto& part : parts) inflated += part.data.size();
-        const std::string zip = MakeZip(parts);
+        for (const auto& part : worst.parts) inflated += part.data.size();
+        const std::string zip = worst.claims ? worst.claims(MakeZip(worst.parts)) : MakeZip(worst.parts);
         xlsx::ReadLimits limits;
         limits.maxCells = worst.maxCells;
         limits.maxSharedStrings = 200000;  // a tenth of the real limit keeps the test quick
@@ -112,25 +113,53 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
     const std::string bold = "<fonts><font/><font><b/></font></fonts><cellXfs><xf/><xf fontId=\"1\"/></cellXfs>";
     const std::string oneText = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
     const std::string longest = "<si><t>" + std::string(32767, 'x') + "</t></si>";
-    const Worst cases[] = {
-        {"empty shared strings past their limit", oneText, Repeat("<si/>", 200001), "", 2000000,
+    const auto sheet = [](const std::string& sheetData, const std::string& sst = "", const std::string& styles = "") {
+        return MinimalWorkbookParts(sheetData, sst, styles);
+    };
+    // Repetition: one long number format, one drawing, one picture, each
+    // used many times over.
+    const std::string format =
+        "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(32000, '0') + "\"/></numFmts>";
+    const std::string formatOnce = format + "<cellXfs><xf/><xf numFmtId=\"164\"/></cellXfs>";
+    const std::string formatInEveryStyle = format + "<cellXfs>" + Repeat("<xf numFmtId=\"164\"/>", 100000) + "</cellXfs>";
+    std::string boxes;
+    for (int i = 0; i < 20; ++i) boxes += testing::TextBoxAnchor("box" + std::to_string(i), "1", "1", std::string(2000, 'q'));
+    const testing::ZipPart picture{"xl/media/image1.png", std::string(size_t{10} << 20, '\0')};
+    // Claims: parts far smaller than their directory says.
+    std::vector<testing::ZipPart> claimed = MinimalWorkbookParts();
+    for (int i = 0; i < 1000; ++i) claimed.push_back({"xl/media/claim" + std::to_string(i) + ".bin", std::string(300, 'c')});
+    const std::vector<testing::ZipPart> fewerClaimed(claimed.begin(), claimed.begin() + 105);
+    Worst cases[] = {
+        {"empty shared strings past their limit", sheet(oneText, Repeat("<si/>", 200001)), 2000000,
          "more than 200,000 shared strings"},
-        {"empty shared strings at their limit", oneText, Repeat("<si/>", 200000), "", 2000000, "read"},
-        {"short shared strings", oneText, Repeat("<si><t>ab</t></si>", 200000), "", 2000000, "read"},
-        {"one long text in every cell", Repeat("<row><c t=\"s\"><v>0</v></c></row>", 100000), longest, "", 2000000,
-         "the cells repeat more text"},
-        {"markup as dense as it gets", "<row r=\"1\">" + Repeat("<x/>y", 200000) + "</row>", "", "", 2000000, "read"},
-        {"formatted empty cells at the cell limit", "<row r=\"1\"/>" + Repeat("<row><c s=\"1\"/></row>", 200000), "",
-         bold, 200000, "read"},
-        {"numbers at the cell limit", Repeat("<row><c><v>1</v></c></row>", 200000), "", "", 200000, "read"},
-        {"short texts at the cell limit", Repeat("<row><c t=\"inlineStr\"><is><t>x</t></is></c></row>", 200000), "", "",
+        {"empty shared strings at their limit", sheet(oneText, Repeat("<si/>", 200000)), 2000000, "read"},
+        {"short shared strings", sheet(oneText, Repeat("<si><t>ab</t></si>", 200000)), 2000000, "read"},
+        {"one long text in every cell", sheet(Repeat("<row><c t=\"s\"><v>0</v></c></row>", 100000), longest), 2000000,
+         "read"},
+        {"markup as dense as it gets", sheet("<row r=\"1\">" + Repeat("<x/>y", 200000) + "</row>"), 2000000, "read"},
+        {"formatted empty cells at the cell limit",
+         sheet("<row r=\"1\"/>" + Repeat("<row><c s=\"1\"/></row>", 200000), "", bold), 200000, "read"},
+        {"numbers at the cell limit", sheet(Repeat("<row><c><v>1</v></c></row>", 200000)), 200000, "read"},
+        {"short texts at the cell limit", sheet(Repeat("<row><c t=\"inlineStr\"><is><t>x</t></is></c></row>", 200000)),
          200000, "read"},
+        {"100 parts each claiming 64 MB", fewerClaimed, 2000000, "read",
+         [](std::string zip) { return testing::WithClaims(std::move(zip), "xl/media/claim", 64u << 20, 0); }},
+        {"1,000 parts each claiming 64 MB, stored in more bytes than the file holds", claimed, 2000000,
+         "claims more compressed bytes than the file holds",
+         [](std::string zip) { return testing::WithClaims(std::move(zip), "xl/media/claim", 64u << 20, 64u << 20); }},
+        {"one long number format in 100,000 styles", sheet("<row r=\"1\"><c r=\"A1\" s=\"99999\"><v>1</v></c></row>", "", formatInEveryStyle), 2000000, "read"},
+        {"one long number format on 10,000 cells", sheet(Repeat("<row><c s=\"1\"><v>1</v></c></row>", 10000), "", formatOnce),
+         2000000, "read"},
+        {"one drawing on 200 sheets", testing::SheetsSharingADrawing(200, boxes), 2000000, "read"},
+        {"300 anchors of one 10 MB picture", testing::SheetsSharingADrawing(1, Repeat(testing::PictureAnchor("rIdP1"), 300), {picture}),
+         2000000, "read"},
     };
     for (const Worst& worst : cases) {
         double perByte = 0;
         const std::string outcome = Read(worst, perByte);
         EXPECT_NE(outcome.find(worst.outcome), std::string::npos) << worst.what << ": " << outcome;
         EXPECT_LE(perByte, kBound) << worst.what;
+        std::printf("%-80s %5.1f\n", worst.what, perByte);
     }
 }
 

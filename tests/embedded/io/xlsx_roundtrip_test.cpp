@@ -194,6 +194,28 @@ TEST(XlsxRoundTrip, PageSetups) {
     EXPECT_EQ(c.PrintArea(), "");
 }
 
+// Some programs print every sheet that has a print area, hidden or not: a
+// hidden sheet is saved without one; every other page set-up value stays.
+TEST(XlsxRoundTrip, OnlyAShownSheetKeepsItsPrintArea) {
+    WorkbookImage image;
+    for (int32_t visible : {host::xlSheetVisible, host::xlSheetHidden, host::xlSheetVeryHidden}) {
+        SheetData data;
+        data.Set(1, 1, Variant(std::string("x")));
+        data.PageSetup().SetPrintArea("A1:R61");
+        data.PageSetup().SetBottomMargin(18);
+        image.sheets.push_back({"Sheet" + std::to_string(image.sheets.size() + 1), visible, data});
+    }
+    const WorkbookImage back = RoundTrip(image);
+    ASSERT_EQ(back.sheets.size(), 3u);
+    const char* const printAreas[] = {"A1:R61", "", ""};
+    for (size_t i = 0; i < back.sheets.size(); ++i) {
+        SCOPED_TRACE(back.sheets[i].name);
+        EXPECT_EQ(back.sheets[i].data.PageSetup().PrintArea(), printAreas[i]);
+        EXPECT_NEAR(back.sheets[i].data.PageSetup().BottomMargin(), 18, 1e-6);
+    }
+    EXPECT_EQ(back.sheets[1].visible, host::xlSheetHidden);
+}
+
 TEST(XlsxRoundTrip, PicturesKeepBytesNameAndPlace) {
     TempFolder folder;
     const auto png = testing::MakePng(40, 20);

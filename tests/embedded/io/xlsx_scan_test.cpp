@@ -166,12 +166,12 @@ TEST(XlsxScan, LimitsHoldAlikeBothWays) {
     std::string cells = "<row r=\"1\"><c r=\"A1\"><v>1</v></c>";
     for (char column = 'B'; column <= 'K'; ++column) cells += std::string("<c r=\"") + column + "1\" t=\"s\"><v>0</v></c>";
     const std::string bytes = WithSheet(cells + "</row>", "<si><t>" + std::string(1000, 'x') + "</t></si>");
-    for (const size_t maxCells : {size_t{2}, size_t{2000000}}) {
+    for (const size_t maxCells : {size_t{2}, size_t{11}, size_t{2000000}}) {
         xlsx::ReadLimits limits;
         limits.maxCells = maxCells;
         const std::string outcome = ReadOutcome(bytes, true, limits);
         EXPECT_EQ(outcome, ReadOutcome(bytes, false, limits));
-        EXPECT_NE(outcome.find("refused"), std::string::npos) << outcome;
+        EXPECT_EQ(outcome.find("refused") != std::string::npos, maxCells < 11) << outcome;
     }
 }
 

@@ -153,14 +153,20 @@ TEST(XlsxSheetsAtOnce, TheCellLimitCountsEverySheet) {
     }
 }
 
-TEST(XlsxSheetsAtOnce, TheTextBudgetCountsEverySheet) {
-    // One text about as long as the whole package: each sheet alone could
-    // take it once, two sheets together cannot.
+TEST(XlsxSheetsAtOnce, SheetsReadSideBySideShareOneSharedString) {
+    // One text about as long as the whole package, in a cell of two sheets
+    // read side by side: each refers to the one text.
     const std::string items = "<si><t>" + std::string(30000, 'x') + "</t></si>";
     const char* const once = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
-    EXPECT_EQ(AtOnce(MakeZip(SeveralSheets({once, kSheetGood, kSheetGood}, items))).find("refused"), std::string::npos);
-    EXPECT_EQ(AtOnce(MakeZip(SeveralSheets({once, kSheetGood, once}, items))),
-              "refused: 'outcome.xlsx' is damaged: the cells repeat more text than the file holds");
+    const std::string zip = MakeZip(SeveralSheets({once, kSheetGood, once}, items));
+    EXPECT_EQ(AtOnce(zip).find("refused"), std::string::npos);
+    xlsx::ReadLimits limits;
+    limits.sheetBytesPerThread = 1;
+    const WorkbookImage image = xlsx::ReadWorkbookBytes(zip, "shared.xlsx", limits);
+    ASSERT_EQ(image.sheets.size(), 3u);
+    const std::string& first = image.sheets[0].data.Get(1, 1).AsString();
+    EXPECT_EQ(first, std::string(30000, 'x'));
+    EXPECT_EQ(first.data(), image.sheets[2].data.Get(1, 1).AsString().data());
 }
 
 TEST(XlsxSheetsAtOnce, ManySheetsReadAsInOrderAndAsTheParsedTreeReadsThem) {

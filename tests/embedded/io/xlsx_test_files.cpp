@@ -45,7 +45,7 @@ std::string SheetText(const SheetData& data) {
         while (id < distinct.size() && !(*distinct[id] == format)) ++id;
         if (id == distinct.size()) distinct.push_back(&format);
         out += "format " + std::to_string(place.first) + "," + std::to_string(place.second) + " #" +
-               std::to_string(id) + " " + format.numberFormat + "\n";
+               std::to_string(id) + " " + format.numberFormat.Str() + "\n";
     }
     for (const auto& [row, height] : data.RowHeights()) out += "height " + std::to_string(row) + " " + Exact(height) + "\n";
     for (const auto& [first, run] : data.ColumnWidths())

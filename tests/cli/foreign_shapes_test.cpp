@@ -1,0 +1,117 @@
+// A workbook whose hidden summary template holds text boxes of its own (any
+// name, a huge text, hundreds of small ones, a template control's name with
+// more than a cell holds) opens with the template's controls alone: nothing
+// foreign reaches Out_Sheet1 at Finish, the saved workbook or the PDF, and
+// the command line says once per file what it left out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "cli/files.h"
+#include "cli_fixture.h"
+#include "embedded/io/xlsx_persistence.h"
+#include "embedded/persistence.h"
+#include "runtime/convert.h"
+
+namespace kalvo::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+using Names = std::set<std::string>;
+
+constexpr size_t kSmallBoxes = 300;
+constexpr size_t kCellLimit = 32767;
+
+embedded::SheetImage& SheetOf(embedded::WorkbookImage& image, const std::string& name) {
+    for (embedded::SheetImage& sheet : image.sheets)
+        if (sheet.name == name) return sheet;
+    throw std::runtime_error("no sheet " + name);
+}
+
+void AddBox(embedded::SheetData& data, const std::string& name, const std::string& text, int32_t row) {
+    embedded::EmbeddedOleObject box(name, embedded::EmbeddedOleObject::Kind::TextBox);
+    box.SetAnchor({row, 2, row, 2});
+    box.SetText(text);
+    data.Controls().push_back(std::move(box));
+}
+
+Names ControlNames(const embedded::SheetImage& sheet) {
+    Names names;
+    for (const embedded::EmbeddedOleObject& control : sheet.data.Controls()) names.insert(control.Name());
+    return names;
+}
+
+class ForeignShapes : public CliTest {
+protected:
+    // The program workbook as `kalvo new` writes it, read without the
+    // templates' restorer, with the foreign boxes put on Master1 and
+    // written again: the file a user might be handed. The template's own
+    // control names are kept in `templateControls_`.
+    void MakeFile() {
+        ASSERT_EQ(New(File("clean.xlsx")).code, 0);
+        templateControls_ = ControlNames(
+            SheetOf(*std::make_unique<embedded::WorkbookImage>(cli::MakeFilePersistence()->Read(File("clean.xlsx"))),
+                    "Master1"));
+        ASSERT_THAT(templateControls_, ::testing::Contains("txtCliNam"));
+        embedded::WorkbookImage image = embedded::XlsxPersistence().Read(File("clean.xlsx"));
+        embedded::SheetData& master = SheetOf(image, "Master1").data;
+        // A template control's name with more than a cell holds.
+        AddBox(master, "txtCliNam", std::string(kCellLimit + 1, 'H'), 69);
+        AddBox(master, "Foreign", "FOREIGNTEXT", 70);
+        AddBox(master, std::string(200, 'N'), std::string(100000, 'W'), 71);
+        for (size_t i = 0; i < kSmallBoxes; ++i) AddBox(master, "qq" + std::to_string(i), "qq", 72 + i % 40);
+        embedded::XlsxPersistence().Write(File("foreign.xlsx"), image);
+    }
+
+    Names templateControls_;
+};
+
+TEST_F(ForeignShapes, OnlyTheTemplatesControlsReachTheSummaryTheFileAndThePdf) {
+    MakeFile();
+    if (HasFatalFailure()) return;
+    // kalvo itself: what it says goes to its stderr.
+    const CliResult r = Shell(std::string(KALVO_BINARY) +
+                              " run '" KALVO_EXAMPLES_DIR
+                              "/shed.kalvo' --workbook foreign.xlsx --save shed.xlsx --now 2026-12-13T14:05");
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    // Once for the file, however often it was read; the oversized template
+    // box is among what was left out.
+    EXPECT_EQ(r.err, "kalvo: " + File("foreign.xlsx") + ": left out " + std::to_string(kSmallBoxes + 3) +
+                         " shapes that are not its templates' controls\n");
+
+    // The saved workbook, read as it is: Master1 and Out_Sheet1 hold none
+    // but the template's controls, each text within a cell, the shed's
+    // client on the summary.
+    embedded::WorkbookImage saved = embedded::XlsxPersistence().Read(File("shed.xlsx"));
+    for (const char* name : {"Master1", "Out_Sheet1"}) {
+        SCOPED_TRACE(name);
+        const embedded::SheetImage& sheet = SheetOf(saved, name);
+        EXPECT_THAT(ControlNames(sheet), ::testing::IsSubsetOf(templateControls_));
+        for (const embedded::EmbeddedOleObject& control : sheet.data.Controls())
+            EXPECT_LE(control.Text().size(), kCellLimit) << control.Name();
+    }
+    for (const embedded::EmbeddedOleObject& control : SheetOf(saved, "Out_Sheet1").data.Controls())
+        if (control.Name() == "txtCliNam") EXPECT_EQ(rt::CStr(control.Value()), "Harbour Logistics Ltd");
+
+    // Reading the saved file again says nothing: the program wrote it.
+    const CliResult shown = Show(File("shed.xlsx"), "Out_Sheet1");
+    EXPECT_EQ(shown.code, 0);
+    EXPECT_EQ(shown.err, "");
+    EXPECT_THAT(shown.out, Not(HasSubstr("FOREIGNTEXT")));
+    EXPECT_THAT(shown.out, Not(HasSubstr("qq")));
+
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+    const CliResult pdf = Shell("pdftotext \"$(ls *.pdf)\" -");
+    ASSERT_EQ(pdf.code, 0) << pdf.err;
+    EXPECT_THAT(pdf.out, HasSubstr("Harbour Logistics Ltd"));
+    for (const char* foreign : {"FOREIGNTEXT", "qq", "WWWW", "HHHH"}) EXPECT_THAT(pdf.out, Not(HasSubstr(foreign)));
+}
+
+}  // namespace
+}  // namespace kalvo::testing
