@@ -1,12 +1,27 @@
 /* The Kalvo core library's exported functions: what a host (the workbook's
  * stub) includes to call the library, and nothing of its internals. Plain C,
  * so any host language with a C interface can use it. C linkage; stdcall on
- * 32-bit Windows. No C++ exception leaves these functions.
+ * 32-bit Windows. No C++ exception leaves these functions, and no type of the
+ * library's C++ crosses them.
  *
- * Objects cross as opaque pointers: every object is the host's object model
- * object (in C++ a kalvo::rt::Object*, converted to void* from that type);
- * Nothing is a null pointer. Values cross as pointers to the runtime's
- * Variant, opaque here (KalvoVariant). */
+ * Two contracts, one per kind of build; the functions and their meaning are
+ * the same, only the types of objects and values differ:
+ *
+ * - Windows (kalvocore64.dll, kalvocore32.dll), the spreadsheet process's:
+ *   every object is an OLE Automation IDispatch* (Nothing: a null pointer),
+ *   every value an OLE Automation VARIANT (strings BSTR, arrays SAFEARRAY).
+ *   An object passed in is borrowed: the library adds a reference to what it
+ *   keeps and releases all of them at TearDown. A VARIANT the library writes
+ *   (the folder, a by-reference argument, a result) is cleared first with
+ *   VariantClear and then belongs to the caller, who clears it in turn. What
+ *   the service functions below return is a new reference, which the library
+ *   releases. This is what a macro module's Declare passes for "ByVal x As
+ *   Object" and "ByRef x As Variant".
+ *
+ * - Elsewhere (libkalvocore64.so), the embedded host's: every object is the
+ *   host object model's own object (in C++ a kalvo::rt::Object*, converted
+ *   to void* from that type), every value a pointer to the runtime's Variant,
+ *   opaque here (KalvoVariant). Both stay the host's. */
 #ifndef KALVO_KALVOCORE_H
 #define KALVO_KALVOCORE_H
 
@@ -25,12 +40,25 @@
 #define KALVO_EXPORT __attribute__((visibility("default")))
 #endif
 
+#if defined(_WIN32)
+#include <oaidl.h>
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+#if defined(_WIN32)
+/* An object of the host: IDispatch*, null for Nothing. */
+typedef IDispatch* KalvoObject;
+/* A value: an OLE Automation VARIANT. */
+typedef VARIANT KalvoValue;
+#else
+/* An object of the host's object model (a kalvo::rt::Object*), null for Nothing. */
+typedef void* KalvoObject;
 /* A value of the runtime (a kalvo::rt::Variant), owned by the caller. */
-typedef struct KalvoVariant KalvoVariant;
+typedef struct KalvoVariant KalvoValue;
+#endif
 
 /* Completion status of KalvoInvoke. */
 enum {
@@ -45,43 +73,48 @@ enum {
  * 2: unloads the form given; returns 0, or the error number;
  * 4: creates an object of a class number (0..25 the forms, 26 Collection),
  *    or returns null when it cannot.
- * Types 3 and 5 are stored only; their signature is the host's business. */
-typedef void*(KALVO_CALL* KalvoLoadedFormsFn)(void);
-typedef int32_t(KALVO_CALL* KalvoUnloadFormFn)(void* form);
-typedef void*(KALVO_CALL* KalvoCreateObjectFn)(int32_t classNumber);
+ * Types 3 and 5 are stored only; their signature is the host's business.
+ * They are called with the convention of the exported functions. */
+typedef KalvoObject(KALVO_CALL* KalvoLoadedFormsFn)(void);
+typedef int32_t(KALVO_CALL* KalvoUnloadFormFn)(KalvoObject form);
+typedef KalvoObject(KALVO_CALL* KalvoCreateObjectFn)(int32_t classNumber);
 
 /* Binds the runtime and, with a workbook, initialises the modules and
  * returns 1. With Nothing: terminates the modules, keeps the runtime bound
  * and returns the runtime's status (0). Returns 0 when the runtime cannot be
  * bound, and a runtime status other than 0 (13: the object is no workbook)
  * unchanged, without initialising. */
-KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(void* workbook);
+KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(KalvoObject workbook);
 /* Terminates the modules and releases the runtime, when bound; the library
- * then forgets the host's objects, services and form instances. The host's
- * last call: a Windows DLL stays in the process from its first load on (a
- * FreeLibrary leaves it there); elsewhere unloading the library also runs it. */
+ * then forgets (on Windows: releases) the host's objects, services and form
+ * instances. The host's last call: a Windows DLL stays in the process from
+ * its first load on (a FreeLibrary leaves it there); elsewhere unloading the
+ * library also runs it. */
 KALVO_EXPORT void KALVO_CALL TearDown(void);
 /* Store an object under its kind / a service under its type; any other code
  * is ignored. Both return the code and work whether bound or not. */
-KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, void* object);
+KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, KalvoObject object);
 KALVO_EXPORT uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* function);
 /* *folder = the folder the runtime was loaded from (this library's, with its
- * closing separator), or Empty while not bound. */
-KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(KalvoVariant* folder);
+ * closing separator; on Windows a BSTR), or Empty while not bound. */
+KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(KalvoValue* folder);
 /* Pass-through to the runtime: hands a code, three objects and a flag on and
  * returns 0. */
-KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, void* first, void* second, void* third, int32_t flag);
+KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, KalvoObject first, KalvoObject second,
+                                              KalvoObject third, int32_t flag);
 /* Pass-through to the runtime: returns *status at once when it is not 0,
  * otherwise the runtime's answer to the three values (always 0 here). */
-KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant* first, const KalvoVariant* second,
-                                             const KalvoVariant* third);
-/* Runs the procedure registered under name ("<form>.<control>_<Event>" for
- * handlers, the procedure's name otherwise) with the form (for form
- * procedures and handlers) and argc arguments, by reference. A Function's
- * value goes to *result when result is not null. Returns a KALVO_ENTRY_*
- * status. */
-KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, void* form, KalvoVariant* args, int32_t argc,
-                                            KalvoVariant* result);
+KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoValue* first, const KalvoValue* second,
+                                             const KalvoValue* third);
+/* Runs the procedure registered under name (ASCII: "<form>.<control>_<Event>"
+ * for handlers, the procedure's name otherwise) with the form (for form
+ * procedures and handlers) and the argc values at args, in order, by
+ * reference: what the procedure writes into a by-reference parameter goes
+ * back into its value (on Windows into the variable a VT_BYREF value points
+ * to). A Function's value goes to *result when result is not null. Returns a
+ * KALVO_ENTRY_* status. */
+KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, KalvoObject form, KalvoValue* args, int32_t argc,
+                                            KalvoValue* result);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -46,26 +46,51 @@ host::Workbook& Library::ThisWorkbook() const {
 }
 
 host::UserForms& Library::LoadedForms() const {
-    auto service = reinterpret_cast<KalvoLoadedFormsFn>(Service(*this, kServiceLoadedForms));
-    return Required<host::UserForms>(static_cast<rt::Object*>(service()));
+    return Required<host::UserForms>(serviceCalls->LoadedForms(Service(*this, kServiceLoadedForms)));
 }
 
 void Library::UnloadForm(host::Form& form) const {
-    auto service = reinterpret_cast<KalvoUnloadFormFn>(Service(*this, kServiceUnloadForm));
-    const int32_t error = service(static_cast<rt::Object*>(&form));
+    const int32_t error = serviceCalls->UnloadForm(Service(*this, kServiceUnloadForm), form);
     if (error != 0) throw rt::Error(error);
 }
 
 rt::Object* Library::CreateObject(int32_t classNumber) const {
-    auto service = reinterpret_cast<KalvoCreateObjectFn>(Service(*this, kServiceCreateObject));
-    auto* object = static_cast<rt::Object*>(service(classNumber));
+    rt::Object* object = serviceCalls->CreateObject(Service(*this, kServiceCreateObject), classNumber);
     if (object == nullptr) throw rt::Error(errCannotCreateObject);
     return object;
+}
+
+namespace {
+
+// The embedded contract's functions, with the boundary's calling convention.
+using DirectLoadedFormsFn = void*(KALVO_CALL*)();
+using DirectUnloadFormFn = int32_t(KALVO_CALL*)(void*);
+using DirectCreateObjectFn = void*(KALVO_CALL*)(int32_t);
+
+class DirectCalls final : public HostServiceCalls {
+public:
+    rt::Object* LoadedForms(void* function) const override {
+        return static_cast<rt::Object*>(reinterpret_cast<DirectLoadedFormsFn>(function)());
+    }
+    int32_t UnloadForm(void* function, host::Form& form) const override {
+        return reinterpret_cast<DirectUnloadFormFn>(function)(static_cast<rt::Object*>(&form));
+    }
+    rt::Object* CreateObject(void* function, int32_t classNumber) const override {
+        return static_cast<rt::Object*>(reinterpret_cast<DirectCreateObjectFn>(function)(classNumber));
+    }
+};
+
+}  // namespace
+
+const HostServiceCalls& DirectServiceCalls() {
+    static const DirectCalls calls;
+    return calls;
 }
 
 void Library::ForgetHost() {
     hostObjects.clear();
     hostServices.clear();
+    serviceCalls = &DirectServiceCalls();
     application = nullptr;
     lastEscapedError.reset();
     state.forms.ReleaseAll();

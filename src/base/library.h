@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/host_services.h"
 #include "base/lifecycle.h"
 #include "base/program_state.h"
 #include "base/registry.h"
@@ -40,7 +41,8 @@ inline constexpr uint32_t kHostObjectWorkbook = 3;
 bool IsHostObjectKind(uint32_t kind);
 
 // Host form services (RegisterHostCallback), types 1 to 5; the signatures of
-// the three that are used are in base/kalvocore.h.
+// the three that are used are in base/kalvocore.h, the calls in
+// base/host_services.h.
 inline constexpr uint32_t kServiceLoadedForms = 1;
 inline constexpr uint32_t kServiceUnloadForm = 2;
 inline constexpr uint32_t kServiceCreateObject = 4;
@@ -65,6 +67,8 @@ public:
     Registry registry;
     std::map<uint32_t, rt::Object*> hostObjects;  // by kind; non-owning
     std::map<uint32_t, void*> hostServices;       // by type: C function pointers
+    // How to call them: set by the boundary that stored them.
+    const HostServiceCalls* serviceCalls = &DirectServiceCalls();
     host::Application* application = nullptr;     // fetched by module initialisation
     StringConstants strings;
     ModuleConstants constants;

@@ -100,10 +100,10 @@ std::string WhyNotWritable(const std::string& path) {
     if (ec || file.filename().empty()) return "not a file name";
     const fs::path folder = file.parent_path();
     if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
-    if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+    if (access(folder.string().c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
     if (fs::exists(file, ec)) {
         if (!fs::is_regular_file(file, ec)) return "not a file";
-        if (access(file.c_str(), W_OK) != 0) return "the file is not writable";
+        if (access(file.string().c_str(), W_OK) != 0) return "the file is not writable";
     }
     return {};
 }

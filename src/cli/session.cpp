@@ -69,7 +69,11 @@ std::string PromptText(std::string_view prompt) {
 rt::Date LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return rt::Date{rt::DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).serial +
                     rt::TimeSerial(local.tm_hour, local.tm_min, local.tm_sec).serial};
 }
@@ -98,7 +102,7 @@ std::optional<rt::Date> ParseClock(std::string_view text) {
 }
 
 Session::Session(SessionOptions options)
-    : options_(std::move(options)), stub_(host_, LinkedKalvoApi()), user_(host_.Forms()) {
+    : options_(std::move(options)), stub_(host_, options_.api ? *options_.api : LinkedKalvoApi()), user_(host_.Forms()) {
     if (auto files = MakeFilePersistence()) host_.SetPersistence(std::move(files));
     InstallPdfRenderer(host_, [this](const embedded::ExportRecord& record) { return ExportPath(record); });
     host_.Clock().Set(options_.start ? *options_.start : LocalNow());

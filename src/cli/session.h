@@ -36,6 +36,9 @@ struct SessionOptions {
     // The files the program's PDF may not be written over (the command's
     // inputs and its other outputs): such an export is refused unwritten.
     std::vector<NamedFile> keepApart;
+    // The library's functions the workbook's stub calls; absent: the ones
+    // linked into this program.
+    std::optional<KalvoApi> api;
     // The file the program's PDF is written into in place of the name the
     // program makes for it ("" for that name): nothing else is written.
     std::string pdfPath;

@@ -45,8 +45,10 @@ uint32_t RegisterHostObject(Library& lib, uint32_t kind, rt::Object* object) {
     return kind;
 }
 
-uint32_t RegisterHostCallback(Library& lib, uint32_t type, void* function) {
-    if (IsHostServiceType(type)) lib.hostServices[type] = function;
+uint32_t RegisterHostCallback(Library& lib, uint32_t type, void* function, const HostServiceCalls& calls) {
+    if (!IsHostServiceType(type)) return type;
+    lib.hostServices[type] = function;
+    lib.serviceCalls = &calls;
     return type;
 }
 

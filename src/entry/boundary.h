@@ -9,11 +9,13 @@
 namespace kalvo {
 
 class Library;
+class HostServiceCalls;
 
 int32_t SetThisWorkbook(Library& lib, rt::Object* workbook);
 void TearDown(Library& lib);
 uint32_t RegisterHostObject(Library& lib, uint32_t kind, rt::Object* object);
-uint32_t RegisterHostCallback(Library& lib, uint32_t type, void* function);
+// The function is called as `calls` says (the contract it came through).
+uint32_t RegisterHostCallback(Library& lib, uint32_t type, void* function, const HostServiceCalls& calls);
 rt::Variant GetRuntimeFolder(const Library& lib);
 
 // TearDown's release of the runtime is repeated while it succeeds, at most

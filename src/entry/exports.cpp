@@ -8,18 +8,17 @@
 #include "entry/boundary.h"
 #include "runtime/variant.h"
 
+namespace kalvo::direct {
+
 namespace {
 
-using kalvo::TheLibrary;
-
-kalvo::rt::Object* AsObject(void* object) { return static_cast<kalvo::rt::Object*>(object); }
+rt::Object* AsObject(void* object) { return static_cast<rt::Object*>(object); }
 
 }  // namespace
 
 // Nothing may unwind into the host: each function ends every failure here.
-extern "C" {
 
-KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(void* workbook) {
+int32_t KALVO_CALL SetThisWorkbook(void* workbook) {
     try {
         return kalvo::SetThisWorkbook(TheLibrary(), AsObject(workbook));
     } catch (...) {
@@ -27,14 +26,14 @@ KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(void* workbook) {
     }
 }
 
-KALVO_EXPORT void KALVO_CALL TearDown(void) {
+void KALVO_CALL TearDown(void) {
     try {
         kalvo::TearDown(TheLibrary());
     } catch (...) {
     }
 }
 
-KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, void* object) {
+uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, void* object) {
     try {
         return kalvo::RegisterHostObject(TheLibrary(), kind, AsObject(object));
     } catch (...) {
@@ -42,25 +41,25 @@ KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, void* object)
     }
 }
 
-KALVO_EXPORT uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* function) {
+uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* function) {
     try {
-        return kalvo::RegisterHostCallback(TheLibrary(), type, function);
+        return kalvo::RegisterHostCallback(TheLibrary(), type, function, DirectServiceCalls());
     } catch (...) {
         return type;
     }
 }
 
-KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(KalvoVariant* out) {
-    kalvo::rt::Variant* folder = AsRuntimeVariant(out);
+void KALVO_CALL GetRuntimeFolder(KalvoVariant* out) {
+    rt::Variant* folder = AsRuntimeVariant(out);
     if (folder == nullptr) return;
     try {
         *folder = kalvo::GetRuntimeFolder(TheLibrary());
     } catch (...) {
-        *folder = kalvo::rt::Variant();
+        *folder = rt::Variant();
     }
 }
 
-KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, void* first, void* second, void* third, int32_t flag) {
+int32_t KALVO_CALL RuntimeNotify(int32_t code, void* first, void* second, void* third, int32_t flag) {
     try {
         TheLibrary().runtime.Notify(code, first, second, third, flag);
     } catch (...) {
@@ -68,8 +67,8 @@ KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, void* first, void* s
     return 0;
 }
 
-KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant* first, const KalvoVariant* second,
-                                             const KalvoVariant* third) {
+int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant* first, const KalvoVariant* second,
+                                const KalvoVariant* third) {
     if (status != nullptr && *status != 0) return *status;
     try {
         return TheLibrary().runtime.Query(AsRuntimeVariant(first), AsRuntimeVariant(second), AsRuntimeVariant(third));
@@ -78,32 +77,59 @@ KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant
     }
 }
 
-KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, void* form, KalvoVariant* args, int32_t argc,
-                                            KalvoVariant* result) {
-    if (name == nullptr || argc < 0 || (argc > 0 && args == nullptr)) return kalvo::kEntryUnknown;
+int32_t KALVO_CALL KalvoInvoke(const char* name, void* form, KalvoVariant* args, int32_t argc, KalvoVariant* result) {
+    if (name == nullptr || argc < 0 || (argc > 0 && args == nullptr)) return kEntryUnknown;
     try {
         return kalvo::Invoke(TheLibrary(), name, AsObject(form),
-                             std::span<kalvo::rt::Variant>(AsRuntimeVariant(args), static_cast<size_t>(argc)),
+                             std::span<rt::Variant>(AsRuntimeVariant(args), static_cast<size_t>(argc)),
                              AsRuntimeVariant(result));
     } catch (...) {
-        return kalvo::kEntryFailed;
+        return kEntryFailed;
     }
 }
 
+}  // namespace kalvo::direct
+
+#ifndef _WIN32
+// The shared object's exports: the embedded contract itself.
+extern "C" {
+
+KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(void* workbook) { return kalvo::direct::SetThisWorkbook(workbook); }
+KALVO_EXPORT void KALVO_CALL TearDown(void) { kalvo::direct::TearDown(); }
+KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, void* object) {
+    return kalvo::direct::RegisterHostObject(kind, object);
+}
+KALVO_EXPORT uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* function) {
+    return kalvo::direct::RegisterHostCallback(type, function);
+}
+KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(KalvoVariant* folder) { kalvo::direct::GetRuntimeFolder(folder); }
+KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, void* first, void* second, void* third, int32_t flag) {
+    return kalvo::direct::RuntimeNotify(code, first, second, third, flag);
+}
+KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoVariant* first, const KalvoVariant* second,
+                                             const KalvoVariant* third) {
+    return kalvo::direct::RuntimeQuery(status, first, second, third);
+}
+KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, void* form, KalvoVariant* args, int32_t argc,
+                                            KalvoVariant* result) {
+    return kalvo::direct::KalvoInvoke(name, form, args, argc, result);
+}
+
 }  // extern "C"
+#endif
 
 namespace kalvo {
 
 KalvoApi LinkedKalvoApi() {
     KalvoApi api;
-    api.SetThisWorkbook = &::SetThisWorkbook;
-    api.TearDown = &::TearDown;
-    api.RegisterHostObject = &::RegisterHostObject;
-    api.RegisterHostCallback = &::RegisterHostCallback;
-    api.GetRuntimeFolder = &::GetRuntimeFolder;
-    api.RuntimeNotify = &::RuntimeNotify;
-    api.RuntimeQuery = &::RuntimeQuery;
-    api.KalvoInvoke = &::KalvoInvoke;
+    api.SetThisWorkbook = &direct::SetThisWorkbook;
+    api.TearDown = &direct::TearDown;
+    api.RegisterHostObject = &direct::RegisterHostObject;
+    api.RegisterHostCallback = &direct::RegisterHostCallback;
+    api.GetRuntimeFolder = &direct::GetRuntimeFolder;
+    api.RuntimeNotify = &direct::RuntimeNotify;
+    api.RuntimeQuery = &direct::RuntimeQuery;
+    api.KalvoInvoke = &direct::KalvoInvoke;
     return api;
 }
 

@@ -1,6 +1,10 @@
-// The exported functions for C++ hosts and tests: the public C header plus a
-// table of the functions and the conversions between the runtime's Variant
-// and the opaque KalvoVariant of the header.
+// The boundary under the embedded host's contract (base/kalvocore.h: objects
+// as rt::Object* seen as void*, values as the runtime's Variant), for C++
+// hosts and tests: a table of the functions and the conversions between the
+// runtime's Variant and the opaque KalvoVariant. Outside Windows these are
+// the exported functions themselves; the Windows DLLs export the automation
+// contract instead (entry/automation_exports.cpp) and keep these for the
+// programs that link the library.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +16,7 @@ class Variant;
 }
 
 // A KalvoVariant is a kalvo::rt::Variant seen from C.
+struct KalvoVariant;
 inline KalvoVariant* AsKalvoVariant(kalvo::rt::Variant* v) { return reinterpret_cast<KalvoVariant*>(v); }
 inline const KalvoVariant* AsKalvoVariant(const kalvo::rt::Variant* v) {
     return reinterpret_cast<const KalvoVariant*>(v);
@@ -21,8 +26,9 @@ inline const kalvo::rt::Variant* AsRuntimeVariant(const KalvoVariant* v) {
     return reinterpret_cast<const kalvo::rt::Variant*>(v);
 }
 
-// The exported functions as a table, filled by linking (LinkedKalvoApi, in
-// kalvo_core) or by looking the names up in the loaded shared library.
+// The functions of the embedded contract as a table, filled by linking
+// (LinkedKalvoApi, in kalvo_core) or by looking the names up in the loaded
+// shared library (outside Windows).
 struct KalvoApi {
     int32_t(KALVO_CALL* SetThisWorkbook)(void*) = nullptr;
     void(KALVO_CALL* TearDown)(void) = nullptr;
@@ -36,6 +42,7 @@ struct KalvoApi {
 };
 
 namespace kalvo {
-// The table filled with this build's functions (for a host linked with kalvo_core).
+// The table filled with this build's embedded-contract functions (for a host
+// linked with kalvo_core).
 KalvoApi LinkedKalvoApi();
 }  // namespace kalvo

@@ -172,7 +172,7 @@ TEST_F(BoundaryTest, HostObjectsAreStoredOnlyUnderKnownKinds) {
 TEST_F(BoundaryTest, ServicesAreStoredUnderTypes1To5) {
     static int marker = 0;
     for (uint32_t type : {0u, 1u, 2u, 3u, 4u, 5u, 6u}) {
-        EXPECT_EQ(RegisterHostCallback(lib, type, &marker), type);
+        EXPECT_EQ(RegisterHostCallback(lib, type, &marker, DirectServiceCalls()), type);
         EXPECT_EQ(lib.hostServices.count(type), (type >= 1 && type <= 5) ? 1u : 0u) << type;
     }
 }

@@ -12,8 +12,9 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# DLLs that come with every Windows: the C runtime and the kernel.
-set(system_dlls kernel32.dll msvcrt.dll)
+# DLLs that come with every Windows: the C runtime, the kernel, OLE
+# Automation and the windowing system.
+set(system_dlls kernel32.dll msvcrt.dll oleaut32.dll ole32.dll user32.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)

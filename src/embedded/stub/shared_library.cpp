@@ -2,43 +2,17 @@
 #include <string>
 
 #include "embedded/stub/stub.h"
-#include "runtime/files.h"
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
 #include <dlfcn.h>
-#endif
 
 namespace kalvo::embedded {
 
 namespace {
 
-// The system's loader: LoadLibraryW and kin on Windows (the path as a wide
-// name), dlopen and kin elsewhere.
-#ifdef _WIN32
-void* OpenLibrary(const std::string& path) {
-    try {
-        return reinterpret_cast<void*>(LoadLibraryW(rt::PathFromUtf8(path).c_str()));
-    } catch (const std::system_error&) {
-        return nullptr;
-    }
-}
-std::string OpenFailure(const std::string& path) {
-    const DWORD error = GetLastError();
-    return "cannot load " + path + " (error " + std::to_string(error) + ")";
-}
-void* Symbol(void* handle, const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
-}
-void CloseLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
-#else
 void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 std::string OpenFailure(const std::string&) { return dlerror(); }
 void* Symbol(void* handle, const char* name) { return dlsym(handle, name); }
 void CloseLibrary(void* handle) { dlclose(handle); }
-#endif
 
 template <class Fn>
 void Resolve(void* handle, const char* name, Fn& target) {

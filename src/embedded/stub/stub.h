@@ -94,10 +94,11 @@ private:
     int depth_ = 0;  // calls into the library under way (events nest)
 };
 
-// A shared library of the boundary loaded with dlopen (LoadLibraryW on
-// Windows, the path given as UTF-8); its table filled by
-// looking up the exported names. Unloading it runs its TearDown, except on
-// Windows, where the DLL stays in the process once loaded.
+// A shared library of the boundary loaded with dlopen (the path given as
+// UTF-8); its table filled by looking up the exported names. Unloading it
+// runs its TearDown. Not on Windows: the DLLs there export the automation
+// contract, which the embedded host does not speak.
+#ifndef _WIN32
 class SharedKalvoLibrary {
 public:
     // Throws std::runtime_error when the file cannot be loaded or lacks an export.
@@ -112,5 +113,6 @@ private:
     void* handle_ = nullptr;
     KalvoApi api_;
 };
+#endif
 
 }  // namespace kalvo::embedded

@@ -1,0 +1,161 @@
+// The Windows DLLs' exports: the automation contract of base/kalvocore.h.
+// Objects arrive as IDispatch* and cross into the library as the automation
+// host's wrappers; values arrive as VARIANTs and cross as the runtime's
+// Variants, by-reference arguments written back after the call.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "automation/automation_host.h"
+#include "automation/values.h"
+#include "base/kalvocore.h"
+#include "base/library.h"
+#include "base/registry.h"
+#include "entry/boundary.h"
+#include "runtime/variant.h"
+
+namespace kalvo {
+
+namespace {
+
+automation::AutomationHost& Host() {
+    static automation::AutomationHost host;
+    return host;
+}
+
+rt::Object* AsObject(IDispatch* object) { return Host().FromDispatch(object); }
+
+// The VARIANT's old content is released before the new one goes in.
+void Store(const rt::Variant& value, VARIANT* out) {
+    VariantClear(out);
+    automation::ToVariant(value, *out, Host());
+}
+
+// Trailing missing arguments are not passed: the procedure sees them as
+// omitted.
+size_t PassedCount(const VARIANT* args, size_t count) {
+    while (count > 0 && args[count - 1].vt == VT_ERROR && args[count - 1].scode == DISP_E_PARAMNOTFOUND) --count;
+    return count;
+}
+
+int32_t InvokeWithVariants(const char* name, IDispatch* form, VARIANT* args, int32_t argc, VARIANT* result) {
+    Library& lib = TheLibrary();
+    const size_t count = PassedCount(args, static_cast<size_t>(argc));
+    std::vector<rt::Variant> values;
+    values.reserve(count);
+    try {
+        for (size_t i = 0; i < count; ++i) values.push_back(automation::FromVariant(args[i], Host()));
+    } catch (const rt::Error& e) {
+        // An argument the runtime cannot take ends the call as an escaped error would.
+        lib.lastEscapedError = e;
+        return kEntryFailed;
+    }
+    rt::Object* own = form == nullptr ? nullptr : AsObject(form);
+    rt::Variant value;
+    int32_t status = kalvo::Invoke(lib, name, own, values, result != nullptr ? &value : nullptr);
+    try {
+        for (size_t i = 0; i < count; ++i) automation::WriteBack(values[i], args[i], Host());
+        if (result != nullptr) Store(value, result);
+    } catch (const rt::Error& e) {
+        lib.lastEscapedError = e;
+        status = kEntryFailed;
+    }
+    return status;
+}
+
+}  // namespace
+
+// A value handed to the runtime's query: converted, or null when none came.
+class QueryValue {
+public:
+    explicit QueryValue(const VARIANT* value) : given_(value != nullptr) {
+        if (given_) value_ = automation::FromVariant(*value, Host());
+    }
+    const rt::Variant* Get() const { return given_ ? &value_ : nullptr; }
+
+private:
+    bool given_;
+    rt::Variant value_;
+};
+
+}  // namespace kalvo
+
+// Nothing may unwind into the host: each function ends every failure here.
+extern "C" {
+
+KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(IDispatch* workbook) {
+    try {
+        return kalvo::SetThisWorkbook(kalvo::TheLibrary(), kalvo::AsObject(workbook));
+    } catch (...) {
+        return 0;
+    }
+}
+
+KALVO_EXPORT void KALVO_CALL TearDown(void) {
+    try {
+        kalvo::Library& lib = kalvo::TheLibrary();
+        kalvo::TearDown(lib);
+        // The forms' private variables are kept by wrapper; the wrappers go now.
+        lib.formStates.clear();
+        kalvo::Host().Release();
+    } catch (...) {
+    }
+}
+
+KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, IDispatch* object) {
+    try {
+        return kalvo::RegisterHostObject(kalvo::TheLibrary(), kind, kalvo::AsObject(object));
+    } catch (...) {
+        return kind;
+    }
+}
+
+KALVO_EXPORT uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* function) {
+    try {
+        if (type == kalvo::kServiceUnloadForm) kalvo::Host().SetUnloadService(function);
+        return kalvo::RegisterHostCallback(kalvo::TheLibrary(), type, function, kalvo::Host().ServiceCalls());
+    } catch (...) {
+        return type;
+    }
+}
+
+KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(VARIANT* folder) {
+    if (folder == nullptr) return;
+    try {
+        kalvo::Store(kalvo::GetRuntimeFolder(kalvo::TheLibrary()), folder);
+    } catch (...) {
+        VariantClear(folder);
+    }
+}
+
+KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, IDispatch* first, IDispatch* second, IDispatch* third,
+                                              int32_t flag) {
+    try {
+        kalvo::TheLibrary().runtime.Notify(code, first, second, third, flag);
+    } catch (...) {
+    }
+    return 0;
+}
+
+KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const VARIANT* first, const VARIANT* second,
+                                             const VARIANT* third) {
+    if (status != nullptr && *status != 0) return *status;
+    try {
+        const kalvo::QueryValue a(first), b(second), c(third);
+        return kalvo::TheLibrary().runtime.Query(a.Get(), b.Get(), c.Get());
+    } catch (...) {
+        return 0;
+    }
+}
+
+KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, IDispatch* form, VARIANT* args, int32_t argc,
+                                            VARIANT* result) {
+    if (name == nullptr || argc < 0 || (argc > 0 && args == nullptr)) return kalvo::kEntryUnknown;
+    try {
+        return kalvo::InvokeWithVariants(name, form, args, argc, result);
+    } catch (...) {
+        return kalvo::kEntryFailed;
+    }
+}
+
+}  // extern "C"

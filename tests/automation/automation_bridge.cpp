@@ -1,0 +1,199 @@
+#include "automation_bridge.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "automation/values.h"
+#include "base/library.h"
+#include "embedded/host.h"
+#include "runtime/error.h"
+#include "runtime/variant.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+struct Active {
+    TestServer* server = nullptr;
+    embedded::EmbeddedHost* host = nullptr;
+    AutomationExports exports;
+    std::array<void*, 6> services{};  // the embedded stub's functions, by type
+};
+Active active;
+
+TestServer& Server() { return *active.server; }
+
+IDispatch* Referenced(IDispatch* object) {
+    if (object != nullptr) object->AddRef();
+    return object;
+}
+
+// The automation contract's services, over the embedded stub's.
+IDispatch* KALVO_CALL LoadedFormsService() {
+    auto fn = reinterpret_cast<void*(KALVO_CALL*)()>(active.services[kalvo::kServiceLoadedForms]);
+    return Referenced(Server().Of(static_cast<rt::Object*>(fn())));
+}
+
+int32_t KALVO_CALL UnloadFormService(IDispatch* form) {
+    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(void*)>(active.services[kalvo::kServiceUnloadForm]);
+    try {
+        return fn(Server().FromDispatch(form));
+    } catch (const rt::Error& e) {
+        return e.Number();
+    }
+}
+
+IDispatch* KALVO_CALL CreateObjectService(int32_t classNumber) {
+    auto fn = reinterpret_cast<void*(KALVO_CALL*)(int32_t)>(active.services[kalvo::kServiceCreateObject]);
+    return Referenced(Server().Of(static_cast<rt::Object*>(fn(classNumber))));
+}
+
+// The embedded contract's functions, over the DLL's.
+int32_t KALVO_CALL SetThisWorkbookBridge(void* workbook) {
+    return active.exports.SetThisWorkbook(Server().Of(static_cast<rt::Object*>(workbook)));
+}
+void KALVO_CALL TearDownBridge() { active.exports.TearDown(); }
+uint32_t KALVO_CALL RegisterHostObjectBridge(uint32_t kind, void* object) {
+    return active.exports.RegisterHostObject(kind, Server().Of(static_cast<rt::Object*>(object)));
+}
+uint32_t KALVO_CALL RegisterHostCallbackBridge(uint32_t type, void* function) {
+    void* handed = function;
+    if (type < active.services.size()) {
+        active.services[type] = function;
+        if (type == kalvo::kServiceLoadedForms) handed = reinterpret_cast<void*>(&LoadedFormsService);
+        if (type == kalvo::kServiceUnloadForm) handed = reinterpret_cast<void*>(&UnloadFormService);
+        if (type == kalvo::kServiceCreateObject) handed = reinterpret_cast<void*>(&CreateObjectService);
+    }
+    return active.exports.RegisterHostCallback(type, handed);
+}
+
+rt::Variant Taken(VARIANT& value) {
+    rt::Variant out = automation::FromVariant(value, Server());
+    VariantClear(&value);
+    return out;
+}
+
+void KALVO_CALL GetRuntimeFolderBridge(KalvoVariant* folder) {
+    VARIANT value;
+    VariantInit(&value);
+    active.exports.GetRuntimeFolder(&value);
+    *AsRuntimeVariant(folder) = Taken(value);
+}
+
+int32_t KALVO_CALL RuntimeNotifyBridge(int32_t code, void* first, void* second, void* third, int32_t flag) {
+    auto of = [](void* o) { return Server().Of(static_cast<rt::Object*>(o)); };
+    return active.exports.RuntimeNotify(code, of(first), of(second), of(third), flag);
+}
+
+int32_t KALVO_CALL RuntimeQueryBridge(int16_t* status, const KalvoVariant*, const KalvoVariant*,
+                                      const KalvoVariant*) {
+    return active.exports.RuntimeQuery(status, nullptr, nullptr, nullptr);
+}
+
+int32_t KALVO_CALL KalvoInvokeBridge(const char* name, void* form, KalvoVariant* args, int32_t argc,
+                                     KalvoVariant* result) {
+    rt::Variant* values = AsRuntimeVariant(args);
+    std::vector<VARIANT> passed(static_cast<size_t>(argc));
+    for (int32_t i = 0; i < argc; ++i) automation::ToVariant(values[i], passed[static_cast<size_t>(i)], Server());
+    VARIANT value;
+    VariantInit(&value);
+    const int32_t status = active.exports.KalvoInvoke(name, Server().Of(static_cast<rt::Object*>(form)),
+                                                      passed.data(), argc, result != nullptr ? &value : nullptr);
+    for (int32_t i = 0; i < argc; ++i) values[i] = Taken(passed[static_cast<size_t>(i)]);
+    if (result != nullptr) *AsRuntimeVariant(result) = Taken(value);
+    return status;
+}
+
+std::string Utf8(const wchar_t* text) {
+    BSTR wide = SysAllocString(text == nullptr ? L"" : text);
+    std::string out = automation::Utf8FromBstr(wide);
+    SysFreeString(wide);
+    return out;
+}
+
+// The DLL's message boxes, answered by the embedded host's scripted dialogs.
+int WINAPI ScriptedMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+    if (active.host == nullptr) return 0;
+    try {
+        return active.host->Ui().MsgBox(Utf8(text), static_cast<int32_t>(type), Utf8(caption));
+    } catch (...) {
+        return 0;  // no answer: the DLL raises its own error
+    }
+}
+
+// Points the module's import of dll!function at the replacement.
+bool PatchImport(HMODULE module, const char* dll, const char* function, void* replacement) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name != 0;
+         ++entry) {
+        if (_stricmp(reinterpret_cast<char*>(base + entry->Name), dll) != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<char*>(byName->Name), function) != 0) continue;
+            DWORD old = 0;
+            VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &old);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof(void*), old, &old);
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Fn>
+void Resolve(HMODULE module, const char* name, Fn& target) {
+    target = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    if (target == nullptr) throw std::runtime_error(std::string("missing export ") + name);
+}
+
+}  // namespace
+
+AutomationBridge::AutomationBridge(const std::filesystem::path& dll, TestServer& server, embedded::EmbeddedHost* host) {
+    HMODULE module = LoadLibraryW(dll.c_str());
+    if (module == nullptr) throw std::runtime_error("cannot load " + dll.string());
+    module_ = module;
+    Resolve(module, "SetThisWorkbook", exports_.SetThisWorkbook);
+    Resolve(module, "TearDown", exports_.TearDown);
+    Resolve(module, "RegisterHostObject", exports_.RegisterHostObject);
+    Resolve(module, "RegisterHostCallback", exports_.RegisterHostCallback);
+    Resolve(module, "GetRuntimeFolder", exports_.GetRuntimeFolder);
+    Resolve(module, "RuntimeNotify", exports_.RuntimeNotify);
+    Resolve(module, "RuntimeQuery", exports_.RuntimeQuery);
+    Resolve(module, "KalvoInvoke", exports_.KalvoInvoke);
+    if (!PatchImport(module, "user32.dll", "MessageBoxW", reinterpret_cast<void*>(&ScriptedMessageBox)))
+        throw std::runtime_error("the DLL imports no MessageBoxW");
+    active = Active{&server, host, exports_, {}};
+}
+
+void AutomationBridge::ServeHost(embedded::EmbeddedHost& host) { active.host = &host; }
+
+AutomationBridge::~AutomationBridge() {
+    exports_.TearDown();
+    FreeLibrary(static_cast<HMODULE>(module_));
+    active = Active{};
+}
+
+KalvoApi AutomationBridge::Api() const {
+    KalvoApi api;
+    api.SetThisWorkbook = &SetThisWorkbookBridge;
+    api.TearDown = &TearDownBridge;
+    api.RegisterHostObject = &RegisterHostObjectBridge;
+    api.RegisterHostCallback = &RegisterHostCallbackBridge;
+    api.GetRuntimeFolder = &GetRuntimeFolderBridge;
+    api.RuntimeNotify = &RuntimeNotifyBridge;
+    api.RuntimeQuery = &RuntimeQueryBridge;
+    api.KalvoInvoke = &KalvoInvokeBridge;
+    return api;
+}
+
+}  // namespace kalvo::testing

@@ -1,0 +1,129 @@
+// A test automation server: IDispatch objects over the embedded host's
+// objects, answering by member name with real VARIANTs, as the spreadsheet
+// application's objects answer the library. Each object reports its type
+// name through a type information of its own; member names are matched
+// without regard to letter case, and so are named arguments.
+//
+// The server keeps every object it hands out (one per embedded object) and
+// counts references, so a test can see that the library gave back every one
+// it took. A Range is a value: a new object each time, gone at its last
+// release.
+#pragma once
+
+#include <oaidl.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/values.h"
+#include "runtime/variant.h"
+
+namespace kalvo::testing {
+
+// A member call as a handler sees it.
+struct ServerCall {
+    std::vector<rt::Variant> args;             // positional, in order
+    std::map<std::string, rt::Variant> named;  // by name, lower case
+    const rt::Variant* value = nullptr;        // the value of a property put
+
+    // Positional argument i, else the named one, else Empty.
+    const rt::Variant& Arg(size_t i, std::string_view name = {}) const;
+    bool Has(size_t i, std::string_view name = {}) const;
+};
+
+// A failure the handler wants the caller to see as this HRESULT (not as a
+// raised error with a description).
+struct ServerFailure {
+    HRESULT hr;
+};
+
+class TestServer;
+
+// Also an rt::Object, so a Variant can carry a value object (a Range) that
+// stands for no embedded object.
+class ServerObject final : public IDispatch, public rt::Object {
+public:
+    using Getter = std::function<rt::Variant(ServerCall&)>;
+    using Putter = std::function<void(ServerCall&)>;
+
+    ServerObject(TestServer& server, std::string typeName, rt::Object* embedded, bool transient);
+
+    // A member: a getter (property or method) and, for a property that can
+    // be written, a putter. The first name given is the default member
+    // when named "".
+    ServerObject& Member(std::string name, Getter get, Putter put = {});
+    const std::string& TypeName() const { return typeName_; }
+    void SetTypeName(std::string name) { typeName_ = std::move(name); }
+    rt::Object* Embedded() const { return embedded_; }
+    ULONG References() const { return references_; }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** out) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* argError) override;
+
+private:
+    struct Entry {
+        std::string name;
+        Getter get;
+        Putter put;
+    };
+    HRESULT Run(const Entry& entry, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception);
+
+    TestServer& server_;
+    std::string typeName_;
+    rt::Object* embedded_;
+    bool transient_;
+    ULONG references_ = 0;
+    std::vector<Entry> members_;
+};
+
+class TestServer final : public automation::ObjectMapper {
+public:
+    TestServer();
+    ~TestServer();
+
+    // The server object of an embedded object (made on first use), null for
+    // Nothing. Not referenced: AddRef what you hand out.
+    IDispatch* Of(rt::Object* embedded);
+    // A server object made by a test (its members its own), kept by the server.
+    ServerObject& Make(std::string typeName, rt::Object* embedded = nullptr);
+    // A value object: deleted at its last release.
+    ServerObject& MakeTransient(std::string typeName);
+
+    // ObjectMapper: a server object to its embedded object (a value object
+    // to itself), and back.
+    rt::Object* FromDispatch(IDispatch* object) override;
+    IDispatch* ToDispatch(rt::Object* object) override;
+
+    // References held on the server's kept objects, in all.
+    int64_t HeldReferences() const;
+    // Member look-ups (GetIDsOfNames) answered, by type name.
+    std::map<std::string, int> lookUps;
+    // Ranges alive (made and not yet released).
+    int liveTransients = 0;
+    // Named arguments' names by type, in DISPID order: one numbering per
+    // type, as a type library has it.
+    std::map<std::string, std::vector<std::string>> argumentNames;
+
+    // What an object of this embedded kind answers: filled in by
+    // server_objects.cpp.
+    void Describe(ServerObject& object, rt::Object& embedded);
+
+private:
+    std::map<rt::Object*, std::unique_ptr<ServerObject>> objects_;
+    std::vector<std::unique_ptr<ServerObject>> made_;
+};
+
+}  // namespace kalvo::testing

@@ -1,0 +1,143 @@
+// The workbook's side of the boundary as the build writes it, checked
+// against the registry both ways: every handler has exactly one stub, and
+// every stub runs an entry of the registry with the values of its event.
+#include "entry/host_code.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "base/library.h"
+#include "base/registry.h"
+#include "host/form_classes.h"
+
+namespace kalvo {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// A stub: its Sub line's parameter count, the entry it runs and the values
+// it passes.
+struct Stub {
+    std::string sub;
+    size_t parameters = 0;
+    std::string entry;
+    size_t passed = 0;
+};
+
+// The stubs of a module: each Sub up to its End Sub.
+std::vector<Stub> Stubs(const std::string& text) {
+    static const std::regex sub(R"(Sub (\w+)\(([^)]*)\))");
+    static const std::regex run(R"re(KalvoRun0? "([^"]+)")re");
+    static const std::regex slots(R"(Dim a\(0 To (\d+)\))");
+    std::vector<Stub> stubs;
+    for (std::sregex_iterator it(text.begin(), text.end(), sub), end; it != end; ++it) {
+        Stub stub;
+        stub.sub = (*it)[1];
+        const std::string list = (*it)[2];
+        stub.parameters = list.empty() ? 0 : 1 + static_cast<size_t>(std::count(list.begin(), list.end(), ','));
+        const size_t from = static_cast<size_t>(it->position() + it->length());
+        const std::string body = text.substr(from, text.find("End Sub", from) - from);
+        std::smatch m;
+        if (std::regex_search(body, m, run)) stub.entry = m[1];
+        if (std::regex_search(body, m, slots)) stub.passed = std::stoul(m[1]) + 1;
+        stubs.push_back(stub);
+    }
+    return stubs;
+}
+
+struct HostCodeTest : ::testing::Test {
+    Library lib;
+    std::map<std::string, std::string> files;
+    void SetUp() override {
+        for (HostCodeFile& file : HostCode(lib)) files[file.name] = file.text;
+    }
+};
+
+TEST_F(HostCodeTest, EveryHandlerHasExactlyOneStubWithItsEventsValues) {
+    std::multiset<std::string> stubbed;
+    for (const host::FormClass& form : host::kFormClasses) {
+        const std::string name = "forms/" + std::string(form.name) + ".vba";
+        ASSERT_EQ(files.count(name), 1u) << name;
+        for (const Stub& stub : Stubs(files[name])) {
+            SCOPED_TRACE(stub.sub);
+            // The Sub is the event procedure of the entry's control and event.
+            EXPECT_EQ(std::string(form.name) + "." + stub.sub, stub.entry);
+            const Registry::Entry* entry = lib.registry.Find(stub.entry);
+            ASSERT_NE(entry, nullptr) << "a stub of no registry entry";
+            EXPECT_EQ(entry->kind, EntryKind::FormEvent);
+            EXPECT_EQ(stub.passed, stub.parameters) << "every value of the event is handed on";
+            stubbed.insert(stub.entry);
+        }
+    }
+    std::vector<std::string> missing, repeated;
+    for (const auto& [name, entry] : lib.registry.Entries()) {
+        if (entry.kind != EntryKind::FormEvent) continue;
+        if (stubbed.count(name) == 0) missing.push_back(name);
+        if (stubbed.count(name) > 1) repeated.push_back(name);
+    }
+    EXPECT_THAT(missing, IsEmpty());
+    EXPECT_THAT(repeated, IsEmpty());
+    EXPECT_GT(stubbed.size(), 2000u);
+}
+
+TEST_F(HostCodeTest, WorkbookAndSheetModulesRunTheirEntries) {
+    std::set<std::string> run;
+    for (const char* module : {"ThisWorkbook.cls", "Kalvo.cls"}) {
+        for (const Stub& stub : Stubs(files[module])) {
+            if (stub.entry.empty()) continue;
+            SCOPED_TRACE(stub.sub);
+            const Registry::Entry* entry = lib.registry.Find(stub.entry);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->kind, EntryKind::WorkbookEvent);
+            EXPECT_EQ(stub.passed, stub.parameters);
+            run.insert(stub.entry);
+        }
+    }
+    std::set<std::string> events;
+    for (const auto& [name, entry] : lib.registry.Entries())
+        if (entry.kind == EntryKind::WorkbookEvent) events.insert(name);
+    EXPECT_EQ(run, events);
+    EXPECT_THAT(files["Kalvo.cls"], HasSubstr("KalvoInvoke \"IsAnyFormVisible\""));
+    // Bound at Open before its event runs; torn down when the close goes ahead.
+    const std::string& book = files["ThisWorkbook.cls"];
+    EXPECT_LT(book.find("KalvoAttach()"), book.find("\"Workbook_Open\""));
+    EXPECT_THAT(book, HasSubstr("If Not Cancel Then TearDown"));
+}
+
+// The loader names the DLL in the workbook's folder before any call, and the
+// services are registered by address.
+TEST_F(HostCodeTest, StubModuleLoadsFromTheWorkbooksFolder) {
+    const std::string& stub = files["KalvoStub.bas"];
+    EXPECT_THAT(stub, HasSubstr("LoadLibraryW(StrPtr(ThisWorkbook.Path & \"\\kalvocore64.dll\"))"));
+    EXPECT_THAT(stub, HasSubstr("LoadLibraryW(StrPtr(ThisWorkbook.Path & \"\\kalvocore32.dll\"))"));
+    EXPECT_LT(stub.find("If Not KalvoLoad() Then Exit Function"), stub.find("SetThisWorkbook(ThisWorkbook)"));
+    for (const char* service : {"KalvoLoadedForms", "KalvoUnloadForm", "KalvoCreateObject"})
+        EXPECT_THAT(stub, HasSubstr(std::string("AddressOf ") + service));
+    for (const host::FormClass& form : host::kFormClasses)
+        EXPECT_THAT(stub, HasSubstr("Case " + std::to_string(form.classNumber) + ": Set KalvoCreateObject = New " +
+                                    std::string(form.name)));
+}
+
+// Every form and, for a sample, its controls with kind, container and items.
+TEST_F(HostCodeTest, ManifestListsEveryFormsControls) {
+    const std::string& manifest = files["FormsManifest.txt"];
+    for (const host::FormClass& form : host::kFormClasses)
+        EXPECT_THAT(manifest, HasSubstr("form " + std::string(form.name) + "\t"));
+    EXPECT_THAT(manifest, HasSubstr("cmbIRolPro1\tComboBox\tin "));
+    EXPECT_THAT(manifest, HasSubstr("cmdFinish\tCommandButton\tin "));
+}
+
+TEST(HostCodeEvents, UnknownEventsAreRefused) {
+    EXPECT_THROW(EventParameters("Scroll", false), std::invalid_argument);
+    EXPECT_EQ(EventParameters("QueryClose", true).size(), 2u);
+    EXPECT_EQ(EventParameters("Exit", false).front().type, "MSForms.ReturnBoolean");
+}
+
+}  // namespace
+}  // namespace kalvo
