@@ -22,13 +22,20 @@ public:
 };
 
 constexpr std::array<std::pair<std::string_view, ObjectKind>, 15> kTypeNames{{
-    {"Application", ObjectKind::Application}, {"Workbooks", ObjectKind::Workbooks},
-    {"Workbook", ObjectKind::Workbook},       {"Sheets", ObjectKind::Sheets},
-    {"Worksheet", ObjectKind::Worksheet},     {"PageSetup", ObjectKind::PageSetup},
-    {"Shape", ObjectKind::Shape},             {"FillFormat", ObjectKind::FillFormat},
-    {"OLEObject", ObjectKind::OleObject},     {"Window", ObjectKind::Window},
-    {"CommandBars", ObjectKind::CommandBars}, {"CommandBar", ObjectKind::CommandBar},
-    {"FileDialog", ObjectKind::FileDialog},   {"FileDialogFilters", ObjectKind::FileDialogFilters},
+    {"Application", ObjectKind::Application},
+    {"Workbooks", ObjectKind::Workbooks},
+    {"Workbook", ObjectKind::Workbook},
+    {"Sheets", ObjectKind::Sheets},
+    {"Worksheet", ObjectKind::Worksheet},
+    {"PageSetup", ObjectKind::PageSetup},
+    {"Shape", ObjectKind::Shape},
+    {"FillFormat", ObjectKind::FillFormat},
+    {"OLEObject", ObjectKind::OleObject},
+    {"Window", ObjectKind::Window},
+    {"CommandBars", ObjectKind::CommandBars},
+    {"CommandBar", ObjectKind::CommandBar},
+    {"FileDialog", ObjectKind::FileDialog},
+    {"FileDialogFilters", ObjectKind::FileDialogFilters},
     {"UserForm", ObjectKind::Form},
 }};
 
@@ -61,10 +68,10 @@ private:
 ObjectKind KindOfTypeName(std::string_view typeName) {
     for (const auto& [name, kind] : kTypeNames)
         if (name == typeName) return kind;
-    for (host::ControlKind kind : {host::ControlKind::TextBox, host::ControlKind::ComboBox, host::ControlKind::CheckBox,
-                                   host::ControlKind::OptionButton, host::ControlKind::Label,
-                                   host::ControlKind::CommandButton, host::ControlKind::Frame,
-                                   host::ControlKind::MultiPage, host::ControlKind::Page})
+    for (host::ControlKind kind :
+         {host::ControlKind::TextBox, host::ControlKind::ComboBox, host::ControlKind::CheckBox,
+          host::ControlKind::OptionButton, host::ControlKind::Label, host::ControlKind::CommandButton,
+          host::ControlKind::Frame, host::ControlKind::MultiPage, host::ControlKind::Page})
         if (host::TypeName(kind) == typeName) return ObjectKind::Control;
     if (host::FormIndex(typeName) >= 0) return ObjectKind::Form;
     return ObjectKind::Other;

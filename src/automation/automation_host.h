@@ -30,8 +30,24 @@ class AutomationHost;
 
 // What a wrapper stands for.
 enum class ObjectKind {
-    Application, Workbooks, Workbook, Sheets, Worksheet, PageSetup, Shape, FillFormat, OleObject,
-    Window, CommandBars, CommandBar, FileDialog, FileDialogFilters, UserForms, Form, Control, Other,
+    Application,
+    Workbooks,
+    Workbook,
+    Sheets,
+    Worksheet,
+    PageSetup,
+    Shape,
+    FillFormat,
+    OleObject,
+    Window,
+    CommandBars,
+    CommandBar,
+    FileDialog,
+    FileDialogFilters,
+    UserForms,
+    Form,
+    Control,
+    Other,
 };
 
 // The kind an object's type name says ("Worksheet", "TextBox", "fmIRol" ...).

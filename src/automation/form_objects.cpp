@@ -17,12 +17,8 @@ public:
     using Dispatched::Dispatched;
 
 protected:
-    host::Control& ControlNamed(std::string_view name) {
-        return Item(rt::Variant(name));
-    }
-    int32_t CountOfControls() const {
-        return rt::CLng(host_.Late().Get(Fetch("Controls").Get(), "Controls", "Count"));
-    }
+    host::Control& ControlNamed(std::string_view name) { return Item(rt::Variant(name)); }
+    int32_t CountOfControls() const { return rt::CLng(host_.Late().Get(Fetch("Controls").Get(), "Controls", "Count")); }
     host::Control& ControlIndexed(int32_t index) { return Item(rt::Variant(index)); }
 
 private:
@@ -80,9 +76,9 @@ public:
 };
 
 constexpr std::array kControlKinds{
-    host::ControlKind::TextBox, host::ControlKind::ComboBox,      host::ControlKind::CheckBox,
-    host::ControlKind::OptionButton, host::ControlKind::Label,    host::ControlKind::CommandButton,
-    host::ControlKind::Frame,   host::ControlKind::MultiPage,     host::ControlKind::Page,
+    host::ControlKind::TextBox,      host::ControlKind::ComboBox,  host::ControlKind::CheckBox,
+    host::ControlKind::OptionButton, host::ControlKind::Label,     host::ControlKind::CommandButton,
+    host::ControlKind::Frame,        host::ControlKind::MultiPage, host::ControlKind::Page,
 };
 
 class ControlObject final : public host::Control, public Container {
@@ -126,9 +122,7 @@ public:
     rt::Variant List(int32_t index) const override { return Get("List", {index}); }
     int32_t ListIndex() const override { return Long("ListIndex"); }
     void SetListIndex(int32_t index) override { Put("ListIndex", index); }
-    int32_t PageCount() const override {
-        return rt::CLng(host_.Late().Get(Fetch("Pages").Get(), "Pages", "Count"));
-    }
+    int32_t PageCount() const override { return rt::CLng(host_.Late().Get(Fetch("Pages").Get(), "Pages", "Count")); }
     host::Control& Pages(int32_t index) override {
         return host_.As<host::Control>(ObjectKind::Control,
                                        host_.Late().GetDispatch(Fetch("Pages").Get(), "Pages", "", {{index}}));
@@ -160,10 +154,10 @@ public:
 std::unique_ptr<rt::Object> MakeFormObject(AutomationHost& host, ObjectKind kind, DispatchPtr object,
                                            std::string type) {
     switch (kind) {
-        case ObjectKind::UserForms: return MakeWrapper<UserFormsObject>(host, std::move(object), std::move(type));
-        case ObjectKind::Form: return MakeWrapper<FormObject>(host, std::move(object), std::move(type));
-        case ObjectKind::Control: return MakeWrapper<ControlObject>(host, std::move(object), std::move(type));
-        default: return nullptr;
+    case ObjectKind::UserForms: return MakeWrapper<UserFormsObject>(host, std::move(object), std::move(type));
+    case ObjectKind::Form: return MakeWrapper<FormObject>(host, std::move(object), std::move(type));
+    case ObjectKind::Control: return MakeWrapper<ControlObject>(host, std::move(object), std::move(type));
+    default: return nullptr;
     }
 }
 

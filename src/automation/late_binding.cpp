@@ -14,16 +14,16 @@ constexpr uint32_t kControlFacility = 0x800A0000u;
 
 int32_t NumberOf(HRESULT hr) {
     switch (hr) {
-        case DISP_E_BADINDEX: return rt::errSubscript;
-        case DISP_E_MEMBERNOTFOUND:
-        case DISP_E_UNKNOWNNAME: return rt::errNoMember;
-        case DISP_E_TYPEMISMATCH: return rt::errTypeMismatch;
-        case DISP_E_OVERFLOW: return rt::errOverflow;
-        case DISP_E_PARAMNOTOPTIONAL: return 449;
-        case DISP_E_BADPARAMCOUNT: return 450;
-        case E_OUTOFMEMORY: return rt::errOutOfMemory;
-        case E_INVALIDARG: return rt::errInvalidCall;
-        default: break;
+    case DISP_E_BADINDEX: return rt::errSubscript;
+    case DISP_E_MEMBERNOTFOUND:
+    case DISP_E_UNKNOWNNAME: return rt::errNoMember;
+    case DISP_E_TYPEMISMATCH: return rt::errTypeMismatch;
+    case DISP_E_OVERFLOW: return rt::errOverflow;
+    case DISP_E_PARAMNOTOPTIONAL: return 449;
+    case DISP_E_BADPARAMCOUNT: return 450;
+    case E_OUTOFMEMORY: return rt::errOutOfMemory;
+    case E_INVALIDARG: return rt::errInvalidCall;
+    default: break;
     }
     const auto bits = static_cast<uint32_t>(hr);
     if ((bits & 0xFFFF0000u) == kControlFacility) return static_cast<int32_t>(bits & 0xFFFFu);
@@ -103,8 +103,7 @@ std::vector<DISPID> LateBinding::Ids(IDispatch* object, std::string_view type, s
     if (FAILED(hr)) throw rt::Error(rt::errNoMember);
     if (member.empty()) ids[0] = DISPID_VALUE;
     ids_.emplace(Key(type, member), ids[0]);
-    for (size_t i = 0; i < named.size(); ++i)
-        ids_.emplace(ArgumentKey(type, member, named[i].name), ids[i + 1]);
+    for (size_t i = 0; i < named.size(); ++i) ids_.emplace(ArgumentKey(type, member, named[i].name), ids[i + 1]);
     return ids;
 }
 
@@ -147,7 +146,7 @@ rt::Variant LateBinding::Get(IDispatch* object, std::string_view type, std::stri
 }
 
 DispatchPtr LateBinding::GetDispatch(IDispatch* object, std::string_view type, std::string_view member,
-                                   std::span<const rt::Variant> args) {
+                                     std::span<const rt::Variant> args) {
     OwnedVariant result;
     Invoke(object, type, member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, args, {}, nullptr, &result.Get());
     if (result.Get().vt != VT_DISPATCH || result.Get().pdispVal == nullptr) throw rt::Error(rt::errObjectRequired);

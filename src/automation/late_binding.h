@@ -64,7 +64,7 @@ public:
     // The same, kept as the object returned (no wrapper); 424 when the
     // result is no object.
     DispatchPtr GetDispatch(IDispatch* object, std::string_view type, std::string_view member,
-                          std::span<const rt::Variant> args = {});
+                            std::span<const rt::Variant> args = {});
     // Property let (or set, for an object value), with index arguments.
     void Put(IDispatch* object, std::string_view type, std::string_view member, const rt::Variant& value,
              std::span<const rt::Variant> index = {});

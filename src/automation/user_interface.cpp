@@ -13,7 +13,8 @@ namespace {
 
 HWND WindowOf(AutomationHost& host, IDispatch* application) {
     try {
-        return reinterpret_cast<HWND>(static_cast<intptr_t>(rt::CLng(host.Late().Get(application, "Application", "Hwnd"))));
+        return reinterpret_cast<HWND>(
+            static_cast<intptr_t>(rt::CLng(host.Late().Get(application, "Application", "Hwnd"))));
     } catch (const rt::Error&) {
         return nullptr;
     }
@@ -43,8 +44,8 @@ public:
     int32_t MsgBox(std::string_view prompt, int32_t style, std::optional<std::string_view> title) override {
         const std::wstring caption = Wide(title ? *title : rt::CStr(Late("Name")));
         // The language's style and answer numbers are the message box's own.
-        const int answer = MessageBoxW(WindowOf(host_, application_), Wide(prompt).c_str(), caption.c_str(),
-                                       static_cast<UINT>(style));
+        const int answer =
+            MessageBoxW(WindowOf(host_, application_), Wide(prompt).c_str(), caption.c_str(), static_cast<UINT>(style));
         if (answer == 0) throw rt::Error(rt::errInvalidCall, "The message box cannot be shown");
         return answer;
     }

@@ -3,8 +3,9 @@
 #include <array>
 #include <memory>
 
-#include <oleauto.h>
 #include <windows.h>
+
+#include <oleauto.h>
 
 #include "runtime/error.h"
 
@@ -166,30 +167,37 @@ rt::Variant FromVariant(const VARIANT& value, ObjectMapper& objects) {
         return FromVariant(copy.v, objects);
     }
     switch (type) {
-        case VT_EMPTY: return {};
-        case VT_NULL: return rt::Null;
-        case VT_BOOL: return value.boolVal != VARIANT_FALSE;
-        case VT_I2: return int16_t{value.iVal};
-        case VT_UI1: return int16_t{value.bVal};
-        case VT_I4: return int32_t{value.lVal};
-        case VT_R8: return value.dblVal;
-        case VT_DATE: return rt::Date{value.date};
-        case VT_BSTR: return Utf8FromBstr(value.bstrVal);
-        case VT_ERROR: return ErrorFromScode(value.scode);
-        case VT_DISPATCH: return objects.FromDispatch(value.pdispVal);
-        case VT_UNKNOWN: {
-            if (value.punkVal == nullptr) return rt::Variant::Nothing();
-            IDispatch* object = nullptr;
-            if (FAILED(value.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object))))
-                throw rt::Error(rt::errTypeMismatch);
-            rt::Object* mapped = objects.FromDispatch(object);
-            object->Release();
-            return mapped;
-        }
-        case VT_R4: case VT_CY: case VT_DECIMAL: case VT_I1: case VT_UI2: case VT_UI4: case VT_I8:
-        case VT_UI8: case VT_INT: case VT_UINT:
-            return AsDouble(value);
-        default: throw rt::Error(rt::errTypeMismatch);
+    case VT_EMPTY: return {};
+    case VT_NULL: return rt::Null;
+    case VT_BOOL: return value.boolVal != VARIANT_FALSE;
+    case VT_I2: return int16_t{value.iVal};
+    case VT_UI1: return int16_t{value.bVal};
+    case VT_I4: return int32_t{value.lVal};
+    case VT_R8: return value.dblVal;
+    case VT_DATE: return rt::Date{value.date};
+    case VT_BSTR: return Utf8FromBstr(value.bstrVal);
+    case VT_ERROR: return ErrorFromScode(value.scode);
+    case VT_DISPATCH: return objects.FromDispatch(value.pdispVal);
+    case VT_UNKNOWN: {
+        if (value.punkVal == nullptr) return rt::Variant::Nothing();
+        IDispatch* object = nullptr;
+        if (FAILED(value.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object))))
+            throw rt::Error(rt::errTypeMismatch);
+        rt::Object* mapped = objects.FromDispatch(object);
+        object->Release();
+        return mapped;
+    }
+    case VT_R4:
+    case VT_CY:
+    case VT_DECIMAL:
+    case VT_I1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT: return AsDouble(value);
+    default: throw rt::Error(rt::errTypeMismatch);
     }
 }
 
@@ -256,19 +264,19 @@ void WriteBack(const rt::Variant& value, VARIANT& argument, ObjectMapper& object
     VariantGuard typed;
     Check(VariantChangeType(&typed.v, &converted.v, 0, referred));
     switch (referred) {
-        case VT_BOOL: *argument.pboolVal = typed.v.boolVal; break;
-        case VT_I2: *argument.piVal = typed.v.iVal; break;
-        case VT_I4: *argument.plVal = typed.v.lVal; break;
-        case VT_R4: *argument.pfltVal = typed.v.fltVal; break;
-        case VT_R8: *argument.pdblVal = typed.v.dblVal; break;
-        case VT_DATE: *argument.pdate = typed.v.date; break;
-        case VT_CY: *argument.pcyVal = typed.v.cyVal; break;
-        case VT_BSTR:
-            SysFreeString(*argument.pbstrVal);
-            *argument.pbstrVal = typed.v.bstrVal;
-            typed.v.vt = VT_EMPTY;
-            break;
-        default: throw rt::Error(rt::errTypeMismatch);
+    case VT_BOOL: *argument.pboolVal = typed.v.boolVal; break;
+    case VT_I2: *argument.piVal = typed.v.iVal; break;
+    case VT_I4: *argument.plVal = typed.v.lVal; break;
+    case VT_R4: *argument.pfltVal = typed.v.fltVal; break;
+    case VT_R8: *argument.pdblVal = typed.v.dblVal; break;
+    case VT_DATE: *argument.pdate = typed.v.date; break;
+    case VT_CY: *argument.pcyVal = typed.v.cyVal; break;
+    case VT_BSTR:
+        SysFreeString(*argument.pbstrVal);
+        *argument.pbstrVal = typed.v.bstrVal;
+        typed.v.vt = VT_EMPTY;
+        break;
+    default: throw rt::Error(rt::errTypeMismatch);
     }
 }
 

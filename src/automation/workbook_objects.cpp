@@ -192,7 +192,8 @@ public:
         return host::Range(*this, {top, left, top + count("Rows") - 1, left + count("Columns") - 1});
     }
     host::Shape& Shapes(std::string_view name) override {
-        return host_.As<host::Shape>(ObjectKind::Shape, Late().GetDispatch(Fetch("Shapes").Get(), "Shapes", "", {{name}}));
+        return host_.As<host::Shape>(ObjectKind::Shape,
+                                     Late().GetDispatch(Fetch("Shapes").Get(), "Shapes", "", {{name}}));
     }
     host::OleObject& OLEObjects(std::string_view name) override {
         return Wrapped<host::OleObject>(ObjectKind::OleObject, "OLEObjects", {name});
@@ -233,7 +234,9 @@ class SheetsObject final : public host::Sheets, public Dispatched {
 public:
     using Dispatched::Dispatched;
     int32_t Count() const override { return Long("Count"); }
-    host::Worksheet& Item(int32_t index) override { return Wrapped<host::Worksheet>(ObjectKind::Worksheet, "", {index}); }
+    host::Worksheet& Item(int32_t index) override {
+        return Wrapped<host::Worksheet>(ObjectKind::Worksheet, "", {index});
+    }
     host::Worksheet& Item(std::string_view name) override {
         return Wrapped<host::Worksheet>(ObjectKind::Worksheet, "", {name});
     }
@@ -343,7 +346,9 @@ public:
     double UsableWidth() const override { return Double("UsableWidth"); }
     double UsableHeight() const override { return Double("UsableHeight"); }
     std::string PathSeparator() const override { return String("PathSeparator"); }
-    host::Workbook* ActiveWorkbook() override { return Optional<host::Workbook>(ObjectKind::Workbook, "ActiveWorkbook"); }
+    host::Workbook* ActiveWorkbook() override {
+        return Optional<host::Workbook>(ObjectKind::Workbook, "ActiveWorkbook");
+    }
     host::Worksheet* ActiveSheet() override { return Optional<host::Worksheet>(ObjectKind::Worksheet, "ActiveSheet"); }
     host::Window* ActiveWindow() override { return Optional<host::Window>(ObjectKind::Window, "ActiveWindow"); }
     host::Workbooks& Workbooks() override { return Wrapped<host::Workbooks>(ObjectKind::Workbooks, "Workbooks"); }
@@ -369,22 +374,22 @@ private:
 std::unique_ptr<rt::Object> MakeWorkbookObject(AutomationHost& host, ObjectKind kind, DispatchPtr object,
                                                std::string type) {
     switch (kind) {
-        case ObjectKind::Application: return MakeWrapper<ApplicationObject>(host, std::move(object), std::move(type));
-        case ObjectKind::Workbooks: return MakeWrapper<WorkbooksObject>(host, std::move(object), std::move(type));
-        case ObjectKind::Workbook: return MakeWrapper<WorkbookObject>(host, std::move(object), std::move(type));
-        case ObjectKind::Sheets: return MakeWrapper<SheetsObject>(host, std::move(object), std::move(type));
-        case ObjectKind::Worksheet: return MakeWrapper<WorksheetObject>(host, std::move(object), std::move(type));
-        case ObjectKind::PageSetup: return MakeWrapper<PageSetupObject>(host, std::move(object), std::move(type));
-        case ObjectKind::Shape: return MakeWrapper<ShapeObject>(host, std::move(object), std::move(type));
-        case ObjectKind::FillFormat: return MakeWrapper<FillFormatObject>(host, std::move(object), std::move(type));
-        case ObjectKind::OleObject: return MakeWrapper<OleObjectObject>(host, std::move(object), std::move(type));
-        case ObjectKind::Window: return MakeWrapper<WindowObject>(host, std::move(object), std::move(type));
-        case ObjectKind::CommandBars: return MakeWrapper<CommandBarsObject>(host, std::move(object), std::move(type));
-        case ObjectKind::CommandBar: return MakeWrapper<CommandBarObject>(host, std::move(object), std::move(type));
-        case ObjectKind::FileDialog: return MakeWrapper<FileDialogObject>(host, std::move(object), std::move(type));
-        case ObjectKind::FileDialogFilters:
-            return MakeWrapper<FileDialogFiltersObject>(host, std::move(object), std::move(type));
-        default: return nullptr;
+    case ObjectKind::Application: return MakeWrapper<ApplicationObject>(host, std::move(object), std::move(type));
+    case ObjectKind::Workbooks: return MakeWrapper<WorkbooksObject>(host, std::move(object), std::move(type));
+    case ObjectKind::Workbook: return MakeWrapper<WorkbookObject>(host, std::move(object), std::move(type));
+    case ObjectKind::Sheets: return MakeWrapper<SheetsObject>(host, std::move(object), std::move(type));
+    case ObjectKind::Worksheet: return MakeWrapper<WorksheetObject>(host, std::move(object), std::move(type));
+    case ObjectKind::PageSetup: return MakeWrapper<PageSetupObject>(host, std::move(object), std::move(type));
+    case ObjectKind::Shape: return MakeWrapper<ShapeObject>(host, std::move(object), std::move(type));
+    case ObjectKind::FillFormat: return MakeWrapper<FillFormatObject>(host, std::move(object), std::move(type));
+    case ObjectKind::OleObject: return MakeWrapper<OleObjectObject>(host, std::move(object), std::move(type));
+    case ObjectKind::Window: return MakeWrapper<WindowObject>(host, std::move(object), std::move(type));
+    case ObjectKind::CommandBars: return MakeWrapper<CommandBarsObject>(host, std::move(object), std::move(type));
+    case ObjectKind::CommandBar: return MakeWrapper<CommandBarObject>(host, std::move(object), std::move(type));
+    case ObjectKind::FileDialog: return MakeWrapper<FileDialogObject>(host, std::move(object), std::move(type));
+    case ObjectKind::FileDialogFilters:
+        return MakeWrapper<FileDialogFiltersObject>(host, std::move(object), std::move(type));
+    default: return nullptr;
     }
 }
 

@@ -18,8 +18,7 @@ std::unique_ptr<rt::Object> MakeWrapper(AutomationHost& host, DispatchPtr object
 
 std::unique_ptr<rt::Object> MakeWorkbookObject(AutomationHost& host, ObjectKind kind, DispatchPtr object,
                                                std::string type);
-std::unique_ptr<rt::Object> MakeFormObject(AutomationHost& host, ObjectKind kind, DispatchPtr object,
-                                           std::string type);
+std::unique_ptr<rt::Object> MakeFormObject(AutomationHost& host, ObjectKind kind, DispatchPtr object, std::string type);
 
 // The language's MsgBox (user32's message box, owned by the application's
 // window) and the file dialogs through the application's own.

@@ -100,8 +100,8 @@ KALVO_EXPORT uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* funct
 KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(KalvoValue* folder);
 /* Pass-through to the runtime: hands a code, three objects and a flag on and
  * returns 0. */
-KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, KalvoObject first, KalvoObject second,
-                                              KalvoObject third, int32_t flag);
+KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, KalvoObject first, KalvoObject second, KalvoObject third,
+                                              int32_t flag);
 /* Pass-through to the runtime: returns *status at once when it is not 0,
  * otherwise the runtime's answer to the three values (always 0 here). */
 KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const KalvoValue* first, const KalvoValue* second,

@@ -102,7 +102,9 @@ std::optional<rt::Date> ParseClock(std::string_view text) {
 }
 
 Session::Session(SessionOptions options)
-    : options_(std::move(options)), stub_(host_, options_.api ? *options_.api : LinkedKalvoApi()), user_(host_.Forms()) {
+    : options_(std::move(options)),
+      stub_(host_, options_.api ? *options_.api : LinkedKalvoApi()),
+      user_(host_.Forms()) {
     if (auto files = MakeFilePersistence()) host_.SetPersistence(std::move(files));
     InstallPdfRenderer(host_, [this](const embedded::ExportRecord& record) { return ExportPath(record); });
     host_.Clock().Set(options_.start ? *options_.start : LocalNow());

@@ -55,16 +55,13 @@ void EventBody(Text& out, std::string_view entry, std::string_view form,
     };
     for (size_t i = 0; i < parameters.size(); ++i) {
         const std::string slot = "a(" + std::to_string(i) + ")";
-        if (parameters[i].type == "Object")
-            out << "    Set " + slot + " = " + std::string(parameters[i].name);
-        else
-            out << "    " + slot + " = " + value(parameters[i]);
+        if (parameters[i].type == "Object") out << "    Set " + slot + " = " + std::string(parameters[i].name);
+        else out << "    " + slot + " = " + value(parameters[i]);
     }
     out << "    KalvoRun " + Quoted(entry) + ", " + std::string(form) + ", a";
     for (size_t i = 0; i < parameters.size(); ++i) {
         const bool wrapped = parameters[i].type.starts_with("MSForms.Return");
-        if (wrapped || !parameters[i].byValue)
-            out << "    " + value(parameters[i]) + " = a(" + std::to_string(i) + ")";
+        if (wrapped || !parameters[i].byValue) out << "    " + value(parameters[i]) + " = a(" + std::to_string(i) + ")";
     }
 }
 
@@ -177,7 +174,8 @@ HostCodeFile WorkbookModule() {
         {"BeforeClose", {{"Cancel", "Boolean", false}}},
     };
     for (const Event& e : events) {
-        out << "" << "Private Sub Workbook_" + std::string(e.name) + "(" + ParameterList(e.parameters) + ")";
+        out << ""
+            << "Private Sub Workbook_" + std::string(e.name) + "(" + ParameterList(e.parameters) + ")";
         EventBody(out, WorkbookEventName(e.name), "Nothing", e.parameters);
         if (e.name == "BeforeClose") out << "    If Not Cancel Then TearDown";
         out << "End Sub";
@@ -210,7 +208,8 @@ HostCodeFile FormCode(std::string_view form, const std::vector<std::string>& han
     for (const std::string& entry : handlers) {
         const HandlerName h = Split(entry);
         const std::vector<EventParameter> parameters = EventParameters(h.event, h.object == "UserForm");
-        out << "" << "Private Sub " + h.object + "_" + h.event + "(" + ParameterList(parameters) + ")";
+        out << ""
+            << "Private Sub " + h.object + "_" + h.event + "(" + ParameterList(parameters) + ")";
         EventBody(out, entry, "Me", parameters);
         out << "End Sub";
     }

@@ -89,8 +89,7 @@ int32_t KALVO_CALL RuntimeNotifyBridge(int32_t code, void* first, void* second, 
     return active.exports.RuntimeNotify(code, of(first), of(second), of(third), flag);
 }
 
-int32_t KALVO_CALL RuntimeQueryBridge(int16_t* status, const KalvoVariant*, const KalvoVariant*,
-                                      const KalvoVariant*) {
+int32_t KALVO_CALL RuntimeQueryBridge(int16_t* status, const KalvoVariant*, const KalvoVariant*, const KalvoVariant*) {
     return active.exports.RuntimeQuery(status, nullptr, nullptr, nullptr);
 }
 
@@ -101,8 +100,8 @@ int32_t KALVO_CALL KalvoInvokeBridge(const char* name, void* form, KalvoVariant*
     for (int32_t i = 0; i < argc; ++i) automation::ToVariant(values[i], passed[static_cast<size_t>(i)], Server());
     VARIANT value;
     VariantInit(&value);
-    const int32_t status = active.exports.KalvoInvoke(name, Server().Of(static_cast<rt::Object*>(form)),
-                                                      passed.data(), argc, result != nullptr ? &value : nullptr);
+    const int32_t status = active.exports.KalvoInvoke(name, Server().Of(static_cast<rt::Object*>(form)), passed.data(),
+                                                      argc, result != nullptr ? &value : nullptr);
     for (int32_t i = 0; i < argc; ++i) values[i] = Taken(passed[static_cast<size_t>(i)]);
     if (result != nullptr) *AsRuntimeVariant(result) = Taken(value);
     return status;

@@ -24,19 +24,21 @@ TEST(AutomationLateBinding, FailuresBecomeTheRuntimesErrors) {
     failing("Mismatch", DISP_E_TYPEMISMATCH);
     failing("Odd", E_FAIL);
     gadget.Member("Raises", [](testing::ServerCall&) -> rt::Variant { throw rt::Error(1004, "Refused here"); });
-    gadget.Member("Own", [](testing::ServerCall&) -> rt::Variant {
-        throw rt::Error(rt::vbObjectError + 513, "Gadget failed");
-    });
+    gadget.Member(
+        "Own", [](testing::ServerCall&) -> rt::Variant { throw rt::Error(rt::vbObjectError + 513, "Gadget failed"); });
     struct Case {
         const char* member;
         int32_t number;
         std::string description;
     };
     const Case cases[] = {
-        {"Absent", 438, rt::DefaultDescription(438)},      {"BadIndex", 9, rt::DefaultDescription(9)},
-        {"NotFound", 438, rt::DefaultDescription(438)},    {"Mismatch", 13, rt::DefaultDescription(13)},
+        {"Absent", 438, rt::DefaultDescription(438)},
+        {"BadIndex", 9, rt::DefaultDescription(9)},
+        {"NotFound", 438, rt::DefaultDescription(438)},
+        {"Mismatch", 13, rt::DefaultDescription(13)},
         {"Odd", static_cast<int32_t>(E_FAIL), rt::DefaultDescription(static_cast<int32_t>(E_FAIL))},
-        {"Raises", 1004, "Refused here"},                  {"Own", rt::vbObjectError + 513, "Gadget failed"},
+        {"Raises", 1004, "Refused here"},
+        {"Own", rt::vbObjectError + 513, "Gadget failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);

@@ -22,18 +22,20 @@ using namespace members;
 // A Range: a value, new for every use.
 rt::Variant RangeValue(TestServer& server, host::Range range) {
     ServerObject& o = server.MakeTransient("Range");
-    Prop(o, "Value", [range] { return range.Value(); }, [range](const rt::Variant& v) { range.SetValue(v); });
+    Prop(
+        o, "Value", [range] { return range.Value(); }, [range](const rt::Variant& v) { range.SetValue(v); });
     Prop(o, "Row", [range] { return range.Row(); });
     Prop(o, "Column", [range] { return range.Column(); });
     Prop(o, "Count", [range] { return range.RowCount() * range.ColumnCount(); });
     Prop(o, "Rows", [&server, range] {
-        return Collection(server, "Range", [range] { return range.RowCount(); }, [](const rt::Variant&) -> rt::Variant {
-            throw rt::Error(rt::errNoMember);
-        });
+        return Collection(
+            server, "Range", [range] { return range.RowCount(); },
+            [](const rt::Variant&) -> rt::Variant { throw rt::Error(rt::errNoMember); });
     });
     Prop(o, "Columns", [&server, range] {
-        return Collection(server, "Range", [range] { return range.ColumnCount(); },
-                          [](const rt::Variant&) -> rt::Variant { throw rt::Error(rt::errNoMember); });
+        return Collection(
+            server, "Range", [range] { return range.ColumnCount(); },
+            [](const rt::Variant&) -> rt::Variant { throw rt::Error(rt::errNoMember); });
     });
     Method(o, "End", [&server, range](ServerCall& c) { return RangeValue(server, range.End(rt::CLng(c.Arg(0)))); });
     Action(o, "Activate", [range](ServerCall&) { range.Activate(); });
@@ -44,21 +46,28 @@ void DescribeApplication(TestServer& server, ServerObject& o, host::Application&
     o.SetTypeName("Application");
     Prop(o, "Name", [] { return "Microsoft Excel"; });
     Prop(o, "Hwnd", [] { return int32_t{0}; });
-    Prop(o, "ScreenUpdating", [&a] { return a.ScreenUpdating(); }, [&a](auto& v) { a.SetScreenUpdating(rt::CBool(v)); });
-    Prop(o, "DisplayAlerts", [&a] { return a.DisplayAlerts(); }, [&a](auto& v) { a.SetDisplayAlerts(rt::CBool(v)); });
-    Prop(o, "EnableEvents", [&a] { return a.EnableEvents(); }, [&a](auto& v) { a.SetEnableEvents(rt::CBool(v)); });
-    Prop(o, "Interactive", [&a] { return a.Interactive(); }, [&a](auto& v) { a.SetInteractive(rt::CBool(v)); });
-    Prop(o, "DisplayFullScreen", [&a] { return a.DisplayFullScreen(); },
-         [&a](auto& v) { a.SetDisplayFullScreen(rt::CBool(v)); });
-    Prop(o, "WindowState", [&a] { return a.WindowState(); }, [&a](auto& v) { a.SetWindowState(rt::CLng(v)); });
-    Prop(o, "CutCopyMode", [&a] { return a.CutCopyMode(); }, [&a](auto& v) { a.SetCutCopyMode(v); });
-    Prop(o, "PrintCommunication", [&a] { return a.PrintCommunication(); },
-         [&a](auto& v) { a.SetPrintCommunication(rt::CBool(v)); });
+    Prop(
+        o, "ScreenUpdating", [&a] { return a.ScreenUpdating(); }, [&a](auto& v) { a.SetScreenUpdating(rt::CBool(v)); });
+    Prop(
+        o, "DisplayAlerts", [&a] { return a.DisplayAlerts(); }, [&a](auto& v) { a.SetDisplayAlerts(rt::CBool(v)); });
+    Prop(
+        o, "EnableEvents", [&a] { return a.EnableEvents(); }, [&a](auto& v) { a.SetEnableEvents(rt::CBool(v)); });
+    Prop(
+        o, "Interactive", [&a] { return a.Interactive(); }, [&a](auto& v) { a.SetInteractive(rt::CBool(v)); });
+    Prop(
+        o, "DisplayFullScreen", [&a] { return a.DisplayFullScreen(); },
+        [&a](auto& v) { a.SetDisplayFullScreen(rt::CBool(v)); });
+    Prop(
+        o, "WindowState", [&a] { return a.WindowState(); }, [&a](auto& v) { a.SetWindowState(rt::CLng(v)); });
+    Prop(
+        o, "CutCopyMode", [&a] { return a.CutCopyMode(); }, [&a](auto& v) { a.SetCutCopyMode(v); });
+    Prop(
+        o, "PrintCommunication", [&a] { return a.PrintCommunication(); },
+        [&a](auto& v) { a.SetPrintCommunication(rt::CBool(v)); });
     Prop(o, "CommandBars", [&a] { return Obj(a.CommandBars()); });
     Method(o, "ExecuteExcel4Macro", [&a](ServerCall& c) { return a.ExecuteExcel4Macro(rt::CStr(c.Arg(0))); });
-    Action(o, "OnTime", [&a](ServerCall& c) {
-        a.OnTime(rt::CDate(c.Arg(0, "EarliestTime")), rt::CStr(c.Arg(1, "Procedure")));
-    });
+    Action(o, "OnTime",
+           [&a](ServerCall& c) { a.OnTime(rt::CDate(c.Arg(0, "EarliestTime")), rt::CStr(c.Arg(1, "Procedure"))); });
     Method(o, "Evaluate", [&a](ServerCall& c) {
         if (rt::CStr(c.Arg(0)) != "NOW()") throw rt::Error(rt::errTypeMismatch);
         return rt::Variant(a.Now());
@@ -120,8 +129,10 @@ void DescribeSheets(TestServer& server, ServerObject& o, host::Sheets& s) {
 
 void DescribeWorksheet(TestServer& server, ServerObject& o, host::Worksheet& w) {
     o.SetTypeName("Worksheet");
-    Prop(o, "Name", [&w] { return w.Name(); }, [&w](auto& v) { w.SetName(rt::CStr(v)); });
-    Prop(o, "Visible", [&w] { return w.Visible(); }, [&w](auto& v) { w.SetVisible(rt::CLng(v)); });
+    Prop(
+        o, "Name", [&w] { return w.Name(); }, [&w](auto& v) { w.SetName(rt::CStr(v)); });
+    Prop(
+        o, "Visible", [&w] { return w.Visible(); }, [&w](auto& v) { w.SetVisible(rt::CLng(v)); });
     Action(o, "Activate", [&w](ServerCall&) { w.Activate(); });
     Action(o, "Select", [&w](ServerCall&) { w.Select(); });
     Method(o, "Delete", [&w](ServerCall&) { return rt::Variant(w.Delete()); });
@@ -142,8 +153,9 @@ void DescribeWorksheet(TestServer& server, ServerObject& o, host::Worksheet& w) 
         return RangeValue(server, w.Cells(rt::CLng(c.Arg(0)), rt::CLng(c.Arg(1))));
     });
     Prop(o, "Shapes", [&server, &w] {
-        return Collection(server, "Shapes", [] { return int32_t{0}; },
-                          [&w](const rt::Variant& name) { return Obj(w.Shapes(rt::CStr(name))); });
+        return Collection(
+            server, "Shapes", [] { return int32_t{0}; },
+            [&w](const rt::Variant& name) { return Obj(w.Shapes(rt::CStr(name))); });
     });
     Method(o, "OLEObjects", [&w](ServerCall& c) { return Obj(w.OLEObjects(rt::CStr(c.Arg(0)))); });
     Prop(o, "PageSetup", [&w] { return Obj(w.PageSetup()); });
@@ -152,7 +164,8 @@ void DescribeWorksheet(TestServer& server, ServerObject& o, host::Worksheet& w) 
         options.type = rt::CLng(c.Arg(0, "Type"));
         options.fileName = rt::CStr(c.Arg(1, "Filename"));
         if (c.Has(2, "Quality")) options.quality = rt::CLng(c.Arg(2, "Quality"));
-        if (c.Has(3, "IncludeDocProperties")) options.includeDocProperties = rt::CBool(c.Arg(3, "IncludeDocProperties"));
+        if (c.Has(3, "IncludeDocProperties"))
+            options.includeDocProperties = rt::CBool(c.Arg(3, "IncludeDocProperties"));
         if (c.Has(4, "IgnorePrintAreas")) options.ignorePrintAreas = rt::CBool(c.Arg(4, "IgnorePrintAreas"));
         if (c.Has(5, "OpenAfterPublish")) options.openAfterPublish = rt::CBool(c.Arg(5, "OpenAfterPublish"));
         w.ExportAsFixedFormat(options);
@@ -161,24 +174,40 @@ void DescribeWorksheet(TestServer& server, ServerObject& o, host::Worksheet& w) 
 
 void DescribePageSetup(ServerObject& o, host::PageSetup& p) {
     o.SetTypeName("PageSetup");
-    Prop(o, "Zoom", [&p] { return p.Zoom(); }, [&p](auto& v) { p.SetZoom(v); });
-    Prop(o, "FitToPagesWide", [&p] { return p.FitToPagesWide(); }, [&p](auto& v) { p.SetFitToPagesWide(v); });
-    Prop(o, "FitToPagesTall", [&p] { return p.FitToPagesTall(); }, [&p](auto& v) { p.SetFitToPagesTall(v); });
-    Prop(o, "PaperSize", [&p] { return p.PaperSize(); }, [&p](auto& v) { p.SetPaperSize(rt::CLng(v)); });
-    Prop(o, "Orientation", [&p] { return p.Orientation(); }, [&p](auto& v) { p.SetOrientation(rt::CLng(v)); });
-    Prop(o, "CenterHorizontally", [&p] { return p.CenterHorizontally(); },
-         [&p](auto& v) { p.SetCenterHorizontally(rt::CBool(v)); });
-    Prop(o, "CenterVertically", [&p] { return p.CenterVertically(); },
-         [&p](auto& v) { p.SetCenterVertically(rt::CBool(v)); });
-    Prop(o, "LeftMargin", [&p] { return p.LeftMargin(); }, [&p](auto& v) { p.SetLeftMargin(rt::CDbl(v)); });
-    Prop(o, "RightMargin", [&p] { return p.RightMargin(); }, [&p](auto& v) { p.SetRightMargin(rt::CDbl(v)); });
-    Prop(o, "TopMargin", [&p] { return p.TopMargin(); }, [&p](auto& v) { p.SetTopMargin(rt::CDbl(v)); });
-    Prop(o, "BottomMargin", [&p] { return p.BottomMargin(); }, [&p](auto& v) { p.SetBottomMargin(rt::CDbl(v)); });
-    Prop(o, "PrintGridlines", [&p] { return p.PrintGridlines(); }, [&p](auto& v) { p.SetPrintGridlines(rt::CBool(v)); });
-    Prop(o, "PrintArea", [&p] { return p.PrintArea(); }, [&p](auto& v) { p.SetPrintArea(rt::CStr(v)); });
-    Prop(o, "PrintTitleRows", [&p] { return p.PrintTitleRows(); }, [&p](auto& v) { p.SetPrintTitleRows(rt::CStr(v)); });
-    Prop(o, "LeftHeader", [&p] { return p.LeftHeader(); }, [&p](auto& v) { p.SetLeftHeader(rt::CStr(v)); });
-    Prop(o, "RightHeader", [&p] { return p.RightHeader(); }, [&p](auto& v) { p.SetRightHeader(rt::CStr(v)); });
+    Prop(
+        o, "Zoom", [&p] { return p.Zoom(); }, [&p](auto& v) { p.SetZoom(v); });
+    Prop(
+        o, "FitToPagesWide", [&p] { return p.FitToPagesWide(); }, [&p](auto& v) { p.SetFitToPagesWide(v); });
+    Prop(
+        o, "FitToPagesTall", [&p] { return p.FitToPagesTall(); }, [&p](auto& v) { p.SetFitToPagesTall(v); });
+    Prop(
+        o, "PaperSize", [&p] { return p.PaperSize(); }, [&p](auto& v) { p.SetPaperSize(rt::CLng(v)); });
+    Prop(
+        o, "Orientation", [&p] { return p.Orientation(); }, [&p](auto& v) { p.SetOrientation(rt::CLng(v)); });
+    Prop(
+        o, "CenterHorizontally", [&p] { return p.CenterHorizontally(); },
+        [&p](auto& v) { p.SetCenterHorizontally(rt::CBool(v)); });
+    Prop(
+        o, "CenterVertically", [&p] { return p.CenterVertically(); },
+        [&p](auto& v) { p.SetCenterVertically(rt::CBool(v)); });
+    Prop(
+        o, "LeftMargin", [&p] { return p.LeftMargin(); }, [&p](auto& v) { p.SetLeftMargin(rt::CDbl(v)); });
+    Prop(
+        o, "RightMargin", [&p] { return p.RightMargin(); }, [&p](auto& v) { p.SetRightMargin(rt::CDbl(v)); });
+    Prop(
+        o, "TopMargin", [&p] { return p.TopMargin(); }, [&p](auto& v) { p.SetTopMargin(rt::CDbl(v)); });
+    Prop(
+        o, "BottomMargin", [&p] { return p.BottomMargin(); }, [&p](auto& v) { p.SetBottomMargin(rt::CDbl(v)); });
+    Prop(
+        o, "PrintGridlines", [&p] { return p.PrintGridlines(); }, [&p](auto& v) { p.SetPrintGridlines(rt::CBool(v)); });
+    Prop(
+        o, "PrintArea", [&p] { return p.PrintArea(); }, [&p](auto& v) { p.SetPrintArea(rt::CStr(v)); });
+    Prop(
+        o, "PrintTitleRows", [&p] { return p.PrintTitleRows(); }, [&p](auto& v) { p.SetPrintTitleRows(rt::CStr(v)); });
+    Prop(
+        o, "LeftHeader", [&p] { return p.LeftHeader(); }, [&p](auto& v) { p.SetLeftHeader(rt::CStr(v)); });
+    Prop(
+        o, "RightHeader", [&p] { return p.RightHeader(); }, [&p](auto& v) { p.SetRightHeader(rt::CStr(v)); });
 }
 
 void DescribeOleObject(TestServer& server, ServerObject& o, host::OleObject& ole) {
@@ -187,8 +216,10 @@ void DescribeOleObject(TestServer& server, ServerObject& o, host::OleObject& ole
     // The control inside: a value object of the control's own type.
     Prop(o, "Object", [&server, &ole] {
         ServerObject& inner = server.MakeTransient(ole.TypeName());
-        Prop(inner, "Text", [&ole] { return ole.Text(); }, [&ole](auto& v) { ole.SetText(rt::CStr(v)); });
-        Prop(inner, "Value", [&ole] { return ole.Value(); }, [&ole](auto& v) { ole.SetValue(v); });
+        Prop(
+            inner, "Text", [&ole] { return ole.Text(); }, [&ole](auto& v) { ole.SetText(rt::CStr(v)); });
+        Prop(
+            inner, "Value", [&ole] { return ole.Value(); }, [&ole](auto& v) { ole.SetValue(v); });
         return Obj(inner);
     });
 }
@@ -196,29 +227,36 @@ void DescribeOleObject(TestServer& server, ServerObject& o, host::OleObject& ole
 void DescribeApplicationParts(TestServer& server, ServerObject& o, rt::Object& e) {
     if (auto* window = dynamic_cast<host::Window*>(&e)) {
         o.SetTypeName("Window");
-        Prop(o, "DisplayHeadings", [window] { return window->DisplayHeadings(); },
-             [window](auto& v) { window->SetDisplayHeadings(rt::CBool(v)); });
+        Prop(
+            o, "DisplayHeadings", [window] { return window->DisplayHeadings(); },
+            [window](auto& v) { window->SetDisplayHeadings(rt::CBool(v)); });
     } else if (auto* bars = dynamic_cast<host::CommandBars*>(&e)) {
         o.SetTypeName("CommandBars");
         Method(o, "", [bars](ServerCall& c) { return Obj(bars->Item(rt::CStr(c.Arg(0)))); });
     } else if (auto* bar = dynamic_cast<host::CommandBar*>(&e)) {
         o.SetTypeName("CommandBar");
         Prop(o, "Name", [bar] { return bar->Name(); });
-        Prop(o, "Enabled", [bar] { return bar->Enabled(); }, [bar](auto& v) { bar->SetEnabled(rt::CBool(v)); });
+        Prop(
+            o, "Enabled", [bar] { return bar->Enabled(); }, [bar](auto& v) { bar->SetEnabled(rt::CBool(v)); });
     } else if (auto* dialog = dynamic_cast<host::FileDialog*>(&e)) {
         o.SetTypeName("FileDialog");
         auto& d = *dialog;
-        Prop(o, "Title", [&d] { return d.Title(); }, [&d](auto& v) { d.SetTitle(rt::CStr(v)); });
-        Prop(o, "AllowMultiSelect", [&d] { return d.AllowMultiSelect(); },
-             [&d](auto& v) { d.SetAllowMultiSelect(rt::CBool(v)); });
-        Prop(o, "InitialFileName", [&d] { return d.InitialFileName(); },
-             [&d](auto& v) { d.SetInitialFileName(rt::CStr(v)); });
-        Prop(o, "InitialView", [&d] { return d.InitialView(); }, [&d](auto& v) { d.SetInitialView(rt::CLng(v)); });
+        Prop(
+            o, "Title", [&d] { return d.Title(); }, [&d](auto& v) { d.SetTitle(rt::CStr(v)); });
+        Prop(
+            o, "AllowMultiSelect", [&d] { return d.AllowMultiSelect(); },
+            [&d](auto& v) { d.SetAllowMultiSelect(rt::CBool(v)); });
+        Prop(
+            o, "InitialFileName", [&d] { return d.InitialFileName(); },
+            [&d](auto& v) { d.SetInitialFileName(rt::CStr(v)); });
+        Prop(
+            o, "InitialView", [&d] { return d.InitialView(); }, [&d](auto& v) { d.SetInitialView(rt::CLng(v)); });
         Prop(o, "Filters", [&d] { return Obj(d.Filters()); });
         Method(o, "Show", [&d](ServerCall&) { return rt::Variant(d.Show()); });
         Prop(o, "SelectedItems", [&server, &d] {
-            return Collection(server, "FileDialogSelectedItems", [&d] { return d.SelectedCount(); },
-                              [&d](const rt::Variant& i) { return rt::Variant(d.SelectedItem(rt::CLng(i))); });
+            return Collection(
+                server, "FileDialogSelectedItems", [&d] { return d.SelectedCount(); },
+                [&d](const rt::Variant& i) { return rt::Variant(d.SelectedItem(rt::CLng(i))); });
         });
     } else if (auto* filters = dynamic_cast<host::FileDialogFilters*>(&e)) {
         o.SetTypeName("FileDialogFilters");

@@ -19,8 +19,8 @@
 #include "cli/script.h"
 #include "cli/session.h"
 #include "cli/tables.h"
-#include "host/worksheet.h"
 #include "embedded/forms_runtime.h"
+#include "host/worksheet.h"
 #include "test_server.h"
 
 namespace kalvo {
@@ -97,8 +97,7 @@ TEST(AutomationShed, ThroughTheDllTheSameBillAndOutputSheets) {
 
     testing::TestServer server;
     testing::AutomationBridge bridge(kBuiltDll, server, nullptr);
-    const Played automated =
-        PlayShed(bridge.Api(), [&](cli::Session& session) { bridge.ServeHost(session.Host()); });
+    const Played automated = PlayShed(bridge.Api(), [&](cli::Session& session) { bridge.ServeHost(session.Host()); });
     EXPECT_THAT(automated.failed, ::testing::IsEmpty());
     EXPECT_EQ(automated.bill, linked.bill);
     for (size_t i = 0; i < std::size(kOutputSheets); ++i) {

@@ -1,6 +1,7 @@
 #include "test_server.h"
 
 #include <windows.h>
+
 #include <oleauto.h>
 
 #include <algorithm>
@@ -172,8 +173,7 @@ HRESULT ServerObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
     return hr;
 }
 
-HRESULT ServerObject::Run(const Entry& entry, WORD flags, DISPPARAMS* params, VARIANT* result,
-                          EXCEPINFO* exception) {
+HRESULT ServerObject::Run(const Entry& entry, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception) {
     ServerCall call;
     rt::Variant put;
     try {
