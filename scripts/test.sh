@@ -32,9 +32,10 @@ run() {  # run <build dir> <ctest args...> -- <cmake args...>
 echo "== plain build"
 run build/plain --
 echo "== sanitized build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-# The font and text libraries keep process-wide caches; only those leaks are suppressed.
+# The font and text libraries keep process-wide caches; only those leaks are
+# suppressed, without the summary of them that would reach every stderr a test reads.
 # The benchmarks are not run here: not built either.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
   run build/sanitize -- -DKALVO_SANITIZE=ON -DKALVO_BENCH=OFF
 
 echo "== 32-bit build"
