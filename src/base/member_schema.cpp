@@ -22,10 +22,10 @@ std::string ControlStemWith(TableIndex index, FieldRole role) {
     return field == nullptr ? std::string() : ControlStem(table, *field);
 }
 
-std::string ListStem(const ItemBlock& block) {
+std::string ListStem(TableIndex table, std::string_view field) {
     std::string name(host::NamePrefix(host::ControlKind::ComboBox));
-    name += SchemaOf(block.table).stem;
-    name += block.field;
+    name += SchemaOf(table).stem;
+    name += field;
     return name;
 }
 

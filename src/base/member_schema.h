@@ -412,8 +412,8 @@ std::string ControlStem(const MemberSchema& table, const SchemaField& field);
 const SchemaField* FieldWith(const MemberSchema& table, FieldRole role);
 // The control stem of that field; "" when none has the role.
 std::string ControlStemWith(TableIndex index, FieldRole role);
-// The control name of a block's list without its row number: "cmbAncBolDia".
-std::string ListStem(const ItemBlock& block);
+// The control name of a list field without its row number: "cmbAncBolDia".
+std::string ListStem(TableIndex table, std::string_view field);
 // Every field's control stem, in field order.
 std::vector<std::string> ControlStems(TableIndex index);
 // The fields a rolled row routine blanks, in order.

@@ -55,7 +55,7 @@ void FillItemFamily(Library& lib, const ItemListFamily* family, std::string& for
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) return;
     const MemberTable& table = MemberTables()[static_cast<size_t>(family->table) - 1];
-    const std::string prefix = schema::ListStem(*family);
+    const std::string prefix = schema::ListStem(family->table, family->field);
     const int16_t rows = lib.state.*table.rows;
     for (int32_t row = 1; row <= rows; ++row) {
         host::Control* box = nullptr;

@@ -142,7 +142,7 @@ double FloorUnitWeight(Library& lib, host::Form& form, const std::string& floorT
     constexpr const schema::ItemBlock& kChequered = schema::ItemBlockOf(lngIdxStaCas, "CheThi");
     const schema::ItemBlock* floor = floorType == "1" ? &kGrating : floorType == "2" ? &kChequered : nullptr;
     if (floor == nullptr) return unitWeight;
-    const std::string item = ValueText(form, schema::ListStem(*floor) + std::to_string(row));
+    const std::string item = ValueText(form, schema::ListStem(floor->table, floor->field) + std::to_string(row));
     rt::Step([&] { LookupUnitWeightInColumn(lib, item, std::string(floor->sheet), floor->column, unitWeight); });
     return unitWeight;
 }
