@@ -22,6 +22,13 @@ std::string ControlStemWith(TableIndex index, FieldRole role) {
     return field == nullptr ? std::string() : ControlStem(table, *field);
 }
 
+std::string ListStem(TableIndex table, std::string_view field) {
+    std::string name(host::NamePrefix(host::ControlKind::ComboBox));
+    name += SchemaOf(table).stem;
+    name += field;
+    return name;
+}
+
 std::vector<std::string> ControlStems(TableIndex index) {
     const MemberSchema& table = SchemaOf(index);
     std::vector<std::string> stems;

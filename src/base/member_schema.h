@@ -330,6 +330,65 @@ private:
 // The schema of a table index (1 to 37).
 constexpr const MemberSchema& SchemaOf(TableIndex index) { return kMemberSchemas[static_cast<size_t>(index) - 1]; }
 
+// A list field whose items are a block of a catalogue sheet: every row's
+// list offers the block's first column from row 3 down, and the row
+// routines look the chosen item's unit weight up in that column. One entry
+// per field (the staircase has two), in index order.
+struct ItemBlock {
+    TableIndex table;
+    std::string_view field;  // "Dia": the list field of the table
+    std::string_view sheet;  // "WeiNonRolSec" or "WeiTri"
+    int16_t column;          // the block's first column
+};
+
+inline constexpr std::string_view kNonRolledItems = "WeiNonRolSec", kTrimItems = "WeiTri";
+inline constexpr ItemBlock kItemBlocks[] = {
+    {lngIdxAncBol, "Dia", kNonRolledItems, 1},     {lngIdxAngEquAngCF, "Sec", kNonRolledItems, 28},
+    {lngIdxCSecChaCF, "Sec", kNonRolledItems, 4},  {lngIdxStaCas, "GraSiz", kNonRolledItems, 22},
+    {lngIdxStaCas, "CheThi", kNonRolledItems, 25}, {lngIdxConBol, "Dia", kNonRolledItems, 7},
+    {lngIdxPur, "Sec", kNonRolledItems, 10},       {lngIdxGir, "Sec", kNonRolledItems, 10},
+    {lngIdxEavStr, "Sec", kNonRolledItems, 13},    {lngIdxTriEavGut, "Typ", kTrimItems, 1},
+    {lngIdxTriValGut, "Typ", kTrimItems, 4},       {lngIdxTriEavTri, "Typ", kTrimItems, 7},
+    {lngIdxTriRakTri, "Typ", kTrimItems, 10},      {lngIdxTriRidCap, "Typ", kTrimItems, 13},
+    {lngIdxTriPeaPan, "Typ", kTrimItems, 16},      {lngIdxTriMasTri, "Typ", kTrimItems, 19},
+    {lngIdxTriDow, "Typ", kTrimItems, 22},         {lngIdxSheRoo, "Thi", kNonRolledItems, 16},
+    {lngIdxSheSid, "Thi", kNonRolledItems, 16},    {lngIdxDecShe, "Thi", kNonRolledItems, 19},
+    {lngIdxGra, "Siz", kNonRolledItems, 22},       {lngIdxChePla, "Thi", kNonRolledItems, 25},
+};
+
+// Every block names a list field of its table, and the blocks run in index
+// order (a form's lists are filled in that order).
+constexpr bool ItemBlocksNameListFields() {
+    TableIndex previous = lngIdxBasPla;
+    for (const ItemBlock& block : kItemBlocks) {
+        if (block.table < previous) return false;
+        previous = block.table;
+        bool found = false;
+        for (const SchemaField& field : kMemberSchemas[static_cast<size_t>(block.table) - 1].fields) {
+            found = found || (field.name == block.field && field.kind == host::ControlKind::ComboBox);
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(ItemBlocksNameListFields(), "every item block names a list field of its table, in index order");
+
+// The block of a table's list field. Asked for a table and field that have
+// none, it throws: a descriptor or constant that asks fails the build.
+constexpr const ItemBlock& ItemBlockOf(TableIndex table, std::string_view field) {
+    for (const ItemBlock& block : kItemBlocks) {
+        if (block.table == table && block.field == field) return block;
+    }
+    throw "the table has no item block for this field";
+}
+// The block of a table's catalogue key.
+constexpr const ItemBlock& KeyBlockOf(TableIndex table) {
+    for (const SchemaField& field : kMemberSchemas[static_cast<size_t>(table) - 1].fields) {
+        if (Has(field.roles, FieldRole::Key)) return ItemBlockOf(table, field.name);
+    }
+    throw "the table has no catalogue key";
+}
+
 // Its place among its form's tables, from 1 (fmShe: the roof sheets 1, the
 // side sheets 2), and how many tables its form holds.
 constexpr int16_t PartOf(TableIndex index) {
@@ -353,6 +412,8 @@ std::string ControlStem(const MemberSchema& table, const SchemaField& field);
 const SchemaField* FieldWith(const MemberSchema& table, FieldRole role);
 // The control stem of that field; "" when none has the role.
 std::string ControlStemWith(TableIndex index, FieldRole role);
+// The control name of a list field without its row number: "cmbAncBolDia".
+std::string ListStem(TableIndex table, std::string_view field);
 // Every field's control stem, in field order.
 std::vector<std::string> ControlStems(TableIndex index);
 // The fields a rolled row routine blanks, in order.

@@ -1,18 +1,18 @@
 #include "catalogue/fixed_lists.h"
 
+#include <span>
+
 #include "base/entry_args.h"
 #include "base/library.h"
+#include "base/member_schema.h"
 #include "base/screen_updating.h"
 #include "base/table_index.h"
 #include "catalogue/catalogue_cells.h"
-#include "catalogue/form_dispatch.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 
 namespace kalvo {
 namespace {
-
-using S = ProgramState;
 
 constexpr const char* kShapes[] = {"R", "C", "O", nullptr};
 constexpr const char* kSingleDouble[] = {"SINGLE", "DOUBLE", nullptr};
@@ -24,41 +24,47 @@ constexpr const char* kBracingTypes[] = {"EQUAL ANGLE", "UNEQUAL ANGLE", "T-SECT
 
 constexpr FixedItems Texts(const char* const* texts) { return {texts, nullptr, 0}; }
 
-constexpr FixedListFamily kBasePlateShape{"cmbBasPlaSha", &S::intBasPlaRows, Texts(kShapes), nullptr};
-constexpr FixedListFamily kConnectionPlateShape{"cmbConPlaSha", &S::intConPlaRows, Texts(kShapes), nullptr};
-constexpr FixedListFamily kEqualAngleHrType{"cmbAngEquAngHRTyp", &S::intAngEquAngHRRows, Texts(kSingleDouble), nullptr};
-constexpr FixedListFamily kUnequalAngleHrType{"cmbAngUneAngHRTyp", &S::intAngUneAngHRRows, Texts(kSingleDouble),
-                                              nullptr};
-constexpr FixedListFamily kEqualAngleCfType{"cmbAngEquAngCFTyp", &S::intAngEquAngCFRows, Texts(kSingleDouble), nullptr};
-constexpr FixedListFamily kChannelHrType{"cmbCSecChaHRTyp", &S::intCSecChaHRRows, Texts(kSingleDouble), nullptr};
-constexpr FixedListFamily kChannelCfType{"cmbCSecChaCFTyp", &S::intCSecChaCFRows, Texts(kSingleDouble), nullptr};
-constexpr FixedListFamily kPurlinMode{"cmbPurMod", &S::intPurRows, Texts(kSingleDouble), nullptr};
-constexpr FixedListFamily kGirtMode{"cmbGirMod", &S::intGirRows, Texts(kSingleDouble), nullptr};
-constexpr FixedListFamily kSagRodLines{"cmbSagRodLinPerBay", &S::intSagRodRows, {nullptr, nullptr, 3}, nullptr};
-constexpr FixedListFamily kHandrailBaseType{"cmbHanRaiBT", &S::intHanRaiRows, Texts(kBaseTypes), nullptr};
-constexpr FixedListFamily kCagedLadderStringerType{"cmbStringerProTyp", nullptr, Texts(kCagedLadderTypes), nullptr};
-constexpr FixedListFamily kBracingType{"cmbBracingProTyp", nullptr, Texts(kBracingTypes), nullptr};
-constexpr FixedListFamily kStringerBracingType{"cmbStringerProTyp", nullptr, Texts(kStringerTypes), &kBracingType};
-constexpr FixedListFamily kStaircaseId{"cmbStaCasID", &S::intStaCasRows, {nullptr, "S", 9}, nullptr};
-constexpr FixedListFamily kFlightId{"cmbStaCasFliID", &S::intStaCasRows, {nullptr, "F", 99}, nullptr};
-constexpr FixedListFamily kFloorType{"cmbStaCasFloTyp", &S::intStaCasRows, Texts(kFloorTypes), nullptr};
+// The lists of a table's list field, a box a row: a name the table's schema
+// has no list of fails the build.
+consteval FixedListFamily RowLists(TableIndex table, std::string_view field, FixedItems items) {
+    bool found = false;
+    for (const schema::SchemaField& each : schema::SchemaOf(table).fields) {
+        found = found || (each.name == field && each.kind == host::ControlKind::ComboBox);
+    }
+    if (!found) throw "the table has no list field of this name";
+    return {.table = table, .field = field, .items = items};
+}
 
-using FixedForm = FormFillers<FixedListFamily, 4>;
-constexpr FixedForm kPlateShapeForms[] = {
-    {"fmBasPla", {&kBasePlateShape}},
-    {"fmCon", {&kConnectionPlateShape}},
-};
-constexpr FixedForm kTypeForms[] = {
-    {"fmAngHR", {&kEqualAngleHrType, &kUnequalAngleHrType}},
-    {"fmAngCF", {&kEqualAngleCfType}},
-    {"fmCRol", {&kChannelHrType, &kChannelCfType}},
-    {"fmPur", {&kPurlinMode}},
-    {"fmGir", {&kGirtMode}},
-    {"fmSagRod", {&kSagRodLines}},
-};
-constexpr FixedForm kHandrailForms[] = {{"fmHanRai", {&kHandrailBaseType}}};
-constexpr FixedForm kCagedLadderForms[] = {{"fmCagLad", {&kCagedLadderStringerType}}};
-constexpr FixedForm kStaircaseForms[] = {{"fmStaCas", {&kStringerBracingType, &kStaircaseId, &kFlightId, &kFloorType}}};
+constexpr FixedListFamily kBasePlateShape = RowLists(lngIdxBasPla, "Sha", Texts(kShapes));
+constexpr FixedListFamily kConnectionPlateShape = RowLists(lngIdxConPla, "Sha", Texts(kShapes));
+constexpr FixedListFamily kEqualAngleHrType = RowLists(lngIdxAngEquAngHR, "Typ", Texts(kSingleDouble));
+constexpr FixedListFamily kUnequalAngleHrType = RowLists(lngIdxAngUneAngHR, "Typ", Texts(kSingleDouble));
+constexpr FixedListFamily kEqualAngleCfType = RowLists(lngIdxAngEquAngCF, "Typ", Texts(kSingleDouble));
+constexpr FixedListFamily kChannelHrType = RowLists(lngIdxCSecChaHR, "Typ", Texts(kSingleDouble));
+constexpr FixedListFamily kChannelCfType = RowLists(lngIdxCSecChaCF, "Typ", Texts(kSingleDouble));
+constexpr FixedListFamily kPurlinMode = RowLists(lngIdxPur, "Mod", Texts(kSingleDouble));
+constexpr FixedListFamily kGirtMode = RowLists(lngIdxGir, "Mod", Texts(kSingleDouble));
+constexpr FixedListFamily kSagRodLines = RowLists(lngIdxSagRod, "LinPerBay", {nullptr, nullptr, 3});
+constexpr FixedListFamily kHandrailBaseType = RowLists(lngIdxHanRai, "BT", Texts(kBaseTypes));
+constexpr FixedListFamily kStaircaseId = RowLists(lngIdxStaCas, "ID", {nullptr, "S", 9});
+constexpr FixedListFamily kFlightId = RowLists(lngIdxStaCas, "FliID", {nullptr, "F", 99});
+constexpr FixedListFamily kFloorType = RowLists(lngIdxStaCas, "FloTyp", Texts(kFloorTypes));
+// The assemblies' profile types: single boxes of the form, on no row.
+constexpr FixedListFamily kCagedLadderStringerType{
+    .table = lngIdxCagLad, .box = "cmbStringerProTyp", .items = Texts(kCagedLadderTypes)};
+constexpr FixedListFamily kBracingType{.table = lngIdxStaCas, .box = "cmbBracingProTyp", .items = Texts(kBracingTypes)};
+constexpr FixedListFamily kStringerBracingType{
+    .table = lngIdxStaCas, .box = "cmbStringerProTyp", .items = Texts(kStringerTypes), .next = &kBracingType};
+
+// What each show-time filler fills; a form's families run in this order.
+using Families = std::span<const FixedListFamily* const>;
+constexpr const FixedListFamily* kPlateShapeLists[] = {&kBasePlateShape, &kConnectionPlateShape};
+constexpr const FixedListFamily* kTypeLists[] = {&kEqualAngleHrType, &kUnequalAngleHrType, &kEqualAngleCfType,
+                                                 &kChannelHrType,    &kChannelCfType,      &kPurlinMode,
+                                                 &kGirtMode,         &kSagRodLines};
+constexpr const FixedListFamily* kHandrailLists[] = {&kHandrailBaseType};
+constexpr const FixedListFamily* kCagedLadderLists[] = {&kCagedLadderStringerType};
+constexpr const FixedListFamily* kStaircaseLists[] = {&kStringerBracingType, &kStaircaseId, &kFlightId, &kFloorType};
 
 void AppendItems(host::Control& box, const FixedItems& items) {
     if (items.texts != nullptr) {
@@ -84,33 +90,40 @@ void FillBox(host::Form& form, const std::string& name, const FixedItems& items)
     AppendItems(*box, items);
 }
 
-template <size_t N>
-void Dispatch(Library& lib, const FixedForm (&forms)[N], const std::string& formName) {
-    DispatchFillers<FixedListFamily, 4>(lib, forms, formName, &FillFixedFamily);
+// The families whose table's form is the named one (compared exactly), each
+// under resume-next; any other name fills nothing.
+void Dispatch(Library& lib, Families families, const std::string& formName) {
+    LeaveScreenUpdatingOff(lib);
+    for (const FixedListFamily* family : families) {
+        if (schema::SchemaOf(family->table).form != formName) continue;
+        std::string name = formName;  // each filler gets the name that matched
+        rt::Step([&] { FillFixedFamily(lib, family, name); });
+    }
 }
 
 }  // namespace
 
 void FillFixedFamily(Library& lib, const FixedListFamily* family, std::string& formName) {
     LeaveScreenUpdatingOff(lib);
-    if (family->rows != nullptr) rt::Step([&] { InitGlobals(lib); });
+    if (!family->field.empty()) rt::Step([&] { InitGlobals(lib); });
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) return;
     for (const FixedListFamily* part = family; part != nullptr; part = part->next) {
-        if (part->rows == nullptr) {
+        if (part->field.empty()) {
             FillBox(*form, part->box, part->items);
             continue;
         }
-        const int16_t rows = lib.state.*part->rows;
-        for (int32_t row = 1; row <= rows; ++row) FillBox(*form, part->box + std::to_string(row), part->items);
+        const std::string stem = schema::ListStem(part->table, part->field);
+        const int16_t rows = lib.state.*MemberTables()[static_cast<size_t>(part->table) - 1].rows;
+        for (int32_t row = 1; row <= rows; ++row) FillBox(*form, stem + std::to_string(row), part->items);
     }
 }
 
-void FillPlateShapeListsFor(Library& lib, std::string& formName) { Dispatch(lib, kPlateShapeForms, formName); }
-void FillTypeListsFor(Library& lib, std::string& formName) { Dispatch(lib, kTypeForms, formName); }
-void FillHandrailListsFor(Library& lib, std::string& formName) { Dispatch(lib, kHandrailForms, formName); }
-void FillCagedLadderListsFor(Library& lib, std::string& formName) { Dispatch(lib, kCagedLadderForms, formName); }
-void FillStaircaseListsFor(Library& lib, std::string& formName) { Dispatch(lib, kStaircaseForms, formName); }
+void FillPlateShapeListsFor(Library& lib, std::string& formName) { Dispatch(lib, kPlateShapeLists, formName); }
+void FillTypeListsFor(Library& lib, std::string& formName) { Dispatch(lib, kTypeLists, formName); }
+void FillHandrailListsFor(Library& lib, std::string& formName) { Dispatch(lib, kHandrailLists, formName); }
+void FillCagedLadderListsFor(Library& lib, std::string& formName) { Dispatch(lib, kCagedLadderLists, formName); }
+void FillStaircaseListsFor(Library& lib, std::string& formName) { Dispatch(lib, kStaircaseLists, formName); }
 
 void FillCagedLadderStringerTypeList(Library& lib, std::string& formName) {
     FillFixedFamily(lib, &kCagedLadderStringerType, formName);

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "base/program_state.h"
 #include "base/registry.h"
+#include "base/table_index.h"
 
 namespace kalvo {
 
@@ -21,11 +22,15 @@ struct FixedItems {
     int16_t count;
 };
 
+// A family: a list field of a member table, one box a row ("cmbBasPlaSha"
+// + row, the stem and row count from the schema), or one box of the table's
+// form that no row has (the assemblies' profile types).
 struct FixedListFamily {
-    const char* box;              // a row stem ("cmbBasPlaSha" + row) or one box's name
-    int16_t ProgramState::*rows;  // nullptr: the single box `box`
-    FixedItems items;
-    const FixedListFamily* next;  // a second single box the same filler fills
+    TableIndex table;             // its form, and with a field its rows
+    std::string_view field = {};  // "Sha"; empty: the single box `box`
+    const char* box = nullptr;    // the single box's name
+    FixedItems items = {};
+    const FixedListFamily* next = nullptr;  // a second single box the same filler fills
 };
 
 // Clears each box of the family and appends its items; failing steps are

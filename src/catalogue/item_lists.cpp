@@ -7,7 +7,6 @@
 #include "base/screen_updating.h"
 #include "base/table_index.h"
 #include "catalogue/catalogue_cells.h"
-#include "catalogue/form_dispatch.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
@@ -15,48 +14,30 @@
 namespace kalvo {
 namespace {
 
-using S = ProgramState;
+using schema::ItemBlockOf;
 
-constexpr ItemListFamily kAnchorBolt{"cmbAncBolDia", &S::intAncBolRows, "WeiNonRolSec", 1};
-constexpr ItemListFamily kEqualAngleCf{"cmbAngEquAngCFSec", &S::intAngEquAngCFRows, "WeiNonRolSec", 28};
-constexpr ItemListFamily kChannelCf{"cmbCSecChaCFSec", &S::intCSecChaCFRows, "WeiNonRolSec", 4};
-constexpr ItemListFamily kStairGrating{"cmbStaCasGraSiz", &S::intStaCasRows, "WeiNonRolSec", 22};
-constexpr ItemListFamily kStairChequered{"cmbStaCasCheThi", &S::intStaCasRows, "WeiNonRolSec", 25};
-constexpr ItemListFamily kConnectionBolt{"cmbConBolDia", &S::intConBolRows, "WeiNonRolSec", 7};
-constexpr ItemListFamily kPurlin{"cmbPurSec", &S::intPurRows, "WeiNonRolSec", 10};
-constexpr ItemListFamily kGirt{"cmbGirSec", &S::intGirRows, "WeiNonRolSec", 10};
-constexpr ItemListFamily kEaveStrut{"cmbEavStrSec", &S::intEavStrRows, "WeiNonRolSec", 13};
-constexpr ItemListFamily kEaveGutter{"cmbTriEavGutTyp", &S::intTriEavGutRows, "WeiTri", 1};
-constexpr ItemListFamily kValleyGutter{"cmbTriValGutTyp", &S::intTriValGutRows, "WeiTri", 4};
-constexpr ItemListFamily kEaveTrim{"cmbTriEavTriTyp", &S::intTriEavTriRows, "WeiTri", 7};
-constexpr ItemListFamily kRakeTrim{"cmbTriRakTriTyp", &S::intTriRakTriRows, "WeiTri", 10};
-constexpr ItemListFamily kRidgeCap{"cmbTriRidCapTyp", &S::intTriRidCapRows, "WeiTri", 13};
-constexpr ItemListFamily kPeakPanel{"cmbTriPeaPanTyp", &S::intTriPeaPanRows, "WeiTri", 16};
-constexpr ItemListFamily kMasonryTrim{"cmbTriMasTriTyp", &S::intTriMasTriRows, "WeiTri", 19};
-constexpr ItemListFamily kDownspout{"cmbTriDowTyp", &S::intTriDowRows, "WeiTri", 22};
-constexpr ItemListFamily kRoofSheet{"cmbSheRooThi", &S::intSheRooRows, "WeiNonRolSec", 16};
-constexpr ItemListFamily kSideSheet{"cmbSheSidThi", &S::intSheSidRows, "WeiNonRolSec", 16};
-constexpr ItemListFamily kDeckSheet{"cmbDecSheThi", &S::intDecSheRows, "WeiNonRolSec", 19};
-constexpr ItemListFamily kGrating{"cmbGraSiz", &S::intGraRows, "WeiNonRolSec", 22};
-constexpr ItemListFamily kChequeredPlate{"cmbChePlaThi", &S::intChePlaRows, "WeiNonRolSec", 25};
-
-using ItemForm = FormFillers<ItemListFamily>;
-constexpr ItemForm kItemForms[] = {
-    {"fmAncBol", {&kAnchorBolt}},
-    {"fmAngCF", {&kEqualAngleCf}},
-    {"fmCRol", {&kChannelCf}},
-    {"fmStaCas", {&kStairGrating, &kStairChequered}},
-    {"fmCon", {&kConnectionBolt}},
-    {"fmPur", {&kPurlin}},
-    {"fmGir", {&kGirt}},
-    {"fmEavStr", {&kEaveStrut}},
-    {"fmTriAndFla",
-     {&kEaveGutter, &kValleyGutter, &kEaveTrim, &kRakeTrim, &kRidgeCap, &kPeakPanel, &kMasonryTrim, &kDownspout}},
-    {"fmShe", {&kRoofSheet, &kSideSheet}},
-    {"fmDecShe", {&kDeckSheet}},
-    {"fmGra", {&kGrating}},
-    {"fmChePla", {&kChequeredPlate}},
-};
+constexpr ItemListFamily kAnchorBolt = ItemBlockOf(lngIdxAncBol, "Dia");
+constexpr ItemListFamily kEqualAngleCf = ItemBlockOf(lngIdxAngEquAngCF, "Sec");
+constexpr ItemListFamily kChannelCf = ItemBlockOf(lngIdxCSecChaCF, "Sec");
+constexpr ItemListFamily kStairGrating = ItemBlockOf(lngIdxStaCas, "GraSiz");
+constexpr ItemListFamily kStairChequered = ItemBlockOf(lngIdxStaCas, "CheThi");
+constexpr ItemListFamily kConnectionBolt = ItemBlockOf(lngIdxConBol, "Dia");
+constexpr ItemListFamily kPurlin = ItemBlockOf(lngIdxPur, "Sec");
+constexpr ItemListFamily kGirt = ItemBlockOf(lngIdxGir, "Sec");
+constexpr ItemListFamily kEaveStrut = ItemBlockOf(lngIdxEavStr, "Sec");
+constexpr ItemListFamily kEaveGutter = ItemBlockOf(lngIdxTriEavGut, "Typ");
+constexpr ItemListFamily kValleyGutter = ItemBlockOf(lngIdxTriValGut, "Typ");
+constexpr ItemListFamily kEaveTrim = ItemBlockOf(lngIdxTriEavTri, "Typ");
+constexpr ItemListFamily kRakeTrim = ItemBlockOf(lngIdxTriRakTri, "Typ");
+constexpr ItemListFamily kRidgeCap = ItemBlockOf(lngIdxTriRidCap, "Typ");
+constexpr ItemListFamily kPeakPanel = ItemBlockOf(lngIdxTriPeaPan, "Typ");
+constexpr ItemListFamily kMasonryTrim = ItemBlockOf(lngIdxTriMasTri, "Typ");
+constexpr ItemListFamily kDownspout = ItemBlockOf(lngIdxTriDow, "Typ");
+constexpr ItemListFamily kRoofSheet = ItemBlockOf(lngIdxSheRoo, "Thi");
+constexpr ItemListFamily kSideSheet = ItemBlockOf(lngIdxSheSid, "Thi");
+constexpr ItemListFamily kDeckSheet = ItemBlockOf(lngIdxDecShe, "Thi");
+constexpr ItemListFamily kGrating = ItemBlockOf(lngIdxGra, "Siz");
+constexpr ItemListFamily kChequeredPlate = ItemBlockOf(lngIdxChePla, "Thi");
 
 }  // namespace
 
@@ -73,10 +54,12 @@ void FillItemFamily(Library& lib, const ItemListFamily* family, std::string& for
     }
     host::Form* form = LoadedForm(lib, formName);
     if (form == nullptr) return;
-    const int16_t rows = lib.state.*family->rows;
+    const MemberTable& table = MemberTables()[static_cast<size_t>(family->table) - 1];
+    const std::string prefix = schema::ListStem(family->table, family->field);
+    const int16_t rows = lib.state.*table.rows;
     for (int32_t row = 1; row <= rows; ++row) {
         host::Control* box = nullptr;
-        rt::Step([&] { box = &form->Controls(family->prefix + std::to_string(row)); });
+        rt::Step([&] { box = &form->Controls(prefix + std::to_string(row)); });
         if (box == nullptr) continue;
         if (!rt::Step([&] { box->Clear(); })) continue;
         AddListItems(*box, items, false);
@@ -84,7 +67,13 @@ void FillItemFamily(Library& lib, const ItemListFamily* family, std::string& for
 }
 
 void FillNonRolledListsFor(Library& lib, std::string& formName) {
-    DispatchFillers<ItemListFamily, 8>(lib, kItemForms, formName, &FillItemFamily);
+    LeaveScreenUpdatingOff(lib);
+    // The form's item-list fields in index order, each filled under resume-next.
+    for (const ItemListFamily& family : schema::kItemBlocks) {
+        if (schema::SchemaOf(family.table).form != formName) continue;
+        std::string name = formName;
+        rt::Step([&] { FillItemFamily(lib, &family, name); });
+    }
 }
 
 void RegisterItemListEntries(Registry& registry) {

@@ -1,24 +1,21 @@
 // The lists of non-rolled items (bolt diameters, cold-formed sections,
 // sheets, gratings, plates, trims): every row of a table offers the item
-// column of its block in WeiNonRolSec or WeiTri, from row 3 down.
+// column of its field's block (schema::kItemBlocks) from row 3 down.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "base/program_state.h"
+#include "base/member_schema.h"
 #include "base/registry.h"
 
 namespace kalvo {
 
 class Library;
 
-struct ItemListFamily {
-    const char* prefix;           // "cmbAncBolDia" + row
-    int16_t ProgramState::*rows;  // the table's row count
-    const char* sheet;            // "WeiNonRolSec" or "WeiTri"
-    int32_t column;               // the block's first column
-};
+// A family: one list field of one table, "cmbAncBolDia" + row for each of
+// the table's rows.
+using ItemListFamily = schema::ItemBlock;
 
 // Every row's list of the family on the named form: cleared, then one entry
 // per cell from row 3 to the column's last filled row (a blank cell gives an

@@ -62,7 +62,9 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
                      m.sst[r]);
     });
     double unitWeight = 0.0;
-    rt::Step([&] { LookupUnitWeightInColumn(lib, m.key[r], std::string(kNonRolledSheet), table.column, unitWeight); });
+    rt::Step([&] {
+        LookupUnitWeightInColumn(lib, m.key[r], std::string(table.items->sheet), table.items->column, unitWeight);
+    });
     WriteNumber(c["UniWei"], unitWeight);
     WriteNumber(c["Len"], m.len[r]);
     WriteNumber(c["Wid"], m.wid[r]);

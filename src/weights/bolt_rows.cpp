@@ -57,7 +57,9 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
     int16_t rowNumber = row;
     rt::Step([&] { table.reader(lib, rowNumber, m.dia[r], m.uniWei[r], m.num[r], m.wei[r], m.sst[r]); });
     double unitWeight = 0.0;
-    rt::Step([&] { LookupUnitWeightInColumn(lib, m.dia[r], std::string(kNonRolledSheet), table.column, unitWeight); });
+    rt::Step([&] {
+        LookupUnitWeightInColumn(lib, m.dia[r], std::string(table.items->sheet), table.items->column, unitWeight);
+    });
     rt::Step([&] { c["UniWei"].SetValue(unitWeight); });
     rt::Step([&] { c["Num"].SetValue(m.num[r]); });
     m.uniWei[r] = unitWeight;

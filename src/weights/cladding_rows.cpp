@@ -129,7 +129,9 @@ void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form
         table.read(lib, rowArg, v);
     });
     double unitWeight = 0.0;
-    rt::Step([&] { LookupUnitWeightInColumn(lib, v.key, std::string(table.sheet), table.column, unitWeight); });
+    rt::Step([&] {
+        LookupUnitWeightInColumn(lib, v.key, std::string(table.items->sheet), table.items->column, unitWeight);
+    });
     v.uniWei = unitWeight;
     v.are = v.len * v.wid;
     WriteBacks(controls, table.table, v);

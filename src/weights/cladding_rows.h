@@ -90,10 +90,11 @@ struct CatalogueRowTable {
     // The row's controls in binding, clearing and store order; the first is the key.
     RowFields fields;
     CatalogueReader read;
-    std::string_view sheet;  // the catalogue sheet and the key column of its block
-    int16_t column;
     CladdingFormula formula;
     bool messageWhenMissing = false;  // the purlin form reports a form that is not loaded
+    // The catalogue block of its key, from the schema; a table without one
+    // fails the build.
+    const schema::ItemBlock* items = &schema::KeyBlockOf(table);
 
     // The table's form and control stem, from its schema.
     constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }

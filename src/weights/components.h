@@ -57,7 +57,7 @@ void CalcStaircaseBracingWeight(Library& lib, double& a, double& b, double& c, d
 void CalcStaircaseFlatPlateWeight(Library& lib, double& a, double& flightWidth, double& plateWidth,
                                   double& plateThickness, double& result);
 
-// The unit weight of a bolt of WeiNonRolSec column 7; 0 when it is missing.
+// The unit weight of a bolt from the connection bolts' block; 0 when it is missing.
 double BoltUnitWeight(Library& lib, const char* bolt);
 
 }  // namespace kalvo

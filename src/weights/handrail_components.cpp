@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/library.h"
+#include "base/member_schema.h"
 #include "base/screen_updating.h"
 #include "base/steel.h"
 #include "catalogue/lookup.h"
@@ -56,9 +57,9 @@ BasePlate BasePlateOf(const std::string& baseType) {
 double BoltUnitWeight(Library& lib, const char* bolt) {
     double unitWeight = 0.0;
     std::string item = bolt;
-    std::string sheet = "WeiNonRolSec";
-    int16_t column = 7;
-    rt::Step([&] { LookupUnitWeightInColumn(lib, item, sheet, column, unitWeight); });
+    // The assemblies' bolts are the connection bolts' diameters.
+    constexpr const schema::ItemBlock& kBolts = schema::KeyBlockOf(lngIdxConBol);
+    rt::Step([&] { LookupUnitWeightInColumn(lib, item, std::string(kBolts.sheet), kBolts.column, unitWeight); });
     return unitWeight;
 }
 

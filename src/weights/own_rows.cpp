@@ -50,11 +50,9 @@ RolledArrays InstanceArrays(Library& lib, host::Form& form) {
 // form is being filled.
 const RolledTable kEqualAngleCf{.table = lngIdxAngEquAngCF,
                                 .formDataRow = 0,
-                                .sheet = "WeiNonRolSec",
                                 .formula = RolledFormula::Angle,
                                 .returnsWhileLoading = true,
                                 .arrays = &InstanceArrays<EqualAngleCfState, &EqualAngleCfState::angEquAngCF>,
-                                .itemColumn = 28,
                                 .screenOnWhenAbsent = true};
 const RolledTable kChannelHr{.table = lngIdxCSecChaHR,
                              .formDataRow = 4,
@@ -65,11 +63,9 @@ const RolledTable kChannelHr{.table = lngIdxCSecChaHR,
                              .screenOnWhenAbsent = true};
 const RolledTable kChannelCf{.table = lngIdxCSecChaCF,
                              .formDataRow = 0,
-                             .sheet = "WeiNonRolSec",
                              .formula = RolledFormula::Angle,
                              .returnsWhileLoading = true,
                              .arrays = &InstanceArrays<ChannelState, &ChannelState::cSecChaCF>,
-                             .itemColumn = 4,
                              .screenOnWhenAbsent = true};
 
 constexpr double kSquareMillimetres = 1000000.0;  // per square metre

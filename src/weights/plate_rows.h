@@ -66,12 +66,12 @@ using BoltReader = void (*)(Library&, int16_t&, std::string&, double&, double&, 
 struct BoltTable {
     TableIndex table;  // its schema gives the loaded form the controls come from
     RowFields fields;  // the row's fields, the key first
-    int16_t column;    // the diameter block of WeiNonRolSec
     // Anchor bolts blank a row whose diameter reads as the number 0
     // (leading-number reading); connection bolts only for the text "0".
     bool blankOnZeroValue;
     BoltReader reader;
     BoltRowMemory& (*memory)(Library& lib, host::Form& form);
+    const schema::ItemBlock* items = &schema::KeyBlockOf(table);  // its diameters
 
     // The table's form and control stem, from its schema.
     constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }
@@ -123,11 +123,11 @@ using AreaReader = void (*)(Library&, int16_t&, std::string&, double&, double&, 
 struct AreaTable {
     TableIndex table;
     RowFields fields;  // the row's fields, the key first
-    int16_t column;    // the item block of WeiNonRolSec
     // Tell the user when the form is not loaded (the chequered plates only).
     bool notLoadedMessage;
     AreaReader reader;
     AreaRowMemory& (*memory)(Library& lib, host::Form& form);
+    const schema::ItemBlock* items = &schema::KeyBlockOf(table);  // its sizes or thicknesses
 
     // The table's form and control stem, from its schema.
     constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }

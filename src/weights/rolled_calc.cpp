@@ -112,11 +112,11 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
 
     double unitWeight = 0.0;
     rt::Step([&] {
-        const std::string sheet(table.sheet);
-        if (table.formDataRow == 0) {
-            LookupUnitWeightInColumn(lib, section, sheet, table.itemColumn, unitWeight);
+        if (table.items != nullptr) {
+            LookupUnitWeightInColumn(lib, section, std::string(table.items->sheet), table.items->column, unitWeight);
         } else {
-            LookupRolledUnitWeight(lib, CatalogueChoice(lib, table.formDataRow), section, sheet, unitWeight);
+            LookupRolledUnitWeight(lib, CatalogueChoice(lib, table.formDataRow), section, std::string(table.sheet),
+                                   unitWeight);
         }
     });
     With(boxes, "UniWei", [&](host::Control& box) { WriteNumberOrBlank(box, unitWeight); });

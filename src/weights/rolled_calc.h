@@ -46,18 +46,20 @@ struct RolledTable {
     // + field + row) and the row's fields with their kinds, in the order a
     // blank row is cleared in; a field whose box the form lacks is skipped.
     TableIndex table;
-    // The lookup: a rolled sheet under the catalogue that FormData B<row>
-    // names, or, with formDataRow 0, an item column of a fixed sheet.
+    // The lookup: the rolled sheet under the catalogue that FormData B<row>
+    // names, or, with formDataRow 0, the section's block (items below).
     int32_t formDataRow;
-    std::string_view sheet;
+    std::string_view sheet = {};
     RolledFormula formula;
     bool returnsWhileLoading;
     // The arrays of the form's table (the program's, or the form's own).
     RolledArrays (*arrays)(Library& lib, host::Form& form);
-    int16_t itemColumn = 0;
     // Screen updating back on when the form is not loaded (the forms' own
     // row routines); the shared calculators leave it off.
     bool screenOnWhenAbsent = false;
+    // With formDataRow 0, the catalogue block of the section, from the
+    // schema; a cold-formed table without one fails the build.
+    const schema::ItemBlock* items = formDataRow == 0 ? &schema::KeyBlockOf(table) : nullptr;
 
     // The table's form and control stem, from its schema.
     constexpr std::string_view Form() const { return schema::SchemaOf(table).form; }

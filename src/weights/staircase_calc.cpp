@@ -2,6 +2,7 @@
 
 #include "base/form_registry.h"
 #include "base/library.h"
+#include "base/member_schema.h"
 #include "base/screen_updating.h"
 #include "base/table_index.h"
 #include "catalogue/lookup.h"
@@ -136,11 +137,13 @@ void ReadRow(Library& lib, host::Form& form, int16_t row) {
 
 double FloorUnitWeight(Library& lib, host::Form& form, const std::string& floorType, int16_t row) {
     double unitWeight = 0.0;
-    const char* box = floorType == "1" ? "cmbStaCasGraSiz" : floorType == "2" ? "cmbStaCasCheThi" : nullptr;
-    if (box == nullptr) return unitWeight;
-    const int16_t column = floorType == "1" ? 22 : 25;
-    const std::string item = ValueText(form, box + std::to_string(row));
-    rt::Step([&] { LookupUnitWeightInColumn(lib, item, "WeiNonRolSec", column, unitWeight); });
+    // Floor type 1 is a grating, 2 a chequered plate: the list and block of its field.
+    constexpr const schema::ItemBlock& kGrating = schema::ItemBlockOf(lngIdxStaCas, "GraSiz");
+    constexpr const schema::ItemBlock& kChequered = schema::ItemBlockOf(lngIdxStaCas, "CheThi");
+    const schema::ItemBlock* floor = floorType == "1" ? &kGrating : floorType == "2" ? &kChequered : nullptr;
+    if (floor == nullptr) return unitWeight;
+    const std::string item = ValueText(form, schema::ListStem(floor->table, floor->field) + std::to_string(row));
+    rt::Step([&] { LookupUnitWeightInColumn(lib, item, std::string(floor->sheet), floor->column, unitWeight); });
     return unitWeight;
 }
 

@@ -89,8 +89,10 @@ void Workbook_Deactivate(Library& lib) { GiveInterfaceBack(lib); }
 void Workbook_SheetActivate(Library& lib, rt::Variant& sheet) {
     ProgramState& state = lib.state;
     if (state.blnClosing) return;
+    // Off by a plain call (no application raises to the caller); on again
+    // after the handler, also when a step of it failed.
+    const ScreenUpdatingOffScope screen(lib.App());
     try {
-        LeaveScreenUpdatingOff(lib.App());
         auto* worksheet = sheet.IsObject() ? dynamic_cast<host::Worksheet*>(sheet.AsObject()) : nullptr;
         if (worksheet == nullptr) throw rt::Error(rt::errObjectRequired);
         const std::string name = worksheet->Name();
@@ -106,7 +108,6 @@ void Workbook_SheetActivate(Library& lib, rt::Variant& sheet) {
     } catch (const rt::Error& e) {
         rt::Err().Set(e);
     }
-    ScreenUpdatingOn(lib.App());
 }
 
 void Workbook_BeforeClose(Library& lib, bool&) {

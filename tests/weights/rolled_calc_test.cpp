@@ -234,9 +234,12 @@ TEST_F(RolledCalcTest, AFormWithItsOwnArraysAndAnItemColumn) {
     OwnArrays& a = Own();
     for (auto* d : {&a.uniWei, &a.len, &a.num, &a.wei}) d->Allocate(0, 31);
     a.sec.Allocate(0, 31), a.typ.Allocate(0, 31), a.sst.Allocate(0, 31);
-    const RolledTable coldFormed{lngIdxAngEquAngCF, 0, "WeiNonRolSec", RolledFormula::Angle, true,
-                                 &OwnRolledArrays,  10};
-    Items(10, {{"CF 50", 2.5}});
+    const RolledTable coldFormed{.table = lngIdxAngEquAngCF,
+                                 .formDataRow = 0,
+                                 .formula = RolledFormula::Angle,
+                                 .returnsWhileLoading = true,
+                                 .arrays = &OwnRolledArrays};
+    Items(coldFormed.items->column, {{"CF 50", 2.5}});
     host::Form& form = Open("fmAngCF");
     for (const auto& [box, text] : std::vector<std::pair<std::string, std::string>>{{"cmbAngEquAngCFSec2", "CF 50"},
                                                                                     {"cmbAngEquAngCFTyp2", "DOUBLE"},

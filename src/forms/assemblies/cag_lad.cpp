@@ -61,7 +61,8 @@ constexpr CommonBlock kCommonBlock{"CagLad", "Caged ladder", kCommon};
 constexpr EntryThunk kRecalcRow = RowAloneRoutine<&RecalcCagedLadderRow>();
 constexpr auto kFields = kSchemaFields<lngIdxCagLad, kRecalcRow>;
 
-constexpr AssemblyTable kTable{kForm, &ProgramState::intCagLadRows, &RecalcCagedLadderRow, true};
+constexpr AssemblyTable kTable{
+    .form = kForm, .rows = &ProgramState::intCagLadRows, .rowRoutine = &RecalcCagedLadderRow, .initGlobalsFirst = true};
 
 // A new stringer type blanks the profile, section and unit weight: the rows
 // are weighed again from the inputs as they now stand.

@@ -43,7 +43,8 @@ constexpr CommonBlock kCommonBlock{"HanRai", "Handrail", kCommon};
 constexpr EntryThunk kRecalcRow = RowAloneRoutine<&RecalcHandrailRow>();
 constexpr auto kFields = kSchemaFields<lngIdxHanRai, kRecalcRow>;
 
-constexpr AssemblyTable kTable{kForm, &ProgramState::intHanRaiRows, &RecalcHandrailRow, false};
+constexpr AssemblyTable kTable{
+    .form = kForm, .rows = &ProgramState::intHanRaiRows, .rowRoutine = &RecalcHandrailRow, .initGlobalsFirst = false};
 
 // A profile of "0" or nothing empties the whole form once, with the row
 // routines held off; any other profile refills both section lists and

@@ -59,7 +59,8 @@ constexpr CommonInput kCommon[] = {
 };
 constexpr CommonBlock kCommonBlock{"StaCas", "Staircase", kCommon};
 
-constexpr AssemblyTable kTable{kForm, &ProgramState::intStaCasRows, &RecalcStaircaseRow, true};
+constexpr AssemblyTable kTable{
+    .form = kForm, .rows = &ProgramState::intStaCasRows, .rowRoutine = &RecalcStaircaseRow, .initGlobalsFirst = true};
 
 void StringerTypeChange(Library& lib, const std::string& formName, bool blank) {
     OnStaircaseStringerProfileTypeChange(lib, formName, blank);

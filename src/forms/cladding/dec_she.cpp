@@ -14,12 +14,8 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadDeckSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kDeckSheet{.table = lngIdxDecShe,
-                                       .fields = kFields,
-                                       .read = &Read,
-                                       .sheet = "WeiNonRolSec",
-                                       .column = 19,
-                                       .formula = CladdingFormula::Deck};
+constexpr CatalogueRowTable kDeckSheet{
+    .table = lngIdxDecShe, .fields = kFields, .read = &Read, .formula = CladdingFormula::Deck};
 
 constexpr FrameTable kTables[] = {
     {lngIdxDecShe, kFields, {"SaveDeckSheetData", "LoadDeckSheetData"}, "AfterUpdate"},

@@ -13,12 +13,8 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadEaveStrutRow(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kEaveStrut{.table = lngIdxEavStr,
-                                       .fields = kFields,
-                                       .read = &Read,
-                                       .sheet = "WeiNonRolSec",
-                                       .column = 13,
-                                       .formula = CladdingFormula::Linear};
+constexpr CatalogueRowTable kEaveStrut{
+    .table = lngIdxEavStr, .fields = kFields, .read = &Read, .formula = CladdingFormula::Linear};
 
 constexpr FrameTable kTables[] = {
     {lngIdxEavStr, kFields, {"SaveEaveStrutData", "LoadEaveStrutData"}, "AfterUpdate"},

@@ -14,12 +14,8 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadGirtRow(lib, row, v.key, v.uniWei, v.mode, v.len, v.num, v.bay, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kGirt{.table = lngIdxGir,
-                                  .fields = kFields,
-                                  .read = &Read,
-                                  .sheet = "WeiNonRolSec",
-                                  .column = 10,
-                                  .formula = CladdingFormula::Moded};
+constexpr CatalogueRowTable kGirt{
+    .table = lngIdxGir, .fields = kFields, .read = &Read, .formula = CladdingFormula::Moded};
 
 constexpr FrameTable kTables[] = {
     {lngIdxGir, kFields, {"SaveGirtData", "LoadGirtData"}, "AfterUpdate"},

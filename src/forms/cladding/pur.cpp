@@ -17,8 +17,6 @@ void Read(Library& lib, int16_t& row, CatalogueRowValues& v) {
 constexpr CatalogueRowTable kPurlin{.table = lngIdxPur,
                                     .fields = kFields,
                                     .read = &Read,
-                                    .sheet = "WeiNonRolSec",
-                                    .column = 10,
                                     .formula = CladdingFormula::Moded,
                                     .messageWhenMissing = true};
 

@@ -18,18 +18,10 @@ void ReadSide(Library& lib, int16_t& row, CatalogueRowValues& v) {
     ReadSideSheetRow(lib, row, v.key, v.uniWei, v.len, v.wid, v.are, v.num, v.ext, v.wei, v.sst);
 }
 
-constexpr CatalogueRowTable kRoof{.table = lngIdxSheRoo,
-                                  .fields = kRoofFields,
-                                  .read = &ReadRoof,
-                                  .sheet = "WeiNonRolSec",
-                                  .column = 16,
-                                  .formula = CladdingFormula::Sheet};
-constexpr CatalogueRowTable kSide{.table = lngIdxSheSid,
-                                  .fields = kSideFields,
-                                  .read = &ReadSide,
-                                  .sheet = "WeiNonRolSec",
-                                  .column = 16,
-                                  .formula = CladdingFormula::Sheet};
+constexpr CatalogueRowTable kRoof{
+    .table = lngIdxSheRoo, .fields = kRoofFields, .read = &ReadRoof, .formula = CladdingFormula::Sheet};
+constexpr CatalogueRowTable kSide{
+    .table = lngIdxSheSid, .fields = kSideFields, .read = &ReadSide, .formula = CladdingFormula::Sheet};
 
 constexpr FrameTable kTables[] = {
     {lngIdxSheRoo, kRoofFields, {"SaveRoofSheetData", "LoadRoofSheetData"}, "AfterUpdate"},

@@ -9,26 +9,22 @@ namespace tri_and_fla {
 namespace {
 
 // One trim table: its fields, its reader over the row memory and its descriptor.
-#define KALVO_TRIM_TABLE(Name, index, Reader, Routine, keyColumn)                       \
+#define KALVO_TRIM_TABLE(Name, index, Reader, Routine)                                  \
     constexpr auto& k##Name##Fields = kSchemaFields<index, FormRowRoutine<&Routine>()>; \
     void Read##Name(Library& lib, int16_t& row, CatalogueRowValues& v) {                \
         Reader(lib, row, v.key, v.uniWei, v.len, v.num, v.wei, v.sst);                  \
     }                                                                                   \
-    constexpr CatalogueRowTable k##Name{.table = index,                                 \
-                                        .fields = k##Name##Fields,                      \
-                                        .read = &Read##Name,                            \
-                                        .sheet = "WeiTri",                              \
-                                        .column = keyColumn,                            \
-                                        .formula = CladdingFormula::Linear};
+    constexpr CatalogueRowTable k##Name{                                                \
+        .table = index, .fields = k##Name##Fields, .read = &Read##Name, .formula = CladdingFormula::Linear};
 
-KALVO_TRIM_TABLE(EaveGutter, lngIdxTriEavGut, ReadEaveGutterRow, RecalcEaveGutterRow, 1)
-KALVO_TRIM_TABLE(ValleyGutter, lngIdxTriValGut, ReadValleyGutterRow, RecalcValleyGutterRow, 4)
-KALVO_TRIM_TABLE(EaveTrim, lngIdxTriEavTri, ReadEaveTrimRow, RecalcEaveTrimRow, 7)
-KALVO_TRIM_TABLE(RakeTrim, lngIdxTriRakTri, ReadRakeTrimRow, RecalcRakeTrimRow, 10)
-KALVO_TRIM_TABLE(RidgeCap, lngIdxTriRidCap, ReadRidgeCapRow, RecalcRidgeCapRow, 13)
-KALVO_TRIM_TABLE(PeakPanel, lngIdxTriPeaPan, ReadPeakPanelRow, RecalcPeakPanelRow, 16)
-KALVO_TRIM_TABLE(MasonryTrim, lngIdxTriMasTri, ReadMasonryTrimRow, RecalcMasonryTrimRow, 19)
-KALVO_TRIM_TABLE(Downspout, lngIdxTriDow, ReadDownspoutRow, RecalcDownspoutRow, 22)
+KALVO_TRIM_TABLE(EaveGutter, lngIdxTriEavGut, ReadEaveGutterRow, RecalcEaveGutterRow)
+KALVO_TRIM_TABLE(ValleyGutter, lngIdxTriValGut, ReadValleyGutterRow, RecalcValleyGutterRow)
+KALVO_TRIM_TABLE(EaveTrim, lngIdxTriEavTri, ReadEaveTrimRow, RecalcEaveTrimRow)
+KALVO_TRIM_TABLE(RakeTrim, lngIdxTriRakTri, ReadRakeTrimRow, RecalcRakeTrimRow)
+KALVO_TRIM_TABLE(RidgeCap, lngIdxTriRidCap, ReadRidgeCapRow, RecalcRidgeCapRow)
+KALVO_TRIM_TABLE(PeakPanel, lngIdxTriPeaPan, ReadPeakPanelRow, RecalcPeakPanelRow)
+KALVO_TRIM_TABLE(MasonryTrim, lngIdxTriMasTri, ReadMasonryTrimRow, RecalcMasonryTrimRow)
+KALVO_TRIM_TABLE(Downspout, lngIdxTriDow, ReadDownspoutRow, RecalcDownspoutRow)
 #undef KALVO_TRIM_TABLE
 
 // In the order the SST check runs and the store keeps them.

@@ -18,7 +18,6 @@ constexpr EntryThunk kRecalc = FormRowRoutine<&RecalcAnchorBoltRow>();
 constexpr auto kFields = SchemaFields<lngIdxAncBol>(kRecalc, {{"UniWei", kRecalc}});
 constexpr BoltTable kAnchorBolts{.table = lngIdxAncBol,
                                  .fields = kFields,
-                                 .column = 1,
                                  .blankOnZeroValue = true,
                                  .reader = &ReadAnchorBoltRow,
                                  .memory = &AnchorBoltMemory};

@@ -18,7 +18,6 @@ AreaRowMemory& ChequeredPlateMemory(Library& lib, host::Form& form) { return Sta
 constexpr auto kFields = SchemaFields<lngIdxChePla>(FormRowRoutine<&RecalcChequeredPlateRow>());
 constexpr AreaTable kChequeredPlates{.table = lngIdxChePla,
                                      .fields = kFields,
-                                     .column = 25,
                                      .notLoadedMessage = true,
                                      .reader = &ReadChequeredPlateRow,
                                      .memory = &ChequeredPlateMemory};

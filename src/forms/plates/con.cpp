@@ -24,7 +24,6 @@ constexpr PlateTable kConnectionPlates{.table = lngIdxConPla,
                                        .memory = &ConnectionPlateMemory};
 constexpr BoltTable kConnectionBolts{.table = lngIdxConBol,
                                      .fields = kBoltFields,
-                                     .column = 7,
                                      .blankOnZeroValue = false,
                                      .reader = &ReadConnectionBoltRow,
                                      .memory = &ConnectionBoltMemory};

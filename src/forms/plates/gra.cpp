@@ -14,7 +14,6 @@ AreaRowMemory& GratingMemory(Library& lib, host::Form& form) { return StateOf<Gr
 constexpr auto kFields = SchemaFields<lngIdxGra>(FormRowRoutine<&RecalcGratingRow>());
 constexpr AreaTable kGratings{.table = lngIdxGra,
                               .fields = kFields,
-                              .column = 22,
                               .notLoadedMessage = false,
                               .reader = &ReadGratingRow,
                               .memory = &GratingMemory};

@@ -8,7 +8,7 @@ namespace {
 
 constexpr auto kFields = kSchemaFields<lngIdxIRaf, FormRowRoutine<&RecalcTaperedBeamRow>()>;
 
-constexpr TaperedTable kBeam{lngIdxIRaf, kFields, kTaperedBeamArrays};
+constexpr TaperedTable kBeam{.table = lngIdxIRaf, .fields = kFields, .arrays = kTaperedBeamArrays};
 
 constexpr FrameTable kTables[] = {
     {lngIdxIRaf, kFields, {"SaveTaperedBeamData", "LoadTaperedBeamData"}, "AfterUpdate"},

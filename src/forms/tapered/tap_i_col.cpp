@@ -8,7 +8,7 @@ namespace {
 
 constexpr auto kFields = kSchemaFields<lngIdxICol, FormRowRoutine<&RecalcTaperedColumnRow>()>;
 
-constexpr TaperedTable kColumn{lngIdxICol, kFields, kTaperedColumnArrays};
+constexpr TaperedTable kColumn{.table = lngIdxICol, .fields = kFields, .arrays = kTaperedColumnArrays};
 
 constexpr FrameTable kTables[] = {
     {lngIdxICol, kFields, {"SaveTaperedColumnData", "LoadTaperedColumnData"}, "AfterUpdate"},
