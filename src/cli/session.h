@@ -75,6 +75,7 @@ public:
 
     embedded::EmbeddedHost& Host() { return host_; }
     embedded::ScriptedUser& User() { return user_; }
+    embedded::WorkbookStub& Stub() { return stub_; }
     // The message boxes shown so far.
     const std::vector<embedded::MessageRecord>& Messages() { return host_.Ui().Messages(); }
     // Errors that escaped an entry point since the last call.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <sstream>
 
 #include "embedded/cell_address.h"
 #include "embedded/sheet_data.h"
@@ -192,6 +193,12 @@ void PrintBillOfQuantities(std::ostream& out, const std::vector<BoqRow>& rows) {
     TextTable table{{"No.", "Classification", "Weight (kg)", "Weight (t)"}};
     for (const BoqRow& row : rows) table.push_back({row.number, row.classification, row.kilograms, row.tonnes});
     PrintTable(out, table);
+}
+
+std::string BillOfQuantitiesText(const std::vector<BoqRow>& rows) {
+    std::ostringstream text;
+    PrintBillOfQuantities(text, rows);
+    return text.str();
 }
 
 namespace {

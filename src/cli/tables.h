@@ -46,6 +46,8 @@ struct BoqRow {
 // nullopt when the workbook has no Out_Sheet1.
 std::optional<std::vector<BoqRow>> ReadBillOfQuantities(embedded::EmbeddedWorkbook& book);
 void PrintBillOfQuantities(std::ostream& out, const std::vector<BoqRow>& rows);
+// The printed table as text (the examples' expected files hold it).
+std::string BillOfQuantitiesText(const std::vector<BoqRow>& rows);
 
 // The cells of a sheet that hold something, as a table with column letters
 // and row numbers of the rows and columns that hold something (the empty ones
