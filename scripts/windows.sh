@@ -9,8 +9,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-stage_start=$SECONDS
-trap 'echo "Windows stage: $((SECONDS - stage_start)) s"' EXIT
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 

@@ -1,5 +1,7 @@
 #include "catalogue/sst_check.h"
 
+#include <algorithm>
+
 #include "base/entry_args.h"
 #include "base/library.h"
 #include "base/message_texts.h"
@@ -36,10 +38,8 @@ bool IsValidSst(const rt::Variant& sst) {
 // The position of a row field among a table block's stems (1-based), 0 when
 // the block keeps no such field.
 int32_t StemPosition(const StoreBlock& block, std::string_view stem) {
-    for (size_t k = 0; k < block.stems.size(); ++k) {
-        if (block.stems[k] == stem) return static_cast<int32_t>(k) + 1;
-    }
-    return 0;
+    const auto found = std::find(block.stems.begin(), block.stems.end(), stem);
+    return found == block.stems.end() ? 0 : static_cast<int32_t>(found - block.stems.begin()) + 1;
 }
 
 // The first stored row of one table with a weight and no valid category;
@@ -50,7 +50,7 @@ int32_t FirstStoredFailure(Library& lib, host::Worksheet& store, const MemberTab
         const int32_t weight = StemPosition(block, table.weightPrefix);
         const int32_t sst = StemPosition(block, table.sstPrefix);
         if (weight == 0 || sst == 0) return 0;
-        for (int32_t row = 1; row <= lib.state.*table.rows; ++row) {
+        for (int32_t row = 1; row <= BlockRowCount(lib, block); ++row) {
             rt::Variant weightCell;
             rt::Variant sstCell;
             // A cell that cannot be read counts as it would on the form: a

@@ -9,14 +9,9 @@ namespace kalvo::embedded {
 
 namespace {
 
-void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
-std::string OpenFailure(const std::string&) { return dlerror(); }
-void* Symbol(void* handle, const char* name) { return dlsym(handle, name); }
-void CloseLibrary(void* handle) { dlclose(handle); }
-
 template <class Fn>
 void Resolve(void* handle, const char* name, Fn& target) {
-    void* symbol = Symbol(handle, name);
+    void* symbol = dlsym(handle, name);
     if (symbol == nullptr) throw std::runtime_error(std::string("missing export ") + name);
     target = reinterpret_cast<Fn>(symbol);
 }
@@ -24,8 +19,8 @@ void Resolve(void* handle, const char* name, Fn& target) {
 }  // namespace
 
 SharedKalvoLibrary::SharedKalvoLibrary(const std::string& path) {
-    handle_ = OpenLibrary(path);
-    if (handle_ == nullptr) throw std::runtime_error(OpenFailure(path));
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) throw std::runtime_error(dlerror());
     try {
         Resolve(handle_, "SetThisWorkbook", api_.SetThisWorkbook);
         Resolve(handle_, "TearDown", api_.TearDown);
@@ -36,13 +31,13 @@ SharedKalvoLibrary::SharedKalvoLibrary(const std::string& path) {
         Resolve(handle_, "RuntimeQuery", api_.RuntimeQuery);
         Resolve(handle_, "KalvoInvoke", api_.KalvoInvoke);
     } catch (...) {
-        CloseLibrary(handle_);
+        dlclose(handle_);
         throw;
     }
 }
 
 SharedKalvoLibrary::~SharedKalvoLibrary() {
-    if (handle_ != nullptr) CloseLibrary(handle_);
+    if (handle_ != nullptr) dlclose(handle_);
 }
 
 }  // namespace kalvo::embedded

@@ -32,6 +32,13 @@ EmbeddedOleObject& Add(SheetData& data, const std::string& name, Kind kind, std:
 
 host::CellArea Cell(int32_t row, int32_t column) { return {row, column, row, column}; }
 
+// A workbook of one visible sheet, "Data", without controls yet.
+WorkbookImage OneSheet() {
+    WorkbookImage image;
+    image.sheets.push_back({"Data", host::xlSheetVisible, {}});
+    return image;
+}
+
 // Sheet "Project": no picture, so the writer adds its drawing part. Sheet
 // "Logo": a picture, so the text box joins libxlsxwriter's drawing.
 WorkbookImage Sample(const TempFolder& folder) {
@@ -122,8 +129,7 @@ TEST(XlsxControls, ThePackageCarriesNamedTextBoxesOverTheControlsCells) {
 // A file with no controls is written by libxlsxwriter alone, as before.
 TEST(XlsxControls, AWorkbookWithoutValuesGetsNoDrawing) {
     TempFolder folder;
-    WorkbookImage image;
-    image.sheets.push_back({"Data", host::xlSheetVisible, {}});
+    WorkbookImage image = OneSheet();
     Add(image.sheets[0].data, "txtEmpty", Kind::TextBox, Cell(1, 1), rt::Variant(""));
     XlsxPersistence().Write(folder.File("book.xlsx"), image);
     const auto parts = xlsx::ReadZip(testing::ReadBytes(folder.File("book.xlsx")), {});
@@ -151,8 +157,7 @@ TEST(XlsxControls, TextBoxesOfOtherFilesAreReadByName) {
 
 TEST(XlsxControls, AControlTextThatIsNoUtf8IsRefusedBeforeWriting) {
     TempFolder folder;
-    WorkbookImage image;
-    image.sheets.push_back({"Data", host::xlSheetVisible, {}});
+    WorkbookImage image = OneSheet();
     Add(image.sheets[0].data, "txtBad", Kind::TextBox, Cell(1, 1), rt::Variant("\xFF"));
     try {
         XlsxPersistence().Write(folder.File("book.xlsx"), image);
@@ -168,8 +173,7 @@ TEST(XlsxControls, AControlTextThatIsNoUtf8IsRefusedBeforeWriting) {
 // carry (it would be written as "&#27;", which no reader accepts) is left out.
 TEST(XlsxControls, AControlNameKeepsOnlyWhatXmlCarries) {
     TempFolder folder;
-    WorkbookImage image;
-    image.sheets.push_back({"Data", host::xlSheetVisible, {}});
+    WorkbookImage image = OneSheet();
     Add(image.sheets[0].data, "txt\x1b[2J\x01Name\x7f", Kind::TextBox, Cell(1, 1), rt::Variant("x"));
     XlsxPersistence().Write(folder.File("book.xlsx"), image);
     const auto parts = xlsx::ReadZip(testing::ReadBytes(folder.File("book.xlsx")), {});
@@ -187,8 +191,7 @@ TEST(XlsxControls, AFullDiskWhileAddingTheControlsSaysSo) {
     const std::string disk = folder.File("disk");
     std::filesystem::create_directory(disk);
     if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small disk here";
-    WorkbookImage image;
-    image.sheets.push_back({"Data", host::xlSheetVisible, {}});
+    WorkbookImage image = OneSheet();
     std::mt19937 random(7);
     for (int32_t row = 1; row <= 20; ++row) {
         std::string text(20000, ' ');
