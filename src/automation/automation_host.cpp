@@ -40,13 +40,24 @@ constexpr std::array<std::pair<std::string_view, ObjectKind>, 15> kTypeNames{{
 }};
 
 // The form services of the automation contract (base/kalvocore.h): objects
-// as IDispatch*, returned ones as new references.
+// as IDispatch*, handed back through the result as new references.
+
+// Calls a service that hands back an object: owned from the start, so a
+// failing service's object is released too.
+template <class Call>
+DispatchPtr Given(Call call) {
+    IDispatch* result = nullptr;
+    const int32_t error = call(&result);
+    DispatchPtr given = DispatchPtr::Adopted(result);
+    RaiseServiceError(error);
+    return given;
+}
 
 class AutomationServiceCalls final : public HostServiceCalls {
 public:
     explicit AutomationServiceCalls(AutomationHost& host) : host_(host) {}
     rt::Object* LoadedForms(void* function) const override {
-        DispatchPtr forms = DispatchPtr::Adopted(reinterpret_cast<KalvoLoadedFormsFn>(function)());
+        DispatchPtr forms = Given(reinterpret_cast<KalvoLoadedFormsFn>(function));
         if (!forms) return nullptr;
         return &host_.As<host::UserForms>(ObjectKind::UserForms, std::move(forms));
     }
@@ -54,7 +65,8 @@ public:
         return reinterpret_cast<KalvoUnloadFormFn>(function)(host_.ToDispatch(&form));
     }
     rt::Object* CreateObject(void* function, int32_t classNumber) const override {
-        DispatchPtr created = DispatchPtr::Adopted(reinterpret_cast<KalvoCreateObjectFn>(function)(classNumber));
+        DispatchPtr created = Given(
+            [&](IDispatch** result) { return reinterpret_cast<KalvoCreateObjectFn>(function)(classNumber, result); });
         if (!created) return nullptr;
         return host_.FromDispatch(created.Get());
     }

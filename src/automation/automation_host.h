@@ -130,6 +130,13 @@ private:
     void* unloadService_ = nullptr;
 };
 
+// An error that escaped the library's procedure, shown as the platform
+// shows an unhandled macro error: a message box with the critical icon
+// naming the error's number, its text and the procedure, owned by the
+// application's window when the library knows the application.
+void ShowEscapedError(AutomationHost& host, rt::Object* application, const rt::Error& error,
+                      std::string_view procedure) noexcept;
+
 template <class W>
 W& Dispatched::Wrapped(ObjectKind kind, std::string_view member, Args args) const {
     return host_.template As<W>(kind, Fetch(member, args));

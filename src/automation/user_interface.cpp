@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "automation/wrappers.h"
+#include "base/message_texts.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 
@@ -139,6 +140,23 @@ std::unique_ptr<host::UserInterface> MakeUserInterface(AutomationHost& host, IDi
 
 std::unique_ptr<host::Display> MakeDisplay(AutomationHost& host, IDispatch* application) {
     return std::make_unique<SystemDisplay>(host, application);
+}
+
+void ShowEscapedError(AutomationHost& host, rt::Object* application, const rt::Error& error,
+                      std::string_view procedure) noexcept {
+    try {
+        HWND owner = nullptr;
+        try {
+            if (application != nullptr) owner = WindowOf(host, host.ToDispatch(application));
+        } catch (const rt::Error&) {
+            // Not one of the host's objects: the box has no owner.
+        }
+        const std::string prompt = "Run-time error '" + std::to_string(error.Number()) + "' in " +
+                                   std::string(procedure) + ":\n\n" + error.Description();
+        MessageBoxW(owner, Wide(prompt).c_str(), Wide(texts::kProgramTitle).c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        // Nothing more can be told.
+    }
 }
 
 }  // namespace kalvo::automation

@@ -14,9 +14,14 @@
  *   keeps and releases all of them at TearDown. A VARIANT the library writes
  *   (the folder, a by-reference argument, a result) is cleared first with
  *   VariantClear and then belongs to the caller, who clears it in turn. What
- *   the service functions below return is a new reference, which the library
- *   releases. This is what a macro module's Declare passes for "ByVal x As
- *   Object" and "ByRef x As Variant".
+ *   a service function below hands back through its result is a new
+ *   reference, which the library releases. This is what a macro module's
+ *   Declare passes for "ByVal x As Object" and "ByRef x As Variant", and
+ *   what a Function called through AddressOf receives for "ByRef x As
+ *   Object" (an IDispatch**). An error that escapes a procedure, and a
+ *   SetThisWorkbook that fails, is shown to the user once, in a message box
+ *   with the critical icon naming the error's number, its text and the
+ *   procedure, as the platform shows an unhandled macro error.
  *
  * - Elsewhere (libkalvocore64.so), the embedded host's: every object is the
  *   host object model's own object (in C++ a kalvo::rt::Object*, converted
@@ -68,16 +73,18 @@ enum {
     KALVO_ENTRY_UNKNOWN = -1   /* no procedure of that name, or bad arguments */
 };
 
-/* Host form services handed over by RegisterHostCallback, by type:
- * 1: returns the host's collection of loaded forms;
- * 2: unloads the form given; returns 0, or the error number;
- * 4: creates an object of a class number (0..25 the forms, 26 Collection),
- *    or returns null when it cannot.
+/* Host form services handed over by RegisterHostCallback, by type. Each
+ * returns 0, or the number of the error that stopped it; one that gives an
+ * object hands it back through *result, which the library sets to null
+ * before the call (null after it: Nothing):
+ * 1: the host's collection of loaded forms;
+ * 2: unloads the form given;
+ * 4: creates an object of a class number (0..25 the forms, 26 Collection).
  * Types 3 and 5 are stored only; their signature is the host's business.
  * They are called with the convention of the exported functions. */
-typedef KalvoObject(KALVO_CALL* KalvoLoadedFormsFn)(void);
+typedef int32_t(KALVO_CALL* KalvoLoadedFormsFn)(KalvoObject* result);
 typedef int32_t(KALVO_CALL* KalvoUnloadFormFn)(KalvoObject form);
-typedef KalvoObject(KALVO_CALL* KalvoCreateObjectFn)(int32_t classNumber);
+typedef int32_t(KALVO_CALL* KalvoCreateObjectFn)(int32_t classNumber, KalvoObject* result);
 
 /* Binds the runtime and, with a workbook, initialises the modules and
  * returns 1. With Nothing: terminates the modules, keeps the runtime bound

@@ -50,8 +50,7 @@ host::UserForms& Library::LoadedForms() const {
 }
 
 void Library::UnloadForm(host::Form& form) const {
-    const int32_t error = serviceCalls->UnloadForm(Service(*this, kServiceUnloadForm), form);
-    if (error != 0) throw rt::Error(error);
+    RaiseServiceError(serviceCalls->UnloadForm(Service(*this, kServiceUnloadForm), form));
 }
 
 rt::Object* Library::CreateObject(int32_t classNumber) const {
@@ -63,20 +62,24 @@ rt::Object* Library::CreateObject(int32_t classNumber) const {
 namespace {
 
 // The embedded contract's functions, with the boundary's calling convention.
-using DirectLoadedFormsFn = void*(KALVO_CALL*)();
+using DirectLoadedFormsFn = int32_t(KALVO_CALL*)(void**);
 using DirectUnloadFormFn = int32_t(KALVO_CALL*)(void*);
-using DirectCreateObjectFn = void*(KALVO_CALL*)(int32_t);
+using DirectCreateObjectFn = int32_t(KALVO_CALL*)(int32_t, void**);
 
 class DirectCalls final : public HostServiceCalls {
 public:
     rt::Object* LoadedForms(void* function) const override {
-        return static_cast<rt::Object*>(reinterpret_cast<DirectLoadedFormsFn>(function)());
+        void* forms = nullptr;
+        RaiseServiceError(reinterpret_cast<DirectLoadedFormsFn>(function)(&forms));
+        return static_cast<rt::Object*>(forms);
     }
     int32_t UnloadForm(void* function, host::Form& form) const override {
         return reinterpret_cast<DirectUnloadFormFn>(function)(static_cast<rt::Object*>(&form));
     }
     rt::Object* CreateObject(void* function, int32_t classNumber) const override {
-        return static_cast<rt::Object*>(reinterpret_cast<DirectCreateObjectFn>(function)(classNumber));
+        void* created = nullptr;
+        RaiseServiceError(reinterpret_cast<DirectCreateObjectFn>(function)(classNumber, &created));
+        return static_cast<rt::Object*>(created);
     }
 };
 

@@ -11,9 +11,6 @@ namespace kalvo {
 
 namespace {
 
-// "Internal error": anything but the runtime's Error that escapes a procedure.
-constexpr int32_t errInternal = 51;
-
 host::Form* OwnForm(rt::Object* ownForm) {
     auto* form = dynamic_cast<host::Form*>(ownForm);
     if (form == nullptr) throw rt::Error(rt::errObjectRequired);
@@ -71,6 +68,18 @@ const Registry::Entry* Registry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+rt::Error EscapedError() {
+    try {
+        throw;
+    } catch (const rt::Error& e) {
+        return e;
+    } catch (const std::exception& e) {
+        return rt::Error(errInternal, e.what());
+    } catch (...) {
+        return rt::Error(errInternal);
+    }
+}
+
 int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::span<rt::Variant> args,
                rt::Variant* result) {
     const Registry::Entry* entry = lib.registry.Find(name);
@@ -82,13 +91,9 @@ int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::sp
                                                          : entry->thunk(lib, form, entry->row, args);
         if (result != nullptr && IsFunction(entry->kind)) *result = std::move(value);
         return kEntryCompleted;
-    } catch (const rt::Error& e) {
-        lib.lastEscapedError = e;
-    } catch (const std::exception& e) {
-        lib.lastEscapedError = rt::Error(errInternal, e.what());
     } catch (...) {
         // Whatever it was, the workbook still gets the failure it expects.
-        lib.lastEscapedError = rt::Error(errInternal);
+        lib.lastEscapedError = EscapedError();
     }
     if (result != nullptr && IsFunction(entry->kind)) *result = FailedValue(entry->kind);
     if (lib.onEscapedError) lib.onEscapedError(name, *lib.lastEscapedError);

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "base/entry_names.h"
+#include "runtime/error.h"
 #include "runtime/variant.h"
 
 namespace kalvo::host {
@@ -146,6 +147,12 @@ private:
 
 // A module's registrar adds its tables (and any generated names) to the registry.
 using ModuleRegistrar = void (*)(Registry&);
+
+// "Internal error": anything but the runtime's Error that escapes a procedure.
+inline constexpr int32_t errInternal = 51;
+// The exception being handled, as the error an entry point keeps: the
+// runtime's Error as it is, anything else as errInternal. Only in a catch.
+rt::Error EscapedError();
 
 // Invokes the named procedure under the contract of its kind:
 // - events test the binding: while not bound they do nothing and return kEntryNotRun;

@@ -12,6 +12,7 @@
 #include "base/library.h"
 #include "base/registry.h"
 #include "entry/boundary.h"
+#include "host/application.h"
 #include "runtime/variant.h"
 
 namespace kalvo {
@@ -63,6 +64,12 @@ int32_t InvokeWithVariants(const char* name, IDispatch* form, VARIANT* args, int
     return status;
 }
 
+// The error that ended the call, told to the user: the library's own
+// escaped-error report in the spreadsheet process.
+void ShowFailure(const Library& lib, std::string_view procedure, const rt::Error& error) {
+    automation::ShowEscapedError(Host(), lib.application, error, procedure);
+}
+
 }  // namespace
 
 // A value handed to the runtime's query: converted, or null when none came.
@@ -85,7 +92,20 @@ extern "C" {
 
 KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(IDispatch* workbook) {
     try {
-        return kalvo::SetThisWorkbook(kalvo::TheLibrary(), kalvo::AsObject(workbook));
+        kalvo::Library& lib = kalvo::TheLibrary();
+        try {
+            lib.lastEscapedError.reset();
+            const int32_t status = kalvo::SetThisWorkbook(lib, kalvo::AsObject(workbook));
+            // A workbook refused: its status, or the error initialisation raised.
+            if (workbook != nullptr && status != 1)
+                kalvo::ShowFailure(
+                    lib, "SetThisWorkbook",
+                    lib.lastEscapedError.value_or(kalvo::rt::Error(status != 0 ? status : kalvo::errInternal)));
+            return status;
+        } catch (...) {
+            kalvo::ShowFailure(lib, "SetThisWorkbook", kalvo::EscapedError());
+            return 0;
+        }
     } catch (...) {
         return 0;
     }
@@ -152,7 +172,16 @@ KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, IDispatch* form, V
                                             VARIANT* result) {
     if (name == nullptr || argc < 0 || (argc > 0 && args == nullptr)) return kalvo::kEntryUnknown;
     try {
-        return kalvo::InvokeWithVariants(name, form, args, argc, result);
+        kalvo::Library& lib = kalvo::TheLibrary();
+        int32_t status = kalvo::kEntryFailed;
+        try {
+            status = kalvo::InvokeWithVariants(name, form, args, argc, result);
+        } catch (...) {
+            lib.lastEscapedError = kalvo::EscapedError();
+        }
+        // Shown here once: a call nested in this one has shown its own.
+        if (status == kalvo::kEntryFailed && lib.lastEscapedError) kalvo::ShowFailure(lib, name, *lib.lastEscapedError);
+        return status;
     } catch (...) {
         return kalvo::kEntryFailed;
     }

@@ -2,6 +2,7 @@
 
 #include "base/library.h"
 #include "base/lifecycle.h"
+#include "base/registry.h"
 
 namespace kalvo {
 
@@ -16,6 +17,8 @@ int32_t SetThisWorkbook(Library& lib, rt::Object* workbook) {
     try {
         InitializeModules(lib);
     } catch (...) {
+        // Why, for a host that tells the user (the DLLs do).
+        lib.lastEscapedError = EscapedError();
         // No event may run against half-initialised state.
         try {
             TerminateModules(lib);

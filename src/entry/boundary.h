@@ -11,6 +11,7 @@ namespace kalvo {
 class Library;
 class HostServiceCalls;
 
+// When module initialisation fails, its error is kept in lib.lastEscapedError.
 int32_t SetThisWorkbook(Library& lib, rt::Object* workbook);
 void TearDown(Library& lib);
 uint32_t RegisterHostObject(Library& lib, uint32_t kind, rt::Object* object);

@@ -90,6 +90,10 @@ HostCodeFile StubModule() {
         << "Private Declare Function LoadLibraryW Lib \"kernel32\" (ByVal lpLibFileName As Long) As Long"
         << "#End If"
         << ""
+        << "' True from the TearDown of a close until the library is bound again: the"
+        << "' user may still cancel the close at the save prompt, and the workbook stays open."
+        << "Private closedDown As Boolean"
+        << ""
         << "' The library from this workbook's own folder (a bare Lib name is not searched"
         << "' for there); once it is loaded, the Declare statements find it by name."
         << "Public Function KalvoLoad() As Boolean"
@@ -104,9 +108,13 @@ HostCodeFile StubModule() {
         << "    KalvoLoad = loaded"
         << "End Function"
         << ""
-        << "' The form services (RegisterHostCallback 1, 2 and 4)."
-        << "Public Function KalvoLoadedForms() As Object"
-        << "    Set KalvoLoadedForms = VBA.UserForms"
+        << "' The form services (RegisterHostCallback 1, 2 and 4), called by the library:"
+        << "' no error of theirs may reach it, so each returns 0 or the error's number,"
+        << "' and an object goes back through result."
+        << "Public Function KalvoLoadedForms(ByRef result As Object) As Long"
+        << "    On Error Resume Next"
+        << "    Set result = VBA.UserForms"
+        << "    KalvoLoadedForms = Err.Number"
         << "End Function"
         << ""
         << "Public Function KalvoUnloadForm(ByVal form As Object) As Long"
@@ -115,13 +123,14 @@ HostCodeFile StubModule() {
         << "    KalvoUnloadForm = Err.Number"
         << "End Function"
         << ""
-        << "Public Function KalvoCreateObject(ByVal classNumber As Long) As Object"
+        << "Public Function KalvoCreateObject(ByVal classNumber As Long, ByRef result As Object) As Long"
+        << "    On Error Resume Next"
         << "    Select Case classNumber";
     for (int32_t number = 0; number < host::kFormClassCount; ++number)
-        out << "    Case " + std::to_string(number) + ": Set KalvoCreateObject = New " +
-                   std::string(host::FormClassName(number));
-    out << "    Case " + std::to_string(kClassCollection) + ": Set KalvoCreateObject = New Collection"
+        out << "    Case " + std::to_string(number) + ": Set result = New " + std::string(host::FormClassName(number));
+    out << "    Case " + std::to_string(kClassCollection) + ": Set result = New Collection"
         << "    End Select"
+        << "    KalvoCreateObject = Err.Number"
         << "End Function"
         << ""
         << "' Binds the library to this workbook; 1 when it is ready."
@@ -133,6 +142,17 @@ HostCodeFile StubModule() {
         << "    RegisterHostCallback " + std::to_string(kServiceCreateObject) + ", AddressOf KalvoCreateObject"
         << "    KalvoAttach = SetThisWorkbook(ThisWorkbook)"
         << "End Function"
+        << ""
+        << "' The close goes ahead as far as the workbook's code can tell."
+        << "Public Sub KalvoClose()"
+        << "    TearDown"
+        << "    closedDown = True"
+        << "End Sub"
+        << ""
+        << "' After a cancelled close, binds the library again before an event goes on to it."
+        << "Public Sub KalvoReopen()"
+        << "    If closedDown Then closedDown = KalvoAttach() <> 1"
+        << "End Sub"
         << ""
         << "' Runs a procedure of the library with the values in args (by reference)."
         << "Public Function KalvoRun(ByVal name As String, ByVal form As Object, args() As Variant) As Long"
@@ -152,8 +172,10 @@ HostCodeFile StubModule() {
     return {"KalvoStub.bas", out.text};
 }
 
-// The workbook's five events: Open binds first, BeforeClose tears down when
-// the workbook really closes.
+// The workbook's five events: Open binds first, BeforeClose tears down
+// unless its Cancel stops the close, and the events after a close the user
+// cancelled at the save prompt bind again first. Deactivate does not: a
+// close that goes ahead raises it after BeforeClose.
 HostCodeFile WorkbookModule() {
     Text out;
     out << "' The workbook's module (ThisWorkbook). Written by the build: do not edit."
@@ -176,8 +198,9 @@ HostCodeFile WorkbookModule() {
     for (const Event& e : events) {
         out << ""
             << "Private Sub Workbook_" + std::string(e.name) + "(" + ParameterList(e.parameters) + ")";
+        if (e.name != "Deactivate") out << "    KalvoReopen";
         EventBody(out, WorkbookEventName(e.name), "Nothing", e.parameters);
-        if (e.name == "BeforeClose") out << "    If Not Cancel Then TearDown";
+        if (e.name == "BeforeClose") out << "    If Not Cancel Then KalvoClose";
         out << "End Sub";
     }
     return {"ThisWorkbook.cls", out.text};
@@ -189,7 +212,8 @@ HostCodeFile SheetModule() {
     out << "' The main sheet's module (Kalvo). Written by the build: do not edit."
         << "Option Explicit"
         << ""
-        << "Public Sub IgnoreEventWhileClosing(ByVal Target As Object)";
+        << "Public Sub IgnoreEventWhileClosing(ByVal Target As Object)"
+        << "    KalvoReopen";
     EventBody(out, "IgnoreEventWhileClosing", "Nothing", {{"Target", "Object", true}});
     out << "End Sub"
         << ""

@@ -27,15 +27,19 @@ Active active;
 
 TestServer& Server() { return *active.server; }
 
-IDispatch* Referenced(IDispatch* object) {
-    if (object != nullptr) object->AddRef();
-    return object;
+// The embedded object a service gave, handed on as a new reference.
+int32_t HandOn(int32_t status, void* given, IDispatch** result) {
+    *result = Server().Of(static_cast<rt::Object*>(given));
+    if (*result != nullptr) (*result)->AddRef();
+    return status;
 }
 
 // The automation contract's services, over the embedded stub's.
-IDispatch* KALVO_CALL LoadedFormsService() {
-    auto fn = reinterpret_cast<void*(KALVO_CALL*)()>(active.services[kalvo::kServiceLoadedForms]);
-    return Referenced(Server().Of(static_cast<rt::Object*>(fn())));
+int32_t KALVO_CALL LoadedFormsService(IDispatch** result) {
+    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(void**)>(active.services[kalvo::kServiceLoadedForms]);
+    void* forms = nullptr;
+    const int32_t status = fn(&forms);
+    return HandOn(status, forms, result);
 }
 
 int32_t KALVO_CALL UnloadFormService(IDispatch* form) {
@@ -47,9 +51,11 @@ int32_t KALVO_CALL UnloadFormService(IDispatch* form) {
     }
 }
 
-IDispatch* KALVO_CALL CreateObjectService(int32_t classNumber) {
-    auto fn = reinterpret_cast<void*(KALVO_CALL*)(int32_t)>(active.services[kalvo::kServiceCreateObject]);
-    return Referenced(Server().Of(static_cast<rt::Object*>(fn(classNumber))));
+int32_t KALVO_CALL CreateObjectService(int32_t classNumber, IDispatch** result) {
+    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(int32_t, void**)>(active.services[kalvo::kServiceCreateObject]);
+    void* created = nullptr;
+    const int32_t status = fn(classNumber, &created);
+    return HandOn(status, created, result);
 }
 
 // The embedded contract's functions, over the DLL's.

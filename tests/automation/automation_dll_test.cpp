@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "automation_bridge.h"
@@ -22,6 +25,7 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "runtime/convert.h"
+#include "runtime/msgbox.h"
 #include "support/bound_handlers.h"
 #include "template/default_workbook.h"
 #include "test_server.h"
@@ -175,17 +179,111 @@ TEST(AutomationDll, ObjectErrorsReachTheLibrarysHandler) {
     program.bridge.Exports().RegisterHostObject(3, program.server.Of(program.book));
 }
 
-// An object that is no workbook: the runtime's status 13, nothing bound to it.
-TEST(AutomationDll, SetThisWorkbookWithAnotherObjectReturns13) {
+// The one box an error shows, as the platform shows an unhandled macro
+// error: the critical icon, the number, the procedure and the text.
+void ExpectErrorBox(embedded::EmbeddedHost& host, size_t before, int32_t number, std::string_view procedure) {
+    const std::vector<embedded::MessageRecord>& shown = host.Ui().Messages();
+    ASSERT_EQ(shown.size(), before + 1) << "one box";
+    EXPECT_EQ(shown.back().prompt, "Run-time error '" + std::to_string(number) + "' in " + std::string(procedure) +
+                                       ":\n\n" + rt::DefaultDescription(number));
+    EXPECT_EQ(shown.back().style, rt::vbCritical);
+    EXPECT_EQ(shown.back().title, std::optional<std::string>("Wendlor Technologies"));
+}
+
+// A workbook refused says why, once: an object that is no workbook (the
+// runtime's status 13), and a workbook that knows no member (initialisation
+// fails: 0). Nothing stays held.
+TEST(AutomationDll, SetThisWorkbookRefusedSaysWhy) {
     embedded::EmbeddedHost host;
     testing::TestServer server;
     testing::AutomationBridge bridge{kBuiltDll, server, &host};
-    testing::ServerObject& sheet = server.Make("Worksheet");
-    EXPECT_EQ(bridge.Exports().SetThisWorkbook(&sheet), 13);
-    testing::ServerObject& nameless = server.Make("Gadget");
-    EXPECT_EQ(bridge.Exports().SetThisWorkbook(&nameless), 13);
+    struct Case {
+        std::string type;
+        int32_t status, number;
+    };
+    const Case cases[] = {{"Worksheet", 13, 13}, {"Gadget", 13, 13}, {"Workbook", 0, rt::errNoMember}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const size_t before = host.Ui().Messages().size();
+        EXPECT_EQ(bridge.Exports().SetThisWorkbook(&server.Make(c.type)), c.status);
+        ExpectErrorBox(host, before, c.number, "SetThisWorkbook");
+    }
+    // Nothing is no failure: no box.
+    const size_t before = host.Ui().Messages().size();
+    EXPECT_EQ(bridge.Exports().SetThisWorkbook(nullptr), 0);
+    EXPECT_EQ(host.Ui().Messages().size(), before);
     bridge.Exports().TearDown();
     EXPECT_EQ(server.HeldReferences(), 0);
+}
+
+// The loaded-forms service as a test scripts it: what it hands back (a new
+// reference) and the status it returns.
+struct ServiceAnswer {
+    IDispatch* object = nullptr;
+    int32_t status = 0;
+};
+ServiceAnswer loadedFormsAnswer;
+int32_t KALVO_CALL ScriptedLoadedForms(IDispatch** result) {
+    *result = loadedFormsAnswer.object;
+    if (*result != nullptr) (*result)->AddRef();
+    return loadedFormsAnswer.status;
+}
+
+// An error that escapes an entry point is shown once and the call returns
+// failed: IsAnyFormVisible with a loaded-forms service that gives Nothing,
+// that fails, or that fails after handing an object back (released all the
+// same).
+TEST(AutomationDll, EscapedErrorShownOnceWithNumberTextAndProcedure) {
+    AutomatedProgram program;
+    testing::ServerObject& stray = program.server.Make("Collection");
+    const KalvoLoadedFormsFn scripted = &ScriptedLoadedForms;
+    program.bridge.Exports().RegisterHostCallback(kServiceLoadedForms, reinterpret_cast<void*>(scripted));
+    struct Case {
+        ServiceAnswer answer;
+        int32_t number;
+    };
+    const Case cases[] = {{{nullptr, 0}, rt::errObjectNotSet}, {{nullptr, 5}, 5}, {{&stray, 1004}, 1004}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        loadedFormsAnswer = c.answer;
+        const size_t before = program.host.Ui().Messages().size();
+        rt::Variant visible = int32_t{7};
+        EXPECT_EQ(program.bridge.Api().KalvoInvoke("IsAnyFormVisible", nullptr, nullptr, 0, AsKalvoVariant(&visible)),
+                  kEntryFailed);
+        EXPECT_EQ(visible, rt::Variant(false));
+        ExpectErrorBox(program.host, before, c.number, "IsAnyFormVisible");
+    }
+    EXPECT_EQ(stray.References(), 0u);
+    // The stub's own services back.
+    ASSERT_EQ(program.stub.Attach(*program.book), 1);
+}
+
+// A close the user cancels at the save prompt, after the workbook's code tore
+// the library down in BeforeClose: the workbook's next event binds it again
+// before it runs, and the library serves the forms as before.
+TEST(AutomationDll, CancelledCloseBindsAgainAtTheNextEvent) {
+    AutomatedProgram program;
+    program.Show("fmIRol");
+    std::vector<std::pair<std::string, int32_t>> seen;
+    program.stub.onInvoke = [&](std::string_view name, int32_t status) {
+        if (name.starts_with("Workbook_")) seen.emplace_back(name, status);
+    };
+    std::vector<rt::Variant> cancel{false};
+    program.host.RaiseWorkbookEvent(*program.book, "BeforeClose", cancel);
+    EXPECT_FALSE(program.stub.Attached());
+    EXPECT_EQ(program.host.Forms().Count(), 0);
+    EXPECT_EQ(program.server.HeldReferences(), 0);
+
+    // The user cancels: the workbook stays open. Another workbook comes to
+    // the front (this one's Deactivate binds nothing) and the user goes back.
+    program.host.Workbooks().Add(std::nullopt);
+    EXPECT_FALSE(program.stub.Attached());
+    program.book->Activate();
+    EXPECT_TRUE(program.stub.Attached());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int32_t>>{{"Workbook_BeforeClose", kEntryCompleted},
+                                                                  {"Workbook_Deactivate", kEntryNotRun},
+                                                                  {"Workbook_Activate", kEntryCompleted}}));
+    EXPECT_EQ(program.TypeIRolRow(), "282.24");
 }
 
 // A host that registers nothing: the entry points answer as the contract

@@ -107,7 +107,75 @@ TEST_F(HostCodeTest, WorkbookAndSheetModulesRunTheirEntries) {
     // Bound at Open before its event runs; torn down when the close goes ahead.
     const std::string& book = files["ThisWorkbook.cls"];
     EXPECT_LT(book.find("KalvoAttach()"), book.find("\"Workbook_Open\""));
-    EXPECT_THAT(book, HasSubstr("If Not Cancel Then TearDown"));
+    EXPECT_THAT(book, HasSubstr("If Not Cancel Then KalvoClose"));
+}
+
+// A procedure's lines from its first to its End line ("" when absent).
+std::string Procedure(const std::string& text, const std::string& header) {
+    const size_t from = text.find(header);
+    if (from == std::string::npos) return {};
+    const size_t end = text.find("\r\nEnd ", from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// A close the user cancels at the save prompt leaves the workbook open after
+// the TearDown: each later event binds again before it runs, but not
+// Deactivate, which a close that goes ahead raises after BeforeClose.
+TEST_F(HostCodeTest, EventsAfterACancelledCloseBindAgainFirst) {
+    const std::string& stub = files["KalvoStub.bas"];
+    // A module variable: declared above the first procedure.
+    EXPECT_LT(stub.find("Private closedDown As Boolean"), stub.find("Public Function"));
+    const std::string close = Procedure(stub, "Public Sub KalvoClose()");
+    EXPECT_LT(close.find("TearDown"), close.find("closedDown = True"));
+    EXPECT_THAT(Procedure(stub, "Public Sub KalvoReopen()"),
+                HasSubstr("If closedDown Then closedDown = KalvoAttach() <> 1"));
+
+    struct Case {
+        std::string module, header;
+        bool rebinds;
+    };
+    const Case cases[] = {
+        {"ThisWorkbook.cls", "Private Sub Workbook_Activate(", true},
+        {"ThisWorkbook.cls", "Private Sub Workbook_SheetActivate(", true},
+        {"ThisWorkbook.cls", "Private Sub Workbook_BeforeClose(", true},
+        {"ThisWorkbook.cls", "Private Sub Workbook_Deactivate(", false},
+        {"Kalvo.cls", "Public Sub IgnoreEventWhileClosing(", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string body = Procedure(files[c.module], c.header);
+        ASSERT_FALSE(body.empty());
+        const size_t reopen = body.find("KalvoReopen"), run = body.find("KalvoRun");
+        ASSERT_NE(run, std::string::npos);
+        if (c.rebinds) EXPECT_LT(reopen, run);
+        else EXPECT_EQ(reopen, std::string::npos);
+    }
+}
+
+// The services the library calls through AddressOf hand an object back by
+// reference and return 0 or the error's number: each traps its own errors
+// before its first statement, so no macro error reaches the library.
+TEST_F(HostCodeTest, ServicesTrapTheirErrorsAndHandObjectsBackByReference) {
+    const std::string& stub = files["KalvoStub.bas"];
+    struct Case {
+        std::string header, handsBack;
+    };
+    const Case cases[] = {
+        {"Public Function KalvoLoadedForms(ByRef result As Object) As Long", "Set result = VBA.UserForms"},
+        {"Public Function KalvoUnloadForm(ByVal form As Object) As Long", "Unload form"},
+        {"Public Function KalvoCreateObject(ByVal classNumber As Long, ByRef result As Object) As Long",
+         "Set result = New Collection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string body = Procedure(stub, c.header);
+        ASSERT_FALSE(body.empty());
+        const size_t firstStatement = body.find("\r\n") + 2;
+        EXPECT_EQ(body.find("    On Error Resume Next\r\n"), firstStatement);
+        EXPECT_THAT(body, HasSubstr(c.handsBack));
+        const std::string name = c.header.substr(16, c.header.find('(') - 16);
+        EXPECT_THAT(body, ::testing::EndsWith("    " + name + " = Err.Number"));
+    }
 }
 
 // The loader names the DLL in the workbook's folder before any call, and the
@@ -120,7 +188,7 @@ TEST_F(HostCodeTest, StubModuleLoadsFromTheWorkbooksFolder) {
     for (const char* service : {"KalvoLoadedForms", "KalvoUnloadForm", "KalvoCreateObject"})
         EXPECT_THAT(stub, HasSubstr(std::string("AddressOf ") + service));
     for (const host::FormClass& form : host::kFormClasses)
-        EXPECT_THAT(stub, HasSubstr("Case " + std::to_string(form.classNumber) + ": Set KalvoCreateObject = New " +
+        EXPECT_THAT(stub, HasSubstr("Case " + std::to_string(form.classNumber) + ": Set result = New " +
                                     std::string(form.name)));
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/entry_args.h"
@@ -12,6 +14,7 @@
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
+#include "host/form_classes.h"
 #include "runtime/datetime.h"
 #include "support/error_number.h"
 #include "support/forms_test_design.h"
@@ -101,6 +104,36 @@ TEST_F(StubTest, ControlEventsReachTheirHandlerWithTheForm) {
     EXPECT_NE(std::find(names.begin(), names.end(), "fmTest.txtName_Change"), names.end());
 }
 
+// The stub tears down after a BeforeClose that no Cancel stopped; a close
+// cancelled later (at the platform's save prompt) leaves the workbook open,
+// and its next event but Deactivate binds again before it runs. A close that
+// goes ahead leaves nothing bound.
+TEST_F(StubTest, ACancelledCloseBindsAgainAtTheNextEvent) {
+    stub.Carry(workbook);
+    ASSERT_EQ(stub.Attach(workbook), 1);
+    std::vector<rt::Variant> cancelled{true};
+    host.RaiseWorkbookEvent(workbook, "BeforeClose", cancelled);
+    EXPECT_TRUE(stub.Attached()) << "a Cancel already set stops the close";
+
+    std::vector<std::pair<std::string, int32_t>> seen;
+    stub.onInvoke = [&](std::string_view name, int32_t status) { seen.emplace_back(name, status); };
+    std::vector<rt::Variant> goesAhead{false};
+    host.RaiseWorkbookEvent(workbook, "BeforeClose", goesAhead);
+    EXPECT_FALSE(stub.Attached());
+    EXPECT_FALSE(TheLibrary().runtime.IsBound());
+    std::vector<rt::Variant> none;
+    host.RaiseWorkbookEvent(workbook, "Deactivate", none);
+    EXPECT_FALSE(stub.Attached());
+    EXPECT_EQ(RaiseSheetEvent(), kEntryCompleted);
+    EXPECT_TRUE(stub.Attached());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int32_t>>{{"Workbook_BeforeClose", kEntryCompleted},
+                                                                  {"Workbook_Deactivate", kEntryNotRun}}));
+
+    EXPECT_TRUE(workbook.Close(false));
+    EXPECT_FALSE(stub.Attached());
+    EXPECT_FALSE(TheLibrary().runtime.IsBound());
+}
+
 TEST_F(StubTest, TimerMacrosRunByName) {
     ASSERT_EQ(stub.Attach(workbook), 1);
     stub.RunMacro("KalvoTestTimer");
@@ -125,6 +158,8 @@ TEST_F(StubTest, FormServicesReachTheHost) {
     EXPECT_EQ(lib.LoadedForms().Count(), 1);
     lib.UnloadForm(form);
     EXPECT_EQ(lib.LoadedForms().Count(), 0);
+    rt::Object* created = lib.CreateObject(host::FormIndex("fmIRol"));
+    EXPECT_EQ(created, &host.Forms().Item(0));
     EXPECT_EQ(testing::ErrorNumberOf([&] { lib.CreateObject(kClassCollection); }), 429);  // no Collection here
 }
 

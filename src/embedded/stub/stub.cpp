@@ -16,9 +16,9 @@ namespace {
 // The services are plain C functions; they reach the host of the attached stub.
 EmbeddedHost* servedHost = nullptr;
 
-void* KALVO_CALL LoadedFormsService() {
-    if (servedHost == nullptr) return nullptr;
-    return static_cast<rt::Object*>(&servedHost->Forms());
+int32_t KALVO_CALL LoadedFormsService(void** result) {
+    if (servedHost != nullptr) *result = static_cast<rt::Object*>(&servedHost->Forms());
+    return 0;
 }
 
 int32_t KALVO_CALL UnloadFormService(void* form) {
@@ -32,18 +32,24 @@ int32_t KALVO_CALL UnloadFormService(void* form) {
     }
 }
 
-void* KALVO_CALL CreateObjectService(int32_t classNumber) {
+int32_t KALVO_CALL CreateObjectService(int32_t classNumber, void** result) {
     // The forms' class numbers; Collection (26) this host does not provide.
     const std::string_view className = host::FormClassName(classNumber);
-    if (servedHost == nullptr || className.empty()) return nullptr;
+    if (servedHost == nullptr || className.empty()) return 0;
     try {
-        return static_cast<rt::Object*>(&servedHost->Forms().Add(className));
-    } catch (const rt::Error&) {
-        return nullptr;
+        *result = static_cast<rt::Object*>(&servedHost->Forms().Add(className));
+        return 0;
+    } catch (const rt::Error& e) {
+        return e.Number();
     }
 }
 
 void* AsArgument(rt::Object* object) { return object; }
+
+// The BeforeClose's Cancel, as the host reads it back.
+bool Cancelled(const std::vector<rt::Variant>& args) {
+    return !args.empty() && args[0].Type() == rt::VarType::Boolean && args[0].AsBool();
+}
 
 }  // namespace
 
@@ -75,6 +81,7 @@ void WorkbookStub::CarryFile(std::string fullName) { carriedFile_ = std::move(fu
 int32_t WorkbookStub::Attach(EmbeddedWorkbook& workbook) {
     if (host_ == nullptr) return 0;
     carried_ = &workbook;
+    closedDown_ = false;
     servedHost = host_;
     host_->SetThisWorkbook(&workbook);
     api_.RegisterHostObject(3, AsArgument(&workbook));
@@ -131,7 +138,16 @@ void WorkbookStub::WorkbookEvent(host::Workbook& workbook, std::string_view even
     // The workbook's own code binds the library as its Open begins.
     // A failed bind leaves attached_ false; the library then refuses the event.
     if (event == "Open" && !attached_) (void)Attach(*embedded);
+    // After a close the user cancelled at the save prompt, the next event
+    // binds again first; not Deactivate, which a close that goes ahead
+    // raises after BeforeClose.
+    else if (closedDown_ && event != "Deactivate") closedDown_ = Attach(*embedded) != 1;
     Invoke(WorkbookEventName(event), nullptr, args);
+    // The close goes ahead as far as the workbook's code can tell.
+    if (event == "BeforeClose" && attached_ && !Cancelled(args)) {
+        Detach();
+        closedDown_ = true;
+    }
 }
 
 void WorkbookStub::RunMacro(std::string_view name) {

@@ -42,7 +42,10 @@ public:
     //
     // Carry: this workbook carries the stub. When its Open event comes, the
     // stub binds first (Attach), then forwards Workbook_Open, as the real
-    // workbook's code does. Raise Open with EmbeddedWorkbooks::RaiseOpen for
+    // workbook's code does. A BeforeClose that its Cancel does not stop
+    // tears the library down after it ran (Detach); should the close still
+    // be cancelled (at the platform's save prompt), the workbook's next
+    // event but Deactivate binds again before it is forwarded. Raise Open with EmbeddedWorkbooks::RaiseOpen for
     // a workbook built in memory (the default workbook):
     //     stub.Carry(workbook);
     //     host.Workbooks().RaiseOpen(workbook);
@@ -90,6 +93,7 @@ private:
     EmbeddedWorkbook* carried_ = nullptr;
     std::string carriedFile_;
     bool attached_ = false;
+    bool closedDown_ = false;  // torn down by a BeforeClose; the workbook may stay open
     int endListener_ = 0;
     int depth_ = 0;  // calls into the library under way (events nest)
 };
