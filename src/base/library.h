@@ -97,7 +97,7 @@ public:
     // Service 2: unload a form; the service's failure raises its error number.
     void UnloadForm(host::Form& form) const;
     // Service 4: a new object of a class number (kClassCollection ...);
-    // error 429 when the host cannot create it.
+    // error 429 when the host gives none, the service's error when it fails.
     rt::Object* CreateObject(int32_t classNumber) const;
 
     // Forgets the host: registrations, Application, the escaped error and

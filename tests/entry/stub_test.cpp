@@ -158,9 +158,9 @@ TEST_F(StubTest, FormServicesReachTheHost) {
     EXPECT_EQ(lib.LoadedForms().Count(), 1);
     lib.UnloadForm(form);
     EXPECT_EQ(lib.LoadedForms().Count(), 0);
-    rt::Object* created = lib.CreateObject(host::FormIndex("fmIRol"));
-    EXPECT_EQ(created, &host.Forms().Item(0));
     EXPECT_EQ(testing::ErrorNumberOf([&] { lib.CreateObject(kClassCollection); }), 429);  // no Collection here
+    // A form this host has no design for: the host's own error comes through.
+    EXPECT_EQ(testing::ErrorNumberOf([&] { lib.CreateObject(host::FormIndex("fmIRol")); }), rt::errSubscript);
 }
 
 TEST_F(StubTest, OnTimeComparesWithTheHostsClock) {

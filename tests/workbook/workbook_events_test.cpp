@@ -184,8 +184,10 @@ TEST_F(WorkbookEventsTest, CloseUnloadsEveryFormAndEmptiesTheSlots) {
     Show("fmSecPro");
     Show("fmIRol");
     ASSERT_EQ(host.Forms().Count(), 3);
+    // The close's own work, seen before the workbook's code tears the
+    // library down after it.
     std::vector<rt::Variant> cancel{false};
-    host.RaiseWorkbookEvent(workbook, "BeforeClose", cancel);
+    ASSERT_EQ(stub.Invoke("Workbook_BeforeClose", nullptr, cancel), kEntryCompleted);
     EXPECT_EQ(host.Forms().Count(), 0);
     for (const char* name : {"fmProInf", "fmSecPro", "fmIRol"})
         EXPECT_TRUE(Call("GetFormInstance", {name}).IsNothing()) << name;
