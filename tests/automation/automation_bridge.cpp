@@ -70,9 +70,12 @@ uint32_t KALVO_CALL RegisterHostCallbackBridge(uint32_t type, void* function) {
     void* handed = function;
     if (type < active.services.size()) {
         active.services[type] = function;
-        if (type == kalvo::kServiceLoadedForms) handed = reinterpret_cast<void*>(&LoadedFormsService);
-        if (type == kalvo::kServiceUnloadForm) handed = reinterpret_cast<void*>(&UnloadFormService);
-        if (type == kalvo::kServiceCreateObject) handed = reinterpret_cast<void*>(&CreateObjectService);
+        // Typed as the header has them, so a service of another shape does not build.
+        if (type == kalvo::kServiceLoadedForms)
+            handed = reinterpret_cast<void*>(KalvoLoadedFormsFn{&LoadedFormsService});
+        if (type == kalvo::kServiceUnloadForm) handed = reinterpret_cast<void*>(KalvoUnloadFormFn{&UnloadFormService});
+        if (type == kalvo::kServiceCreateObject)
+            handed = reinterpret_cast<void*>(KalvoCreateObjectFn{&CreateObjectService});
     }
     return active.exports.RegisterHostCallback(type, handed);
 }
