@@ -265,6 +265,31 @@ TEST(XlsxRoundTrip, HeaderLinesAndPrintTitles) {
     }
 }
 
+// Another program's titles may name columns too, and its header a centre
+// part: the rows and the left and right parts are what is read.
+TEST(XlsxRoundTrip, AnotherProgramsTitleRowsAndHeaderParts) {
+    std::vector<testing::ZipPart> parts = testing::MinimalWorkbookParts();
+    testing::SetPart(
+        parts, "xl/workbook.xml",
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets><definedNames>"
+        "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Data!$A:$B,Data!$2:$3</definedName>"
+        "</definedNames></workbook>");
+    testing::SetPart(
+        parts, "xl/worksheets/sheet1.xml",
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData/><headerFooter><oddHeader>&amp;CTitle&amp;LLeft &amp;&amp;&amp;RPage &amp;P of "
+        "&amp;N</oddHeader></headerFooter></worksheet>");
+    TempFolder folder;
+    testing::WriteBytes(folder.File("other.xlsx"), testing::MakeZip(parts));
+    const WorkbookImage image = XlsxPersistence().Read(folder.File("other.xlsx"));
+    const EmbeddedPageSetup& setup = image.sheets.at(0).data.PageSetup();
+    EXPECT_EQ(setup.PrintTitleRows(), "$2:$3");
+    EXPECT_EQ(setup.LeftHeader(), "Left &&");
+    EXPECT_EQ(setup.RightHeader(), "Page &P of &N");
+}
+
 TEST(XlsxRoundTrip, PicturesKeepBytesNameAndPlace) {
     TempFolder folder;
     const auto png = testing::MakePng(40, 20);
