@@ -98,8 +98,11 @@ TEST_F(ForeignShapes, OnlyTheTemplatesControlsReachTheSummaryTheFileAndThePdf) {
         for (const embedded::EmbeddedOleObject& control : sheet.data.Controls())
             EXPECT_LE(control.Text().size(), kCellLimit) << control.Name();
     }
-    for (const embedded::EmbeddedOleObject& control : SheetOf(saved, "Out_Sheet1").data.Controls())
-        if (control.Name() == "txtCliNam") EXPECT_EQ(rt::CStr(control.Value()), "Harbour Logistics Ltd");
+    for (const embedded::EmbeddedOleObject& control : SheetOf(saved, "Out_Sheet1").data.Controls()) {
+        if (control.Name() == "txtCliNam") {
+            EXPECT_EQ(rt::CStr(control.Value()), "Harbour Logistics Ltd");
+        }
+    }
 
     // Reading the saved file again says nothing: the program wrote it.
     const CliResult shown = Show(File("shed.xlsx"), "Out_Sheet1");
