@@ -139,7 +139,11 @@ std::string WithWorkbookTarget(const std::string& target) {
 const std::vector<Hostile>& HostileCases() {
     static const std::vector<Hostile> cases = {
         {"not a zip", [] { return std::string("just some text, no zip at all"); }, "not a zip file"},
-        {"truncated", [] { const auto z = WithSheet("<row r=\"1\"/>"); return z.substr(0, z.size() / 2); },
+        {"truncated",
+         [] {
+             const auto z = WithSheet("<row r=\"1\"/>");
+             return z.substr(0, z.size() / 2);
+         },
          "cut short"},
         {"CRC error",
          [] {
@@ -150,7 +154,11 @@ const std::vector<Hostile>& HostileCases() {
          "fails its CRC check"},
         {"encrypted", [] { return Encrypted(WithSheet("")); }, "is encrypted"},
         {"bomb: 80 MB of zeros",
-         [] { return WithParts([](auto& parts) { parts.push_back({"xl/media/zeros.bin", std::string(80 << 20, '\0')}); }); },
+         [] {
+             return WithParts([](auto& parts) {
+                 parts.push_back({"xl/media/zeros.bin", std::string(80 << 20, '\0')});
+             });
+         },
          "inflates past its limit"},
         {"DOCTYPE",
          [] {
@@ -185,14 +193,23 @@ const std::vector<Hostile>& HostileCases() {
         {"style refers to a missing font",
          [] { return WithSheet("", "", "<fonts><font/></fonts><cellXfs><xf fontId=\"4\"/></cellXfs>"); },
          "missing font"},
-        {"part name with ..", [] { return WithParts([](auto& p) { p.push_back({"xl/../../evil.xml", "x"}); }); },
+        {"part name with ..", [] { return WithParts([](auto& p) {
+                                       p.push_back({"xl/../../evil.xml", "x"});
+                                   }); },
          "outside the package"},
-        {"absolute part name", [] { return WithParts([](auto& p) { p.push_back({"/tmp/evil.xml", "x"}); }); },
+        {"absolute part name", [] { return WithParts([](auto& p) {
+                                        p.push_back({"/tmp/evil.xml", "x"});
+                                    }); },
          "outside the package"},
-        {"part name with a backslash", [] { return WithParts([](auto& p) { p.push_back({"xl\\evil.xml", "x"}); }); },
+        {"part name with a backslash", [] { return WithParts([](auto& p) {
+                                                p.push_back({"xl\\evil.xml", "x"});
+                                            }); },
          "outside the package"},
         {"target climbing out", [] { return WithWorkbookTarget("../../etc/passwd"); }, "outside the package"},
-        {"absolute target", [] { return WithWorkbookTarget("/xl/worksheets/sheet1.xml"); }, "outside the package"},
+        {"absolute target climbing out", [] { return WithWorkbookTarget("/../xl/worksheets/sheet1.xml"); },
+         "outside the package"},
+        {"target naming a server", [] { return WithWorkbookTarget("//server/xl/worksheets/sheet1.xml"); },
+         "outside the package"},
         {"target with a backslash", [] { return WithWorkbookTarget("worksheets\\sheet1.xml"); }, "outside the package"},
         {"malformed XML", [] { return WithSheet("<row r=\"1\">"); }, "not well-formed XML"},
         {"drawing with a DOCTYPE",
