@@ -148,10 +148,14 @@ struct SheetSources {
 };
 
 // Plans the sheets in the workbook's order, checking each, and hands every
-// plan to use() as soon as it is checked; chart sheets are left out.
+// plan to use() as soon as it is checked; chart sheets are left out. Each
+// worksheet part is read once: sheets naming one part (by any spelling the
+// package finds it under) are refused, as reading it again for each would
+// multiply what the file costs.
 template <class Use>
 void PlanSheets(const SheetSources& sources, Use&& use) {
     std::set<std::string> names;
+    std::set<const std::string*> parts;
     size_t position = 0;
     for (pugi::xml_node sheet : Child(sources.workbook, "sheets").children()) {
         if (LocalName(sheet) != "sheet") continue;
@@ -159,7 +163,9 @@ void PlanSheets(const SheetSources& sources, Use&& use) {
         const Relationship* rel = FindRelationshipById(sources.rels, Attribute(sheet, "id").value());
         if (!rel || rel->target.empty()) Fail("a sheet has no part");
         if (rel->type == "chartsheet") continue;  // chart sheets are left out
-        if (!sources.package.Find(rel->target)) Fail("the relationship target '" + rel->target + "' is missing");
+        const std::string* part = sources.package.Find(rel->target);
+        if (!part) Fail("the relationship target '" + rel->target + "' is missing");
+        if (!parts.insert(part).second) Fail("more than one sheet names the part '" + rel->target + "'");
         std::string name = sheet.attribute("name").value();
         if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
         const auto printNames = sources.printNames.find(index);
