@@ -9,7 +9,7 @@
 //     x 3 m x 2 = 5.3269 -> 5.33; x 2.5 m x 2 = 4.4391 -> 4.44
 //     1250 mm: 7850 x pi x 1250^2 / 4 / 1e6 x 3 x 2 = 57800.4 -> 57800.4
 //   sag rod 12 mm: 0.887814 x 1.5 m x 2 a line x 2 lines x 5 bays = 26.634 -> 26.64
-//   anchor bolt M24: 2.815 kg x 40 = 112.6
+//   anchor bolt M24: 2.815 kg x 40 = 112.6; connection bolt M16: 0.164 x 4 = 0.656 -> 0.66
 //   IPE-360 57.1 kg/m x 3 m = 171.3; with 2.5 % extra 175.5825 -> 175.59;
 //     x 12 m = 685.2; x 1250 m = 71375
 //   chequered plate 6 mm 47.1 kg/m2 x 3 x 1 = 141.3
@@ -60,6 +60,7 @@ const GoodRow kAnchorBolt{"fmAncBol",
                           {{"cmbAncBolDia1", "24"}, {"txtAncBolNum1", "40"}, {"txtAncBolRem1", "four a base"}},
                           "txtAncBolWei1",
                           "112.6"};
+const GoodRow kConnectionBolt{"fmCon", {{"cmbConBolDia1", "16"}, {"txtConBolNum1", "4"}}, "txtConBolWei1", "0.66"};
 const GoodRow kHandrail{"fmHanRai", {{"cmdDefault", ""}}, "txtHanRaiWei1", "266.46"};
 const GoodRow kRolled{"fmIRol",
                       {{"cmbIRolPro1", "IPE"},
@@ -134,6 +135,8 @@ TEST_F(DecimalCommaTest, TypedKeyByKeyACommaTextWeighsNothingAndStaysAsTyped) {
         {&kRoundBar, "txtCirSecRodDia1", "1,250", "1250", "57800.4", {}},
         {&kRoundBar, "txtCirSecRodDia1", "12abc", "12", "5.33", {}},
         {&kRoundBar, "txtCirSecRodDia1", "abc", "", "", {{"txtCirSecRodLen1", ""}, {"txtCirSecRodRem1", ""}}},
+        {&kRoundBar, "txtCirSecRodDia1", "0", "", "", {{"txtCirSecRodLen1", ""}}},
+        {&kRoundBar, "txtCirSecRodDia1", "", "", "", {{"txtCirSecRodNum1", ""}}},
         // Sag rod and anchor bolt: a comma in the key keeps the row.
         {&kSagRod,
          "txtSagRodDia1",
@@ -151,6 +154,10 @@ TEST_F(DecimalCommaTest, TypedKeyByKeyACommaTextWeighsNothingAndStaysAsTyped) {
          {{"txtAncBolNum1", "40"}, {"txtAncBolRem1", "four a base"}}},
         {&kAnchorBolt, "txtAncBolNum1", "2,5", "2,5", "", {{"cmbAncBolDia1", "24"}}},
         {&kAnchorBolt, "cmbAncBolDia1", "abc", "", "", {{"txtAncBolNum1", ""}}},
+        // A connection bolt's diameter not in the list weighs 0; with a
+        // decimal comma it weighs nothing.
+        {&kConnectionBolt, "cmbConBolDia1", "16,5", "16,5", "", {{"txtConBolNum1", "4"}}},
+        {&kConnectionBolt, "cmbConBolDia1", "17", "17", "0", {}},
         // Handrail: the row's length and a common input, both written back.
         {&kHandrail, "txtHanRaiLen1", "2,5", "2,5", "", {}},
         {&kHandrail, "txtHanRaiLen1", "2,", "2,", "", {}},
