@@ -66,8 +66,8 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
         LookupUnitWeightInColumn(lib, m.key[r], std::string(table.items->sheet), table.items->column, unitWeight);
     });
     WriteNumber(c["UniWei"], unitWeight);
-    WriteNumber(c["Len"], m.len[r]);
-    WriteNumber(c["Wid"], m.wid[r]);
+    c.WriteNumber("Len", m.len[r]);
+    c.WriteNumber("Wid", m.wid[r]);
     const double area = m.len[r] * m.wid[r];
     // An area or weight that overflowed leaves its box empty, so no old
     // figure stays shown and counted.
@@ -76,9 +76,11 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
     } else {
         rt::Step([&] { c["Are"].SetValue(std::string()); });
     }
-    WriteNumber(c["Num"], m.num[r]);
-    WriteNumber(c["Ext"], m.ext[r]);
-    const double weight = unitWeight * m.len[r] * m.wid[r] * m.num[r] * (1.0 + m.ext[r] / 100.0);
+    c.WriteNumber("Num", m.num[r]);
+    c.WriteNumber("Ext", m.ext[r]);
+    const double weight = RowHoldsCommaText(*loaded, table.table, row)
+                              ? kNoWeight
+                              : unitWeight * m.len[r] * m.wid[r] * m.num[r] * (1.0 + m.ext[r] / 100.0);
     m.uniWei[r] = unitWeight;
     m.are[r] = std::isfinite(area) ? area : 0.0;
     if (std::isfinite(area)) {

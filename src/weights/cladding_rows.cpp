@@ -69,7 +69,7 @@ void WriteBacks(const RowControls& controls, TableIndex table, const CatalogueRo
         if (field == schema::FieldName("Mod")) {
             controls.Write(field, v.mode);
         } else if (const double* number = NumberOf(v, field)) {
-            controls.Write(field, *number);
+            controls.WriteNumber(field, *number);
         }
     }
 }
@@ -135,7 +135,8 @@ void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form
     v.uniWei = unitWeight;
     v.are = v.len * v.wid;
     WriteBacks(controls, table.table, v);
-    const double weight = RowWeight(table.formula, v, unitWeight, v.are);
+    const double weight =
+        RowHoldsCommaText(*form, table.table, row) ? kNoWeight : RowWeight(table.formula, v, unitWeight, v.are);
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
 }
 
@@ -159,18 +160,20 @@ void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16
         controls.Disable("Wei");
         return screen.LeaveOff();
     }
-    rt::Step([&] { v.dia = rt::Val(key.Text()); });
+    if (!HoldsCommaText(key)) rt::Step([&] { v.dia = rt::Val(key.Text()); });
     rt::Step([&] {
         int16_t rowArg = row;
         ReadSagRodRow(lib, rowArg, v.dia, v.len, v.linPerBay, v.bay, v.perLin, v.wei, v.sst);
     });
-    controls.Write("Dia", v.dia);
-    controls.Write("Len", v.len);
-    controls.Write("LinPerBay", v.linPerBay);
-    controls.Write("Bay", v.bay);
-    controls.Write("PerLin", v.perLin);
+    controls.WriteNumber("Dia", v.dia);
+    controls.WriteNumber("Len", v.len);
+    controls.WriteNumber("LinPerBay", v.linPerBay);
+    controls.WriteNumber("Bay", v.bay);
+    controls.WriteNumber("PerLin", v.perLin);
     const double area = (pi * (v.dia * v.dia)) / 4.0;
-    const double weight = ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
+    const double weight = RowHoldsCommaText(*form, lngIdxSagRod, row)
+                              ? kNoWeight
+                              : ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/error.h"
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
+#include "weights/row_controls.h"
 #include "weights/weight_support.h"
 
 namespace kalvo {
@@ -141,12 +142,14 @@ void RecalcCagedLadderRow(Library& lib, int16_t& row) {
     for (const auto& [name, array] : inputs) {
         rt::Step([&] { (*array)[row] = rt::Val(form->Controls(name + suffix).Value()); });
     }
-    double weight = 0.0;
-    rt::Step([&] {
-        const double height = s.arrDblCagLadHei[row];
-        weight = Finite(LadderWeight(lib, height, stringerUnitWeight) * s.arrDblCagLadNum[row] *
-                        (1.0 + s.arrDblCagLadExt[row] / 100.0));
-    });
+    double weight = kNoWeight;
+    const bool noNumber = RowHoldsCommaText(*form, lngIdxCagLad, row) || AnyHoldsCommaText(*form, kCommonInputs);
+    if (!noNumber)
+        rt::Step([&] {
+            const double height = s.arrDblCagLadHei[row];
+            weight = Finite(LadderWeight(lib, height, stringerUnitWeight) * s.arrDblCagLadNum[row] *
+                            (1.0 + s.arrDblCagLadExt[row] / 100.0));
+        });
     host::Control* weightBox = nullptr;
     rt::Step([&] { weightBox = &form->Controls("txtCagLadWei" + suffix); });
     if (weightBox != nullptr) {

@@ -121,13 +121,16 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     }
     CircularRodState& a = StateOf<CircularRodState>(lib, form);
 
-    std::string diameter;
-    rt::Step([&] { diameter = dia->Text(); });
-    if (rt::Trim(diameter).empty() || rt::Val(diameter) == 0.0) {
+    // The blank test's conversion fails as a step does: an overflowing
+    // diameter blanks the row, and no error leaves the routine.
+    if (BlankByLeadingNumber(*dia)) {
         BlankRodRow(boxes, a, row);
         return;
     }
-    rt::Step([&] { a.arrDblCirSecRodDia[row] = rt::Val(diameter); });
+    // A diameter with a decimal comma is no diameter: the row keeps its last
+    // numbers and shows no weight.
+    const bool noNumber = RowHoldsCommaText(*loaded, lngIdxCirSecRod, row);
+    if (!HoldsCommaText(*dia)) rt::Step([&] { a.arrDblCirSecRodDia[row] = rt::Val(dia->Text()); });
     rt::Step([&] {
         ReadCircularRodRow(lib, row, a.arrDblCirSecRodDia[row], a.arrDblCirSecRodLen[row], a.arrDblCirSecRodNum[row],
                            a.arrDblCirSecRodWei[row], a.arrIntCirSecRodSST[row]);
@@ -146,7 +149,7 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
         weight = kSteelDensity * area * a.arrDblCirSecRodLen[row] * a.arrDblCirSecRodNum[row] / kSquareMillimetres;
     });
     host::Control* const wei = boxes.Get("Wei");
-    With(wei, [&](host::Control& b) { ShowWeight(b, weight, ZeroWeight::Shown); });
+    With(wei, [&](host::Control& b) { ShowWeight(b, noNumber ? kNoWeight : weight, ZeroWeight::Shown); });
     With(wei, [&](host::Control& b) { a.arrDblCirSecRodWei[row] = rt::Val(b.Value()); });
     boxes.Disable("Wei");
 }

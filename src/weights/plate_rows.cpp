@@ -70,8 +70,8 @@ bool WriteShapeArea(const RowControls& c, const PlateRowMemory& m, size_t r, dou
     double area = 0.0;
     bool formed = true;
     if (shape == Shape::Rectangle) {
-        WriteNumber(c["Wid"], m.wid[r]);
-        WriteNumber(c["Len"], m.len[r]);
+        c.WriteNumber("Wid", m.wid[r]);
+        c.WriteNumber("Len", m.len[r]);
         WriteClosed(c["Dia"]);
         area = m.wid[r] * m.len[r];
         formed = std::isfinite(area);
@@ -79,7 +79,7 @@ bool WriteShapeArea(const RowControls& c, const PlateRowMemory& m, size_t r, dou
         WriteClosed(c["Wid"]);
         WriteClosed(c["Len"]);
         if (shape == Shape::Circle) {
-            WriteNumber(c["Dia"], m.dia[r]);
+            c.WriteNumber("Dia", m.dia[r]);
             formed = rt::Step([&] { area = rt::wsf::Ceiling(pi * (m.dia[r] * m.dia[r]) / 4.0, 0.001); }) &&
                      std::isfinite(area);
         } else {
@@ -91,7 +91,7 @@ bool WriteShapeArea(const RowControls& c, const PlateRowMemory& m, size_t r, dou
         rt::Step([&] { c["Are"].SetValue(std::string()); });
         return false;
     }
-    WriteNumber(c["Are"], area);
+    c.WriteNumber("Are", area);
     return true;
 }
 
@@ -145,16 +145,18 @@ void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int
                      m.wei[r], m.sst[r]);
     });
 
-    WriteNumber(c["Thi"], m.thi[r]);
+    c.WriteNumber("Thi", m.thi[r]);
     const bool areaFormed = WriteShapeArea(c, m, r, pi);
-    WriteNumber(c["Num"], m.num[r]);
-    WriteNumber(c["Ext"], m.ext[r]);
+    c.WriteNumber("Num", m.num[r]);
+    c.WriteNumber("Ext", m.ext[r]);
     // The weight uses the area as the box shows it; a box without a number
     // weighs nothing (never an area left over from another row).
     double area = 0.0;
     rt::Step([&] { area = rt::CDbl(c["Are"].Value()); });
     if (areaFormed) {
-        const double weight = m.thi[r] / 1000.0 * kSteelDensity * area * m.num[r] * (1.0 + m.ext[r] / 100.0);
+        const double weight = RowHoldsCommaText(*loaded, table.table, row)
+                                  ? kNoWeight
+                                  : m.thi[r] / 1000.0 * kSteelDensity * area * m.num[r] * (1.0 + m.ext[r] / 100.0);
         ShowPlateRowWeight(c["Wei"], weight);
         if (!std::isfinite(weight)) m.wei[r] = 0.0;
     } else {

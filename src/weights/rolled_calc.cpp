@@ -122,8 +122,9 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
     With(boxes, "UniWei", [&](host::Control& box) { WriteNumberOrBlank(box, unitWeight); });
     Store(arrays.uniWei, row, unitWeight);
 
-    double weight = 0.0;
-    rt::Step([&] { weight = RowWeight(table, arrays, row, unitWeight); });
+    double weight = kNoWeight;
+    if (!RowHoldsCommaText(*form, table.table, row))
+        rt::Step([&] { weight = RowWeight(table, arrays, row, unitWeight); });
     With(boxes, "Wei", [&](host::Control& box) { ShowWeight(box, weight); });
     if (host::Control* box = boxes.Get("Wei"); box != nullptr && arrays.wei != nullptr) {
         rt::Step([&] { (*arrays.wei)[row] = rt::Val(box->Value()); });

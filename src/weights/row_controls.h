@@ -95,6 +95,9 @@ public:
     void Empty() const;
     // Sets the field's Value (the failing step skipped); nothing when absent.
     void Write(schema::FieldName field, const rt::Variant& value) const;
+    // Writes the number used back into a number field the same way, but a
+    // box holding a text that is no number only because of a comma keeps it.
+    void WriteNumber(schema::FieldName field, double number) const;
     // The weight box is disabled (the failing step skipped).
     void Disable(schema::FieldName field) const;
 
@@ -106,9 +109,17 @@ private:
 // True when the row lies inside the table.
 bool RowInTable(TableIndex table, int16_t row);
 
-// The key test of the tapered and sag-rod rows: the trimmed text is empty or
-// its leading number is 0. A test that fails (an overflowing number) counts
-// as met, so the row is blanked.
+// True when one of the row's weight inputs holds a text that is no number
+// only because of a comma, so the row shows no weight: the fields its schema
+// reads as numbers (but the weight, unit weight and SST) and a catalogue key
+// read as text. The staircase's texts (its ID and lists) are names, not
+// numbers.
+bool RowHoldsCommaText(host::Form& form, TableIndex table, int16_t row);
+
+// The key test of the round-bar, tapered and sag-rod rows: the trimmed text
+// is empty or its leading number is 0, but a text that is no number only
+// because of a comma does not blank the row. A test that fails (an
+// overflowing number) counts as met, so the row is blanked.
 bool BlankByLeadingNumber(const host::Control& key);
 // The key test of the catalogue rows: the trimmed text is "" or "0".
 bool BlankByText(const host::Control& key);

@@ -13,6 +13,7 @@
 #include "runtime/strings.h"
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
+#include "weights/row_controls.h"
 #include "weights/weight_support.h"
 
 namespace kalvo {
@@ -59,6 +60,13 @@ double SectionUnitWeight(Library& lib, host::Form& form, const Family (&families
     return unitWeight;
 }
 
+// The form-wide boxes read as numbers.
+constexpr std::pair<const char*, double S::*> kCommonNumbers[] = {
+    {"txtStringerSecUniWei", &S::dblStaCasStrUniWei}, {"txtBracingSecUniWei", &S::dblStaCasBraUniWei},
+    {"txtStaCasWidOve", &S::dblStaCasWidOve},         {"txtStaCasWidFli", &S::dblStaCasWidFli},
+    {"txtStaCasTreWid", &S::dblStaCasTreWid},         {"txtStaCasTreNsg", &S::dblStaCasTreNsg},
+    {"TxtStaCasFlaPlaWid", &S::dblStaCasFlaPlaWid},   {"TxtStaCasFlaPlaThi", &S::dblStaCasFlaPlaThi}};
+
 void ReadStaircaseInputs(Library& lib, host::Form& form) {
     S& s = lib.state;
     const std::pair<const char*, std::string S::*> texts[] = {
@@ -69,12 +77,8 @@ void ReadStaircaseInputs(Library& lib, host::Form& form) {
     const std::pair<const char*, bool S::*> options[] = {{"optBraYes", &S::blnStaCasBraYes},
                                                          {"optBraNo", &S::blnStaCasBraNo}};
     for (const auto& [name, member] : options) rt::Step([&] { s.*member = rt::CBool(form.Controls(name).Value()); });
-    const std::pair<const char*, double S::*> numbers[] = {
-        {"txtStringerSecUniWei", &S::dblStaCasStrUniWei}, {"txtBracingSecUniWei", &S::dblStaCasBraUniWei},
-        {"txtStaCasWidOve", &S::dblStaCasWidOve},         {"txtStaCasWidFli", &S::dblStaCasWidFli},
-        {"txtStaCasTreWid", &S::dblStaCasTreWid},         {"txtStaCasTreNsg", &S::dblStaCasTreNsg},
-        {"TxtStaCasFlaPlaWid", &S::dblStaCasFlaPlaWid},   {"TxtStaCasFlaPlaThi", &S::dblStaCasFlaPlaThi}};
-    for (const auto& [name, member] : numbers) rt::Step([&] { s.*member = rt::Val(form.Controls(name).Value()); });
+    for (const auto& [name, member] : kCommonNumbers)
+        rt::Step([&] { s.*member = rt::Val(form.Controls(name).Value()); });
     ReadStaircaseCommonInputs(lib, s.strStaCasStrProTyp, s.strStaCasStrPro, s.strStaCasStrSec, s.dblStaCasStrUniWei,
                               s.blnStaCasBraYes, s.blnStaCasBraNo, s.strStaCasBraProTyp, s.strStaCasBraPro,
                               s.strStaCasBraSec, s.dblStaCasBraUniWei, s.dblStaCasWidOve, s.dblStaCasWidFli,
@@ -202,6 +206,7 @@ void RecalcStaircaseRow(Library& lib, int16_t& row) {
         u.floor = FloorUnitWeight(lib, *form, s.arrStrStaCasFloTyp[row], row);
         weight = Finite(FlightWeight(lib, row, u) * s.arrLngStaCasFliNum[row] * (1.0 + s.arrDblStaCasExt[row] / 100.0));
     });
+    if (RowHoldsCommaText(*form, lngIdxStaCas, row) || AnyHoldsCommaText(*form, kCommonNumbers)) weight = kNoWeight;
     rt::Step([&] { ShowWeight(form->Controls("txtStaCasWei" + std::to_string(row)), weight); });
 }
 

@@ -50,16 +50,18 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
         BlankRow(s, a, controls, row);
         return screen.LeaveOff();
     }
-    rt::Step([&] { (s.*a.dims[0])[row] = rt::Val(key.Text()); });
+    if (!HoldsCommaText(key)) rt::Step([&] { (s.*a.dims[0])[row] = rt::Val(key.Text()); });
     rt::Step([&] { a.ReadRow(lib, row); });
     double dim[kInputs] = {};
     for (size_t i = 0; i < kInputs; ++i) {
         rt::Step([&] { dim[i] = (s.*a.dims[i])[row]; });
-        controls.Write(schema::FieldName::FromSchema(table.fields[i].field), dim[i]);
+        controls.WriteNumber(schema::FieldName::FromSchema(table.fields[i].field), dim[i]);
     }
     const auto [flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext] = dim;
     const TaperedPlateAreas areas = TaperedAreas(flaWid, flaThi, webDepSta, webDepEnd, webThi);
-    const double weight = TaperedPlateWeight(areas.flange + areas.web, len, num, ext);
+    const double weight = RowHoldsCommaText(*form, table.table, row)
+                              ? kNoWeight
+                              : TaperedPlateWeight(areas.flange + areas.web, len, num, ext);
     host::Control* box = controls.Get("Wei");
     rt::Step([&] { ShowWeight(*box, weight, ZeroWeight::Shown); });
     rt::Step([&] { (s.*a.wei)[row] = rt::Val(box->Text()); });
