@@ -24,15 +24,15 @@ RowControls::RowControls(host::Form& form, std::string_view stem, RowFields fiel
     }
 }
 
-host::Control* RowControls::Get(schema::FieldName field) const {
+host::Control* RowControls::Find(std::string_view field) const {
     for (const auto& [name, control] : controls_) {
-        if (name == field.view()) return control;
+        if (name == field) return control;
     }
     return nullptr;
 }
 
-host::Control& RowControls::operator[](schema::FieldName field) const {
-    host::Control* control = Get(field);
+host::Control& RowControls::At(std::string_view field) const {
+    host::Control* control = Find(field);
     assert(control != nullptr);
     return *control;
 }
@@ -44,12 +44,12 @@ void RowControls::Empty() const {
     }
 }
 
-void RowControls::Write(schema::FieldName field, const rt::Variant& value) const {
-    if (host::Control* control = Get(field)) rt::Step([&] { control->SetValue(value); });
+void RowControls::WriteTo(std::string_view field, const rt::Variant& value) const {
+    if (host::Control* control = Find(field)) rt::Step([&] { control->SetValue(value); });
 }
 
-void RowControls::Disable(schema::FieldName field) const {
-    if (host::Control* control = Get(field)) rt::Step([&] { control->SetEnabled(false); });
+void RowControls::DisableAt(std::string_view field) const {
+    if (host::Control* control = Find(field)) rt::Step([&] { control->SetEnabled(false); });
 }
 
 bool RowInTable(TableIndex table, int16_t row) { return row >= 1 && row <= RowCountOf(table); }

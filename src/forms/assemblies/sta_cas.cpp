@@ -350,7 +350,7 @@ void ApplyStaircaseFloorType(Library& lib, host::Form& /*form*/, int16_t row) {
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, sta_cas::kForm); });
     if (form == nullptr) return;
-    const RowControls controls(*form, "StaCas", sta_cas::kFields, row);
+    const RowOf<lngIdxStaCas> controls(*form, lngIdxStaCas, sta_cas::kFields, row);
     if (!controls.Complete()) return;
     host::Control& grating = controls["GraSiz"];
     host::Control& plate = controls["CheThi"];
