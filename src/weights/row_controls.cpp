@@ -1,6 +1,5 @@
 #include "weights/row_controls.h"
 
-#include <cassert>
 #include <string>
 
 #include "host/form_design.h"
@@ -33,7 +32,7 @@ host::Control* RowControls::Find(std::string_view field) const {
 
 host::Control& RowControls::At(std::string_view field) const {
     host::Control* control = Find(field);
-    assert(control != nullptr);
+    if (control == nullptr) throw rt::Error(rt::errSubscript);
     return *control;
 }
 

@@ -121,7 +121,8 @@ public:
     // The control of a field; nullptr when the bound table has no such field
     // or the form lacks its control.
     host::Control* Get(OptionalField field) const { return Find(field.view()); }
-    // The control of a field the row is known to have (a complete row).
+    // The control of a field; raises 9 when the form lacks it, as the
+    // form's own collection does.
     host::Control& operator[](Field field) const { return At(field.view()); }
     // Sets the field's Value (the failing step skipped); nothing when absent.
     void Write(OptionalField field, const rt::Variant& value) const { WriteTo(field.view(), value); }
