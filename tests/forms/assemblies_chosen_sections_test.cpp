@@ -33,12 +33,14 @@ struct Angle {
 };
 const Angle kIndian{"Indian", "L (IS)", "60 x 60 x 6", "5.44", "221.16"};
 const Angle kEuropean{"European", "L (EN)", "60x60x6.0", "5.42", "220.92"};
+// No 60x60x6 angle: the bracing shown is none, and none is weighed.
+const Angle kAmerican{"American", "", "", "", ""};
 
 // The staircase after Section Profile's Default (channels American: the
 // Default stringer C150X12.2), with the angle catalogue of the case. A
 // flight of the sheet's flight 1 without bracing members weighs 308.35; its
 // members are 8.021 m of the angle: at 5.44 kg/m + 43.63 = 351.98, at
-// 5.42 kg/m + 43.47 = 351.82.
+// 5.42 kg/m + 43.47 = 351.82; without the angle, none.
 struct FactoryCase {
     Angle angle;
     const char* flight;
@@ -82,8 +84,10 @@ TEST_P(StaircaseFactoryBracing, RestoreFactorySettingsTakesTheAngleOfTheChosenCa
     EXPECT_EQ(Text(form, "txtBracingSecUniWei"), "");
     EXPECT_EQ(Text(form, "txtStaCasWei1"), "");
     // The bracing shown is one its lists offer.
-    EXPECT_TRUE(form.Controls("cmbBracingPro").ListIndex() >= 0);
-    EXPECT_TRUE(form.Controls("cmbBracingSec").ListIndex() >= 0);
+    if (*c.angle.profile != '\0') {
+        EXPECT_GE(form.Controls("cmbBracingPro").ListIndex(), 0);
+        EXPECT_GE(form.Controls("cmbBracingSec").ListIndex(), 0);
+    }
 
     user.Select(form, "cmbStringerProTyp", "CHANNEL");
     user.Select(form, "cmbStringerPro", stringer);
@@ -94,7 +98,8 @@ TEST_P(StaircaseFactoryBracing, RestoreFactorySettingsTakesTheAngleOfTheChosenCa
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleCatalogues, StaircaseFactoryBracing,
-                         ::testing::Values(FactoryCase{kIndian, "351.98"}, FactoryCase{kEuropean, "351.82"}));
+                         ::testing::Values(FactoryCase{kIndian, "351.98"}, FactoryCase{kEuropean, "351.82"},
+                                           FactoryCase{kAmerican, "308.35"}));
 
 // A caged ladder with the factory inputs and a rolled angle stringer set as
 // default under one angle catalogue; Default under the other shows the same
