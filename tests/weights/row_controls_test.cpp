@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/forms.h"
+#include "runtime/error.h"
 #include "support/weights_fixture.h"
 
 namespace kalvo {
@@ -76,11 +77,20 @@ static_assert(schema::TablesHaveField(kRolled, "Ext", schema::InTables::Some));
 static_assert(!schema::TablesHaveField(kRolled, "Ext", schema::InTables::Every));
 static_assert(!schema::TablesHaveField(schema::TableSet{}, "Len", schema::InTables::Every));
 
-TEST_F(RowControlsTest, ATableOutsideTheRowsSetBindsIncomplete) {
+TEST_F(RowControlsTest, ATableOutsideTheRowsSetOrAMissingControlIsNoControl) {
     host::Form& form = Open("fmIRol");
     constexpr RowField fields[] = {{kList, "Sec"}, {kText, "Len"}};
     const RowOf<lngIdxTee> row(form, lngIdxIRol, fields, 3);
     EXPECT_FALSE(row.Complete());
+    // A field the form lacks raises 9, as the form's own collection does.
+    const RowOf<lngIdxIRol> past(form, lngIdxIRol, fields, 31);
+    EXPECT_EQ(past.Get("Len"), nullptr);
+    try {
+        past["Len"].Value();
+        ADD_FAILURE() << "no error raised";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.Number(), rt::errSubscript);
+    }
 }
 
 TEST_F(RowControlsTest, ARowOrKindTheFormLacksBindsIncompleteAndTouchesOnlyWhatWasFound) {
