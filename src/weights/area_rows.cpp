@@ -19,13 +19,16 @@ namespace kalvo {
 
 namespace {
 
+// The tables the area-unit rows bind.
+using AreaRow = TableRow<schema::TableSet{lngIdxGra, lngIdxChePla}>;
+
 void TellNotLoaded(Library& lib) {
     rt::Variant prompt(texts::kFormNotLoaded);
     rt::Variant style = lib.state.varMsgCrit;
     rt::Step([&] { ShowMessage(lib, nullptr, prompt, style); });
 }
 
-void BlankRow(const RowControls& c, AreaRowMemory& m, size_t r) {
+void BlankRow(const AreaRow& c, AreaRowMemory& m, size_t r) {
     c.Empty();
     m.key[r].clear();
     m.uniWei[r] = m.len[r] = m.wid[r] = m.are[r] = m.num[r] = m.ext[r] = m.wei[r] = 0.0;
@@ -44,7 +47,7 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
         return screen.LeaveOff();
     }
     if (!InRowSlots(row)) return screen.LeaveOff();
-    const RowControls c(*loaded, table.Stem(), table.fields, row);
+    const AreaRow c(*loaded, table.table, table.fields, row);
     if (!c.Complete()) return screen.LeaveOff();
     AreaRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);

@@ -18,6 +18,9 @@ namespace kalvo {
 
 namespace {
 
+// The tables the bolt rows bind.
+using BoltRow = TableRow<schema::TableSet{lngIdxAncBol, lngIdxConBol}>;
+
 // A diameter with a decimal comma is no diameter but does not blank the row.
 // The test's conversion fails as a step does: an overflowing diameter counts
 // as blank, and no error leaves the routine.
@@ -44,7 +47,7 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.Form()); });
     if (loaded == nullptr || !InRowSlots(row)) return screen.LeaveOff();
-    const RowControls c(*loaded, table.Stem(), table.fields, row);
+    const BoltRow c(*loaded, table.table, table.fields, row);
     if (!c.Complete()) return screen.LeaveOff();
     BoltRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);

@@ -78,14 +78,14 @@ void CalculateRow(Library& lib, host::Form& form, int16_t row) {
     WriteCommonBoxes(lib, form);
     ReadHandrailRow(lib, row, s.arrDblHanRaiLen[row], s.arrStrHanRaiBT[row], s.arrDblHanRaiExt[row],
                     s.arrDblHanRaiWei[row], s.arrIntHanRaiSST[row]);
-    const std::string suffix = std::to_string(row);
+    const RowOf<lngIdxHanRai> boxes(form, lngIdxHanRai, kSchemaRowFields<lngIdxHanRai>, row);
     const double length = s.arrDblHanRaiLen[row];
     const double extra = s.arrDblHanRaiExt[row];
     std::string baseType = s.arrStrHanRaiBT[row];
-    WriteBackNumber(form.Controls("txtHanRaiLen" + suffix), length);
-    form.Controls("cmbHanRaiBT" + suffix).SetValue(baseType);
-    WriteBackNumber(form.Controls("txtHanRaiExt" + suffix), extra);
-    host::Control& weightBox = form.Controls("txtHanRaiWei" + suffix);
+    WriteBackNumber(boxes["Len"], length);
+    boxes["BT"].SetValue(baseType);
+    WriteBackNumber(boxes["Ext"], extra);
+    host::Control& weightBox = boxes["Wei"];
     weightBox.SetValue(std::string());
     if (baseType.empty() || s.strHanRaiHSec.empty() || s.strHanRaiPSec.empty() || s.dblHanRaiHUniWei == 0.0 ||
         s.dblHanRaiPUniWei == 0.0 || length == 0.0) {

@@ -19,6 +19,8 @@ namespace kalvo {
 
 namespace {
 
+using LadderRow = RowOf<lngIdxCagLad>;
+
 using S = ProgramState;
 using Target = std::variant<double S::*, bool S::*, std::string S::*>;
 
@@ -135,12 +137,13 @@ void RecalcCagedLadderRow(Library& lib, int16_t& row) {
     const double stringerUnitWeight = StringerUnitWeight(lib);
     rt::Step([&] { WriteNumberOrBlank(form->Controls("txtStringerSecUniWei"), stringerUnitWeight); });
 
-    const std::string suffix = std::to_string(row);
-    const std::pair<const char*, PublicArray<double>*> inputs[] = {{"txtCagLadHei", &s.arrDblCagLadHei},
-                                                                   {"txtCagLadNum", &s.arrDblCagLadNum},
-                                                                   {"txtCagLadExt", &s.arrDblCagLadExt}};
-    for (const auto& [name, array] : inputs) {
-        rt::Step([&] { (*array)[row] = rt::Val(form->Controls(name + suffix).Value()); });
+    const LadderRow boxes(*form, lngIdxCagLad, kSchemaRowFields<lngIdxCagLad>, row);
+    const struct {
+        LadderRow::Field field;
+        PublicArray<double>* array;
+    } inputs[] = {{"Hei", &s.arrDblCagLadHei}, {"Num", &s.arrDblCagLadNum}, {"Ext", &s.arrDblCagLadExt}};
+    for (const auto& [field, array] : inputs) {
+        rt::Step([&] { (*array)[row] = rt::Val(boxes[field].Value()); });
     }
     double weight = kNoWeight;
     const bool noNumber = RowHoldsCommaText(*form, lngIdxCagLad, row) || AnyHoldsCommaText(*form, kCommonInputs);
@@ -151,7 +154,7 @@ void RecalcCagedLadderRow(Library& lib, int16_t& row) {
                             (1.0 + s.arrDblCagLadExt[row] / 100.0));
         });
     host::Control* weightBox = nullptr;
-    rt::Step([&] { weightBox = &form->Controls("txtCagLadWei" + suffix); });
+    rt::Step([&] { weightBox = &boxes["Wei"]; });
     if (weightBox != nullptr) {
         rt::Step([&] { ShowWeight(*weightBox, weight); });
         rt::Step([&] { s.arrDblCagLadWei[row] = rt::Val(weightBox->Value()); });

@@ -41,6 +41,8 @@ CircularRodState::CircularRodState() {
 
 namespace {
 
+using RodRow = RowOf<lngIdxCirSecRod>;
+
 template <class State, OwnTableArrays State::*Table>
 RolledArrays InstanceArrays(Library& lib, host::Form& form) {
     return (StateOf<State>(lib, form).*Table).View();
@@ -74,7 +76,7 @@ void With(host::Control* box, auto&& action) {
     if (box != nullptr) rt::Step([&] { action(*box); });
 }
 
-void BlankRodRow(const RowControls& boxes, CircularRodState& a, int16_t row) {
+void BlankRodRow(const RodRow& boxes, CircularRodState& a, int16_t row) {
     boxes.Empty();
     for (PublicArray<double>* array :
          {&a.arrDblCirSecRodDia, &a.arrDblCirSecRodLen, &a.arrDblCirSecRodNum, &a.arrDblCirSecRodWei}) {
@@ -114,7 +116,7 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     }
     // A box the form lacks is null and everything that depends on it is
     // skipped (never another row's box).
-    const RowControls boxes(*loaded, schema::SchemaOf(lngIdxCirSecRod).stem, kSchemaRowFields<lngIdxCirSecRod>, row);
+    const RodRow boxes(*loaded, lngIdxCirSecRod, kSchemaRowFields<lngIdxCirSecRod>, row);
     host::Control* const dia = boxes.Get("Dia");
     if (dia == nullptr) {
         return;

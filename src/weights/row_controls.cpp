@@ -1,6 +1,5 @@
 #include "weights/row_controls.h"
 
-#include <cassert>
 #include <string>
 
 #include "host/form_design.h"
@@ -25,16 +24,16 @@ RowControls::RowControls(host::Form& form, std::string_view stem, RowFields fiel
     }
 }
 
-host::Control* RowControls::Get(schema::FieldName field) const {
+host::Control* RowControls::Find(std::string_view field) const {
     for (const auto& [name, control] : controls_) {
-        if (name == field.view()) return control;
+        if (name == field) return control;
     }
     return nullptr;
 }
 
-host::Control& RowControls::operator[](schema::FieldName field) const {
-    host::Control* control = Get(field);
-    assert(control != nullptr);
+host::Control& RowControls::At(std::string_view field) const {
+    host::Control* control = Find(field);
+    if (control == nullptr) throw rt::Error(rt::errSubscript);
     return *control;
 }
 
@@ -45,17 +44,17 @@ void RowControls::Empty() const {
     }
 }
 
-void RowControls::Write(schema::FieldName field, const rt::Variant& value) const {
-    if (host::Control* control = Get(field)) rt::Step([&] { control->SetValue(value); });
+void RowControls::WriteTo(std::string_view field, const rt::Variant& value) const {
+    if (host::Control* control = Find(field)) rt::Step([&] { control->SetValue(value); });
 }
 
-void RowControls::WriteNumber(schema::FieldName field, double number) const {
-    host::Control* control = Get(field);
+void RowControls::WriteNumberTo(std::string_view field, double number) const {
+    host::Control* control = Find(field);
     if (control != nullptr && !HoldsCommaText(*control)) rt::Step([&] { control->SetValue(number); });
 }
 
-void RowControls::Disable(schema::FieldName field) const {
-    if (host::Control* control = Get(field)) rt::Step([&] { control->SetEnabled(false); });
+void RowControls::DisableAt(std::string_view field) const {
+    if (host::Control* control = Find(field)) rt::Step([&] { control->SetEnabled(false); });
 }
 
 bool RowInTable(TableIndex table, int16_t row) { return row >= 1 && row <= RowCountOf(table); }

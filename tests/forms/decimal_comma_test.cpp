@@ -62,7 +62,7 @@ const GoodRow kAnchorBolt{"fmAncBol",
                           "112.6"};
 const GoodRow kConnectionBolt{"fmCon", {{"cmbConBolDia1", "16"}, {"txtConBolNum1", "4"}}, "txtConBolWei1", "0.66"};
 const GoodRow kHandrail{"fmHanRai", {{"cmdDefault", ""}}, "txtHanRaiWei1", "266.46"};
-const GoodRow kRolled{"fmIRol",
+const GoodRow kIRolRow{"fmIRol",
                       {{"cmbIRolPro1", "IPE"},
                        {"cmbIRolSec1", "IPE-360"},
                        {"txtIRolLen1", "3"},
@@ -165,12 +165,12 @@ TEST_F(DecimalCommaTest, TypedKeyByKeyACommaTextWeighsNothingAndStaysAsTyped) {
         {&kHandrail, "txtHanRaiLen1", "2.5", "2.5", "66.62", {}},
         {&kHandrail, "txtHanRaiTPThi", "6,5", "6,5", "", {}},
         // A rolled row reads the leading number; a comma there is no number.
-        {&kRolled, "txtIRolLen1", "2,5", "2,5", "", {{"txtIRolNum1", "1"}}},
-        {&kRolled, "txtIRolExt1", "2,5", "2,5", "", {{"txtIRolLen1", "3"}}},
-        {&kRolled, "txtIRolExt1", "2.5", "2.5", "175.59", {}},
-        {&kRolled, "txtIRolLen1", "12abc", "12abc", "685.2", {}},
-        {&kRolled, "txtIRolLen1", "1,250", "1,250", "71375", {}},
-        {&kRolled, "txtIRolLen1", "abc", "abc", "", {}},
+        {&kIRolRow, "txtIRolLen1", "2,5", "2,5", "", {{"txtIRolNum1", "1"}}},
+        {&kIRolRow, "txtIRolExt1", "2,5", "2,5", "", {{"txtIRolLen1", "3"}}},
+        {&kIRolRow, "txtIRolExt1", "2.5", "2.5", "175.59", {}},
+        {&kIRolRow, "txtIRolLen1", "12abc", "12abc", "685.2", {}},
+        {&kIRolRow, "txtIRolLen1", "1,250", "1,250", "71375", {}},
+        {&kIRolRow, "txtIRolLen1", "abc", "abc", "", {}},
         // Chequered plate: read on leaving the box, written back.
         {&kChequered, "txtChePlaLen1", "2,5", "2,5", "", {{"txtChePlaWid1", "1"}}},
         {&kChequered, "txtChePlaLen1", "abc", "3", "141.3", {}},
