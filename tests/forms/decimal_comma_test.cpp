@@ -63,13 +63,13 @@ const GoodRow kAnchorBolt{"fmAncBol",
 const GoodRow kConnectionBolt{"fmCon", {{"cmbConBolDia1", "16"}, {"txtConBolNum1", "4"}}, "txtConBolWei1", "0.66"};
 const GoodRow kHandrail{"fmHanRai", {{"cmdDefault", ""}}, "txtHanRaiWei1", "266.46"};
 const GoodRow kIRolRow{"fmIRol",
-                      {{"cmbIRolPro1", "IPE"},
-                       {"cmbIRolSec1", "IPE-360"},
-                       {"txtIRolLen1", "3"},
-                       {"txtIRolNum1", "1"},
-                       {"txtIRolExt1", ""}},
-                      "txtIRolWei1",
-                      "171.3"};
+                       {{"cmbIRolPro1", "IPE"},
+                        {"cmbIRolSec1", "IPE-360"},
+                        {"txtIRolLen1", "3"},
+                        {"txtIRolNum1", "1"},
+                        {"txtIRolExt1", ""}},
+                       "txtIRolWei1",
+                       "171.3"};
 const GoodRow kChequered{
     "fmChePla",
     {{"cmbChePlaThi1", "6"}, {"txtChePlaLen1", "3"}, {"txtChePlaWid1", "1"}, {"txtChePlaNum1", "1"}},
