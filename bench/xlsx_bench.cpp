@@ -3,6 +3,9 @@
 // and the one-sheet backup file. One core.
 //   Targets: default workbook save <= 80 ms, open with the restorer <= 50 ms,
 //   backup save or open <= 15 ms, peak memory under 50 MB.
+// BM_MergedAreas saves (the overlap check included) and reads back a sheet of
+// n distinct merged areas up to the reader's per-sheet limit: the fitted
+// complexity should read n log n or better (10,000 areas well under 100 ms).
 // BM_OpenMillionCells reads a sheet of a million cells (half numbers, half
 // short texts): run it alone (--benchmark_filter=Million) for its peak.
 #include <benchmark/benchmark.h>
@@ -192,7 +195,26 @@ void BM_OpenMillionCells(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+void BM_MergedAreas(benchmark::State& state) {
+    const std::string path = TempFile("merged.xlsx");
+    WorkbookImage image;
+    image.sheets.push_back({"Data", -1, {}});
+    for (int64_t k = 0; k < state.range(0); ++k) {
+        const int32_t row = 1 + static_cast<int32_t>(k / 50) * 2;
+        const int32_t column = 1 + static_cast<int32_t>(k % 50) * 3;
+        image.sheets[0].data.Merge({row, column, row + 1, column + 1});
+    }
+    XlsxPersistence files;
+    for (auto _ : state) {
+        files.Write(path, image);
+        benchmark::DoNotOptimize(files.Read(path));
+    }
+    state.SetComplexityN(state.range(0));
+    std::filesystem::remove(path);
+}
+
 BENCHMARK(BM_SaveDefaultWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergedAreas)->RangeMultiplier(2)->Range(1250, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_OpenDefaultWorkbookWithRestorer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBackup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBackup)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,6 @@
 #include "automation/wrappers.h"
 #include "base/kalvocore.h"
 #include "host/form_classes.h"
-#include "host/forms.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 
@@ -21,23 +20,44 @@ public:
     using Dispatched::Dispatched;
 };
 
-constexpr std::array<std::pair<std::string_view, ObjectKind>, 15> kTypeNames{{
-    {"Application", ObjectKind::Application},
-    {"Workbooks", ObjectKind::Workbooks},
-    {"Workbook", ObjectKind::Workbook},
-    {"Sheets", ObjectKind::Sheets},
-    {"Worksheet", ObjectKind::Worksheet},
-    {"PageSetup", ObjectKind::PageSetup},
-    {"Shape", ObjectKind::Shape},
-    {"FillFormat", ObjectKind::FillFormat},
-    {"OLEObject", ObjectKind::OleObject},
-    {"Window", ObjectKind::Window},
-    {"CommandBars", ObjectKind::CommandBars},
-    {"CommandBar", ObjectKind::CommandBar},
-    {"FileDialog", ObjectKind::FileDialog},
-    {"FileDialogFilters", ObjectKind::FileDialogFilters},
-    {"UserForm", ObjectKind::Form},
-}};
+// The type name the platform gives an object of the kind; "" for the kinds
+// that have none of their own (a control's is its control kind's, a form's
+// its class).
+constexpr std::string_view PlatformTypeName(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Application: return "Application";
+    case ObjectKind::Workbooks: return "Workbooks";
+    case ObjectKind::Workbook: return "Workbook";
+    case ObjectKind::Sheets: return "Sheets";
+    case ObjectKind::Worksheet: return "Worksheet";
+    case ObjectKind::PageSetup: return "PageSetup";
+    case ObjectKind::Shape: return "Shape";
+    case ObjectKind::FillFormat: return "FillFormat";
+    case ObjectKind::OleObject: return "OLEObject";
+    case ObjectKind::Window: return "Window";
+    case ObjectKind::CommandBars: return "CommandBars";
+    case ObjectKind::CommandBar: return "CommandBar";
+    case ObjectKind::FileDialog: return "FileDialog";
+    case ObjectKind::FileDialogFilters: return "FileDialogFilters";
+    case ObjectKind::Form: return "UserForm";
+    case ObjectKind::UserForms:
+    case ObjectKind::Control:
+    case ObjectKind::Other: return {};
+    }
+    return {};
+}
+
+constexpr std::array<std::string_view, kObjectKindCount> kTypeNames = [] {
+    std::array<std::string_view, kObjectKindCount> names{};
+    for (size_t i = 0; i < names.size(); ++i) names[i] = PlatformTypeName(static_cast<ObjectKind>(i));
+    return names;
+}();
+
+constexpr std::array kControlKinds{
+    host::ControlKind::TextBox,      host::ControlKind::ComboBox,  host::ControlKind::CheckBox,
+    host::ControlKind::OptionButton, host::ControlKind::Label,     host::ControlKind::CommandButton,
+    host::ControlKind::Frame,        host::ControlKind::MultiPage, host::ControlKind::Page,
+};
 
 // The form services of the automation contract (base/kalvocore.h): objects
 // as IDispatch*, handed back through the result as new references.
@@ -78,15 +98,18 @@ private:
 }  // namespace
 
 ObjectKind KindOfTypeName(std::string_view typeName) {
-    for (const auto& [name, kind] : kTypeNames)
-        if (name == typeName) return kind;
-    for (host::ControlKind kind :
-         {host::ControlKind::TextBox, host::ControlKind::ComboBox, host::ControlKind::CheckBox,
-          host::ControlKind::OptionButton, host::ControlKind::Label, host::ControlKind::CommandButton,
-          host::ControlKind::Frame, host::ControlKind::MultiPage, host::ControlKind::Page})
-        if (host::TypeName(kind) == typeName) return ObjectKind::Control;
+    if (typeName.empty()) return ObjectKind::Other;
+    for (size_t i = 0; i < kTypeNames.size(); ++i)
+        if (kTypeNames[i] == typeName) return static_cast<ObjectKind>(i);
+    if (ControlKindOfTypeName(typeName)) return ObjectKind::Control;
     if (host::FormIndex(typeName) >= 0) return ObjectKind::Form;
     return ObjectKind::Other;
+}
+
+std::optional<host::ControlKind> ControlKindOfTypeName(std::string_view typeName) {
+    for (host::ControlKind kind : kControlKinds)
+        if (host::TypeName(kind) == typeName) return kind;
+    return std::nullopt;
 }
 
 rt::Variant Dispatched::Get(std::string_view member, Args args) const {
@@ -108,7 +131,9 @@ double Dispatched::Double(std::string_view member) const { return rt::CDbl(Get(m
 
 AutomationHost::AutomationHost() : late_(*this), services_(std::make_unique<AutomationServiceCalls>(*this)) {}
 
-AutomationHost::~AutomationHost() { Release(); }
+AutomationHost::~AutomationHost() {
+    for (auto& [identity, held] : wrappers_) dynamic_cast<Dispatched&>(*held.wrapper).Abandon();
+}
 
 rt::Object* AutomationHost::FromDispatch(IDispatch* object) {
     if (object == nullptr) return nullptr;
@@ -124,12 +149,11 @@ IDispatch* AutomationHost::ToDispatch(rt::Object* object) {
 
 rt::Object* AutomationHost::Wrap(ObjectKind kind, DispatchPtr object) {
     if (!object) throw rt::Error(rt::errObjectNotSet);
-    // COM identity: the IUnknown every interface of the object answers with.
-    IUnknown* identity = nullptr;
-    if (FAILED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity))))
-        throw rt::Error(rt::errTypeMismatch);
-    identity->Release();  // the wrapper's reference keeps it alive
-    if (auto it = wrappers_.find(identity); it != wrappers_.end()) return it->second.get();
+    // COM identity: the IUnknown every interface of the object answers with
+    // (the wrapper's reference keeps it alive while it is a key).
+    const ComPtr<IUnknown> identity = ComPtr<IUnknown>::Queried(object.Get(), IID_IUnknown);
+    if (!identity) throw rt::Error(rt::errTypeMismatch);
+    if (auto it = wrappers_.find(identity.Get()); it != wrappers_.end()) return it->second.wrapper.get();
 
     std::string type = TypeNameOf(object.Get());
     // The type name says what the object is; the caller's expectation
@@ -139,7 +163,7 @@ rt::Object* AutomationHost::Wrap(ObjectKind kind, DispatchPtr object) {
     if (type.empty()) type = "?" + std::to_string(static_cast<int>(kind));
     std::unique_ptr<rt::Object> wrapper = Make(kind, std::move(object), std::move(type));
     rt::Object* out = wrapper.get();
-    wrappers_.emplace(identity, std::move(wrapper));
+    wrappers_.emplace(identity.Get(), Held{std::move(wrapper), kind});
     return out;
 }
 
@@ -150,11 +174,46 @@ std::unique_ptr<rt::Object> AutomationHost::Make(ObjectKind kind, DispatchPtr ob
     return MakeWrapper<OtherObject>(*this, std::move(object), std::move(type));
 }
 
+void AutomationHost::Unloading(const rt::Object& form) {
+    for (auto& [identity, held] : wrappers_)
+        if (held.wrapper.get() == &form) held.unloading = true;
+}
+
+std::vector<std::unique_ptr<rt::Object>> AutomationHost::TakeUnkept(const ObjectKeeper* keeper) {
+    std::vector<std::unique_ptr<rt::Object>> unkept;
+    for (auto it = wrappers_.begin(); it != wrappers_.end();) {
+        Held& held = it->second;
+        const bool keep =
+            keeper != nullptr && (held.kind == ObjectKind::Form ? !held.unloading : keeper->Holds(*held.wrapper));
+        if (keep) {
+            ++it;
+        } else {
+            unkept.push_back(std::move(held.wrapper));
+            it = wrappers_.erase(it);
+        }
+    }
+    return unkept;
+}
+
+void AutomationHost::Leave(ObjectKeeper& keeper) {
+    if (--depth_ > 0 || settling_) return;
+    settling_ = true;
+    struct Settled {
+        bool& settling;
+        ~Settled() { settling = false; }
+    } settled{settling_};
+    // Taken out of the map before they are released: a release may run a
+    // form's Terminate, which calls in again and wraps objects anew; those
+    // are let go in the next round. A form's going may let go of what the
+    // library kept for it (a control to refocus), hence the rounds.
+    for (auto unkept = TakeUnkept(&keeper); !unkept.empty(); unkept = TakeUnkept(&keeper)) {
+        for (const auto& wrapper : unkept) keeper.Forget(*wrapper);
+        unkept.clear();
+    }
+}
+
 void AutomationHost::Release() {
-    // Moved out first: a wrapper's release may call back into the host.
-    auto wrappers = std::move(wrappers_);
-    wrappers_.clear();
-    wrappers.clear();
+    for (auto unkept = TakeUnkept(nullptr); !unkept.empty(); unkept = TakeUnkept(nullptr)) unkept.clear();
     late_.Forget();
     unloadService_ = nullptr;
 }

@@ -3,24 +3,31 @@
 // implements its interface of src/host with late-bound calls.
 //
 // One wrapper per object (by COM identity), so the library's comparisons of
-// objects hold; each wrapper holds one reference to its object. The host
-// keeps them all until Release, which the boundary's TearDown calls: then no
-// reference is held. Values such as a Range are not kept: they are looked up
-// for each use and let go at once.
+// objects hold; each wrapper holds one reference to its object. A wrapper
+// lives while the library needs it: once the outermost call into the
+// library has returned, the host lets go of every object the library does
+// not keep (ObjectKeeper) and of every form that is being unloaded, so the
+// platform's Terminate of that form follows as it would without the
+// library; a loaded form is kept. Release (the boundary's TearDown) lets go
+// of everything, and of what calls made meanwhile took. Values such as a
+// Range are not kept: they are looked up for each use and let go at once.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "automation/dispatch_ptr.h"
 #include "automation/late_binding.h"
+#include "automation/owners.h"
 #include "automation/values.h"
 #include "base/host_services.h"
+#include "host/forms.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
 
@@ -28,7 +35,12 @@ namespace kalvo::automation {
 
 class AutomationHost;
 
-// What a wrapper stands for.
+// What a wrapper stands for. A new type of host object needs: its kind
+// here; its platform type name in PlatformTypeName (automation_host.cpp)
+// when it has one; a wrapper implementing its interface of src/host in
+// workbook_objects.cpp or form_objects.cpp, made by that file's factory
+// switch (the other file's switch lists it among the kinds it does not
+// make); and its members in the test automation server.
 enum class ObjectKind {
     Application,
     Workbooks,
@@ -49,9 +61,12 @@ enum class ObjectKind {
     Control,
     Other,
 };
+inline constexpr size_t kObjectKindCount = static_cast<size_t>(ObjectKind::Other) + 1;
 
 // The kind an object's type name says ("Worksheet", "TextBox", "fmIRol" ...).
 ObjectKind KindOfTypeName(std::string_view typeName);
+// The control kind of a control's type name ("TextBox" ...), if it is one.
+std::optional<host::ControlKind> ControlKindOfTypeName(std::string_view typeName);
 
 using Args = std::initializer_list<rt::Variant>;
 
@@ -65,6 +80,8 @@ public:
     Dispatched& operator=(const Dispatched&) = delete;
 
     IDispatch* Dispatch() const { return object_.Get(); }
+    // Gives up the reference without a call to the object (it may be gone).
+    void Abandon() { object_.Abandon(); }
     // The type its member names are looked up under.
     const std::string& Type() const { return type_; }
 
@@ -88,10 +105,20 @@ private:
     std::string type_;
 };
 
+// What the library keeps of the host's objects between calls.
+class ObjectKeeper {
+public:
+    virtual bool Holds(const rt::Object& object) const = 0;
+    // The host lets go of the object: the library forgets every mention of it.
+    virtual void Forget(const rt::Object& object) = 0;
+
+protected:
+    ~ObjectKeeper() = default;
+};
+
 class AutomationHost final : public ObjectMapper {
 public:
     AutomationHost();
-    ~AutomationHost();
     AutomationHost(const AutomationHost&) = delete;
     AutomationHost& operator=(const AutomationHost&) = delete;
 
@@ -117,15 +144,38 @@ public:
     void SetUnloadService(void* function) { unloadService_ = function; }
     void* UnloadService() const { return unloadService_; }
 
-    // Drops every wrapper, and with them every reference held.
+    // A call into the library begins; when the outermost one has returned,
+    // the host lets go of what the keeper does not hold (forms excepted:
+    // they go when unloaded). A form's Terminate that this runs calls in
+    // again meanwhile; what that call took goes too.
+    void Enter() { ++depth_; }
+    void Leave(ObjectKeeper& keeper);
+    // The form is being unloaded, or is ending: let go of it once the
+    // outermost call has returned.
+    void Unloading(const rt::Object& form);
+
+    // Drops every wrapper, and with them every reference held, including
+    // what calls made meanwhile take.
     void Release();
+    // At the end of the process: the host's objects may be gone, so none is
+    // called, not even to be released.
+    ~AutomationHost();
 
 private:
+    struct Held {
+        std::unique_ptr<rt::Object> wrapper;
+        ObjectKind kind = ObjectKind::Other;
+        bool unloading = false;
+    };
     rt::Object* Wrap(ObjectKind kind, DispatchPtr object);
     std::unique_ptr<rt::Object> Make(ObjectKind kind, DispatchPtr object, std::string type);
+    // Drops, and returns, the wrappers not to be kept.
+    std::vector<std::unique_ptr<rt::Object>> TakeUnkept(const ObjectKeeper* keeper);
 
     LateBinding late_;
-    std::map<IUnknown*, std::unique_ptr<rt::Object>> wrappers_;
+    std::map<IUnknown*, Held> wrappers_;
+    int depth_ = 0;
+    bool settling_ = false;
     std::unique_ptr<HostServiceCalls> services_;
     void* unloadService_ = nullptr;
 };

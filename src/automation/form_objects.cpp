@@ -1,6 +1,4 @@
 // User forms, their controls and the loaded-forms collection over late binding.
-#include <array>
-
 #include "automation/wrappers.h"
 #include "host/form_classes.h"
 #include "host/forms.h"
@@ -75,19 +73,11 @@ public:
     void SetStartUpPosition(int32_t value) override { Put("StartUpPosition", value); }
 };
 
-constexpr std::array kControlKinds{
-    host::ControlKind::TextBox,      host::ControlKind::ComboBox,  host::ControlKind::CheckBox,
-    host::ControlKind::OptionButton, host::ControlKind::Label,     host::ControlKind::CommandButton,
-    host::ControlKind::Frame,        host::ControlKind::MultiPage, host::ControlKind::Page,
-};
-
 class ControlObject final : public host::Control, public Container {
 public:
     ControlObject(AutomationHost& host, DispatchPtr object, std::string type)
-        : Container(host, std::move(object), std::move(type)) {
-        for (host::ControlKind kind : kControlKinds)
-            if (host::TypeName(kind) == Type()) kind_ = kind;
-    }
+        : Container(host, std::move(object), std::move(type)),
+          kind_(ControlKindOfTypeName(Type()).value_or(host::ControlKind::Label)) {}
     host::Control& Controls(std::string_view name) override { return ControlNamed(name); }
     int32_t ControlCount() const override { return CountOfControls(); }
     host::Control& ControlAt(int32_t index) override { return ControlIndexed(index); }
@@ -129,7 +119,7 @@ public:
     }
 
 private:
-    host::ControlKind kind_ = host::ControlKind::Label;
+    host::ControlKind kind_;
 };
 
 // The language's UserForms: Count, Item and Add; unloading goes through the
@@ -157,8 +147,23 @@ std::unique_ptr<rt::Object> MakeFormObject(AutomationHost& host, ObjectKind kind
     case ObjectKind::UserForms: return MakeWrapper<UserFormsObject>(host, std::move(object), std::move(type));
     case ObjectKind::Form: return MakeWrapper<FormObject>(host, std::move(object), std::move(type));
     case ObjectKind::Control: return MakeWrapper<ControlObject>(host, std::move(object), std::move(type));
-    default: return nullptr;
+    case ObjectKind::Application:
+    case ObjectKind::Workbooks:
+    case ObjectKind::Workbook:
+    case ObjectKind::Sheets:
+    case ObjectKind::Worksheet:
+    case ObjectKind::PageSetup:
+    case ObjectKind::Shape:
+    case ObjectKind::FillFormat:
+    case ObjectKind::OleObject:
+    case ObjectKind::Window:
+    case ObjectKind::CommandBars:
+    case ObjectKind::CommandBar:
+    case ObjectKind::FileDialog:
+    case ObjectKind::FileDialogFilters:
+    case ObjectKind::Other: return nullptr;
     }
+    return nullptr;
 }
 
 }  // namespace kalvo::automation

@@ -10,8 +10,6 @@ namespace kalvo::automation {
 
 namespace {
 
-constexpr uint32_t kControlFacility = 0x800A0000u;
-
 int32_t NumberOf(HRESULT hr) {
     switch (hr) {
     case DISP_E_BADINDEX: return rt::errSubscript;
@@ -25,9 +23,7 @@ int32_t NumberOf(HRESULT hr) {
     case E_INVALIDARG: return rt::errInvalidCall;
     default: break;
     }
-    const auto bits = static_cast<uint32_t>(hr);
-    if ((bits & 0xFFFF0000u) == kControlFacility) return static_cast<int32_t>(bits & 0xFFFFu);
-    return static_cast<int32_t>(hr);
+    return NumberOfCode(hr);
 }
 
 std::string Key(std::string_view type, std::string_view member) {
@@ -46,33 +42,27 @@ std::string ArgumentKey(std::string_view type, std::string_view member, std::str
     return key;
 }
 
-std::wstring Wide(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
 }  // namespace
 
 void RaiseFailure(HRESULT hr, EXCEPINFO* exception) {
     if (hr != DISP_E_EXCEPTION || exception == nullptr) throw rt::Error(NumberOf(hr));
     if (exception->pfnDeferredFillIn != nullptr) exception->pfnDeferredFillIn(exception);
     const int32_t number = exception->wCode != 0 ? int32_t{exception->wCode} : NumberOf(exception->scode);
-    std::string description = Utf8FromBstr(exception->bstrDescription);
-    SysFreeString(exception->bstrDescription);
-    SysFreeString(exception->bstrSource);
-    SysFreeString(exception->bstrHelpFile);
-    if (description.empty()) throw rt::Error(number);
-    throw rt::Error(number, std::move(description));
+    const ScopedBstr description(exception->bstrDescription), source(exception->bstrSource),
+        helpFile(exception->bstrHelpFile);
+    std::string text = Utf8FromBstr(description.Get());
+    if (text.empty()) throw rt::Error(number);
+    throw rt::Error(number, std::move(text));
 }
 
 std::string TypeNameOf(IDispatch* object) {
     UINT count = 0;
     if (object == nullptr || FAILED(object->GetTypeInfoCount(&count)) || count == 0) return {};
-    ITypeInfo* info = nullptr;
-    if (FAILED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info)) || info == nullptr) return {};
-    BSTR name = nullptr;
-    const HRESULT hr = info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
-    info->Release();
-    std::string out = SUCCEEDED(hr) ? Utf8FromBstr(name) : std::string();
-    SysFreeString(name);
-    return out;
+    ComPtr<ITypeInfo> info;
+    if (FAILED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Out())) || !info) return {};
+    ScopedBstr name;
+    if (FAILED(info->GetDocumentation(MEMBERID_NIL, name.Out(), nullptr, nullptr, nullptr))) return {};
+    return Utf8FromBstr(name.Get());
 }
 
 std::vector<DISPID> LateBinding::Ids(IDispatch* object, std::string_view type, std::string_view member,
@@ -93,8 +83,8 @@ std::vector<DISPID> LateBinding::Ids(IDispatch* object, std::string_view type, s
     if (cached) return ids;
 
     // One look-up of the member with all its named arguments.
-    std::vector<std::wstring> names{Wide(member)};
-    for (const NamedArgument& argument : named) names.push_back(Wide(argument.name));
+    std::vector<std::wstring> names{WideFromUtf8(member)};
+    for (const NamedArgument& argument : named) names.push_back(WideFromUtf8(argument.name));
     std::vector<LPOLESTR> pointers;
     for (std::wstring& name : names) pointers.push_back(name.data());
     ids.assign(names.size(), DISPID_UNKNOWN);
@@ -117,7 +107,7 @@ void LateBinding::Invoke(IDispatch* object, std::string_view type, std::string_v
     // the positional ones last to first. A property put's value is the one
     // named DISPID_PROPERTYPUT.
     std::vector<DISPID> namedIds(ids.begin() + 1, ids.end());
-    std::vector<OwnedVariant> slots(named.size() + args.size() + (put != nullptr ? 1 : 0));
+    std::vector<ScopedVariant> slots(named.size() + args.size() + (put != nullptr ? 1 : 0));
     size_t slot = 0;
     if (put != nullptr) {
         namedIds.insert(namedIds.begin(), DISPID_PROPERTYPUT);
@@ -127,7 +117,7 @@ void LateBinding::Invoke(IDispatch* object, std::string_view type, std::string_v
     for (size_t i = args.size(); i-- > 0;) ToVariant(args[i], slots[slot++].Get(), objects_);
     std::vector<VARIANT> rgvarg;
     rgvarg.reserve(slots.size());
-    for (OwnedVariant& v : slots) rgvarg.push_back(v.Get());  // shallow: the slots still own them
+    for (ScopedVariant& v : slots) rgvarg.push_back(v.Get());  // shallow: the slots still own them
 
     DISPPARAMS params{rgvarg.data(), namedIds.data(), static_cast<UINT>(rgvarg.size()),
                       static_cast<UINT>(namedIds.size())};
@@ -140,14 +130,14 @@ void LateBinding::Invoke(IDispatch* object, std::string_view type, std::string_v
 
 rt::Variant LateBinding::Get(IDispatch* object, std::string_view type, std::string_view member,
                              std::span<const rt::Variant> args) {
-    OwnedVariant result;
+    ScopedVariant result;
     Invoke(object, type, member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, args, {}, nullptr, &result.Get());
     return FromVariant(result.Get(), objects_);
 }
 
 DispatchPtr LateBinding::GetDispatch(IDispatch* object, std::string_view type, std::string_view member,
                                      std::span<const rt::Variant> args) {
-    OwnedVariant result;
+    ScopedVariant result;
     Invoke(object, type, member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, args, {}, nullptr, &result.Get());
     if (result.Get().vt != VT_DISPATCH || result.Get().pdispVal == nullptr) throw rt::Error(rt::errObjectRequired);
     return DispatchPtr::Borrowed(result.Get().pdispVal);
@@ -160,7 +150,7 @@ void LateBinding::Put(IDispatch* object, std::string_view type, std::string_view
 
 rt::Variant LateBinding::Call(IDispatch* object, std::string_view type, std::string_view member,
                               std::span<const rt::Variant> args, std::span<const NamedArgument> named) {
-    OwnedVariant result;
+    ScopedVariant result;
     Invoke(object, type, member, DISPATCH_METHOD, args, named, nullptr, &result.Get());
     return FromVariant(result.Get(), objects_);
 }

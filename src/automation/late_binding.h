@@ -19,7 +19,7 @@
 
 #include <oaidl.h>
 
-#include "automation/dispatch_ptr.h"
+#include "automation/owners.h"
 #include "automation/values.h"
 #include "runtime/variant.h"
 
@@ -29,20 +29,6 @@ namespace kalvo::automation {
 struct NamedArgument {
     std::string_view name;
     rt::Variant value;
-};
-
-// A VARIANT that clears itself.
-class OwnedVariant {
-public:
-    OwnedVariant() { VariantInit(&v_); }
-    ~OwnedVariant() { VariantClear(&v_); }
-    OwnedVariant(const OwnedVariant&) = delete;
-    OwnedVariant& operator=(const OwnedVariant&) = delete;
-    VARIANT& Get() { return v_; }
-    const VARIANT& Get() const { return v_; }
-
-private:
-    VARIANT v_;
 };
 
 // The runtime's error for a failed call (see above).

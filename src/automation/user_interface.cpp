@@ -21,13 +21,6 @@ HWND WindowOf(AutomationHost& host, IDispatch* application) {
     }
 }
 
-std::wstring Wide(std::string_view text) {
-    BSTR wide = BstrFromUtf8(text);
-    std::wstring out(wide, SysStringLen(wide));
-    SysFreeString(wide);
-    return out;
-}
-
 // "Description (*.xlsx),*.xlsx" pairs, as GetSaveAsFilename takes them.
 std::string FilterText(const std::vector<host::FileFilter>& filters) {
     std::string text;
@@ -43,10 +36,10 @@ public:
     MessageBoxUserInterface(AutomationHost& host, IDispatch* application) : host_(host), application_(application) {}
 
     int32_t MsgBox(std::string_view prompt, int32_t style, std::optional<std::string_view> title) override {
-        const std::wstring caption = Wide(title ? *title : rt::CStr(Late("Name")));
+        const std::wstring caption = WideFromUtf8(title ? *title : rt::CStr(Late("Name")));
         // The language's style and answer numbers are the message box's own.
-        const int answer =
-            MessageBoxW(WindowOf(host_, application_), Wide(prompt).c_str(), caption.c_str(), static_cast<UINT>(style));
+        const int answer = MessageBoxW(WindowOf(host_, application_), WideFromUtf8(prompt).c_str(), caption.c_str(),
+                                       static_cast<UINT>(style));
         if (answer == 0) throw rt::Error(rt::errInvalidCall, "The message box cannot be shown");
         return answer;
     }

@@ -1,40 +1,20 @@
 #include "automation/values.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include <windows.h>
 
 #include <oleauto.h>
 
+#include "automation/owners.h"
+#include "runtime/convert.h"
 #include "runtime/error.h"
 
 namespace kalvo::automation {
 
 namespace {
-
-// The platform's error values are the control facility's codes: CVErr(2042)
-// is 0x800A07FA.
-constexpr uint32_t kErrorValueBase = 0x800A0000u;
-
-struct VariantGuard {
-    VARIANT v;
-    VariantGuard() { VariantInit(&v); }
-    ~VariantGuard() { VariantClear(&v); }
-    VariantGuard(const VariantGuard&) = delete;
-    VariantGuard& operator=(const VariantGuard&) = delete;
-};
-
-rt::ErrorValue ErrorFromScode(SCODE code) {
-    const auto bits = static_cast<uint32_t>(code);
-    if ((bits & 0xFFFF0000u) == kErrorValueBase) return {static_cast<int32_t>(bits & 0xFFFFu)};
-    return {static_cast<int32_t>(code)};
-}
-
-SCODE ScodeFromError(rt::ErrorValue e) {
-    if (e.code >= 0 && e.code <= 0xFFFF) return static_cast<SCODE>(kErrorValueBase | static_cast<uint32_t>(e.code));
-    return static_cast<SCODE>(e.code);
-}
 
 void Check(HRESULT hr) {
     if (hr == E_OUTOFMEMORY) throw rt::Error(rt::errOutOfMemory);
@@ -54,16 +34,16 @@ std::pair<int32_t, int32_t> Bounds(SAFEARRAY* array, UINT d) {
 // in the language's order, (row, column); the first varies fastest in
 // memory.
 rt::Variant Element(SAFEARRAY* array, VARTYPE type, LONG* indices, ObjectMapper& objects) {
-    VariantGuard element;
+    ScopedVariant element;
     if (type == VT_VARIANT) {
-        Check(SafeArrayGetElement(array, indices, &element.v));
+        Check(SafeArrayGetElement(array, indices, &element.Get()));
     } else {
         // Every other element type is stored as the VARIANT member of that
         // type; SafeArrayGetElement copies (strings and objects included).
-        Check(SafeArrayGetElement(array, indices, &element.v.lVal));
-        element.v.vt = type;
+        Check(SafeArrayGetElement(array, indices, &element.Get().lVal));
+        element.Get().vt = type;
     }
-    return FromVariant(element.v, objects);
+    return FromVariant(element.Get(), objects);
 }
 
 rt::Variant FromArray(SAFEARRAY* array, ObjectMapper& objects) {
@@ -92,7 +72,11 @@ rt::Variant FromArray(SAFEARRAY* array, ObjectMapper& objects) {
     return out;
 }
 
-SAFEARRAY* ToArray(const rt::Array& array, ObjectMapper& objects) {
+// How a value goes into a VARIANT of a given kind; false when it cannot.
+using Conversion = bool (*)(const rt::Variant& value, VARTYPE kind, VARIANT& out, ObjectMapper& objects);
+
+// An array of elements of the kind given (VARIANT: each in its own kind).
+SAFEARRAY* ToArray(const rt::Array& array, VARTYPE kind, Conversion convert, ObjectMapper& objects) {
     const int dims = array.Dimensions();
     if (dims < 1 || dims > 2) throw rt::Error(rt::errTypeMismatch);
     std::array<SAFEARRAYBOUND, 2> bounds{};
@@ -102,12 +86,19 @@ SAFEARRAY* ToArray(const rt::Array& array, ObjectMapper& objects) {
             static_cast<ULONG>(int64_t{array.UBound(d + 1)} - array.LBound(d + 1) + 1);
     }
     std::unique_ptr<SAFEARRAY, decltype(&SafeArrayDestroy)> out(
-        SafeArrayCreate(VT_VARIANT, static_cast<UINT>(dims), bounds.data()), &SafeArrayDestroy);
+        SafeArrayCreate(kind, static_cast<UINT>(dims), bounds.data()), &SafeArrayDestroy);
     if (!out) throw rt::Error(rt::errOutOfMemory);
     auto put = [&](const rt::Variant& value, LONG* indices) {
-        VariantGuard element;
-        ToVariant(value, element.v, objects);
-        Check(SafeArrayPutElement(out.get(), indices, &element.v));
+        ScopedVariant element;
+        if (!convert(value, kind, element.Get(), objects)) throw rt::Error(rt::errTypeMismatch);
+        // A VARIANT goes in whole; strings and objects as their pointer;
+        // every other kind as its value member (SafeArrayPutElement copies).
+        VARIANT& v = element.Get();
+        void* data = &v.lVal;
+        if (kind == VT_VARIANT || kind == VT_DECIMAL) data = &v;
+        if (kind == VT_BSTR) data = v.bstrVal;
+        if (kind == VT_DISPATCH || kind == VT_UNKNOWN) data = v.punkVal;
+        Check(SafeArrayPutElement(out.get(), indices, data));
     };
     if (dims == 1) {
         for (LONG i = array.LBound(); i <= array.UBound(); ++i) put(array.At(i), &i);
@@ -122,11 +113,16 @@ SAFEARRAY* ToArray(const rt::Array& array, ObjectMapper& objects) {
     return out.release();
 }
 
+bool AsVariant(const rt::Variant& value, VARTYPE, VARIANT& out, ObjectMapper& objects) {
+    ToVariant(value, out, objects);
+    return true;
+}
+
 // Numbers the runtime has no kind for become Double.
 rt::Variant AsDouble(const VARIANT& value) {
-    VariantGuard number;
-    Check(VariantChangeType(&number.v, const_cast<VARIANT*>(&value), 0, VT_R8));
-    return number.v.dblVal;
+    ScopedVariant number;
+    Check(VariantChangeType(&number.Get(), const_cast<VARIANT*>(&value), 0, VT_R8));
+    return number.Get().dblVal;
 }
 
 }  // namespace
@@ -162,9 +158,9 @@ rt::Variant FromVariant(const VARIANT& value, ObjectMapper& objects) {
     }
     if ((type & VT_BYREF) != 0) {
         // The referred value, read as a value of its own kind.
-        VariantGuard copy;
-        Check(VariantCopyInd(&copy.v, const_cast<VARIANT*>(&value)));
-        return FromVariant(copy.v, objects);
+        ScopedVariant copy;
+        Check(VariantCopyInd(&copy.Get(), const_cast<VARIANT*>(&value)));
+        return FromVariant(copy.Get(), objects);
     }
     switch (type) {
     case VT_EMPTY: return {};
@@ -176,16 +172,13 @@ rt::Variant FromVariant(const VARIANT& value, ObjectMapper& objects) {
     case VT_R8: return value.dblVal;
     case VT_DATE: return rt::Date{value.date};
     case VT_BSTR: return Utf8FromBstr(value.bstrVal);
-    case VT_ERROR: return ErrorFromScode(value.scode);
+    case VT_ERROR: return rt::ErrorValue{NumberOfCode(value.scode)};
     case VT_DISPATCH: return objects.FromDispatch(value.pdispVal);
     case VT_UNKNOWN: {
         if (value.punkVal == nullptr) return rt::Variant::Nothing();
-        IDispatch* object = nullptr;
-        if (FAILED(value.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object))))
-            throw rt::Error(rt::errTypeMismatch);
-        rt::Object* mapped = objects.FromDispatch(object);
-        object->Release();
-        return mapped;
+        const DispatchPtr object = DispatchPtr::Queried(value.punkVal, IID_IDispatch);
+        if (!object) throw rt::Error(rt::errTypeMismatch);
+        return objects.FromDispatch(object.Get());
     }
     case VT_R4:
     case VT_CY:
@@ -230,54 +223,184 @@ void ToVariant(const rt::Variant& value, VARIANT& out, ObjectMapper& objects) {
                 out.vt = VT_BSTR;
             } else if constexpr (std::is_same_v<T, rt::ErrorValue>) {
                 out.vt = VT_ERROR;
-                out.scode = ScodeFromError(x);
+                out.scode = CodeOfNumber(x.code);
             } else if constexpr (std::is_same_v<T, rt::Variant::ObjectRef>) {
                 IDispatch* object = objects.ToDispatch(x.ptr);
                 if (object != nullptr) object->AddRef();
                 out.pdispVal = object;
                 out.vt = VT_DISPATCH;
             } else {
-                out.parray = ToArray(*x.array, objects);
+                out.parray = ToArray(*x.array, VT_VARIANT, &AsVariant, objects);
                 out.vt = VT_ARRAY | VT_VARIANT;
             }
         },
         value.Raw());
 }
 
-void WriteBack(const rt::Variant& value, VARIANT& argument, ObjectMapper& objects) {
-    VariantGuard converted;
-    ToVariant(value, converted.v, objects);
-    if (argument.vt == (VT_BYREF | VT_VARIANT)) {
-        if (argument.pvarVal == nullptr) throw rt::Error(rt::errTypeMismatch);
-        Check(VariantCopy(argument.pvarVal, &converted.v));
-        return;
+namespace {
+
+// The kinds a number can be held in, and whether they hold whole numbers only.
+bool IsNumberKind(VARTYPE kind) {
+    switch (kind) {
+    case VT_UI1:
+    case VT_I1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DECIMAL:
+    case VT_BOOL: return true;
+    default: return false;
     }
-    if ((argument.vt & VT_BYREF) == 0) {
-        Check(VariantClear(&argument));
-        argument = converted.v;
-        converted.v.vt = VT_EMPTY;  // moved
-        return;
+}
+bool HoldsWholeNumbers(VARTYPE kind) {
+    return IsNumberKind(kind) && kind != VT_R4 && kind != VT_R8 && kind != VT_CY && kind != VT_DECIMAL;
+}
+
+// The value in a VARIANT of the kind given. Strict (a VARIANT keeps its
+// kind): a number only into a number kind, exactly where that kind holds
+// whole numbers (True for -1), any other value only into its own kind.
+// Otherwise as the language assigns to a typed variable: a text read as a
+// number or a date, a number rounded, anything but an object or an array as
+// text.
+template <bool Strict>
+bool Convert(const rt::Variant& value, VARTYPE kind, VARIANT& out, ObjectMapper& objects) {
+    ScopedVariant natural;
+    ToVariant(value, natural.Get(), objects);
+    VARIANT& v = natural.Get();
+    if (v.vt == kind || kind == VT_VARIANT) {
+        out = natural.Release();
+        return true;
     }
-    // A typed reference: the value converted to the referred kind, then
-    // stored over the old one, which is released.
-    const VARTYPE referred = static_cast<VARTYPE>(argument.vt & ~VT_BYREF);
-    VariantGuard typed;
-    Check(VariantChangeType(&typed.v, &converted.v, 0, referred));
-    switch (referred) {
-    case VT_BOOL: *argument.pboolVal = typed.v.boolVal; break;
-    case VT_I2: *argument.piVal = typed.v.iVal; break;
-    case VT_I4: *argument.plVal = typed.v.lVal; break;
-    case VT_R4: *argument.pfltVal = typed.v.fltVal; break;
-    case VT_R8: *argument.pdblVal = typed.v.dblVal; break;
-    case VT_DATE: *argument.pdate = typed.v.date; break;
-    case VT_CY: *argument.pcyVal = typed.v.cyVal; break;
-    case VT_BSTR:
+    if ((kind & VT_ARRAY) != 0) {
+        if (!value.IsArray()) return false;
+        out.parray = ToArray(value.AsArray(), static_cast<VARTYPE>(kind & ~VT_ARRAY), &Convert<Strict>, objects);
+        out.vt = kind;
+        return true;
+    }
+    if (kind == VT_UNKNOWN && v.vt == VT_DISPATCH) {
+        out = natural.Release();  // an IDispatch is an IUnknown
+        out.vt = VT_UNKNOWN;
+        return true;
+    }
+    if (value.IsObject() || value.IsArray() || value.IsNull() || v.vt == VT_ERROR) return false;
+    if (kind == VT_BSTR || kind == VT_DATE) {
+        if (Strict) return false;
+        if (kind == VT_BSTR) return AsVariant(rt::CStr(value), kind, out, objects);
+        return AsVariant(rt::CDate(value), kind, out, objects);
+    }
+    if (!IsNumberKind(kind)) return false;
+    const bool number = v.vt == VT_I2 || v.vt == VT_I4 || v.vt == VT_R8 || v.vt == VT_BOOL;
+    if (Strict && !number) return false;
+    ScopedVariant amount;
+    amount.Get().vt = VT_R8;
+    amount.Get().dblVal = rt::CDbl(value);
+    if (FAILED(VariantChangeType(&out, &amount.Get(), 0, kind))) return false;
+    if (!Strict || !HoldsWholeNumbers(kind)) return true;
+    ScopedVariant back;
+    if (SUCCEEDED(VariantChangeType(&back.Get(), &out, 0, VT_R8)) && back.Get().dblVal == amount.Get().dblVal)
+        return true;
+    VariantClear(&out);
+    return false;
+}
+
+// Bytes of the value a typed reference points at, for the kinds stored in
+// place (0: not one of them).
+size_t StoredSize(VARTYPE kind) {
+    switch (kind) {
+    case VT_UI1:
+    case VT_I1: return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL: return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR: return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE: return 8;
+    default: return 0;
+    }
+}
+
+// Stores a converted value through a typed reference, releasing what it
+// replaces; false when the caller's storage cannot take a new value (an
+// array of fixed size).
+bool StoreThrough(VARIANT& argument, ScopedVariant& typed) {
+    const auto kind = static_cast<VARTYPE>(argument.vt & ~VT_BYREF);
+    VARIANT& v = typed.Get();
+    if (const size_t size = StoredSize(kind); size != 0) {
+        std::memcpy(argument.byref, &v.lVal, size);
+    } else if (kind == VT_DECIMAL) {
+        DECIMAL value = v.decVal;
+        value.wReserved = 0;
+        *argument.pdecVal = value;
+    } else if (kind == VT_BSTR) {
         SysFreeString(*argument.pbstrVal);
-        *argument.pbstrVal = typed.v.bstrVal;
-        typed.v.vt = VT_EMPTY;
-        break;
-    default: throw rt::Error(rt::errTypeMismatch);
+        *argument.pbstrVal = typed.Release().bstrVal;
+    } else if (kind == VT_DISPATCH || kind == VT_UNKNOWN) {
+        if (*argument.ppunkVal != nullptr) (*argument.ppunkVal)->Release();
+        *argument.ppunkVal = typed.Release().punkVal;
+    } else if ((kind & VT_ARRAY) != 0) {
+        SAFEARRAY* old = *argument.pparray;
+        constexpr USHORT kFixed = FADF_FIXEDSIZE | FADF_STATIC | FADF_EMBEDDED | FADF_AUTO;
+        if (old != nullptr && ((old->fFeatures & kFixed) != 0 || old->cLocks != 0)) return false;
+        *argument.pparray = typed.Release().parray;
+        if (old != nullptr) SafeArrayDestroy(old);
+    } else {
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool WriteBack(const rt::Variant& value, VARIANT& argument, ObjectMapper& objects) {
+    try {
+        if (argument.vt == (VT_BYREF | VT_VARIANT))
+            return argument.pvarVal != nullptr && WriteBack(value, *argument.pvarVal, objects);
+        ScopedVariant typed;
+        if ((argument.vt & VT_BYREF) != 0) {
+            if (argument.byref == nullptr) return false;
+            const auto kind = static_cast<VARTYPE>(argument.vt & ~VT_BYREF);
+            return Convert<false>(value, kind, typed.Get(), objects) && StoreThrough(argument, typed);
+        }
+        // A VARIANT of the caller's: its own kind where the value fits, else the value's.
+        if (!Convert<true>(value, argument.vt, typed.Get(), objects)) ToVariant(value, typed.Get(), objects);
+        VariantClear(&argument);
+        argument = typed.Release();
+        return true;
+    } catch (const rt::Error&) {
+        return false;
+    }
+}
+
+int32_t NumberOfCode(SCODE code) {
+    const auto bits = static_cast<uint32_t>(code);
+    if ((bits & 0xFFFF0000u) == kNumberedCodeBase) return static_cast<int32_t>(bits & 0xFFFFu);
+    return static_cast<int32_t>(code);
+}
+
+SCODE CodeOfNumber(int32_t number) {
+    if (number >= 0 && number <= 0xFFFF) return static_cast<SCODE>(kNumberedCodeBase | static_cast<uint32_t>(number));
+    return static_cast<SCODE>(number);
+}
+
+std::wstring WideFromUtf8(std::string_view text) {
+    const ScopedBstr wide(BstrFromUtf8(text));
+    return std::wstring(wide.Get(), SysStringLen(wide.Get()));
 }
 
 }  // namespace kalvo::automation

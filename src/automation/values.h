@@ -10,6 +10,9 @@
 //   by-reference values                                         the value referred to
 //
 // An unsupported kind raises 13.
+//
+// Back to the caller (WriteBack), a value goes in the kind the caller's
+// VARIANT holds where the value fits there, as the language assigns it.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +20,23 @@
 #include <string_view>
 
 #include <oaidl.h>
+#include <winerror.h>
 
 #include "runtime/variant.h"
 
 namespace kalvo::automation {
 
 // The platform's code of a missing optional argument, kept as an error value.
-inline constexpr int32_t kMissingArgument = static_cast<int32_t>(0x80020004);  // DISP_E_PARAMNOTFOUND
+inline constexpr int32_t kMissingArgument = static_cast<int32_t>(DISP_E_PARAMNOTFOUND);
+
+// The platform's numbered errors and error values share one facility: number
+// n (0 to 65535) is coded 0x800A0000 + n, so CVErr(2042) is 0x800A07FA and a
+// raised error 1004 is 0x800A03EC.
+inline constexpr uint32_t kNumberedCodeBase = 0x800A0000u;
+// The number of such a code; any other code is its own number.
+int32_t NumberOfCode(SCODE code);
+// The code of a number (a number outside 0 to 65535 is its own code).
+SCODE CodeOfNumber(int32_t number);
 
 // How objects cross: the host's wrapper of an automation object and back.
 class ObjectMapper {
@@ -41,13 +54,18 @@ protected:
 rt::Variant FromVariant(const VARIANT& value, ObjectMapper& objects);
 // Writes into an uninitialised (or cleared) VARIANT; the caller clears it.
 void ToVariant(const rt::Variant& value, VARIANT& out, ObjectMapper& objects);
-// Writes into a by-reference argument: through its reference (converted to
-// the referred kind, 13 when it cannot be), else over the value itself
-// (cleared first).
-void WriteBack(const rt::Variant& value, VARIANT& argument, ObjectMapper& objects);
+// Writes a by-reference argument back: through its reference, else over the
+// VARIANT itself. A typed reference takes the value converted to its kind
+// as the language assigns one (a String the number's text, an Integer the
+// number rounded); a VARIANT keeps the kind it holds where the value fits
+// there exactly (a Single, a Byte, a Boolean, a String() array), else takes
+// the value's own kind. False, the argument left as it was, when the value
+// cannot go into it.
+bool WriteBack(const rt::Variant& value, VARIANT& argument, ObjectMapper& objects);
 
-// UTF-8 and BSTR; embedded nulls stay.
+// UTF-8 and BSTR (and the wide text of the system's calls); embedded nulls stay.
 std::string Utf8FromBstr(const BSTR text);
 BSTR BstrFromUtf8(std::string_view text);  // 7 when it cannot be allocated
+std::wstring WideFromUtf8(std::string_view text);
 
 }  // namespace kalvo::automation

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <olectl.h>
-#include <vector>
 
 #include "automation/wrappers.h"
 #include "host/application.h"
@@ -335,12 +334,11 @@ public:
     // The language's LoadPicture: the system's picture loader reads the
     // file and lets it go.
     void LoadPicture(std::string_view pictureFile) override {
-        IPicture* picture = nullptr;
-        BSTR path = BstrFromUtf8(pictureFile);
-        const HRESULT hr = OleLoadPicturePath(path, nullptr, 0, 0, IID_IPicture, reinterpret_cast<void**>(&picture));
-        SysFreeString(path);
-        if (FAILED(hr) || picture == nullptr) throw rt::Error(rt::errInvalidPicture);
-        picture->Release();
+        ComPtr<IPicture> picture;
+        const ScopedBstr path(BstrFromUtf8(pictureFile));
+        const HRESULT hr =
+            OleLoadPicturePath(path.Get(), nullptr, 0, 0, IID_IPicture, reinterpret_cast<void**>(picture.Out()));
+        if (FAILED(hr) || !picture) throw rt::Error(rt::errInvalidPicture);
     }
     double InchesToPoints(double inches) const override { return rt::CDbl(Get("InchesToPoints", {inches})); }
     double UsableWidth() const override { return Double("UsableWidth"); }
@@ -389,8 +387,12 @@ std::unique_ptr<rt::Object> MakeWorkbookObject(AutomationHost& host, ObjectKind 
     case ObjectKind::FileDialog: return MakeWrapper<FileDialogObject>(host, std::move(object), std::move(type));
     case ObjectKind::FileDialogFilters:
         return MakeWrapper<FileDialogFiltersObject>(host, std::move(object), std::move(type));
-    default: return nullptr;
+    case ObjectKind::UserForms:
+    case ObjectKind::Form:
+    case ObjectKind::Control:
+    case ObjectKind::Other: return nullptr;
     }
+    return nullptr;
 }
 
 }  // namespace kalvo::automation

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -297,35 +298,60 @@ constexpr bool InIndexOrder(std::span<const MemberSchema> schemas) {
 }
 static_assert(InIndexOrder(kMemberSchemas), "kMemberSchemas must list the tables in index order");
 
-// True when some table has a field of that name.
-constexpr bool AnyTableHasField(std::string_view name) {
-    for (const MemberSchema& table : kMemberSchemas) {
-        for (const SchemaField& field : table.fields) {
-            if (field.name == name) return true;
-        }
+// The tables one row routine binds (the sag rods alone; the base and
+// connection plates), as a value a template can be keyed on.
+struct TableSet {
+    uint64_t bits = 0;
+
+    constexpr TableSet(std::initializer_list<TableIndex> tables) {
+        for (const TableIndex table : tables) bits |= uint64_t{1} << static_cast<unsigned>(table);
     }
-    return false;
+    constexpr bool Holds(TableIndex table) const { return (bits >> static_cast<unsigned>(table) & 1) != 0; }
+};
+static_assert(kTableCount < 64, "a TableSet holds a bit per table index");
+
+// True when every table of the set (Every) or at least one (Some) has a
+// field of that name.
+enum class InTables : uint8_t { Every, Some };
+constexpr bool TablesHaveField(TableSet tables, std::string_view name, InTables which) {
+    bool every = true, some = false;
+    for (const MemberSchema& table : kMemberSchemas) {
+        if (!tables.Holds(table.index)) continue;
+        bool has = false;
+        for (const SchemaField& field : table.fields) has = has || field.name == name;
+        every = every && has;
+        some = some || has;
+    }
+    return which == InTables::Every ? every && some : some;
 }
 
-// A field name as the row routines write it, checked when it is compiled: a
-// name that no table's schema has ("PerLn") fails the build. A name read
-// from the schema's own lists (field, clear and write-back orders) comes in
-// through FromSchema.
-class FieldName {
+// A field name of the tables a row binds, checked against their own field
+// lists when it is compiled: a name only another table has ("Num" in a sag
+// rod row) fails the build. With InTables::Some a field some of the tables
+// lack is accepted, for the routines that look a field up and skip it when
+// the bound table has none. A name read from the tables' own schema lists
+// comes in through FromSchema.
+template <TableSet Tables, InTables Which = InTables::Every>
+class FieldOf {
 public:
-    consteval FieldName(const char* name) : name_(name) {
-        if (!AnyTableHasField(name_)) throw "no member table has a field of this name";
+    consteval FieldOf(const char* name) : name_(name) {
+        if (!TablesHaveField(Tables, name_, Which)) throw "the row's table has no field of this name";
     }
-    static constexpr FieldName FromSchema(std::string_view name) { return FieldName(name, 0); }
+    static constexpr FieldOf FromSchema(std::string_view name) { return FieldOf(name, 0); }
+    // A field every table has is one some table has.
+    constexpr operator FieldOf<Tables, InTables::Some>() const requires(Which == InTables::Every) {
+        return FieldOf<Tables, InTables::Some>::FromSchema(name_);
+    }
 
     constexpr std::string_view view() const { return name_; }
-    constexpr operator std::string_view() const { return name_; }
-    friend constexpr bool operator==(FieldName a, FieldName b) { return a.name_ == b.name_; }
+    friend constexpr bool operator==(FieldOf a, FieldOf b) { return a.name_ == b.name_; }
 
 private:
-    constexpr FieldName(std::string_view name, int) : name_(name) {}
+    constexpr FieldOf(std::string_view name, int) : name_(name) {}
     std::string_view name_;
 };
+template <TableSet Tables>
+using OptionalFieldOf = FieldOf<Tables, InTables::Some>;
 
 // The schema of a table index (1 to 37).
 constexpr const MemberSchema& SchemaOf(TableIndex index) { return kMemberSchemas[static_cast<size_t>(index) - 1]; }

@@ -92,6 +92,8 @@ std::string TotalTooLarge(std::string_view classification) {
     return "The total weight of " + std::string(classification) + " is too large to calculate.";
 }
 
+std::string StructureTotalTooLarge() { return TotalTooLarge("the structure"); }
+
 std::string PdfCreated(std::string_view path) { return "PDF created successfully:" + Lines(1) + std::string(path); }
 
 std::string PdfExportError(std::string_view description) { return "Error: " + std::string(description); }

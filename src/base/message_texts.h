@@ -56,6 +56,8 @@ std::string TwoParagraphs(std::string_view first, std::string_view second);
 constexpr std::string_view kCalculated = "Kalvo calculated!";
 constexpr std::string_view kOutputNotCreated = "Unable to create the output sheets.";
 std::string TotalTooLarge(std::string_view classification);
+// The grand total of the summaries, when no line's own total overflowed.
+std::string StructureTotalTooLarge();
 std::string PdfCreated(std::string_view path);
 constexpr std::string_view kNoOutputSheets = "No worksheets found starting with 'Out'.";
 constexpr std::string_view kSaveWorkbookFirst = "Please save the workbook first.";

@@ -1,5 +1,7 @@
 #include "base/program_state.h"
 
+#include <algorithm>
+
 #include "host/forms.h"
 
 namespace kalvo {
@@ -33,6 +35,15 @@ void FormInstances::ReleaseIf(std::string_view formName, const host::Form* form)
 }
 
 void FormInstances::ReleaseAll() { slots_.fill(nullptr); }
+
+bool FormInstances::Holds(const rt::Object* object) const {
+    return std::any_of(slots_.begin(), slots_.end(), [object](const host::Form* form) { return form == object; });
+}
+
+void FormInstances::ReleaseEvery(const rt::Object* object) {
+    for (host::Form*& form : slots_)
+        if (form == object) form = nullptr;
+}
 
 host::Form* FormInstances::Held(std::string_view formName) const {
     const int i = host::FormIndex(formName);

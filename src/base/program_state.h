@@ -105,6 +105,10 @@ public:
     // a throwaway instance never clears the live one's slot).
     void ReleaseIf(std::string_view formName, const host::Form* form);
     void ReleaseAll();
+    // Whether any slot holds the object, and every such slot emptied: for
+    // the host that lets go of an object the library does not keep.
+    bool Holds(const rt::Object* object) const;
+    void ReleaseEvery(const rt::Object* object);
     // The slot's content as stored, without the loaded check.
     host::Form* Held(std::string_view formName) const;
 

@@ -91,47 +91,63 @@ void ReadProject(Library& lib, BoqRun& run) {
     run.frmCurrent = nullptr;
 }
 
-// A total past the largest number would drop its line from the bill and
-// blank the grand total: name the first classification whose weight, or
-// whose addition to the grand total, cannot be represented. Empty when all do.
-std::string UnrepresentableClassification(Library& lib, const BoqRun& run) {
+// What cannot be represented among the totals the summaries show: the
+// first line whose own total is past the largest number, and whether the
+// lines' grand total is.
+struct Unrepresentable {
+    std::string line;
+    bool grandTotal = false;
+};
+
+// The classifications' totals in bill-of-quantities order.
+Unrepresentable UnrepresentableClassification(Library& lib, const BoqRun& run) {
+    Unrepresentable found;
     double grandTotal = 0;
     for (const MemberTable& table : MemberTables()) {
         if (!TableInUse(lib, table.index)) continue;
         grandTotal += run.arrDblTabWei[table.index];
-        if (!std::isfinite(run.arrDblTabWei[table.index]) || !std::isfinite(grandTotal)) {
-            return std::string(table.label);
-        }
+        if (!std::isfinite(run.arrDblTabWei[table.index])) return {std::string(table.label), false};
+        found.grandTotal = found.grandTotal || !std::isfinite(grandTotal);
     }
-    return {};
+    return found;
 }
 
-// The same for the totals by SST category when the bill is split up by
-// them: a category whose own total cannot be represented is named first,
-// else the first whose addition to their grand total cannot be.
-std::string UnrepresentableSstCategory(Library& lib, const BoqRun& run) {
-    if (!lib.state.blnSplitUp) return {};
+// The same for the totals by SST category when the bill is split up by them.
+Unrepresentable UnrepresentableSstCategory(Library& lib, const BoqRun& run) {
+    Unrepresentable found;
+    if (!lib.state.blnSplitUp) return found;
     double grandTotal = 0;
-    std::string firstPastGrandTotal;
     for (int32_t category = 1; category <= std::min<int32_t>(lib.state.intMaxSST, kRunBound); ++category) {
         double total = 0;
         for (const MemberTable& table : MemberTables())
             if (TableInUse(lib, table.index)) total += run.arrDblSstWei[table.index][category];
         grandTotal += total;
-        const std::string label = "SST category " + std::to_string(category);
-        if (!std::isfinite(total)) return label;
-        if (!std::isfinite(grandTotal) && firstPastGrandTotal.empty()) firstPastGrandTotal = label;
+        if (!std::isfinite(total)) return {"SST category " + std::to_string(category), false};
+        found.grandTotal = found.grandTotal || !std::isfinite(grandTotal);
     }
-    return firstPastGrandTotal;
+    return found;
 }
 
-// The run ends before any sheet is written, as after a failed check.
+// A total past the largest number would drop its line from the bill and
+// blank the grand total, so the run ends before any sheet is written, as
+// after a failed check. The message names what overflowed: a line's own
+// total when one does, else the structure's total (the grand total of
+// either summary), not the line whose addition tipped it over.
 bool TotalsRepresentable(Library& lib, const BoqRun& run) {
-    std::string label = UnrepresentableClassification(lib, run);
-    if (label.empty()) label = UnrepresentableSstCategory(lib, run);
-    if (label.empty()) return true;
+    const Unrepresentable classifications = UnrepresentableClassification(lib, run);
+    const Unrepresentable categories = UnrepresentableSstCategory(lib, run);
+    std::string message;
+    if (!classifications.line.empty()) {
+        message = texts::TotalTooLarge(classifications.line);
+    } else if (!categories.line.empty()) {
+        message = texts::TotalTooLarge(categories.line);
+    } else if (classifications.grandTotal || categories.grandTotal) {
+        message = texts::StructureTotalTooLarge();
+    } else {
+        return true;
+    }
     ProgramState& s = lib.state;
-    s.varMsg = texts::TotalTooLarge(label);
+    s.varMsg = message;
     rt::Step([&] { ShowMessage(lib, run.owner, s.varMsg, s.varMsgCrit); });
     rt::Step([&] { lib.App().SetDisplayAlerts(true); });
     return false;

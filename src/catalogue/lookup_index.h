@@ -64,6 +64,8 @@ public:
     // The sheet's index, rebuilt when its stamp has changed.
     CatalogueSheetIndex& For(host::Worksheet& sheet);
     void Clear() { sheets_.clear(); }
+    // The sheet's object is going: its index goes with it.
+    void Forget(const host::Worksheet* sheet) { sheets_.erase(sheet); }
 
 private:
     std::unordered_map<const host::Worksheet*, CatalogueSheetIndex> sheets_;

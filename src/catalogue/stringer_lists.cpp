@@ -77,6 +77,8 @@ void KeepIfListed(Library& lib, host::Control& box, const std::string& old) {
 
 constexpr StairProfileFamily kStairStringerProfiles{
     "cmbStringerProTyp", "cmbStringerPro", {&kChannel, &kTubeRhs, &kTubeShs, &kISection}};
+constexpr StairProfileFamily kCagedLadderStringerProfiles{
+    "cmbStringerProTyp", "cmbStringerPro", {kCagedLadderTypes[0], kCagedLadderTypes[1], kCagedLadderTypes[2], nullptr}};
 constexpr StairProfileFamily kStairBracingProfiles{
     "cmbBracingProTyp", "cmbBracingPro", {&kEqualAngle, &kUnequalAngle, &kTSection, nullptr}};
 

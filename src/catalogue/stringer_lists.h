@@ -41,6 +41,8 @@ struct StairProfileFamily {
 };
 extern const StairProfileFamily kStairStringerProfiles;
 extern const StairProfileFamily kStairBracingProfiles;
+// The caged ladder's rolled stringer: its types and boxes.
+extern const StairProfileFamily kCagedLadderStringerProfiles;
 // Refills a staircase profile list, keeping the profile shown when the new
 // list still offers it.
 void FillStairProfileList(Library& lib, const StairProfileFamily* family, std::string& formName);

@@ -136,7 +136,9 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         CheckWritable(options.pdf);
         // The program's PDF is written into --pdf itself, in place of the
         // name the program makes: no other file of that folder is touched.
-        SessionOptions sessionOptions = OptionsFor(context, std::nullopt, {backup, save});
+        // Neither output replaces its file before both are complete.
+        CommandOutputs outputs;
+        SessionOptions sessionOptions = OptionsFor(context, std::nullopt, {backup, save}, outputs);
         sessionOptions.pdfPath = options.pdf.empty() ? std::string() : AbsolutePath(options.pdf);
         Session session(std::move(sessionOptions));
         BoqRound round(session, AbsolutePath(options.backup));
@@ -150,8 +152,10 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         auto rows = ReadBillOfQuantities(*session.Program());
         *context.out << "\nBill of quantities of " << options.backup << "\n\n";
         PrintBillOfQuantities(*context.out, *rows);
+        Save(session, options.save);
+        CommitOutputs(outputs, {{"--pdf", options.pdf}, save});
         if (!options.pdf.empty()) *context.out << "PDF written: " << options.pdf << "\n";
-        Save(context, session, options.save);
+        PrintSaved(context, options.save);
         return kDone;
     });
 }

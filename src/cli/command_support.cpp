@@ -89,7 +89,7 @@ std::string FolderOf(const std::string& path) { return fs::path(AbsolutePath(pat
 std::string CurrentFolder() { return fs::current_path().string(); }
 
 SessionOptions OptionsFor(const CommandContext& context, std::optional<int32_t> answers,
-                          std::vector<NamedFile> keepApart) {
+                          std::vector<NamedFile> keepApart, CommandOutputs& outputs) {
     SessionOptions options;
     options.out = context.out;
     options.err = context.err;
@@ -98,30 +98,46 @@ SessionOptions OptionsFor(const CommandContext& context, std::optional<int32_t> 
     options.start = context.start;
     options.prepareHost = context.prepareHost;
     options.keepApart = std::move(keepApart);
+    options.outputs = &outputs;
     return options;
 }
 
-// Prints the summary when the run produced one; the PDF files it wrote.
-void PrintResults(const CommandContext& context, Session& session) {
+void PrintBill(const CommandContext& context, Session& session) {
     if (session.Program() == nullptr) return;
     if (auto rows = ReadBillOfQuantities(*session.Program())) {
         *context.out << "\nBill of quantities\n\n";
         PrintBillOfQuantities(*context.out, *rows);
     }
+}
+
+void PrintPdfsWritten(const CommandContext& context, Session& session) {
     for (const embedded::ExportRecord& record : session.Host().Exports()) {
         std::error_code ec;
         if (fs::exists(record.options.fileName, ec)) *context.out << "PDF written: " << record.options.fileName << "\n";
     }
 }
 
-void Save(const CommandContext& context, Session& session, const std::string& path) {
+void Save(Session& session, const std::string& path) {
     if (path.empty()) return;
     try {
         session.SaveCopy(AbsolutePath(path));
     } catch (const rt::Error& e) {
         throw Failure{path, Describe(e)};
     }
-    *context.out << "Workbook saved: " << path << "\n";
+}
+
+void CommitOutputs(CommandOutputs& outputs, const std::vector<NamedFile>& named) {
+    try {
+        outputs.Commit();
+    } catch (const CommandOutputs::NotPlaced& e) {
+        const NamedFile* file = SameFileAs(e.file, named);
+        throw Failure{file != nullptr ? file->path : e.file,
+                      "cannot be written: " + e.reason + "; no output was written"};
+    }
+}
+
+void PrintSaved(const CommandContext& context, const std::string& path) {
+    if (!path.empty()) *context.out << "Workbook saved: " << path << "\n";
 }
 
 }  // namespace kalvo::cli::detail

@@ -48,12 +48,21 @@ void CheckFiles(const std::string& about);
 // The absolute folder of a file path.
 std::string FolderOf(const std::string& path);
 std::string CurrentFolder();
-// keepApart: the files the program's PDF must not be written over.
+// keepApart: the files the program's PDF must not be written over;
+// outputs: where the command's outputs wait to be put in place.
 SessionOptions OptionsFor(const CommandContext& context, std::optional<int32_t> answers,
-                          std::vector<NamedFile> keepApart);
-// The summary when the run produced one, and the PDF files written.
-void PrintResults(const CommandContext& context, Session& session);
-// Writes the program's workbook into path ("" for none).
-void Save(const CommandContext& context, Session& session, const std::string& path);
+                          std::vector<NamedFile> keepApart, CommandOutputs& outputs);
+// The summary, when the run produced one.
+void PrintBill(const CommandContext& context, Session& session);
+// The PDF files the run wrote (once they are in place).
+void PrintPdfsWritten(const CommandContext& context, Session& session);
+// Writes the program's workbook into path ("" for none), to be put in place
+// with the command's other outputs.
+void Save(Session& session, const std::string& path);
+// Puts the command's outputs in place: all, or, with a Failure naming the
+// one that could not be (as `named` names it, when it is one of them), none.
+void CommitOutputs(CommandOutputs& outputs, const std::vector<NamedFile>& named);
+// "Workbook saved: <path>" once it is in place ("" for none).
+void PrintSaved(const CommandContext& context, const std::string& path);
 
 }  // namespace kalvo::cli::detail

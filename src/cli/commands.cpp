@@ -117,10 +117,15 @@ int RunScript(const CommandContext& context, const RunOptions& options) {
         CheckWritable(options.save);
         std::vector<NamedFile> keepApart = inputs;
         keepApart.push_back(save);
-        Session session(OptionsFor(context, options.answers, std::move(keepApart)));
+        // The saved copy and the PDFs replace their files only once all are complete.
+        CommandOutputs outputs;
+        Session session(OptionsFor(context, options.answers, std::move(keepApart), outputs));
         PlayScript(context, options, session);
-        PrintResults(context, session);
-        Save(context, session, options.save);
+        PrintBill(context, session);
+        Save(session, options.save);
+        CommitOutputs(outputs, {save});
+        PrintPdfsWritten(context, session);
+        PrintSaved(context, options.save);
         return kDone;
     });
 }

@@ -13,6 +13,7 @@
 #include "embedded/persistence.h"
 #include "template/sheet_objects.h"
 #if KALVO_CLI_XLSX
+#include "embedded/io/temporary_file.h"
 #include "embedded/io/xlsx_persistence.h"
 #include "embedded/io/xlsx_writer.h"
 #endif
@@ -64,19 +65,53 @@ std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence() {
 #endif
 }
 
-void InstallPdfRenderer(embedded::EmbeddedHost& host, ExportRoute route) {
+#if KALVO_CLI_XLSX
+struct CommandOutputs::Batch {
+    embedded::OutputBatch files;
+};
+
+CommandOutputs::CommandOutputs() : batch_(std::make_unique<Batch>()) {}
+
+void CommandOutputs::Collect(const std::function<void()>& write) {
+    const embedded::OutputBatch::Collecting collecting(&batch_->files);
+    write();
+}
+
+void CommandOutputs::Commit() {
+    try {
+        batch_->files.Commit();
+    } catch (const embedded::OutputBatch::NotPlaced& e) {
+        throw NotPlaced{e.target, e.what()};
+    }
+}
+#else
+struct CommandOutputs::Batch {};
+
+CommandOutputs::CommandOutputs() = default;
+
+void CommandOutputs::Collect(const std::function<void()>& write) { write(); }
+
+void CommandOutputs::Commit() {}
+#endif
+
+CommandOutputs::~CommandOutputs() = default;
+
+void InstallPdfRenderer(embedded::EmbeddedHost& host, ExportRoute route, CommandOutputs* outputs) {
 #if KALVO_CLI_XLSX && defined(KALVO_HAS_PDF)
     host.SetPictureLoader(embedded::MakeStbPictureLoader());
-    host.SetExportRenderer([&host, route = std::move(route)](const embedded::ExportRecord& record,
-                                                             embedded::EmbeddedWorkbook& workbook) {
+    host.SetExportRenderer([&host, route = std::move(route), outputs](const embedded::ExportRecord& record,
+                                                                      embedded::EmbeddedWorkbook& workbook) {
         embedded::ExportRecord routed = record;
         if (route) routed.options.fileName = route(record);
         std::string why;
         const KalvoPdfBackend* backend = PdfBackend(why);
         if (backend == nullptr) embedded::pdf::CannotWrite(routed.options.fileName, why);
-        embedded::pdf::RenderPdf(routed, workbook, host.Pictures(), *backend);
+        const auto render = [&] { embedded::pdf::RenderPdf(routed, workbook, host.Pictures(), *backend); };
+        if (outputs != nullptr) outputs->Collect(render);
+        else render();
     });
 #else
+    (void)outputs;
     host.SetExportRenderer([route = std::move(route)](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook&) {
         if (route) route(record);
     });
@@ -93,26 +128,6 @@ void PreloadXlsxWriter() {
 // Without a PDF backend there is nothing to get ready.
 void PreloadPdfBackend() {}
 #endif
-
-std::string WhyNotWritable(const std::string& path) {
-    std::error_code ec;
-    const fs::path file = fs::absolute(path, ec);
-    if (ec || file.filename().empty()) return "not a file name";
-    const fs::path folder = file.parent_path();
-    if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
-    if (access(folder.string().c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
-    if (fs::exists(file, ec)) {
-        if (!fs::is_regular_file(file, ec)) return "not a file";
-        if (access(file.string().c_str(), W_OK) != 0) return "the file is not writable";
-    }
-    return {};
-}
-
-std::string AbsolutePath(const std::string& path) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
-}
 
 namespace {
 
@@ -143,6 +158,27 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::string WhyNotWritable(const std::string& path) {
+    std::error_code ec;
+    const fs::path named = fs::absolute(path, ec);
+    if (ec || named.filename().empty()) return "not a file name";
+    const fs::path file = WriteTarget(path);
+    const fs::path folder = file.parent_path();
+    if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    if (access(folder.string().c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+    if (fs::exists(file, ec)) {
+        if (!fs::is_regular_file(file, ec)) return "not a file";
+        if (access(file.string().c_str(), W_OK) != 0) return "the file is not writable";
+    }
+    return {};
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
     const fs::path first = WriteTarget(a);

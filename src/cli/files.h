@@ -27,7 +27,9 @@ std::unique_ptr<embedded::WorkbookPersistence> MakeFilePersistence();
 // (the name the program gave, or one the command put in its place); it may
 // refuse the export with rt::Error.
 using ExportRoute = std::function<std::string(const embedded::ExportRecord&)>;
-void InstallPdfRenderer(embedded::EmbeddedHost& host, ExportRoute route);
+class CommandOutputs;
+// `outputs`, when given, holds each PDF back until it commits.
+void InstallPdfRenderer(embedded::EmbeddedHost& host, ExportRoute route, CommandOutputs* outputs = nullptr);
 // The drawing backend behind that renderer: the kalvo executable loads it
 // from beside itself on first use, a program with it linked in has it.
 // nullptr, and why in `why`, when there is none.
@@ -40,8 +42,36 @@ void PreloadPdfBackend();
 // that will save a workbook; nothing where this build writes no files.
 void PreloadXlsxWriter();
 
-// "" when a file can be written at path (its folder exists and is writable,
-// and an existing file there is a writable file), else why not.
+// The files one command writes (its --save and its PDFs): each is written
+// whole into a temporary of its own, and Commit puts them all in place only
+// when every one is complete; what is not committed is removed. Where this
+// build writes no files, writes go on as they come.
+class CommandOutputs {
+public:
+    CommandOutputs();
+    ~CommandOutputs();
+    CommandOutputs(const CommandOutputs&) = delete;
+    CommandOutputs& operator=(const CommandOutputs&) = delete;
+
+    // Runs write; every file it writes on this thread waits for Commit.
+    void Collect(const std::function<void()>& write);
+    // Puts every file written in place, or, when one cannot be, none.
+    // Throws NotPlaced.
+    void Commit();
+
+    struct NotPlaced {
+        std::string file;  // where it was to be written, links followed
+        std::string reason;
+    };
+
+private:
+    struct Batch;
+    std::unique_ptr<Batch> batch_;
+};
+
+// "" when a file can be written at path (the folder of the file it names,
+// links followed, exists and is writable, and an existing file there is a
+// writable file), else why not.
 std::string WhyNotWritable(const std::string& path);
 // The absolute form of a path, made from the current folder.
 std::string AbsolutePath(const std::string& path);

@@ -106,7 +106,8 @@ Session::Session(SessionOptions options)
       stub_(host_, options_.api ? *options_.api : LinkedKalvoApi()),
       user_(host_.Forms()) {
     if (auto files = MakeFilePersistence()) host_.SetPersistence(std::move(files));
-    InstallPdfRenderer(host_, [this](const embedded::ExportRecord& record) { return ExportPath(record); });
+    InstallPdfRenderer(
+        host_, [this](const embedded::ExportRecord& record) { return ExportPath(record); }, options_.outputs);
     host_.Clock().Set(options_.start ? *options_.start : LocalNow());
     host_.Ui().SetFallbackAnswer(options_.fallbackAnswer);
     host_.Ui().onMessage = [this](const embedded::MessageRecord& message) { PrintMessage(message); };
@@ -164,7 +165,9 @@ void Session::StoreFormOnScreen() {
 void Session::SaveCopy(const std::string& path) {
     if (Program() == nullptr) throw rt::Error(rt::errObjectRequired, "no workbook is open");
     StoreFormOnScreen();
-    host_.Persistence().Write(path, Program()->Image());
+    const auto write = [&] { host_.Persistence().Write(path, Program()->Image()); };
+    if (options_.outputs != nullptr) options_.outputs->Collect(write);
+    else write();
 }
 
 std::vector<EscapedError> Session::TakeEscapedErrors() {

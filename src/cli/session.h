@@ -42,6 +42,9 @@ struct SessionOptions {
     // The file the program's PDF is written into in place of the name the
     // program makes for it ("" for that name): nothing else is written.
     std::string pdfPath;
+    // Where the command's outputs (the saved copy, the PDFs) wait until it
+    // puts them in place; nullptr: each is put in place as it is written.
+    CommandOutputs* outputs = nullptr;
 };
 
 struct EscapedError {

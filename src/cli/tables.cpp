@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "embedded/cell_address.h"
 #include "embedded/sheet_data.h"
@@ -53,9 +55,26 @@ Utf8Character DecodeAt(std::string_view text, size_t at) {
 
 bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-// The embeddings, overrides and isolates that reorder what follows them on
-// the terminal's line.
-bool IsBidiControl(uint32_t code) { return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069); }
+// The format characters (general category Cf of Unicode 16.0, which adds
+// none to 15.1): each changes how the text around it shows, or hides it,
+// without being seen itself. Sorted, first and last of each run.
+constexpr std::pair<uint32_t, uint32_t> kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+// A character a terminal would show as nothing, or that changes what it
+// shows around it: the controls (Cc), the format characters (Cf), the line
+// and paragraph separators (Zl, Zp) and the whole block of tag characters.
+bool IsInvisible(uint32_t code) {
+    if (IsControl(code) || code == 0x2028 || code == 0x2029 || (code >= 0xE0000 && code <= 0xE007F)) return true;
+    const auto* after = std::upper_bound(std::begin(kFormatCharacters), std::end(kFormatCharacters), code,
+                                         [](uint32_t c, const auto& run) { return c < run.first; });
+    return after != std::begin(kFormatCharacters) && code <= std::prev(after)->second;
+}
 
 // At most kShownCharacters of escaped text, and where it was cut.
 std::string Cut(std::string text) {
@@ -131,7 +150,7 @@ std::string EscapeControls(std::string_view text) {
             ++i;
             continue;
         }
-        if (IsControl(character.code) || IsBidiControl(character.code)) escaped += "<" + CodeName(character.code) + ">";
+        if (IsInvisible(character.code)) escaped += "<" + CodeName(character.code) + ">";
         else escaped.append(text, i, character.length);
         i += character.length;
     }

@@ -23,9 +23,11 @@ std::string CodeName(uint32_t code);
 // The code of the control character (C0, DEL or C1) that begins at `at` in
 // UTF-8 text; nullopt when none does.
 std::optional<uint32_t> ControlAt(std::string_view text, size_t at);
-// Text made safe for a terminal: control characters (C0, DEL and C1) and
-// the bidirectional embeddings, overrides and isolates as "<U+202E>", a
-// byte that is not UTF-8 as "<0xFF>", whatever else as it is.
+// Text made safe for a terminal: every character that changes how text
+// shows without being seen (controls, format characters such as the
+// bidirectional ones and U+FEFF, the line and paragraph separators, the tag
+// characters) as "<U+202E>", a byte that is not UTF-8 as "<0xFF>", whatever
+// else as it is.
 std::string EscapeControls(std::string_view text);
 // The same, line by line: the line breaks (LF) stay.
 std::string EscapeLines(std::string_view text);

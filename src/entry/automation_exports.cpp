@@ -1,9 +1,11 @@
 // The Windows DLLs' exports: the automation contract of base/kalvocore.h.
 // Objects arrive as IDispatch* and cross into the library as the automation
-// host's wrappers; values arrive as VARIANTs and cross as the runtime's
-// Variants, by-reference arguments written back after the call.
+// host's wrappers, held while the library needs them; values arrive as
+// VARIANTs and cross as the runtime's Variants, by-reference arguments that
+// the procedure changed written back after the call.
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "automation/automation_host.h"
@@ -13,6 +15,7 @@
 #include "base/registry.h"
 #include "entry/boundary.h"
 #include "host/application.h"
+#include "runtime/convert.h"
 #include "runtime/variant.h"
 
 namespace kalvo {
@@ -26,6 +29,35 @@ automation::AutomationHost& Host() {
 
 rt::Object* AsObject(IDispatch* object) { return Host().FromDispatch(object); }
 
+// What the library keeps between calls, for the host to keep too.
+class LibraryKeeper final : public automation::ObjectKeeper {
+public:
+    bool Holds(const rt::Object& object) const override {
+        return !ProcessLibraryEnded() && HoldsHostObject(TheLibrary(), object);
+    }
+    void Forget(const rt::Object& object) override {
+        if (!ProcessLibraryEnded()) ForgetHostObject(TheLibrary(), object);
+    }
+};
+
+// Every exported call: once the outermost has returned, the host lets go of
+// what the library does not keep.
+class HostCall {
+public:
+    HostCall() { Host().Enter(); }
+    ~HostCall() {
+        try {
+            Host().Leave(keeper_);
+        } catch (...) {
+        }
+    }
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+
+private:
+    LibraryKeeper keeper_;
+};
+
 // The VARIANT's old content is released before the new one goes in.
 void Store(const rt::Variant& value, VARIANT* out) {
     VariantClear(out);
@@ -35,8 +67,24 @@ void Store(const rt::Variant& value, VARIANT* out) {
 // Trailing missing arguments are not passed: the procedure sees them as
 // omitted.
 size_t PassedCount(const VARIANT* args, size_t count) {
-    while (count > 0 && args[count - 1].vt == VT_ERROR && args[count - 1].scode == DISP_E_PARAMNOTFOUND) --count;
+    while (count > 0 && args[count - 1].vt == VT_ERROR && args[count - 1].scode == automation::kMissingArgument)
+        --count;
     return count;
+}
+
+// The form events after which the platform is done with the form: a
+// QueryClose not cancelled (the unload follows it) and the Terminate.
+bool EndsForm(std::string_view name, std::span<const rt::Variant> args) {
+    const size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view event = name.substr(dot + 1);
+    if (event == "UserForm_Terminate") return true;
+    if (event != "UserForm_QueryClose" || args.empty()) return false;
+    try {
+        return !rt::CBool(args.front());
+    } catch (const rt::Error&) {
+        return false;
+    }
 }
 
 int32_t InvokeWithVariants(const char* name, IDispatch* form, VARIANT* args, int32_t argc, VARIANT* result) {
@@ -52,10 +100,15 @@ int32_t InvokeWithVariants(const char* name, IDispatch* form, VARIANT* args, int
         return kEntryFailed;
     }
     rt::Object* own = form == nullptr ? nullptr : AsObject(form);
+    const std::vector<rt::Variant> given = values;
     rt::Variant value;
     int32_t status = kalvo::Invoke(lib, name, own, values, result != nullptr ? &value : nullptr);
+    if (own != nullptr && EndsForm(name, values)) Host().Unloading(*own);
+    // Only what the procedure changed goes back; a value the caller's
+    // argument cannot take leaves it as it was.
+    for (size_t i = 0; i < count; ++i)
+        if (!(values[i] == given[i])) automation::WriteBack(values[i], args[i], Host());
     try {
-        for (size_t i = 0; i < count; ++i) automation::WriteBack(values[i], args[i], Host());
         if (result != nullptr) Store(value, result);
     } catch (const rt::Error& e) {
         lib.lastEscapedError = e;
@@ -91,6 +144,7 @@ private:
 extern "C" {
 
 KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(IDispatch* workbook) {
+    const kalvo::HostCall call;
     try {
         kalvo::Library& lib = kalvo::TheLibrary();
         try {
@@ -112,6 +166,7 @@ KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(IDispatch* workbook) {
 }
 
 KALVO_EXPORT void KALVO_CALL TearDown(void) {
+    const kalvo::HostCall call;
     try {
         kalvo::Library& lib = kalvo::TheLibrary();
         kalvo::TearDown(lib);
@@ -123,6 +178,7 @@ KALVO_EXPORT void KALVO_CALL TearDown(void) {
 }
 
 KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, IDispatch* object) {
+    const kalvo::HostCall call;
     try {
         return kalvo::RegisterHostObject(kalvo::TheLibrary(), kind, kalvo::AsObject(object));
     } catch (...) {
@@ -150,6 +206,7 @@ KALVO_EXPORT void KALVO_CALL GetRuntimeFolder(VARIANT* folder) {
 
 KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, IDispatch* first, IDispatch* second, IDispatch* third,
                                               int32_t flag) {
+    const kalvo::HostCall call;
     try {
         kalvo::TheLibrary().runtime.Notify(code, first, second, third, flag);
     } catch (...) {
@@ -160,6 +217,7 @@ KALVO_EXPORT int32_t KALVO_CALL RuntimeNotify(int32_t code, IDispatch* first, ID
 KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const VARIANT* first, const VARIANT* second,
                                              const VARIANT* third) {
     if (status != nullptr && *status != 0) return *status;
+    const kalvo::HostCall call;
     try {
         const kalvo::QueryValue a(first), b(second), c(third);
         return kalvo::TheLibrary().runtime.Query(a.Get(), b.Get(), c.Get());
@@ -171,6 +229,7 @@ KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const VARIANT* fir
 KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, IDispatch* form, VARIANT* args, int32_t argc,
                                             VARIANT* result) {
     if (name == nullptr || argc < 0 || (argc > 0 && args == nullptr)) return kalvo::kEntryUnknown;
+    const kalvo::HostCall call;
     try {
         kalvo::Library& lib = kalvo::TheLibrary();
         int32_t status = kalvo::kEntryFailed;

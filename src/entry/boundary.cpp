@@ -1,8 +1,15 @@
 #include "entry/boundary.h"
 
+#include <algorithm>
+
 #include "base/library.h"
 #include "base/lifecycle.h"
 #include "base/registry.h"
+#include "catalogue/lookup_index.h"
+#include "host/application.h"
+#include "host/forms.h"
+#include "host/workbook.h"
+#include "host/worksheet.h"
 
 namespace kalvo {
 
@@ -58,6 +65,29 @@ uint32_t RegisterHostCallback(Library& lib, uint32_t type, void* function, const
 rt::Variant GetRuntimeFolder(const Library& lib) {
     if (!lib.runtime.IsBound()) return {};
     return rt::Variant(lib.runtime.Folder());
+}
+
+bool HoldsHostObject(const Library& lib, const rt::Object& object) {
+    const ProgramState& state = lib.state;
+    auto is = [&object](const rt::Object* held) { return held == &object; };
+    return is(lib.application) || is(lib.runtime.Workbook()) || is(state.objRefocusForm) || is(state.objRefocusOwner) ||
+           state.forms.Holds(&object) ||
+           std::any_of(lib.hostObjects.begin(), lib.hostObjects.end(),
+                       [&](const auto& kind) { return is(kind.second); }) ||
+           std::any_of(lib.formStates.begin(), lib.formStates.end(), [&](const auto& form) { return is(form.first); });
+}
+
+void ForgetHostObject(Library& lib, const rt::Object& object) {
+    ProgramState& state = lib.state;
+    state.forms.ReleaseEvery(&object);
+    if (auto* form = dynamic_cast<const host::Form*>(&object)) lib.formStates.erase(form);
+    // A container whose form has gone is not refocused.
+    if (state.objRefocusOwner == &object || state.objRefocusForm == &object) {
+        state.objRefocusForm = nullptr;
+        state.objRefocusOwner = nullptr;
+    }
+    if (auto* sheet = dynamic_cast<const host::Worksheet*>(&object); sheet != nullptr && lib.catalogueIndex)
+        lib.catalogueIndex->Forget(sheet);
 }
 
 }  // namespace kalvo

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "runtime/date_parts.h"
 #include "runtime/error.h"
@@ -124,6 +125,14 @@ double Val(std::string_view text) {
 double Val(const Variant& v) { return Val(std::string_view(CStr(v))); }
 double Val(const std::string& text) { return Val(std::string_view(text)); }
 double Val(const char* text) { return Val(std::string_view(text)); }
+
+bool IsNumberButForComma(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return false;
+    if (detail::ParseNumber(text).status != detail::ParseStatus::NotNumber) return false;
+    std::string without(text);
+    std::erase(without, ',');
+    return detail::ParseNumber(without).status != detail::ParseStatus::NotNumber;
+}
 
 double Int(double d) { return std::floor(d); }
 double Fix(double d) { return std::trunc(d); }

@@ -39,6 +39,12 @@ double Val(const Variant& v);  // the text form of v
 double Val(const std::string& text);
 double Val(const char* text);
 
+// True for a text that is no number only because of a comma: the text is no
+// number, and the same text with its commas taken out is one ("2,5", "0,250",
+// "2,", ",5", "1,2,3", "2.5,3"). "1,250" is a number; "abc", "12abc" and
+// "2,5abc" are no number for another reason too.
+bool IsNumberButForComma(std::string_view text);
+
 // Floor and truncation keeping the kind (Integer stays Integer ...).
 Variant Int(const Variant& v);
 Variant Fix(const Variant& v);

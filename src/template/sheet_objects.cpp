@@ -97,7 +97,11 @@ int AddTemplateObjects(std::string_view templateName, SheetData& data) {
 
 int AddTemplateObjects(std::string_view templateName, SheetData& data, size_t& ignored) {
     if (const SummaryLayout* layout = SummaryLayoutOf(templateName)) return AddSummaryObjects(data, *layout, ignored);
-    if (templateName == kMainSheet) return AddControls(data, {}, ignored) + AddMainButton(data);
+    // The user's own shapes on the main sheet never reach the bill: kept.
+    if (templateName == kMainSheet) return AddMainButton(data);
+    // The size-wise template and any sheet the PDF export prints hold no
+    // controls of the program's, and keep none that could reach the bill.
+    if (templateName == kSizeTemplate || templateName.starts_with(kOutputPrefix)) return AddControls(data, {}, ignored);
     return 0;
 }
 

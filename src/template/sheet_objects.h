@@ -20,17 +20,20 @@ namespace kalvo::tmpl {
 // "Master2") that the sheet lacks (by name); any other name adds nothing.
 // Returns the number of objects added.
 int AddTemplateObjects(std::string_view templateName, embedded::SheetData& data);
-// The same, keeping only the template's own controls: any other control the
-// sheet held (a text box a file gave it), and any control text longer than a
-// cell holds, is left out and counted in `ignored`.
+// The same, keeping only the template's own controls where they could reach
+// the bill (the summary templates, the size-wise template and every output
+// sheet): any other control such a sheet held (a text box a file gave it),
+// and any control text longer than a cell holds, is left out and counted in
+// `ignored`. The main sheet and every other sheet keep the user's shapes.
 int AddTemplateObjects(std::string_view templateName, embedded::SheetData& data, size_t& ignored);
 
 // The template a sheet comes from: its recorded origin, else its own name.
 std::string_view TemplateOriginOf(std::string_view sheetName, const embedded::SheetData& data);
 
-// Gives every sheet of a read workbook the objects of its template, and
-// only those controls (counting what it leaves out in the image's
-// ignoredShapes), and records that origin on a template read without one.
+// Gives every sheet of a read workbook the objects of its template, and on
+// the sheets that could reach the bill only those controls (counting what it
+// leaves out in the image's ignoredShapes), and records that origin on a
+// template read without one.
 // A summary read without a print area (a hidden sheet is saved without one)
 // takes its template's.
 void RestoreTemplateObjects(embedded::WorkbookImage& image);

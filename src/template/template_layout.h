@@ -29,6 +29,9 @@ inline constexpr std::array<SheetSlot, 17> kDefaultSheets{{
 }};
 
 inline constexpr std::string_view kMainSheet = "Kalvo";
+// The size-wise list's template, and how every sheet the PDF prints begins.
+inline constexpr std::string_view kSizeTemplate = "Master3";
+inline constexpr std::string_view kOutputPrefix = "Out";
 
 // A run of columns, first to last.
 struct Span {

@@ -202,7 +202,7 @@ void BuildMaster3(embedded::EmbeddedWorksheet& sheet) {
     Apply(data, Area(2, 1, lastRow, 1), Look::Number);
     Apply(data, Area(2, 2, lastRow, 4), Look::Text);
     Apply(data, Area(2, 5, lastRow, 5), Look::Result);
-    data.SetTemplateOrigin("Master3");
+    data.SetTemplateOrigin(std::string(kSizeTemplate));
 }
 
 void BuildMainSheet(embedded::EmbeddedWorksheet& sheet) {

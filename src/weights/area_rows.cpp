@@ -19,13 +19,16 @@ namespace kalvo {
 
 namespace {
 
+// The tables the area-unit rows bind.
+using AreaRow = TableRow<schema::TableSet{lngIdxGra, lngIdxChePla}>;
+
 void TellNotLoaded(Library& lib) {
     rt::Variant prompt(texts::kFormNotLoaded);
     rt::Variant style = lib.state.varMsgCrit;
     rt::Step([&] { ShowMessage(lib, nullptr, prompt, style); });
 }
 
-void BlankRow(const RowControls& c, AreaRowMemory& m, size_t r) {
+void BlankRow(const AreaRow& c, AreaRowMemory& m, size_t r) {
     c.Empty();
     m.key[r].clear();
     m.uniWei[r] = m.len[r] = m.wid[r] = m.are[r] = m.num[r] = m.ext[r] = m.wei[r] = 0.0;
@@ -44,7 +47,7 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
         return screen.LeaveOff();
     }
     if (!InRowSlots(row)) return screen.LeaveOff();
-    const RowControls c(*loaded, table.Stem(), table.fields, row);
+    const AreaRow c(*loaded, table.table, table.fields, row);
     if (!c.Complete()) return screen.LeaveOff();
     AreaRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
@@ -66,8 +69,8 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
         LookupUnitWeightInColumn(lib, m.key[r], std::string(table.items->sheet), table.items->column, unitWeight);
     });
     WriteNumber(c["UniWei"], unitWeight);
-    WriteNumber(c["Len"], m.len[r]);
-    WriteNumber(c["Wid"], m.wid[r]);
+    c.WriteNumber("Len", m.len[r]);
+    c.WriteNumber("Wid", m.wid[r]);
     const double area = m.len[r] * m.wid[r];
     // An area or weight that overflowed leaves its box empty, so no old
     // figure stays shown and counted.
@@ -76,9 +79,11 @@ void RecalcAreaRow(Library& lib, host::Form& form, const AreaTable& table, int16
     } else {
         rt::Step([&] { c["Are"].SetValue(std::string()); });
     }
-    WriteNumber(c["Num"], m.num[r]);
-    WriteNumber(c["Ext"], m.ext[r]);
-    const double weight = unitWeight * m.len[r] * m.wid[r] * m.num[r] * (1.0 + m.ext[r] / 100.0);
+    c.WriteNumber("Num", m.num[r]);
+    c.WriteNumber("Ext", m.ext[r]);
+    const double weight = RowHoldsCommaText(*loaded, table.table, row)
+                              ? kNoWeight
+                              : unitWeight * m.len[r] * m.wid[r] * m.num[r] * (1.0 + m.ext[r] / 100.0);
     m.uniWei[r] = unitWeight;
     m.are[r] = std::isfinite(area) ? area : 0.0;
     if (std::isfinite(area)) {

@@ -9,6 +9,7 @@
 #include "base/screen_updating.h"
 #include "catalogue/lookup.h"
 #include "runtime/convert.h"
+#include "runtime/error.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
 #include "weights/weight_support.h"
@@ -17,10 +18,17 @@ namespace kalvo {
 
 namespace {
 
+// The tables the bolt rows bind.
+using BoltRow = TableRow<schema::TableSet{lngIdxAncBol, lngIdxConBol}>;
+
+// A diameter with a decimal comma is no diameter but does not blank the row.
+// The test's conversion fails as a step does: an overflowing diameter counts
+// as blank, and no error leaves the routine.
 bool IsBlankBolt(const BoltTable& table, const std::string& diameter) {
     const std::string trimmed = rt::Trim(diameter);
     if (trimmed.empty()) return true;
-    return table.blankOnZeroValue ? rt::Val(diameter) == 0.0 : trimmed == "0";
+    if (!table.blankOnZeroValue) return trimmed == "0";
+    return rt::TestOrMet([&] { return !rt::IsNumberButForComma(trimmed) && rt::Val(diameter) == 0.0; });
 }
 
 }  // namespace
@@ -39,7 +47,7 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.Form()); });
     if (loaded == nullptr || !InRowSlots(row)) return screen.LeaveOff();
-    const RowControls c(*loaded, table.Stem(), table.fields, row);
+    const BoltRow c(*loaded, table.table, table.fields, row);
     if (!c.Complete()) return screen.LeaveOff();
     BoltRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
@@ -61,9 +69,10 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
         LookupUnitWeightInColumn(lib, m.dia[r], std::string(table.items->sheet), table.items->column, unitWeight);
     });
     rt::Step([&] { c["UniWei"].SetValue(unitWeight); });
-    rt::Step([&] { c["Num"].SetValue(m.num[r]); });
+    c.WriteNumber("Num", m.num[r]);
     m.uniWei[r] = unitWeight;
-    m.wei[r] = ShowPlateRowWeight(c["Wei"], unitWeight * m.num[r]);
+    const bool noNumber = RowHoldsCommaText(*loaded, table.table, row);
+    m.wei[r] = ShowPlateRowWeight(c["Wei"], noNumber ? kNoWeight : unitWeight * m.num[r]);
     rt::Step([&] { c["Wei"].SetEnabled(false); });
 }
 

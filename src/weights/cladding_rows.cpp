@@ -21,6 +21,12 @@ namespace kalvo {
 
 namespace {
 
+// The tables the catalogue rows bind; a field some of them lack is looked
+// up and skipped.
+using CatalogueRow = TableRow<schema::TableSet{
+    lngIdxPur, lngIdxGir, lngIdxEavStr, lngIdxTriEavGut, lngIdxTriValGut, lngIdxTriEavTri, lngIdxTriRakTri,
+    lngIdxTriRidCap, lngIdxTriPeaPan, lngIdxTriMasTri, lngIdxTriDow, lngIdxSheRoo, lngIdxSheSid, lngIdxDecShe}>;
+
 CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, const host::Form& calledFor, int16_t row) {
     CladdingMemory* memory = MemoryOf(lib, calledFor, table.Form());
     const int32_t slot = table.Slot();
@@ -30,14 +36,14 @@ CatalogueRowValues* RowMemory(Library& lib, const CatalogueRowTable& table, cons
 }
 
 // The number a field writes back; nullptr for a field that is no number.
-const double* NumberOf(const CatalogueRowValues& v, schema::FieldName field) {
-    if (field == schema::FieldName("UniWei")) return &v.uniWei;
-    if (field == schema::FieldName("Len")) return &v.len;
-    if (field == schema::FieldName("Wid")) return &v.wid;
-    if (field == schema::FieldName("Are")) return &v.are;
-    if (field == schema::FieldName("Num")) return &v.num;
-    if (field == schema::FieldName("Bay")) return &v.bay;
-    if (field == schema::FieldName("Ext")) return &v.ext;
+const double* NumberOf(const CatalogueRowValues& v, CatalogueRow::OptionalField field) {
+    if (field == "UniWei") return &v.uniWei;
+    if (field == "Len") return &v.len;
+    if (field == "Wid") return &v.wid;
+    if (field == "Are") return &v.are;
+    if (field == "Num") return &v.num;
+    if (field == "Bay") return &v.bay;
+    if (field == "Ext") return &v.ext;
     return nullptr;
 }
 
@@ -63,13 +69,13 @@ void ReportFormNotLoaded(Library& lib, host::Form& calledFor) {
 }
 
 // The fields the schema lists for writing back, in its order.
-void WriteBacks(const RowControls& controls, TableIndex table, const CatalogueRowValues& v) {
+void WriteBacks(const CatalogueRow& controls, TableIndex table, const CatalogueRowValues& v) {
     for (const std::string_view name : schema::WriteBackOrder(table)) {
-        const auto field = schema::FieldName::FromSchema(name);
-        if (field == schema::FieldName("Mod")) {
+        const auto field = CatalogueRow::OptionalField::FromSchema(name);
+        if (field == "Mod") {
             controls.Write(field, v.mode);
         } else if (const double* number = NumberOf(v, field)) {
-            controls.Write(field, *number);
+            controls.WriteNumber(field, *number);
         }
     }
 }
@@ -114,7 +120,7 @@ void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form
     }
     CatalogueRowValues* memory = RowMemory(lib, table, calledFor, row);
     if (memory == nullptr || !RowInTable(table.table, row)) return screen.LeaveOff();
-    const RowControls controls(*form, table.Stem(), table.fields, row);
+    const CatalogueRow controls(*form, table.table, table.fields, row);
     if (!controls.Complete()) return screen.LeaveOff();
 
     CatalogueRowValues& v = *memory;
@@ -135,7 +141,8 @@ void RecalcCatalogueRow(Library& lib, const CatalogueRowTable& table, host::Form
     v.uniWei = unitWeight;
     v.are = v.len * v.wid;
     WriteBacks(controls, table.table, v);
-    const double weight = RowWeight(table.formula, v, unitWeight, v.are);
+    const double weight =
+        RowHoldsCommaText(*form, table.table, row) ? kNoWeight : RowWeight(table.formula, v, unitWeight, v.are);
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
 }
 
@@ -148,7 +155,7 @@ void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16
     CladdingMemory* memory = form != nullptr ? MemoryOf(lib, calledFor, "fmSagRod") : nullptr;
     if (memory == nullptr || !RowInTable(lngIdxSagRod, row) || static_cast<size_t>(row) >= memory->sagRod.size())
         return screen.LeaveOff();
-    const RowControls controls(*form, "SagRod", fields, row);
+    const RowOf<lngIdxSagRod> controls(*form, lngIdxSagRod, fields, row);
     if (!controls.Complete()) return screen.LeaveOff();
 
     SagRodRowValues& v = memory->sagRod[static_cast<size_t>(row)];
@@ -159,18 +166,20 @@ void WeighSagRodRow(Library& lib, host::Form& calledFor, RowFields fields, int16
         controls.Disable("Wei");
         return screen.LeaveOff();
     }
-    rt::Step([&] { v.dia = rt::Val(key.Text()); });
+    if (!HoldsCommaText(key)) rt::Step([&] { v.dia = rt::Val(key.Text()); });
     rt::Step([&] {
         int16_t rowArg = row;
         ReadSagRodRow(lib, rowArg, v.dia, v.len, v.linPerBay, v.bay, v.perLin, v.wei, v.sst);
     });
-    controls.Write("Dia", v.dia);
-    controls.Write("Len", v.len);
-    controls.Write("LinPerBay", v.linPerBay);
-    controls.Write("Bay", v.bay);
-    controls.Write("PerLin", v.perLin);
+    controls.WriteNumber("Dia", v.dia);
+    controls.WriteNumber("Len", v.len);
+    controls.WriteNumber("LinPerBay", v.linPerBay);
+    controls.WriteNumber("Bay", v.bay);
+    controls.WriteNumber("PerLin", v.perLin);
     const double area = (pi * (v.dia * v.dia)) / 4.0;
-    const double weight = ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
+    const double weight = RowHoldsCommaText(*form, lngIdxSagRod, row)
+                              ? kNoWeight
+                              : ((((kSteelDensity * (area / 1000000.0)) * v.len) * v.perLin) * v.linPerBay) * v.bay;
     v.wei = ShowRowWeight(*controls.Get("Wei"), weight);
 }
 

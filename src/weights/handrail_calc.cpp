@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
+#include "weights/row_controls.h"
 #include "weights/weight_support.h"
 
 namespace kalvo {
@@ -36,18 +37,21 @@ void LookupPipes(Library& lib) {
     if (!s.strHanRaiPSec.empty()) LookupRolledUnitWeight(lib, catalogue, s.strHanRaiPSec, "WeiCHS", s.dblHanRaiPUniWei);
 }
 
+using S = ProgramState;
+
+// The common boxes the weight reads as numbers, and the numbers used.
+constexpr std::pair<const char*, double S::*> kCommonBoxes[] = {
+    {"txtHanRaiHUniWei", &S::dblHanRaiHUniWei}, {"txtHanRaiPUniWei", &S::dblHanRaiPUniWei},
+    {"txtHanRaiHei", &S::dblHanRaiHei},         {"txtHanRaiVerSid", &S::dblHanRaiVerSid},
+    {"txtHanRaiTPWid", &S::dblHanRaiTPWid},     {"txtHanRaiTPThi", &S::dblHanRaiTPThi},
+    {"txtHanRaiEndDisL", &S::dblHanRaiEndDisL}, {"txtHanRaiMidDis", &S::dblHanRaiMidDis},
+    {"txtHanRaiCleGap", &S::dblHanRaiCleGap},
+};
+
 // The common boxes shown as the numbers used. The right end distance keeps
 // what the user entered: the weight takes the left distance at both ends.
 void WriteCommonBoxes(Library& lib, host::Form& form) {
-    const ProgramState& s = lib.state;
-    const std::pair<const char*, double> boxes[] = {
-        {"txtHanRaiHUniWei", s.dblHanRaiHUniWei}, {"txtHanRaiPUniWei", s.dblHanRaiPUniWei},
-        {"txtHanRaiHei", s.dblHanRaiHei},         {"txtHanRaiVerSid", s.dblHanRaiVerSid},
-        {"txtHanRaiTPWid", s.dblHanRaiTPWid},     {"txtHanRaiTPThi", s.dblHanRaiTPThi},
-        {"txtHanRaiEndDisL", s.dblHanRaiEndDisL}, {"txtHanRaiMidDis", s.dblHanRaiMidDis},
-        {"txtHanRaiCleGap", s.dblHanRaiCleGap},
-    };
-    for (const auto& [name, number] : boxes) WriteBackNumber(form.Controls(name), number);
+    for (const auto& [name, number] : kCommonBoxes) WriteBackNumber(form.Controls(name), lib.state.*number);
 }
 
 // Rails, posts, toe plate and bases of one segment.
@@ -74,19 +78,20 @@ void CalculateRow(Library& lib, host::Form& form, int16_t row) {
     WriteCommonBoxes(lib, form);
     ReadHandrailRow(lib, row, s.arrDblHanRaiLen[row], s.arrStrHanRaiBT[row], s.arrDblHanRaiExt[row],
                     s.arrDblHanRaiWei[row], s.arrIntHanRaiSST[row]);
-    const std::string suffix = std::to_string(row);
+    const RowOf<lngIdxHanRai> boxes(form, lngIdxHanRai, kSchemaRowFields<lngIdxHanRai>, row);
     const double length = s.arrDblHanRaiLen[row];
     const double extra = s.arrDblHanRaiExt[row];
     std::string baseType = s.arrStrHanRaiBT[row];
-    WriteBackNumber(form.Controls("txtHanRaiLen" + suffix), length);
-    form.Controls("cmbHanRaiBT" + suffix).SetValue(baseType);
-    WriteBackNumber(form.Controls("txtHanRaiExt" + suffix), extra);
-    host::Control& weightBox = form.Controls("txtHanRaiWei" + suffix);
+    WriteBackNumber(boxes["Len"], length);
+    boxes["BT"].SetValue(baseType);
+    WriteBackNumber(boxes["Ext"], extra);
+    host::Control& weightBox = boxes["Wei"];
     weightBox.SetValue(std::string());
     if (baseType.empty() || s.strHanRaiHSec.empty() || s.strHanRaiPSec.empty() || s.dblHanRaiHUniWei == 0.0 ||
         s.dblHanRaiPUniWei == 0.0 || length == 0.0) {
         return;
     }
+    if (RowHoldsCommaText(form, lngIdxHanRai, row) || AnyHoldsCommaText(form, kCommonBoxes)) return;
     const double segment = SegmentWeight(lib, baseType);
     const double segmentLength =
         s.dblHanRaiEndDisL + s.dblHanRaiMidDis + s.dblHanRaiEndDisL + (s.dblHanRaiCleGap + 48.0);

@@ -12,11 +12,14 @@
 #include "runtime/error.h"
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
+#include "weights/row_controls.h"
 #include "weights/weight_support.h"
 
 namespace kalvo {
 
 namespace {
+
+using LadderRow = RowOf<lngIdxCagLad>;
 
 using S = ProgramState;
 using Target = std::variant<double S::*, bool S::*, std::string S::*>;
@@ -134,21 +137,24 @@ void RecalcCagedLadderRow(Library& lib, int16_t& row) {
     const double stringerUnitWeight = StringerUnitWeight(lib);
     rt::Step([&] { WriteNumberOrBlank(form->Controls("txtStringerSecUniWei"), stringerUnitWeight); });
 
-    const std::string suffix = std::to_string(row);
-    const std::pair<const char*, PublicArray<double>*> inputs[] = {{"txtCagLadHei", &s.arrDblCagLadHei},
-                                                                   {"txtCagLadNum", &s.arrDblCagLadNum},
-                                                                   {"txtCagLadExt", &s.arrDblCagLadExt}};
-    for (const auto& [name, array] : inputs) {
-        rt::Step([&] { (*array)[row] = rt::Val(form->Controls(name + suffix).Value()); });
+    const LadderRow boxes(*form, lngIdxCagLad, kSchemaRowFields<lngIdxCagLad>, row);
+    const struct {
+        LadderRow::Field field;
+        PublicArray<double>* array;
+    } inputs[] = {{"Hei", &s.arrDblCagLadHei}, {"Num", &s.arrDblCagLadNum}, {"Ext", &s.arrDblCagLadExt}};
+    for (const auto& [field, array] : inputs) {
+        rt::Step([&] { (*array)[row] = rt::Val(boxes[field].Value()); });
     }
-    double weight = 0.0;
-    rt::Step([&] {
-        const double height = s.arrDblCagLadHei[row];
-        weight = Finite(LadderWeight(lib, height, stringerUnitWeight) * s.arrDblCagLadNum[row] *
-                        (1.0 + s.arrDblCagLadExt[row] / 100.0));
-    });
+    double weight = kNoWeight;
+    const bool noNumber = RowHoldsCommaText(*form, lngIdxCagLad, row) || AnyHoldsCommaText(*form, kCommonInputs);
+    if (!noNumber)
+        rt::Step([&] {
+            const double height = s.arrDblCagLadHei[row];
+            weight = Finite(LadderWeight(lib, height, stringerUnitWeight) * s.arrDblCagLadNum[row] *
+                            (1.0 + s.arrDblCagLadExt[row] / 100.0));
+        });
     host::Control* weightBox = nullptr;
-    rt::Step([&] { weightBox = &form->Controls("txtCagLadWei" + suffix); });
+    rt::Step([&] { weightBox = &boxes["Wei"]; });
     if (weightBox != nullptr) {
         rt::Step([&] { ShowWeight(*weightBox, weight); });
         rt::Step([&] { s.arrDblCagLadWei[row] = rt::Val(weightBox->Value()); });

@@ -41,6 +41,8 @@ CircularRodState::CircularRodState() {
 
 namespace {
 
+using RodRow = RowOf<lngIdxCirSecRod>;
+
 template <class State, OwnTableArrays State::*Table>
 RolledArrays InstanceArrays(Library& lib, host::Form& form) {
     return (StateOf<State>(lib, form).*Table).View();
@@ -74,7 +76,7 @@ void With(host::Control* box, auto&& action) {
     if (box != nullptr) rt::Step([&] { action(*box); });
 }
 
-void BlankRodRow(const RowControls& boxes, CircularRodState& a, int16_t row) {
+void BlankRodRow(const RodRow& boxes, CircularRodState& a, int16_t row) {
     boxes.Empty();
     for (PublicArray<double>* array :
          {&a.arrDblCirSecRodDia, &a.arrDblCirSecRodLen, &a.arrDblCirSecRodNum, &a.arrDblCirSecRodWei}) {
@@ -114,20 +116,23 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
     }
     // A box the form lacks is null and everything that depends on it is
     // skipped (never another row's box).
-    const RowControls boxes(*loaded, schema::SchemaOf(lngIdxCirSecRod).stem, kSchemaRowFields<lngIdxCirSecRod>, row);
+    const RodRow boxes(*loaded, lngIdxCirSecRod, kSchemaRowFields<lngIdxCirSecRod>, row);
     host::Control* const dia = boxes.Get("Dia");
     if (dia == nullptr) {
         return;
     }
     CircularRodState& a = StateOf<CircularRodState>(lib, form);
 
-    std::string diameter;
-    rt::Step([&] { diameter = dia->Text(); });
-    if (rt::Trim(diameter).empty() || rt::Val(diameter) == 0.0) {
+    // The blank test's conversion fails as a step does: an overflowing
+    // diameter blanks the row, and no error leaves the routine.
+    if (BlankByLeadingNumber(*dia)) {
         BlankRodRow(boxes, a, row);
         return;
     }
-    rt::Step([&] { a.arrDblCirSecRodDia[row] = rt::Val(diameter); });
+    // A diameter with a decimal comma is no diameter: the row keeps its last
+    // numbers and shows no weight.
+    const bool noNumber = RowHoldsCommaText(*loaded, lngIdxCirSecRod, row);
+    if (!HoldsCommaText(*dia)) rt::Step([&] { a.arrDblCirSecRodDia[row] = rt::Val(dia->Text()); });
     rt::Step([&] {
         ReadCircularRodRow(lib, row, a.arrDblCirSecRodDia[row], a.arrDblCirSecRodLen[row], a.arrDblCirSecRodNum[row],
                            a.arrDblCirSecRodWei[row], a.arrIntCirSecRodSST[row]);
@@ -146,7 +151,7 @@ void RecalcCircularRodRow(Library& lib, host::Form& form, int16_t& row) {
         weight = kSteelDensity * area * a.arrDblCirSecRodLen[row] * a.arrDblCirSecRodNum[row] / kSquareMillimetres;
     });
     host::Control* const wei = boxes.Get("Wei");
-    With(wei, [&](host::Control& b) { ShowWeight(b, weight, ZeroWeight::Shown); });
+    With(wei, [&](host::Control& b) { ShowWeight(b, noNumber ? kNoWeight : weight, ZeroWeight::Shown); });
     With(wei, [&](host::Control& b) { a.arrDblCirSecRodWei[row] = rt::Val(b.Value()); });
     boxes.Disable("Wei");
 }

@@ -19,6 +19,9 @@ namespace kalvo {
 
 namespace {
 
+// The tables the plate rows bind.
+using PlateRow = TableRow<schema::TableSet{lngIdxBasPla, lngIdxConPla}>;
+
 constexpr std::string_view kClosedBox = "-";
 
 enum class Shape { Rectangle, Circle, Other, None };
@@ -49,7 +52,7 @@ void OpenOrClose(host::Control& box, bool open) {
     rt::Step([&] { box.SetEnabled(open); });
 }
 
-void ApplyShapeBoxes(const RowControls& c, const ShapeBoxes& boxes) {
+void ApplyShapeBoxes(const PlateRow& c, const ShapeBoxes& boxes) {
     OpenOrClose(c["Wid"], boxes.width);
     OpenOrClose(c["Len"], boxes.length);
     OpenOrClose(c["Dia"], boxes.diameter);
@@ -64,14 +67,14 @@ void WriteClosed(host::Control& box) {
 
 // Writes the shape's dimension boxes and its area; false when the area
 // cannot be formed (an overflow), the area box then left empty.
-bool WriteShapeArea(const RowControls& c, const PlateRowMemory& m, size_t r, double pi) {
+bool WriteShapeArea(const PlateRow& c, const PlateRowMemory& m, size_t r, double pi) {
     const Shape shape = ShapeOf(m.sha[r]);
     if (shape == Shape::None) return true;
     double area = 0.0;
     bool formed = true;
     if (shape == Shape::Rectangle) {
-        WriteNumber(c["Wid"], m.wid[r]);
-        WriteNumber(c["Len"], m.len[r]);
+        c.WriteNumber("Wid", m.wid[r]);
+        c.WriteNumber("Len", m.len[r]);
         WriteClosed(c["Dia"]);
         area = m.wid[r] * m.len[r];
         formed = std::isfinite(area);
@@ -79,7 +82,7 @@ bool WriteShapeArea(const RowControls& c, const PlateRowMemory& m, size_t r, dou
         WriteClosed(c["Wid"]);
         WriteClosed(c["Len"]);
         if (shape == Shape::Circle) {
-            WriteNumber(c["Dia"], m.dia[r]);
+            c.WriteNumber("Dia", m.dia[r]);
             formed = rt::Step([&] { area = rt::wsf::Ceiling(pi * (m.dia[r] * m.dia[r]) / 4.0, 0.001); }) &&
                      std::isfinite(area);
         } else {
@@ -91,7 +94,7 @@ bool WriteShapeArea(const RowControls& c, const PlateRowMemory& m, size_t r, dou
         rt::Step([&] { c["Are"].SetValue(std::string()); });
         return false;
     }
-    WriteNumber(c["Are"], area);
+    c.WriteNumber("Are", area);
     return true;
 }
 
@@ -104,7 +107,7 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
         form = table.baseSlotAndOpenArea ? GetFormInstance(lib, table.Form()) : FindLoadedForm(lib, table.Form());
     });
     if (form == nullptr || !InRowSlots(row)) return;
-    const RowControls c(*form, table.Stem(), table.fields, row);
+    const PlateRow c(*form, table.table, table.fields, row);
     if (!c.Complete()) return;
 
     std::string text;
@@ -123,8 +126,7 @@ void ApplyPlateShape(Library& lib, const PlateTable& table, int16_t row) {
     case Shape::Other: ApplyShapeBoxes(c, kOtherBoxes); break;
     case Shape::None: break;
     }
-    for (const schema::FieldName field :
-         {schema::FieldName("Num"), schema::FieldName("Ext"), schema::FieldName("Wei")}) {
+    for (const PlateRow::Field field : {PlateRow::Field("Num"), PlateRow::Field("Ext"), PlateRow::Field("Wei")}) {
         WriteNumber(c[field], 0.0);
     }
 }
@@ -135,7 +137,7 @@ void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int
     host::Form* loaded = nullptr;
     rt::Step([&] { loaded = FindLoadedForm(lib, table.Form()); });
     if (loaded == nullptr || !InRowSlots(row)) return;
-    const RowControls c(*loaded, table.Stem(), table.fields, row);
+    const PlateRow c(*loaded, table.table, table.fields, row);
     if (!c.Complete()) return;
     PlateRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
@@ -145,16 +147,18 @@ void RecalcPlateRow(Library& lib, host::Form& form, const PlateTable& table, int
                      m.wei[r], m.sst[r]);
     });
 
-    WriteNumber(c["Thi"], m.thi[r]);
+    c.WriteNumber("Thi", m.thi[r]);
     const bool areaFormed = WriteShapeArea(c, m, r, pi);
-    WriteNumber(c["Num"], m.num[r]);
-    WriteNumber(c["Ext"], m.ext[r]);
+    c.WriteNumber("Num", m.num[r]);
+    c.WriteNumber("Ext", m.ext[r]);
     // The weight uses the area as the box shows it; a box without a number
     // weighs nothing (never an area left over from another row).
     double area = 0.0;
     rt::Step([&] { area = rt::CDbl(c["Are"].Value()); });
     if (areaFormed) {
-        const double weight = m.thi[r] / 1000.0 * kSteelDensity * area * m.num[r] * (1.0 + m.ext[r] / 100.0);
+        const double weight = RowHoldsCommaText(*loaded, table.table, row)
+                                  ? kNoWeight
+                                  : m.thi[r] / 1000.0 * kSteelDensity * area * m.num[r] * (1.0 + m.ext[r] / 100.0);
         ShowPlateRowWeight(c["Wei"], weight);
         if (!std::isfinite(weight)) m.wei[r] = 0.0;
     } else {

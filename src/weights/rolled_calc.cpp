@@ -17,6 +17,12 @@ namespace kalvo {
 
 namespace {
 
+// The tables the rolled rows bind; a field some of them lack is looked up
+// and skipped.
+using RolledRow =
+    TableRow<schema::TableSet{lngIdxIRol, lngIdxTee, lngIdxAngEquAngHR, lngIdxAngUneAngHR, lngIdxAngEquAngCF,
+                              lngIdxCSecChaHR, lngIdxCSecChaCF, lngIdxTubSecSHS, lngIdxTubSecRHS, lngIdxCirSecCHS}>;
+
 // The row's fields with their kinds, in the order its schema blanks them.
 std::vector<RowField> ClearFields(TableIndex index) {
     const schema::MemberSchema& table = schema::SchemaOf(index);
@@ -31,7 +37,7 @@ std::vector<RowField> ClearFields(TableIndex index) {
 
 // Runs write on the field's box when the form has it.
 template <class F>
-void With(const RowControls& boxes, schema::FieldName field, F&& write) {
+void With(const RolledRow& boxes, RolledRow::OptionalField field, F&& write) {
     if (host::Control* box = boxes.Get(field)) rt::Step([&] { write(*box); });
 }
 
@@ -45,7 +51,7 @@ T Stored(PublicArray<T>* array, int16_t row) {
     return array != nullptr ? (*array)[row] : T{};
 }
 
-void BlankRow(const RowControls& boxes, const RolledArrays& arrays, int16_t row) {
+void BlankRow(const RolledRow& boxes, const RolledArrays& arrays, int16_t row) {
     boxes.Empty();
     Store(arrays.sec, row, std::string());
     Store(arrays.typ, row, std::string());
@@ -70,9 +76,9 @@ double RowWeight(const RolledTable& table, const RolledArrays& arrays, int16_t r
     return 0.0;
 }
 
-void StoreInputs(const RowControls& boxes, const RolledArrays& arrays, int16_t row, const std::string& section) {
+void StoreInputs(const RolledRow& boxes, const RolledArrays& arrays, int16_t row, const std::string& section) {
     Store(arrays.sec, row, section);
-    const auto numeric = [&](schema::FieldName field, PublicArray<double>* array) {
+    const auto numeric = [&](RolledRow::OptionalField field, PublicArray<double>* array) {
         host::Control* box = boxes.Get(field);
         if (box != nullptr && array != nullptr) rt::Step([&] { (*array)[row] = rt::Val(box->Value()); });
     };
@@ -100,7 +106,7 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
     }
     const RolledArrays arrays = table.arrays(lib, own != nullptr ? *own : *form);
     const std::vector<RowField> fields = ClearFields(table.table);
-    const RowControls boxes(*form, table.Stem(), fields, row);
+    const RolledRow boxes(*form, table.table, fields, row);
 
     std::string section;
     if (host::Control* box = boxes.Get("Sec")) rt::Step([&] { section = rt::Trim(box->Text()); });
@@ -122,8 +128,9 @@ void RecalcRolledRow(Library& lib, const RolledTable& table, int16_t row, host::
     With(boxes, "UniWei", [&](host::Control& box) { WriteNumberOrBlank(box, unitWeight); });
     Store(arrays.uniWei, row, unitWeight);
 
-    double weight = 0.0;
-    rt::Step([&] { weight = RowWeight(table, arrays, row, unitWeight); });
+    double weight = kNoWeight;
+    if (!RowHoldsCommaText(*form, table.table, row))
+        rt::Step([&] { weight = RowWeight(table, arrays, row, unitWeight); });
     With(boxes, "Wei", [&](host::Control& box) { ShowWeight(box, weight); });
     if (host::Control* box = boxes.Get("Wei"); box != nullptr && arrays.wei != nullptr) {
         rt::Step([&] { (*arrays.wei)[row] = rt::Val(box->Value()); });

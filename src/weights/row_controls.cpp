@@ -1,6 +1,5 @@
 #include "weights/row_controls.h"
 
-#include <cassert>
 #include <string>
 
 #include "host/form_design.h"
@@ -8,6 +7,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "weights/weight_support.h"
 
 namespace kalvo {
 
@@ -24,16 +24,16 @@ RowControls::RowControls(host::Form& form, std::string_view stem, RowFields fiel
     }
 }
 
-host::Control* RowControls::Get(schema::FieldName field) const {
+host::Control* RowControls::Find(std::string_view field) const {
     for (const auto& [name, control] : controls_) {
-        if (name == field.view()) return control;
+        if (name == field) return control;
     }
     return nullptr;
 }
 
-host::Control& RowControls::operator[](schema::FieldName field) const {
-    host::Control* control = Get(field);
-    assert(control != nullptr);
+host::Control& RowControls::At(std::string_view field) const {
+    host::Control* control = Find(field);
+    if (control == nullptr) throw rt::Error(rt::errSubscript);
     return *control;
 }
 
@@ -44,19 +44,57 @@ void RowControls::Empty() const {
     }
 }
 
-void RowControls::Write(schema::FieldName field, const rt::Variant& value) const {
-    if (host::Control* control = Get(field)) rt::Step([&] { control->SetValue(value); });
+void RowControls::WriteTo(std::string_view field, const rt::Variant& value) const {
+    if (host::Control* control = Find(field)) rt::Step([&] { control->SetValue(value); });
 }
 
-void RowControls::Disable(schema::FieldName field) const {
-    if (host::Control* control = Get(field)) rt::Step([&] { control->SetEnabled(false); });
+void RowControls::WriteNumberTo(std::string_view field, double number) const {
+    host::Control* control = Find(field);
+    if (control != nullptr && !HoldsCommaText(*control)) rt::Step([&] { control->SetValue(number); });
+}
+
+void RowControls::DisableAt(std::string_view field) const {
+    if (host::Control* control = Find(field)) rt::Step([&] { control->SetEnabled(false); });
 }
 
 bool RowInTable(TableIndex table, int16_t row) { return row >= 1 && row <= RowCountOf(table); }
 
+namespace {
+
+bool IsWeightInput(const schema::SchemaField& field) {
+    using schema::FieldRole;
+    if (schema::Has(field.roles, FieldRole::Weight) || schema::Has(field.roles, FieldRole::UnitWeight) ||
+        schema::Has(field.roles, FieldRole::Sst)) {
+        return false;
+    }
+    switch (field.read) {
+    case schema::FieldRead::Number:
+    case schema::FieldRead::Integer:
+    case schema::FieldRead::Long:
+    case schema::FieldRead::NumberOrBlank:
+    case schema::FieldRead::LongOrBlank: return true;
+    case schema::FieldRead::Text: return schema::Has(field.roles, FieldRole::Key);
+    case schema::FieldRead::TextOrBlank:
+    case schema::FieldRead::None: break;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RowHoldsCommaText(host::Form& form, TableIndex table, int16_t row) {
+    const schema::MemberSchema& schema = schema::SchemaOf(table);
+    const std::string suffix = std::to_string(row);
+    for (const schema::SchemaField& field : schema.fields) {
+        if (IsWeightInput(field) && HoldsCommaText(form, schema::ControlStem(schema, field) + suffix)) return true;
+    }
+    return false;
+}
+
 bool BlankByLeadingNumber(const host::Control& key) {
     return rt::TestOrMet([&] {
         const std::string text = key.Text();
+        if (rt::IsNumberButForComma(text)) return false;
         const bool empty = rt::Trim(text).empty();
         const bool zero = rt::Val(text) == 0.0;
         return empty || zero;

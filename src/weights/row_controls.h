@@ -76,39 +76,84 @@ inline constexpr auto kSchemaRowFields = [] {
     return out;
 }();
 
+// The controls of one row. A row routine binds it as a TableRow, which
+// names fields only as its tables have them.
 class RowControls {
 public:
+    bool Complete() const { return complete_; }
+    // The row's controls in field order.
+    const std::vector<std::pair<std::string_view, host::Control*>>& All() const { return controls_; }
+    // Each control's Value becomes "", in field order, one skipped step each.
+    void Empty() const;
+
+protected:
     // Takes every field's control of the row; Complete() says whether all were found.
     RowControls(host::Form& form, std::string_view stem, RowFields fields, int16_t row);
 
-    bool Complete() const { return complete_; }
-    // Fields are named by schema::FieldName, so a name no table has does not
-    // compile. The control of a field; nullptr when this table has no such
-    // field or the form lacks its control.
-    host::Control* Get(schema::FieldName field) const;
-    // The control of a field the row is known to have (a complete row).
-    host::Control& operator[](schema::FieldName field) const;
-    // The row's controls in field order.
-    const std::vector<std::pair<std::string_view, host::Control*>>& All() const { return controls_; }
+    // The control of a field; nullptr when the row has no such field or the
+    // form lacks its control.
+    host::Control* Find(std::string_view field) const;
+    host::Control& At(std::string_view field) const;
+    void WriteTo(std::string_view field, const rt::Variant& value) const;
+    void DisableAt(std::string_view field) const;
 
-    // Each control's Value becomes "", in field order, one skipped step each.
-    void Empty() const;
-    // Sets the field's Value (the failing step skipped); nothing when absent.
-    void Write(schema::FieldName field, const rt::Variant& value) const;
-    // The weight box is disabled (the failing step skipped).
-    void Disable(schema::FieldName field) const;
+    // Writes the number used back into a number field the same way, but a
+    // box holding a text that is no number only because of a comma keeps it.
+    void WriteNumberTo(std::string_view field, double number) const;
+    bool complete_ = true;
 
 private:
     std::vector<std::pair<std::string_view, host::Control*>> controls_;
-    bool complete_ = true;
 };
+
+// A row of one of the tables Tables: its fields are named by
+// schema::FieldOf<Tables>, so a name the bound tables lack does not compile
+// ("Num" in a sag-rod row). A table outside the set binds incomplete.
+template <schema::TableSet Tables>
+class TableRow : public RowControls {
+public:
+    using Field = schema::FieldOf<Tables>;
+    using OptionalField = schema::OptionalFieldOf<Tables>;
+
+    // The controls of the table's row, by its schema's stem.
+    TableRow(host::Form& form, TableIndex table, RowFields fields, int16_t row)
+        : RowControls(form, schema::SchemaOf(table).stem, fields, row) {
+        if (!Tables.Holds(table)) complete_ = false;
+    }
+
+    // The control of a field; nullptr when the bound table has no such field
+    // or the form lacks its control.
+    host::Control* Get(OptionalField field) const { return Find(field.view()); }
+    // The control of a field; raises 9 when the form lacks it, as the
+    // form's own collection does.
+    host::Control& operator[](Field field) const { return At(field.view()); }
+    // Sets the field's Value (the failing step skipped); nothing when absent.
+    void Write(OptionalField field, const rt::Variant& value) const { WriteTo(field.view(), value); }
+    // Writes the number used back the same way, but a box holding a text
+    // that is no number only because of a comma keeps it.
+    void WriteNumber(OptionalField field, double number) const { WriteNumberTo(field.view(), number); }
+    // The box is disabled (the failing step skipped); nothing when absent.
+    void Disable(OptionalField field) const { DisableAt(field.view()); }
+};
+
+// A row of one table.
+template <TableIndex Index>
+using RowOf = TableRow<schema::TableSet{Index}>;
 
 // True when the row lies inside the table.
 bool RowInTable(TableIndex table, int16_t row);
 
-// The key test of the tapered and sag-rod rows: the trimmed text is empty or
-// its leading number is 0. A test that fails (an overflowing number) counts
-// as met, so the row is blanked.
+// True when one of the row's weight inputs holds a text that is no number
+// only because of a comma, so the row shows no weight: the fields its schema
+// reads as numbers (but the weight, unit weight and SST) and a catalogue key
+// read as text. The staircase's texts (its ID and lists) are names, not
+// numbers.
+bool RowHoldsCommaText(host::Form& form, TableIndex table, int16_t row);
+
+// The key test of the round-bar, tapered and sag-rod rows: the trimmed text
+// is empty or its leading number is 0, but a text that is no number only
+// because of a comma does not blank the row. A test that fails (an
+// overflowing number) counts as met, so the row is blanked.
 bool BlankByLeadingNumber(const host::Control& key);
 // The key test of the catalogue rows: the trimmed text is "" or "0".
 bool BlankByText(const host::Control& key);

@@ -13,6 +13,7 @@
 #include "runtime/strings.h"
 #include "weights/assembly_calc.h"
 #include "weights/components.h"
+#include "weights/row_controls.h"
 #include "weights/weight_support.h"
 
 namespace kalvo {
@@ -59,6 +60,13 @@ double SectionUnitWeight(Library& lib, host::Form& form, const Family (&families
     return unitWeight;
 }
 
+// The form-wide boxes read as numbers.
+constexpr std::pair<const char*, double S::*> kCommonNumbers[] = {
+    {"txtStringerSecUniWei", &S::dblStaCasStrUniWei}, {"txtBracingSecUniWei", &S::dblStaCasBraUniWei},
+    {"txtStaCasWidOve", &S::dblStaCasWidOve},         {"txtStaCasWidFli", &S::dblStaCasWidFli},
+    {"txtStaCasTreWid", &S::dblStaCasTreWid},         {"txtStaCasTreNsg", &S::dblStaCasTreNsg},
+    {"TxtStaCasFlaPlaWid", &S::dblStaCasFlaPlaWid},   {"TxtStaCasFlaPlaThi", &S::dblStaCasFlaPlaThi}};
+
 void ReadStaircaseInputs(Library& lib, host::Form& form) {
     S& s = lib.state;
     const std::pair<const char*, std::string S::*> texts[] = {
@@ -69,62 +77,67 @@ void ReadStaircaseInputs(Library& lib, host::Form& form) {
     const std::pair<const char*, bool S::*> options[] = {{"optBraYes", &S::blnStaCasBraYes},
                                                          {"optBraNo", &S::blnStaCasBraNo}};
     for (const auto& [name, member] : options) rt::Step([&] { s.*member = rt::CBool(form.Controls(name).Value()); });
-    const std::pair<const char*, double S::*> numbers[] = {
-        {"txtStringerSecUniWei", &S::dblStaCasStrUniWei}, {"txtBracingSecUniWei", &S::dblStaCasBraUniWei},
-        {"txtStaCasWidOve", &S::dblStaCasWidOve},         {"txtStaCasWidFli", &S::dblStaCasWidFli},
-        {"txtStaCasTreWid", &S::dblStaCasTreWid},         {"txtStaCasTreNsg", &S::dblStaCasTreNsg},
-        {"TxtStaCasFlaPlaWid", &S::dblStaCasFlaPlaWid},   {"TxtStaCasFlaPlaThi", &S::dblStaCasFlaPlaThi}};
-    for (const auto& [name, member] : numbers) rt::Step([&] { s.*member = rt::Val(form.Controls(name).Value()); });
+    for (const auto& [name, member] : kCommonNumbers)
+        rt::Step([&] { s.*member = rt::Val(form.Controls(name).Value()); });
     ReadStaircaseCommonInputs(lib, s.strStaCasStrProTyp, s.strStaCasStrPro, s.strStaCasStrSec, s.dblStaCasStrUniWei,
                               s.blnStaCasBraYes, s.blnStaCasBraNo, s.strStaCasBraProTyp, s.strStaCasBraPro,
                               s.strStaCasBraSec, s.dblStaCasBraUniWei, s.dblStaCasWidOve, s.dblStaCasWidFli,
                               s.dblStaCasTreWid, s.dblStaCasTreNsg, s.dblStaCasFlaPlaWid, s.dblStaCasFlaPlaThi);
 }
 
-constexpr const char* kRowBoxes[] = {"cmbStaCasID",     "cmbStaCasFliID",  "cmbStaCasFloTyp", "cmbStaCasGraSiz",
-                                     "cmbStaCasCheThi", "txtStaCasA",      "txtStaCasB",      "txtStaCasC",
-                                     "txtStaCasH",      "txtStaCasRisNum", "txtStaCasFliNum", "txtStaCasExt",
-                                     "txtStaCasWei",    "txtStaCasRem"};
+using FlightRow = RowOf<lngIdxStaCas>;
 
-void ClearRow(Library& lib, host::Form& form, int16_t row) {
+// A flight's boxes in the order Clear blanks them, each with the array it
+// is read into: a text, a number or a count. The weight and the remark are
+// cleared, not read; the reader fills them.
+struct FlightBox {
+    FlightRow::Field field;
+    PublicArray<std::string> S::*text = nullptr;
+    PublicArray<double> S::*number = nullptr;
+    PublicArray<int32_t> S::*count = nullptr;
+    bool read = true;
+};
+constexpr FlightBox kFlightBoxes[] = {{"ID", &S::arrStrStaCasID},
+                                      {"FliID", &S::arrStrStaCasFliID},
+                                      {"FloTyp", &S::arrStrStaCasFloTyp},
+                                      {"GraSiz", &S::arrStrStaCasGraSiz},
+                                      {"CheThi", &S::arrStrStaCasCheThi},
+                                      {"A", nullptr, &S::arrDblStaCasA},
+                                      {"B", nullptr, &S::arrDblStaCasB},
+                                      {"C", nullptr, &S::arrDblStaCasC},
+                                      {"H", nullptr, &S::arrDblStaCasH},
+                                      {"RisNum", nullptr, nullptr, &S::arrLngStaCasRisNum},
+                                      {"FliNum", nullptr, nullptr, &S::arrLngStaCasFliNum},
+                                      {"Ext", nullptr, &S::arrDblStaCasExt},
+                                      {"Wei", nullptr, &S::arrDblStaCasWei, nullptr, false},
+                                      {"Rem", &S::arrStrStaCasRem, nullptr, nullptr, false}};
+
+void ClearRow(Library& lib, const FlightRow& boxes, int16_t row) {
     S& s = lib.state;
-    const std::string suffix = std::to_string(row);
-    for (const char* name : kRowBoxes) rt::Step([&] { form.Controls(name + suffix).SetValue(std::string()); });
-    for (PublicArray<std::string>* a : {&s.arrStrStaCasID, &s.arrStrStaCasFliID, &s.arrStrStaCasFloTyp,
-                                        &s.arrStrStaCasGraSiz, &s.arrStrStaCasCheThi, &s.arrStrStaCasRem}) {
-        rt::Step([&] { (*a)[row] = std::string(); });
+    for (const FlightBox& box : kFlightBoxes) boxes.Write(box.field, std::string());
+    for (const FlightBox& box : kFlightBoxes) {
+        rt::Step([&] {
+            if (box.text != nullptr) (s.*box.text)[row] = std::string();
+            if (box.number != nullptr) (s.*box.number)[row] = 0.0;
+            if (box.count != nullptr) (s.*box.count)[row] = 0;
+        });
     }
-    for (PublicArray<double>* a : {&s.arrDblStaCasA, &s.arrDblStaCasB, &s.arrDblStaCasC, &s.arrDblStaCasH,
-                                   &s.arrDblStaCasExt, &s.arrDblStaCasWei}) {
-        rt::Step([&] { (*a)[row] = 0.0; });
-    }
-    for (PublicArray<int32_t>* a : {&s.arrLngStaCasRisNum, &s.arrLngStaCasFliNum, &s.arrLngStaCasSST}) {
-        rt::Step([&] { (*a)[row] = 0; });
-    }
-    rt::Step([&] { form.Controls("txtStaCasWei" + suffix).SetEnabled(false); });
+    rt::Step([&] { s.arrLngStaCasSST[row] = 0; });
+    boxes.Disable("Wei");
 }
 
 // The row into its array elements: numbers by their numeric value first,
 // then the reader, whose results overwrite where its conversions succeed.
-void ReadRow(Library& lib, host::Form& form, int16_t row) {
+void ReadRow(Library& lib, const FlightRow& boxes, int16_t row) {
     S& s = lib.state;
-    const std::string suffix = std::to_string(row);
-    const std::pair<const char*, PublicArray<std::string>*> texts[] = {{"cmbStaCasID", &s.arrStrStaCasID},
-                                                                       {"cmbStaCasFliID", &s.arrStrStaCasFliID},
-                                                                       {"cmbStaCasFloTyp", &s.arrStrStaCasFloTyp},
-                                                                       {"cmbStaCasGraSiz", &s.arrStrStaCasGraSiz},
-                                                                       {"cmbStaCasCheThi", &s.arrStrStaCasCheThi}};
-    for (const auto& [name, a] : texts) rt::Step([&] { (*a)[row] = rt::CStr(form.Controls(name + suffix).Value()); });
-    const std::pair<const char*, PublicArray<double>*> numbers[] = {{"txtStaCasA", &s.arrDblStaCasA},
-                                                                    {"txtStaCasB", &s.arrDblStaCasB},
-                                                                    {"txtStaCasC", &s.arrDblStaCasC},
-                                                                    {"txtStaCasH", &s.arrDblStaCasH},
-                                                                    {"txtStaCasExt", &s.arrDblStaCasExt}};
-    for (const auto& [name, a] : numbers) rt::Step([&] { (*a)[row] = rt::Val(form.Controls(name + suffix).Value()); });
-    const std::pair<const char*, PublicArray<int32_t>*> counts[] = {{"txtStaCasRisNum", &s.arrLngStaCasRisNum},
-                                                                    {"txtStaCasFliNum", &s.arrLngStaCasFliNum}};
-    for (const auto& [name, a] : counts) {
-        rt::Step([&] { (*a)[row] = rt::CLng(rt::Val(form.Controls(name + suffix).Value())); });
+    for (const FlightBox& box : kFlightBoxes) {
+        host::Control* control = box.read ? boxes.Get(box.field) : nullptr;
+        if (control == nullptr) continue;
+        rt::Step([&] {
+            if (box.text != nullptr) (s.*box.text)[row] = rt::CStr(control->Value());
+            if (box.number != nullptr) (s.*box.number)[row] = rt::Val(control->Value());
+            if (box.count != nullptr) (s.*box.count)[row] = rt::CLng(rt::Val(control->Value()));
+        });
     }
     rt::Step([&] {
         ReadStaircaseRow(lib, row, s.arrStrStaCasID[row], s.arrStrStaCasFliID[row], s.arrDblStaCasA[row],
@@ -191,18 +204,21 @@ void RecalcStaircaseRow(Library& lib, int16_t& row) {
         SectionUnitWeight(lib, *form, kStringerFamilies, "cmbStringerProTyp", "cmbStringerSec", "txtStringerSecUniWei");
     u.bracing =
         SectionUnitWeight(lib, *form, kBracingFamilies, "cmbBracingProTyp", "cmbBracingSec", "txtBracingSecUniWei");
-    const std::string id = rt::Trim(ValueText(*form, "cmbStaCasID" + std::to_string(row)));
+    const FlightRow boxes(*form, lngIdxStaCas, kSchemaRowFields<lngIdxStaCas>, row);
+    std::string id;
+    if (host::Control* box = boxes.Get("ID")) rt::Step([&] { id = rt::Trim(rt::CStr(box->Value())); });
     if (rt::IsZeroOrEmpty(id)) {
-        ClearRow(lib, *form, row);
+        ClearRow(lib, boxes, row);
         return;
     }
-    ReadRow(lib, *form, row);
+    ReadRow(lib, boxes, row);
     double weight = 0.0;
     rt::Step([&] {
         u.floor = FloorUnitWeight(lib, *form, s.arrStrStaCasFloTyp[row], row);
         weight = Finite(FlightWeight(lib, row, u) * s.arrLngStaCasFliNum[row] * (1.0 + s.arrDblStaCasExt[row] / 100.0));
     });
-    rt::Step([&] { ShowWeight(form->Controls("txtStaCasWei" + std::to_string(row)), weight); });
+    if (RowHoldsCommaText(*form, lngIdxStaCas, row) || AnyHoldsCommaText(*form, kCommonNumbers)) weight = kNoWeight;
+    if (host::Control* box = boxes.Get("Wei")) rt::Step([&] { ShowWeight(*box, weight); });
 }
 
 }  // namespace kalvo

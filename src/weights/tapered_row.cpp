@@ -16,6 +16,9 @@ namespace kalvo {
 
 namespace {
 
+// The tables the tapered rows bind.
+using TaperedRow = TableRow<schema::TableSet{lngIdxICol, lngIdxIRaf}>;
+
 constexpr size_t kInputs = 8;
 
 template <class T>
@@ -23,7 +26,7 @@ void SetElement(PublicArray<T>& array, int16_t row, T value) {
     rt::Step([&] { array[row] = value; });
 }
 
-void BlankRow(ProgramState& s, const TaperedArrays& a, const RowControls& controls, int16_t row) {
+void BlankRow(ProgramState& s, const TaperedArrays& a, const TaperedRow& controls, int16_t row) {
     controls.Empty();
     for (auto dim : a.dims) SetElement(s.*dim, row, 0.0);
     SetElement(s.*a.wei, row, 0.0);
@@ -40,7 +43,7 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, table.Form()); });
     if (form == nullptr || !RowInTable(table.table, row)) return screen.LeaveOff();
-    const RowControls controls(*form, table.Stem(), table.fields, row);
+    const TaperedRow controls(*form, table.table, table.fields, row);
     if (!controls.Complete()) return screen.LeaveOff();
 
     ProgramState& s = lib.state;
@@ -50,16 +53,18 @@ void RecalcTaperedRow(Library& lib, const TaperedTable& table, int16_t row) {
         BlankRow(s, a, controls, row);
         return screen.LeaveOff();
     }
-    rt::Step([&] { (s.*a.dims[0])[row] = rt::Val(key.Text()); });
+    if (!HoldsCommaText(key)) rt::Step([&] { (s.*a.dims[0])[row] = rt::Val(key.Text()); });
     rt::Step([&] { a.ReadRow(lib, row); });
     double dim[kInputs] = {};
     for (size_t i = 0; i < kInputs; ++i) {
         rt::Step([&] { dim[i] = (s.*a.dims[i])[row]; });
-        controls.Write(schema::FieldName::FromSchema(table.fields[i].field), dim[i]);
+        controls.WriteNumber(TaperedRow::Field::FromSchema(table.fields[i].field), dim[i]);
     }
     const auto [flaWid, flaThi, webDepSta, webDepEnd, webThi, len, num, ext] = dim;
     const TaperedPlateAreas areas = TaperedAreas(flaWid, flaThi, webDepSta, webDepEnd, webThi);
-    const double weight = TaperedPlateWeight(areas.flange + areas.web, len, num, ext);
+    const double weight = RowHoldsCommaText(*form, table.table, row)
+                              ? kNoWeight
+                              : TaperedPlateWeight(areas.flange + areas.web, len, num, ext);
     host::Control* box = controls.Get("Wei");
     rt::Step([&] { ShowWeight(*box, weight, ZeroWeight::Shown); });
     rt::Step([&] { (s.*a.wei)[row] = rt::Val(box->Text()); });

@@ -47,11 +47,14 @@ bool IsSignOrPointAlone(const std::string& text) {
     return text == "-" || text == "+" || text == "." || text == "-." || text == "+.";
 }
 
+// A comma alone (after a sign), as the user starts typing ",5".
+bool IsCommaAlone(const std::string& text) { return text == "," || text == "-," || text == "+,"; }
+
 }  // namespace
 
 bool KeepsTypedText(const std::string& text, double number) {
     const std::string trimmed = rt::Trim(text);
-    if (IsSignOrPointAlone(trimmed)) return true;
+    if (IsSignOrPointAlone(trimmed) || IsCommaAlone(trimmed) || rt::IsNumberButForComma(trimmed)) return true;
     if (!IsPlainDecimal(trimmed)) return false;
     double typed = 0.0;
     if (!rt::Step([&] { typed = rt::CDbl(rt::Variant(trimmed)); })) return false;
@@ -72,6 +75,18 @@ void WriteNumber(host::Control& box, double number) {
 
 void WriteBackNumber(host::Control& box, double number) {
     if (!KeepsTypedText(box.Text(), number)) WriteNumberOrBlank(box, number);
+}
+
+bool HoldsCommaText(const host::Control& box) {
+    bool holds = false;
+    rt::Step([&] { holds = rt::IsNumberButForComma(box.Text()); });
+    return holds;
+}
+
+bool HoldsCommaText(host::Form& form, const std::string& name) {
+    host::Control* box = nullptr;
+    rt::Step([&] { box = &form.Controls(name); });
+    return box != nullptr && HoldsCommaText(*box);
 }
 
 std::string CatalogueChoice(Library& lib, int32_t row) {

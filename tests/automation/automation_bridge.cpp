@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "automation/values.h"
@@ -22,6 +24,8 @@ struct Active {
     embedded::EmbeddedHost* host = nullptr;
     AutomationExports exports;
     std::array<void*, 6> services{};  // the embedded stub's functions, by type
+    int depth = 0;                    // the stub's calls under way
+    std::function<void()> afterCall;
 };
 Active active;
 
@@ -102,8 +106,34 @@ int32_t KALVO_CALL RuntimeQueryBridge(int16_t* status, const KalvoVariant*, cons
     return active.exports.RuntimeQuery(status, nullptr, nullptr, nullptr);
 }
 
+// The embedded host raises a form's Terminate as it unloads the form; the
+// platform runs it once the form's last reference has gone, and its
+// code-behind hands the DLL the dying form (Me).
+int32_t TerminateAtLastRelease(std::string name, void* form) {
+    auto* object = static_cast<ServerObject*>(Server().Of(static_cast<rt::Object*>(form)));
+    object->AtLastRelease([object, name = std::move(name)] {
+        object->AddRef();
+        const int32_t status = active.exports.KalvoInvoke(name.c_str(), object, nullptr, 0, nullptr);
+        object->Release();
+        Server().terminated.push_back({name, status});
+    });
+    return kEntryCompleted;
+}
+
+bool IsTerminate(std::string_view name) {
+    constexpr std::string_view kTerminate = ".UserForm_Terminate";
+    return name.size() > kTerminate.size() && name.substr(name.size() - kTerminate.size()) == kTerminate;
+}
+
 int32_t KALVO_CALL KalvoInvokeBridge(const char* name, void* form, KalvoVariant* args, int32_t argc,
                                      KalvoVariant* result) {
+    if (form != nullptr && IsTerminate(name)) return TerminateAtLastRelease(name, form);
+    struct Depth {
+        Depth() { ++active.depth; }
+        ~Depth() {
+            if (--active.depth == 0 && active.afterCall) active.afterCall();
+        }
+    } depth;
     rt::Variant* values = AsRuntimeVariant(args);
     std::vector<VARIANT> passed(static_cast<size_t>(argc));
     for (int32_t i = 0; i < argc; ++i) automation::ToVariant(values[i], passed[static_cast<size_t>(i)], Server());
@@ -180,10 +210,12 @@ AutomationBridge::AutomationBridge(const std::filesystem::path& dll, TestServer&
     Resolve(module, "KalvoInvoke", exports_.KalvoInvoke);
     if (!PatchImport(module, "user32.dll", "MessageBoxW", reinterpret_cast<void*>(&ScriptedMessageBox)))
         throw std::runtime_error("the DLL imports no MessageBoxW");
-    active = Active{&server, host, exports_, {}};
+    active = Active{&server, host, exports_, {}, 0, {}};
 }
 
 void AutomationBridge::ServeHost(embedded::EmbeddedHost& host) { active.host = &host; }
+
+void AutomationBridge::AfterEachCall(std::function<void()> check) { active.afterCall = std::move(check); }
 
 AutomationBridge::~AutomationBridge() {
     exports_.TearDown();

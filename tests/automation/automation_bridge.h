@@ -6,12 +6,15 @@
 // IDispatch objects and the runtime's Variants into VARIANTs, and the
 // by-reference arguments and results back. The form services the stub
 // registers are handed on as functions of the automation contract, and the
-// DLL's message boxes go to the embedded host's scripted dialogs.
+// DLL's message boxes go to the embedded host's scripted dialogs. A form's
+// Terminate, which the embedded host raises at its unload, runs when the
+// DLL has let go of the form, as on the platform.
 //
 // One bridge at a time (C function pointers carry no state).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "base/kalvocore.h"
 #include "entry/exports.h"
@@ -48,6 +51,8 @@ public:
     const AutomationExports& Exports() const { return exports_; }
     // The host whose dialogs answer the DLL's message boxes.
     void ServeHost(embedded::EmbeddedHost& host);
+    // Run each time an outermost call of the stub into the DLL has returned.
+    void AfterEachCall(std::function<void()> check);
     // The embedded contract over the exports.
     KalvoApi Api() const;
 

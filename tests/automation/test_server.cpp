@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "runtime/error.h"
 
@@ -121,8 +122,17 @@ HRESULT ServerObject::QueryInterface(REFIID riid, void** out) {
 
 ULONG ServerObject::AddRef() { return ++references_; }
 
+void ServerObject::AtLastRelease(std::function<void()> run) {
+    if (references_ == 0) {
+        run();
+        return;
+    }
+    atLastRelease_ = std::move(run);
+}
+
 ULONG ServerObject::Release() {
     const ULONG left = --references_;
+    if (left == 0 && atLastRelease_) std::exchange(atLastRelease_, {})();
     if (left == 0 && transient_) {
         --server_.liveTransients;
         delete this;
@@ -207,8 +217,7 @@ HRESULT ServerObject::Run(const Entry& entry, WORD flags, DISPPARAMS* params, VA
     } catch (const rt::Error& e) {
         if (exception != nullptr) {
             *exception = EXCEPINFO{};
-            exception->scode = static_cast<SCODE>(0x800A0000u | (static_cast<uint32_t>(e.Number()) & 0xFFFFu));
-            if (e.Number() < 0 || e.Number() > 0xFFFF) exception->scode = e.Number();
+            exception->scode = automation::CodeOfNumber(e.Number());
             exception->bstrSource = automation::BstrFromUtf8(typeName_);
             exception->bstrDescription = automation::BstrFromUtf8(e.Description());
         }
@@ -253,6 +262,15 @@ rt::Object* TestServer::FromDispatch(IDispatch* object) {
 IDispatch* TestServer::ToDispatch(rt::Object* object) {
     if (auto* served = dynamic_cast<ServerObject*>(object)) return served;
     return Of(object);
+}
+
+std::vector<const ServerObject*> TestServer::Referenced() const {
+    std::vector<const ServerObject*> out;
+    for (const auto& [embedded, object] : objects_)
+        if (object->References() > 0) out.push_back(object.get());
+    for (const auto& object : made_)
+        if (object->References() > 0) out.push_back(object.get());
+    return out;
 }
 
 int64_t TestServer::HeldReferences() const {

@@ -7,7 +7,8 @@
 // The server keeps every object it hands out (one per embedded object) and
 // counts references, so a test can see that the library gave back every one
 // it took. A Range is a value: a new object each time, gone at its last
-// release.
+// release. A form's Terminate runs as the platform runs it: once the form is
+// unloaded and its last reference has gone (AtLastRelease).
 #pragma once
 
 #include <oaidl.h>
@@ -61,6 +62,9 @@ public:
     void SetTypeName(std::string name) { typeName_ = std::move(name); }
     rt::Object* Embedded() const { return embedded_; }
     ULONG References() const { return references_; }
+    // Runs now when nothing references the object, else at its last
+    // release; once.
+    void AtLastRelease(std::function<void()> run);
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
@@ -87,6 +91,7 @@ private:
     bool transient_;
     ULONG references_ = 0;
     std::vector<Entry> members_;
+    std::function<void()> atLastRelease_;
 };
 
 class TestServer final : public automation::ObjectMapper {
@@ -109,6 +114,14 @@ public:
 
     // References held on the server's kept objects, in all.
     int64_t HeldReferences() const;
+    // The kept objects referenced now.
+    std::vector<const ServerObject*> Referenced() const;
+    // The forms' Terminates run so far: the entry each ran and its status.
+    struct Terminated {
+        std::string entry;
+        int32_t status;
+    };
+    std::vector<Terminated> terminated;
     // Member look-ups (GetIDsOfNames) answered, by type name.
     std::map<std::string, int> lookUps;
     // Ranges alive (made and not yet released).

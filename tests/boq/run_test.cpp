@@ -27,6 +27,25 @@ protected:
         return sheet == nullptr ? std::string() : sheet->Name();
     }
     // Finish shows one critical message and writes no output sheet.
+    // Weights set on rows, a Finish that stops with the prompt, the rows
+    // emptied again.
+    struct WeightRow {
+        TableIndex table;
+        int row;
+        const char* weight;
+        const char* sst = "";
+    };
+    struct StopCase {
+        std::vector<WeightRow> rows;
+        const char* prompt;
+    };
+    void ExpectFinishStopsWith(const StopCase& c) {
+        SCOPED_TRACE(c.prompt);
+        for (const WeightRow& row : c.rows) SetWeight(row.table, row.row, row.weight, row.sst);
+        ExpectFinishStopsWith(c.prompt);
+        for (const WeightRow& row : c.rows) SetWeight(row.table, row.row, "", "");
+    }
+
     void ExpectFinishStopsWith(const std::string& prompt) {
         const size_t before = host.Ui().Messages().size();
         Finish();
@@ -172,26 +191,27 @@ TEST_F(BoqRunTest, FinishShowsTheFirstFormWithARowWithoutCategory) {
     EXPECT_EQ(Text("Out_Sheet1", 7, 13), "40.0");
 }
 
-// Weights whose sum passes the largest number: within one table, or only
-// in the grand total. The run ends with a message naming the classification
-// and no output sheet is written.
+// Weights whose sum passes the largest number: within one table (named),
+// or only in the grand total (the structure's, whatever line tipped it
+// over). The run ends with that message and no output sheet is written.
 TEST_F(BoqRunTest, TotalPastTheLargestNumberStopsTheRun) {
-    struct Case {
-        TableIndex first, second;
-        const char* prompt;
+    const StopCase cases[] = {
+        {{{lngIdxIRol, 1, "1E+308"}, {lngIdxIRol, 2, "1E+308"}},
+         "The total weight of I-Section (Rolled) is too large to calculate."},
+        {{{lngIdxIRol, 1, "1E+308"}, {lngIdxChePla, 2, "1E+308"}},
+         "The total weight of the structure is too large to calculate."},
+        // Base plate rows summing to 1.41e308, the connection plate 9.4e307
+        // on its own: only their sum overflows.
+        {{{lngIdxBasPla, 1, "7.05E+307"}, {lngIdxBasPla, 2, "7.05E+307"}, {lngIdxConPla, 1, "9.4E+307"}},
+         "The total weight of the structure is too large to calculate."},
+        // A line's own total is named before the structure's, wherever it is.
+        {{{lngIdxBasPla, 1, "1E+308"},
+          {lngIdxIRol, 1, "1E+308"},
+          {lngIdxChePla, 1, "1E+308"},
+          {lngIdxChePla, 2, "1E+308"}},
+         "The total weight of Chequered Plate is too large to calculate."},
     };
-    const Case cases[] = {
-        {lngIdxIRol, lngIdxIRol, "The total weight of I-Section (Rolled) is too large to calculate."},
-        {lngIdxIRol, lngIdxChePla, "The total weight of Chequered Plate is too large to calculate."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.prompt);
-        SetWeight(c.first, 1, "1E+308");
-        SetWeight(c.second, 2, "1E+308");
-        ExpectFinishStopsWith(c.prompt);
-        SetWeight(c.first, 1, "");
-        SetWeight(c.second, 2, "");
-    }
+    for (const StopCase& c : cases) ExpectFinishStopsWith(c);
 }
 
 // Split up by SST category, the categories' totals are checked the same
@@ -199,28 +219,13 @@ TEST_F(BoqRunTest, TotalPastTheLargestNumberStopsTheRun) {
 // range while a category's own total, or only their grand total, passes it.
 TEST_F(BoqRunTest, SstTotalPastTheLargestNumberStopsTheRun) {
     SetSplitUp(true);
-    struct Row {
-        TableIndex table;
-        int row;
-        const char* weight;
-        const char* sst;
-    };
-    struct Case {
-        std::vector<Row> rows;
-        const char* prompt;
-    };
-    const Case cases[] = {
+    const StopCase cases[] = {
         {{{lngIdxIRol, 1, "1E+308", "1"}, {lngIdxIRol, 2, "-1E+308", "2"}, {lngIdxChePla, 1, "1E+308", "1"}},
          "The total weight of SST category 1 is too large to calculate."},
         {{{lngIdxIRol, 1, "1E+308", "3"}, {lngIdxIRol, 2, "-1E+308", "4"}, {lngIdxChePla, 1, "1E+308", "2"}},
-         "The total weight of SST category 3 is too large to calculate."},
+         "The total weight of the structure is too large to calculate."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.prompt);
-        for (const Row& row : c.rows) SetWeight(row.table, row.row, row.weight, row.sst);
-        ExpectFinishStopsWith(c.prompt);
-        for (const Row& row : c.rows) SetWeight(row.table, row.row, "", "");
-    }
+    for (const StopCase& c : cases) ExpectFinishStopsWith(c);
 }
 
 TEST_F(BoqRunTest, TwoRunsKeepTheSheetNames) {

@@ -102,16 +102,71 @@ TEST(EscapeControls, BidiControlsAndBytesThatAreNoUtf8) {
         std::string shown;
     };
     const Case cases[] = {
-        {"plain Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x94\xa9", "plain Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x94\xa9"},
+        {"plain Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x94\xa9",
+         "plain Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x94\xa9"},
         {"txt\xe2\x80\xaegnp.exe", "txt<U+202E>gnp.exe"},
         {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "<U+202A><U+202B><U+202C><U+202D>"},
-        {"\xe2\x81\xa6" "a\xe2\x81\xa7" "b\xe2\x81\xa8" "c\xe2\x81\xa9", "<U+2066>a<U+2067>b<U+2068>c<U+2069>"},
-        {"\xe2\x80\xa9 \xe2\x81\xaa", "\xe2\x80\xa9 \xe2\x81\xaa"},  // neighbours that do not reorder
-        {"a\xff" "b\xc3", "a<0xFF>b<0xC3>"},  // no UTF-8; cut short
+        {"\xe2\x81\xa6"
+         "a\xe2\x81\xa7"
+         "b\xe2\x81\xa8"
+         "c\xe2\x81\xa9",
+         "<U+2066>a<U+2067>b<U+2068>c<U+2069>"},
+        {"a\xff"
+         "b\xc3",
+         "a<0xFF>b<0xC3>"},  // no UTF-8; cut short
         {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80", "<0xC0><0xAF> <0xED><0xA0><0x80> <0xF4><0x90><0x80><0x80>"},
-        {"\xc2\x9b" "2J\x1b", "<U+009B>2J<U+001B>"},
+        {"\xc2\x9b"
+         "2J\x1b",
+         "<U+009B>2J<U+001B>"},
     };
     for (const Case& c : cases) EXPECT_EQ(cli::EscapeControls(c.text), c.shown) << c.shown;
+}
+
+std::string Utf8(uint32_t code) {
+    std::string bytes;
+    if (code < 0x80) return std::string(1, static_cast<char>(code));
+    if (code < 0x800) {
+        bytes += static_cast<char>(0xC0 | (code >> 6));
+    } else if (code < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (code >> 12));
+        bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (code >> 18));
+        bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    }
+    return bytes + static_cast<char>(0x80 | (code & 0x3F));
+}
+
+// Every character that changes how a line shows without being seen is a
+// code: the controls, the format characters (each run's first and last),
+// the line and paragraph separators and the tag block. Their neighbours,
+// seen as they are (or, unassigned, left to the terminal), stay.
+TEST(EscapeControls, EveryInvisibleCharacterShowsAsItsCode) {
+    const uint32_t escaped[] = {
+        0x0000,  0x0009,  0x001F,  0x007F,  0x0085,  0x009F,  0x00AD,  0x0600,  0x0605,  0x061C,
+        0x06DD,  0x070F,  0x0890,  0x0891,  0x08E2,  0x180E,  0x200B,  0x200C,  0x200D,  0x200E,
+        0x200F,  0x2028,  0x2029,  0x202A,  0x202E,  0x2060,  0x2064,  0x2066,  0x2069,  0x206A,
+        0x206F,  0xFEFF,  0xFFF9,  0xFFFB,  0x110BD, 0x110CD, 0x13430, 0x1343F, 0x1BCA0, 0x1BCA3,
+        0x1D173, 0x1D17A, 0xE0000, 0xE0001, 0xE0002, 0xE001F, 0xE0020, 0xE0041, 0xE007F,
+    };
+    const uint32_t kept[] = {
+        0x0020,  0x007E,  0x00A0,  0x00AC,  0x00AE,  0x0606,  0x061B,  0x061D,  0x06DC,  0x06DE,
+        0x0710,  0x088F,  0x0898,  0x08E1,  0x08E3,  0x180D,  0x180F,  0x200A,  0x2010,  0x2027,
+        0x202F,  0x205F,  0x2065,  0x2070,  0xFEFE,  0xFF00,  0xFFF8,  0xFFFC,  0x110BC, 0x110BE,
+        0x110CC, 0x110CE, 0x1342F, 0x13440, 0x1BC9F, 0x1BCA4, 0x1D172, 0x1D17B, 0xE0080, 0xE0100,
+    };
+    for (const uint32_t code : escaped)
+        EXPECT_EQ(cli::EscapeControls("a" + Utf8(code) + "b"), "a<" + cli::CodeName(code) + ">b")
+            << cli::CodeName(code);
+    for (const uint32_t code : kept)
+        EXPECT_EQ(cli::EscapeControls("a" + Utf8(code) + "b"), "a" + Utf8(code) + "b") << cli::CodeName(code);
+    // Line breaks stay where lines are kept.
+    EXPECT_EQ(cli::EscapeLines("a\tb\nc\xe2\x80\xa8"
+                               "d"),
+              "a<U+0009>b\nc<U+2028>d");
 }
 
 // A cell's text is cut at a width a terminal shows, saying where; its line

@@ -2,7 +2,8 @@
 // name, a huge text, hundreds of small ones, a template control's name with
 // more than a cell holds) opens with the template's controls alone: nothing
 // foreign reaches Out_Sheet1 at Finish, the saved workbook or the PDF, and
-// the command line says once per file what it left out.
+// the command line says once per file what it left out. A user's own text
+// box on any sheet that cannot reach the bill is kept.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,9 +34,10 @@ embedded::SheetImage& SheetOf(embedded::WorkbookImage& image, const std::string&
     throw std::runtime_error("no sheet " + name);
 }
 
-void AddBox(embedded::SheetData& data, const std::string& name, const std::string& text, int32_t row) {
+void AddBox(embedded::SheetData& data, const std::string& name, const std::string& text, int32_t row,
+            int32_t column = 2) {
     embedded::EmbeddedOleObject box(name, embedded::EmbeddedOleObject::Kind::TextBox);
-    box.SetAnchor({row, 2, row, 2});
+    box.SetAnchor({row, column, row, column});
     box.SetText(text);
     data.Controls().push_back(std::move(box));
 }
@@ -96,8 +98,11 @@ TEST_F(ForeignShapes, OnlyTheTemplatesControlsReachTheSummaryTheFileAndThePdf) {
         for (const embedded::EmbeddedOleObject& control : sheet.data.Controls())
             EXPECT_LE(control.Text().size(), kCellLimit) << control.Name();
     }
-    for (const embedded::EmbeddedOleObject& control : SheetOf(saved, "Out_Sheet1").data.Controls())
-        if (control.Name() == "txtCliNam") EXPECT_EQ(rt::CStr(control.Value()), "Harbour Logistics Ltd");
+    for (const embedded::EmbeddedOleObject& control : SheetOf(saved, "Out_Sheet1").data.Controls()) {
+        if (control.Name() == "txtCliNam") {
+            EXPECT_EQ(rt::CStr(control.Value()), "Harbour Logistics Ltd");
+        }
+    }
 
     // Reading the saved file again says nothing: the program wrote it.
     const CliResult shown = Show(File("shed.xlsx"), "Out_Sheet1");
@@ -111,6 +116,50 @@ TEST_F(ForeignShapes, OnlyTheTemplatesControlsReachTheSummaryTheFileAndThePdf) {
     ASSERT_EQ(pdf.code, 0) << pdf.err;
     EXPECT_THAT(pdf.out, HasSubstr("Harbour Logistics Ltd"));
     for (const char* foreign : {"FOREIGNTEXT", "qq", "WWWW", "HHHH"}) EXPECT_THAT(pdf.out, Not(HasSubstr(foreign)));
+}
+
+const embedded::EmbeddedOleObject* Named(const embedded::SheetImage& sheet, const std::string& name) {
+    for (const embedded::EmbeddedOleObject& control : sheet.data.Controls())
+        if (control.Name() == name) return &control;
+    return nullptr;
+}
+
+// A site note on the main sheet (at G5), on FormData and on a catalogue
+// sheet is kept through open, Finish and save, and again through the next
+// open and save; one on the hidden summary template and one on the
+// size-wise template are still left out, and the bill is the shed's.
+TEST_F(ForeignShapes, TheUsersShapesOnOtherSheetsAreKept) {
+    const std::string note = "Site note: verify column base levels before ordering";
+    const char* const keptOn[] = {"Kalvo", "FormData", "WeiIRol"};
+    ASSERT_EQ(New(File("clean.xlsx")).code, 0);
+    embedded::WorkbookImage image = embedded::XlsxPersistence().Read(File("clean.xlsx"));
+    for (const char* sheet : keptOn) AddBox(SheetOf(image, sheet).data, "SiteNote", note, 5, 7);
+    for (const char* sheet : {"Master2", "Master3"}) AddBox(SheetOf(image, sheet).data, "Foreign", "FOREIGNTEXT", 70);
+    embedded::XlsxPersistence().Write(File("noted.xlsx"), image);
+
+    CliResult r =
+        Run({.script = KALVO_EXAMPLES_DIR "/shed.kalvo", .workbook = File("noted.xlsx"), .save = File("shed.xlsx")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\nBill of quantities\n\n" + ExpectedTable(KALVO_EXAMPLES_DIR "/shed.expected.txt")));
+    r = RunText("form fmChePla\n", {.workbook = File("shed.xlsx"), .save = File("again.xlsx")});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    for (const char* file : {"shed.xlsx", "again.xlsx"}) {
+        SCOPED_TRACE(file);
+        embedded::WorkbookImage saved = embedded::XlsxPersistence().Read(File(file));
+        for (const char* sheet : keptOn) {
+            const embedded::EmbeddedOleObject* box = Named(SheetOf(saved, sheet), "SiteNote");
+            ASSERT_NE(box, nullptr) << sheet;
+            EXPECT_EQ(box->ShownText(), note) << sheet;
+            EXPECT_EQ(box->Anchor()->top, 5) << sheet;
+            EXPECT_EQ(box->Anchor()->left, 7) << sheet;
+        }
+        EXPECT_NE(Named(SheetOf(saved, "Kalvo"), "SiteNote"), nullptr);
+        for (const embedded::SheetImage& sheet : saved.sheets)
+            EXPECT_EQ(Named(sheet, "Foreign"), nullptr) << sheet.name;
+    }
+    const CliResult shown = Show(File("again.xlsx"), "Kalvo");
+    EXPECT_THAT(shown.out, HasSubstr(note));
 }
 
 }  // namespace

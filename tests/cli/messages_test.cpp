@@ -46,6 +46,36 @@ TEST_F(MessagesTest, AScriptWithAByteOrderMarkPlays) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+// A second byte-order mark is a character of the first line: the error
+// names it, seen.
+TEST_F(MessagesTest, ADoubledByteOrderMarkShowsInTheError) {
+    const CliResult r = RunText(
+        "\xEF\xBB\xBF\xEF\xBB\xBF"
+        "answer ok\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("test.kalvo:1: unknown action \"<U+FEFF>answer\"\n"));
+    EXPECT_EQ(r.err.find("\xEF\xBB\xBF"), std::string::npos);
+}
+
+// `kalvo show` prints a sheet's name and its cells with every invisible
+// character as its code, a cell's line breaks as " / ".
+TEST_F(MessagesTest, ShowPrintsInvisibleCharactersAsCodes) {
+    embedded::WorkbookImage image;
+    image.sheets.push_back({"Plan\xE2\x80\x8F", host::xlSheetVisible, {}});
+    image.sheets.back().data.Set(1, 1,
+                                 rt::Variant("a\xC2\xAD"
+                                             "b\xE2\x81\xA0"
+                                             "c\xF3\xA0\x81\x81\xE2\x80\xA9"
+                                             "d\ne"));
+    embedded::XlsxPersistence().Write(File("w.xlsx"), image);
+    CliResult r = Show(File("w.xlsx"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Plan<U+200F>"));
+    r = Show(File("w.xlsx"), "Plan\xE2\x80\x8F");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("a<U+00AD>b<U+2060>c<U+E0041><U+2029>d / e"));
+}
+
 TEST_F(MessagesTest, AControlCharacterInAScriptLineIsNamedByItsCode) {
     struct Case {
         std::string line;

@@ -1,10 +1,12 @@
 // No output replaces an input or another output, however the two paths are
 // spelled: refused before any work with exit status 2, or, for the PDF whose
 // name is made at Finish, refused there unwritten. No output touches a file
-// the user did not name.
+// the user did not name. Outputs through links land in the files the links
+// name; several outputs replace their files only when all are complete.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -195,6 +198,94 @@ TEST_F(BoqPdfTest, AFailedPdfIsNamedWithItsReason) {
     EXPECT_THAT(r.err, HasSubstr("kalvo: " + File("pdf/bill.pdf") + ": no PDF was written: Error: The file '" +
                                  File("pdf/bill.pdf") + "' cannot be written: No space left on device."));
     EXPECT_TRUE(left.empty());
+}
+
+bool IsLink(const std::string& path) { return fs::is_symlink(fs::symlink_status(path)); }
+
+// Outputs named through symbolic links are written into the files the links
+// name, there or not, and the links stay; a replaced file keeps its owner,
+// group and mode. The messages name the outputs as given.
+TEST_F(BoqPdfTest, OutputsThroughLinksWriteTheFilesTheyName) {
+    fs::create_directory(File("real"));
+    Write("real/r.xlsx", "old");
+    fs::create_symlink("real/r.xlsx", File("lx.xlsx"));
+    fs::create_symlink(File("real/new.pdf"), File("pdf/lp.pdf"));
+    fs::create_symlink("real/run.xlsx", File("lrun.xlsx"));
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(File("real/r.xlsx").c_str(), 4321, 8765), 0);
+    }
+    fs::permissions(File("real/r.xlsx"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    CliResult r = Boq({.backup = File("out/shed-backup.xlsx"), .save = File("lx.xlsx"), .pdf = File("pdf/lp.pdf")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("PDF written: " + File("pdf/lp.pdf") + "\nWorkbook saved: " + File("lx.xlsx") + "\n"));
+    r = Run({.script = KALVO_EXAMPLES_DIR "/shed.kalvo", .save = File("lrun.xlsx")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Workbook saved: " + File("lrun.xlsx") + "\n"));
+
+    for (const char* link : {"lx.xlsx", "pdf/lp.pdf", "lrun.xlsx"}) EXPECT_TRUE(IsLink(File(link))) << link;
+    EXPECT_EQ(Read("real/r.xlsx").rfind("PK", 0), 0u);
+    EXPECT_EQ(Read("real/run.xlsx").rfind("PK", 0), 0u);
+    EXPECT_EQ(Read("real/new.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(Show(File("lx.xlsx"), "Out_Sheet1").code, 0);
+    EXPECT_EQ(fs::status(File("real/r.xlsx")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat kept {};
+    ASSERT_EQ(stat(File("real/r.xlsx").c_str(), &kept), 0);
+    if (root) {
+        EXPECT_EQ(std::pair(kept.st_uid, kept.st_gid), std::pair(uid_t{4321}, gid_t{8765}));
+    }
+    std::vector<std::string> real;
+    for (const auto& entry : fs::directory_iterator(File("real"))) real.push_back(entry.path().filename().string());
+    std::sort(real.begin(), real.end());
+    EXPECT_EQ(real, (std::vector<std::string>{"new.pdf", "r.xlsx", "run.xlsx"}));
+}
+
+// A disk too small for one output (here a folder of 8 KB that holds the old
+// file): the run fails, every named file is as it was, nothing new is left
+// and nothing says it was written.
+TEST_F(BoqPdfTest, BothOutputsStayAsTheyWereWhenEitherFails) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
+    fs::create_directory(File("tiny"));
+    if (mount("tmpfs", File("tiny").c_str(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "cannot mount a small disk here";
+    struct Case {
+        const char* what;
+        std::string save;
+        std::string pdf;
+    };
+    const Case cases[] = {
+        {"the PDF fails", File("pdf/old.xlsx"), File("tiny/old.pdf")},
+        {"the save fails", File("tiny/old.xlsx"), File("pdf/old.pdf")},
+    };
+    std::vector<std::string> failures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& file : {c.save, c.pdf}) std::ofstream(file) << "old";
+        const CliResult r = Boq({.backup = File("out/shed-backup.xlsx"), .save = c.save, .pdf = c.pdf});
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_THAT(r.err, HasSubstr("o space left on device"));
+        EXPECT_THAT(r.out, Not(HasSubstr("PDF written")));
+        EXPECT_THAT(r.out, Not(HasSubstr("Workbook saved")));
+        for (const std::string& file : {c.save, c.pdf}) EXPECT_TRUE(Bytes(file) == "old") << file;
+        EXPECT_EQ(PdfFolder().size(), 1u);
+        fs::remove(c.save);
+        fs::remove(c.pdf);
+    }
+    // `run` with the PDF box ticked: the PDF goes beside the default
+    // workbook's folder, the save into the small disk.
+    std::ofstream(File("tiny/shed.xlsx")) << "old";
+    const CliResult r =
+        Run({.script = KALVO_EXAMPLES_DIR "/shed.kalvo", .save = File("tiny/shed.xlsx"), .folder = File("pdf")});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_THAT(r.out, Not(HasSubstr("PDF written")));
+    EXPECT_EQ(Bytes(File("tiny/shed.xlsx")), "old");
+    EXPECT_TRUE(PdfFolder().empty());
+    std::vector<std::string> tiny;
+    for (const auto& entry : fs::directory_iterator(File("tiny"))) tiny.push_back(entry.path().filename().string());
+    umount2(File("tiny").c_str(), MNT_DETACH);
+    EXPECT_EQ(tiny, std::vector<std::string>{"shed.xlsx"});
 }
 
 }  // namespace

@@ -437,5 +437,59 @@ TEST_F(CategoryAtFinish, WithoutTheSplitUpFinishChecksNoCategory) {
     EXPECT_THAT(SheetNames(), Not(Contains("Out_Sheet3")));
 }
 
+// A decimal comma left in two rows of the shed (the handrail's length, and a
+// round bar 12 mm x "2,5" m x 2 typed beside it): neither row weighs, the
+// store keeps the texts, a retrieved backup shows them again as typed, and
+// the bill leaves both rows out. Total: 14492.77 - 289.16 (the handrail) =
+// 14203.61 -> 14,204.
+TEST_F(RetrievalFlows, ADecimalCommaIsStoredAsTypedAndLeftOutOfTheBill) {
+    const std::string withComma = (folder_ / "comma-backup.xlsx").string();
+    const std::string finish = R"s(form fmChePla
+click cmdFinish
+expect-message "Kalvo calculated!"
+)s";
+    const std::string shown = R"s(choose cmbLis "Handrail"
+click cmdGoTo
+form fmHanRai
+expect txtHanRaiLen1 "2,5"
+expect txtHanRaiWei1 ""
+choose cmbLis "Circular Section"
+click cmdGoTo
+form fmCirSec
+expect txtCirSecRodLen1 "2,5"
+expect txtCirSecRodNum1 2
+expect txtCirSecRodWei1 ""
+choose cmbLis "Chequered Plate"
+click cmdGoTo
+)s";
+    Play(std::string(kFreshStart) + "form fmProInf\n" + Retrieve(Shed()) + kToSectionProfile + R"s(
+choose cmbLis "Handrail"
+click cmdGoTo
+form fmHanRai
+type txtHanRaiLen1 "2,5"
+click cmdNext
+form fmCagLad
+choose cmbLis "Circular Section"
+click cmdGoTo
+form fmCirSec
+type txtCirSecRodDia1 12
+type txtCirSecRodLen1 "2,5"
+type txtCirSecRodNum1 2
+choose cmbCirSecRodSST1 3
+click cmdPrevious
+form fmTubSec
+)s" + shown +
+         "form fmChePla\nsave-as " + withComma +
+         "\nclick cmdSaveBackup\nexpect-message \"The Kalvo input data has been successfully saved.\"\n" + finish);
+    EXPECT_EQ(Kilograms("Handrailing"), "");
+    EXPECT_EQ(Kilograms("Circular Rod"), "");
+    EXPECT_EQ(Kilograms("Total"), "14,204");
+
+    Play(std::string(kFreshStart) + "form fmProInf\n" + Retrieve(withComma) + kToSectionProfile + shown + finish);
+    EXPECT_EQ(Kilograms("Handrailing"), "");
+    EXPECT_EQ(Kilograms("Circular Rod"), "");
+    EXPECT_EQ(Kilograms("Total"), "14,204");
+}
+
 }  // namespace
 }  // namespace kalvo::testing

@@ -151,9 +151,43 @@ TEST_F(SavedControls, OutputsHiddenWhenSavedTakeTheSummariesPrintAreasBack) {
     EXPECT_EQ(reopened.at("Out_Sheet3"), "");
 }
 
+const embedded::EmbeddedPageSetup& PageSetupOf(const embedded::WorkbookImage& image, const std::string& sheet) {
+    for (const embedded::SheetImage& s : image.sheets)
+        if (s.name == sheet) return s.data.PageSetup();
+    ADD_FAILURE() << "no sheet " << sheet;
+    static const embedded::EmbeddedPageSetup none;
+    return none;
+}
+
+// The size-wise list is saved with the header line and the heading row its
+// PDF pages carry, read back on open and kept by the next save; the
+// summaries carry neither.
+TEST_F(SavedControls, TheSizeWiseListKeepsItsHeaderLineAndHeadingRow) {
+    const embedded::WorkbookImage saved = SaveShed();
+    const CliResult again = RunText("", {.workbook = File("shed.xlsx"), .save = File("again.xlsx")});
+    ASSERT_EQ(again.code, 0) << again.err;
+    const std::pair<const char*, embedded::WorkbookImage> images[] = {
+        {"as saved", saved},
+        {"the file", embedded::XlsxPersistence().Read(File("shed.xlsx"))},
+        {"reopened", cli::MakeFilePersistence()->Read(File("shed.xlsx"))},
+        {"saved again", embedded::XlsxPersistence().Read(File("again.xlsx"))},
+    };
+    for (const auto& [what, image] : images) {
+        SCOPED_TRACE(what);
+        const embedded::EmbeddedPageSetup& list = PageSetupOf(image, "Out_Sheet3");
+        EXPECT_EQ(list.LeftHeader(), "Shed S1");
+        EXPECT_EQ(list.RightHeader(), "Page &P of &N");
+        EXPECT_EQ(list.PrintTitleRows(), "$1:$1");
+        for (const char* summary : {"Out_Sheet1", "Out_Sheet2"}) {
+            const embedded::EmbeddedPageSetup& page = PageSetupOf(image, summary);
+            EXPECT_EQ(page.LeftHeader() + page.RightHeader() + page.PrintTitleRows(), "") << summary;
+        }
+    }
+}
+
 // Where LibreOffice is installed: the saved workbook, printed by it, shows
 // the project table's texts, on the two summaries alone (never on a hidden
-// template).
+// template), and the size-wise list's header line.
 TEST_F(SavedControls, LibreOfficePrintsTheProjectTable) {
     if (Shell("command -v soffice").empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     if (Shell("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler) is not installed";
@@ -170,6 +204,8 @@ TEST_F(SavedControls, LibreOfficePrintsTheProjectTable) {
          at = text.find("PROJECT INFORMATION", at + 1))
         ++summaries;
     EXPECT_EQ(summaries, 2u);
+    // The size-wise list's header line, with the page fields filled in.
+    EXPECT_THAT(text, HasSubstr("Page 1 of"));
 }
 
 }  // namespace

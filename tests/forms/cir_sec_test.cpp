@@ -75,10 +75,11 @@ TEST_F(CircularFormTest, RoundBarWritesBackTheNumbersItUses) {
     user.Type(form, "txtCirSecRodNum4", "x");
     EXPECT_EQ(Text(form, "txtCirSecRodNum4"), "10");
     EXPECT_EQ(Text(form, "txtCirSecRodWei4"), "13.32");
-    // A decimal comma is no number either: the last length comes back.
+    // A decimal comma is no number either, nor the last length: the box
+    // keeps it and the row shows no weight.
     user.Paste(form, "txtCirSecRodLen4", "1,5");
-    EXPECT_EQ(Text(form, "txtCirSecRodLen4"), "1.5");
-    EXPECT_EQ(Text(form, "txtCirSecRodWei4"), "13.32");
+    EXPECT_EQ(Text(form, "txtCirSecRodLen4"), "1,5");
+    EXPECT_EQ(Text(form, "txtCirSecRodWei4"), "");
 }
 
 TEST_F(CircularFormTest, RoundBarBlankDiameterClearsItsRowOnly) {

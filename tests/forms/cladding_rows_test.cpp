@@ -122,10 +122,13 @@ TEST_F(CladdingRowsTest, EaveStrutRowMemory) {
     Check(form, {{"txtEavStrWei3", "0"}});
     user.Type(form, "txtEavStrNum3", "2");
     Check(form, {{"txtEavStrWei3", "54.19"}});
-    for (const char* text : {"", "abc", "6m", "1e400", "1,5"}) {
+    for (const char* text : {"", "abc", "6m", "1e400"}) {
         user.Type(form, "txtEavStrLen3", text);
         Check(form, {{"txtEavStrLen3", "6.2"}, {"txtEavStrWei3", "54.19"}});
     }
+    // A decimal comma stays as typed and weighs nothing until it is a number.
+    user.Type(form, "txtEavStrLen3", "1,5");
+    Check(form, {{"txtEavStrLen3", "1,5"}, {"txtEavStrWei3", ""}});
     user.Type(form, "txtEavStrLen3", "1,500");
     Check(form, {{"txtEavStrLen3", "1500"}});
     user.Type(form, "cmbEavStrSST3", "5");

@@ -1,7 +1,8 @@
 // A number typed with a comma means what it looks like on every kind of row:
-// a comma between thousands reads ("1,250" is 1250 m), any other comma makes
-// the text no number, and the row does with it what it does with "abc" (a
-// decimal comma "2,5" is never 25 m, nor the 2 m in front of the comma).
+// a comma between thousands reads ("1,250" is 1250 m); a text that is no
+// number only because of a comma ("2,5") is never read as another number:
+// the row shows no weight and the input keeps it as typed (never 25 m, nor
+// the 2 m in front of the comma, nor the last number).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,8 +92,9 @@ protected:
     }
 
     // The good row, then the text pasted into the input: what the input and
-    // the weight then show. Pasted, as the handrail rewrites its length on
-    // every key: typed, its "2," would already show the 2 read before.
+    // the weight then show. Pasted, as the handrail writes a number back on
+    // every key: typed, "1,250,000" would show 1250 at "1,250" (a thousands
+    // comma is a number, shown plain) before the rest comes.
     std::pair<std::string, std::string> Enter(const RowKind& kind, const char* text) {
         host::Form& form = Fill(kind);
         user.Paste(form, kind.input, text);
@@ -100,17 +102,16 @@ protected:
     }
 };
 
-TEST_F(CommaRowsTest, EveryKindOfRowReadsACommaAsItReadsThePlainNumberOrAbc) {
+TEST_F(CommaRowsTest, EveryKindOfRowReadsAThousandsCommaAndWeighsNoDecimalComma) {
     for (const RowKind& kind : RowKinds()) {
         for (const CommaText& comma : kCommaTexts) {
             SCOPED_TRACE(std::string(kind.what) + " \"" + comma.text + "\"");
             const auto [input, weight] = Enter(kind, comma.text);
-            const auto [sameInput, sameWeight] = Enter(kind, comma.plain != nullptr ? comma.plain : "abc");
-            EXPECT_EQ(weight, sameWeight);
-            // A text that is no number shows as "abc" does (the last number
-            // back, or kept as typed).
-            if (comma.plain == nullptr && sameInput != "abc") {
-                EXPECT_EQ(input, sameInput);
+            if (comma.plain != nullptr) {
+                EXPECT_EQ(weight, Enter(kind, comma.plain).second);
+            } else {
+                EXPECT_EQ(input, comma.text);
+                EXPECT_EQ(weight, "");
             }
         }
     }
@@ -125,14 +126,14 @@ TEST_F(CommaRowsTest, ADecimalCommaIsNeitherTenTimesNorTheWholePart) {
         const char* shown;  // in the input afterwards
         const char* weight;
     } cases[] = {
-        // 25 m would be 1177.5 and 2 m 94.2: the 3 m typed before come back.
-        {&RowKinds()[0], "2,5", "3", "141.3"},
+        // 25 m would be 1177.5, 2 m 94.2 and the 3 m typed before 141.3.
+        {&RowKinds()[0], "2,5", "2,5", ""},
         {&RowKinds()[0], "1,250", "1250", "58875"},  // 47.1 x 1250
         // 2 m would be 114.2: no length, no weight, as for "abc".
         {&RowKinds()[1], "2,5", "2,5", ""},
         {&RowKinds()[1], "1,250", "1,250", "71375"},  // 57.1 x 1250, not 57.1
         {&RowKinds()[1], "12,500.5", "12,500.5", "713778.55"},
-        {&RowKinds()[2], "2,5", "6", "712.16"},
+        {&RowKinds()[2], "2,5", "2,5", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind->what) + " \"" + c.text + "\"");

@@ -61,13 +61,13 @@ TEST_F(PlateRowsTest, BoltRowsWeighUnitWeightTimesNumberRoundedUp) {
         {"fmCon", "ConBol", "16", {"25"}, "0.164", "25", "4.1"},
         {"fmCon", "ConBol", "98", {"4"}, "2.5", "4", "10"},
         {"fmCon", "ConBol", "97", {"3"}, "0.333", "3", "1"},
-        // Bad numbers bring the last one back, a decimal comma among them;
-        // thousands commas read.
+        // Bad numbers bring the last one back; a decimal comma stays and
+        // weighs nothing; thousands commas read.
         {"fmCon", "ConBol", "16", {"4", "12abc"}, "0.164", "4", "0.66"},
         {"fmCon", "ConBol", "16", {"4", "abc"}, "0.164", "4", "0.66"},
         {"fmCon", "ConBol", "16", {"4", ""}, "0.164", "4", "0.66"},
         {"fmCon", "ConBol", "16", {"4", "-"}, "0.164", "4", "0.66"},
-        {"fmCon", "ConBol", "16", {"4", "1,5"}, "0.164", "4", "0.66"},
+        {"fmCon", "ConBol", "16", {"4", "1,5"}, "0.164", "1,5", ""},
         {"fmCon", "ConBol", "16", {"1,000"}, "0.164", "1000", "164"},
         {"fmCon", "ConBol", "16", {"04"}, "0.164", "4", "0.66"},
         {"fmCon", "ConBol", "16", {"2."}, "0.164", "2", "0.33"},

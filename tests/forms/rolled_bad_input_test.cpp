@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "forms/own_rows_form_fixture.h"
+#include "runtime/convert.h"
 
 namespace kalvo {
 namespace {
@@ -31,26 +32,12 @@ struct BadText {
 
 const std::vector<BadText>& BadTexts() {
     static const std::vector<BadText> kTexts = {
-        {"abc", "0"},
-        {"6m", "6"},
-        {"2,5", "0"},
-        {"1,250", "1250"},
-        {"1e3", "1000"},
-        {"--1", "0"},
-        {" 12 ", "12"},
-        {".", "0"},
-        {"-100", nullptr},
-        {"1E+300", nullptr},
-        {"1E+308", nullptr},  // any product overflows
-        {"40000", nullptr},   // beyond an Integer
-        {"0", nullptr},
-        {"0.0", nullptr},
-        {"   ", "0"},
-        {"", "0"},
-        {"\"quoted\"", "0"},
-        {"=SUM(A1)", "0"},
-        {"line\nbreak", "0"},
-        {std::string(10000, 'a'), "0"},
+        {"abc", "0"},        {"6m", "6"},       {"2,5", nullptr},  // no number only because of its comma: no weight
+        {"1,250", "1250"},   {"1e3", "1000"},   {"--1", "0"},         {" 12 ", "12"},
+        {".", "0"},          {"-100", nullptr}, {"1E+300", nullptr},  {"1E+308", nullptr},  // any product overflows
+        {"40000", nullptr},                                                                 // beyond an Integer
+        {"0", nullptr},      {"0.0", nullptr},  {"   ", "0"},         {"", "0"},
+        {"\"quoted\"", "0"}, {"=SUM(A1)", "0"}, {"line\nbreak", "0"}, {std::string(10000, 'a'), "0"},
     };
     return kTexts;
 }
@@ -184,6 +171,9 @@ protected:
             EXPECT_EQ(Text(form, box), bad.text);
             EXPECT_EQ(weight, d.weight);
         } else if (family == "Pro" || family == "Sec" || family == "Typ") {
+            EXPECT_EQ(weight, "");
+        } else if (rt::IsNumberButForComma(bad.text)) {
+            EXPECT_EQ(Text(form, box), bad.text);
             EXPECT_EQ(weight, "");
         } else if (catalogueRow && bad.readsAs != nullptr) {
             user.Type(form, box, bad.readsAs);

@@ -261,6 +261,21 @@ TEST(RtCommas, OneRuleInEveryConversion) {
     }
 }
 
+// A text that is no number only because of a comma, which the rows keep as
+// typed and never weigh: the commas are what stands between it and a number.
+TEST(RtCommas, NumberButForAComma) {
+    const struct {
+        const char* text;
+        bool butForComma;
+    } cases[] = {
+        {"2,5", true},    {"0,250", true}, {"2,", true},     {",5", true},     {"1,2,3", true},
+        {"12,5", true},   {" 2,5 ", true}, {"2.5,3", true},  {"1,,250", true}, {"-2,5", true},
+        {"1,250", false}, {"2.5", false},  {"12abc", false}, {"abc", false},   {"2,5abc", false},
+        {"", false},      {",", false},    {"abc,5", false}, {"1e400", false}, {"1, 250", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsNumberButForComma(c.text), c.butForComma) << c.text;
+}
+
 TEST(RtSameText, ComparesTextFormsExactly) {
     EXPECT_TRUE(SameText(Variant(12.0), "12"));
     EXPECT_TRUE(SameText(Variant(int32_t{12}), std::string("12")));

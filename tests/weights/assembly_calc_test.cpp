@@ -71,8 +71,8 @@ TEST_F(HandrailTest, TypedTextStaysWhileItSaysTheNumberUsed) {
         const char* shown;
     };
     const Case cases[] = {
-        {"txtHanRaiLen3", "22.48", "22.48"}, {"txtHanRaiExt3", "-10", "-10"}, {"txtHanRaiExt3", "0.5", "0.5"},
-        {"txtHanRaiExt3", "0", "0"},         {"txtHanRaiLen3", "abc", "22.48"}, {"txtHanRaiExt3", "1,5", "15"},
+        {"txtHanRaiLen3", "22.48", "22.48"}, {"txtHanRaiExt3", "-10", "-10"},     {"txtHanRaiExt3", "0.5", "0.5"},
+        {"txtHanRaiExt3", "0", "0"},         {"txtHanRaiLen3", "abc", "22.48"},   {"txtHanRaiExt3", "1,5", "1,5"},
         {"txtHanRaiExt3", ".5", ".5"},       {"txtHanRaiLen3", "12.50", "12.50"},
     };
     user.Type(form, "cmbHanRaiBT3", "1");

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/form_module.h"
@@ -217,11 +218,12 @@ TEST_F(RoundBarTest, TypingKeepsTheDecimalPointAndNumbersComeBack) {
     EXPECT_EQ(Text(form, "txtCirSecRodLen2"), "1.5");
     EXPECT_EQ(Text(form, "txtCirSecRodWei2"), "13.32");
     // A cleared length comes back as the last one used; a text that is no
-    // number too, a decimal comma among them.
+    // number too. A decimal comma stays as typed and weighs nothing.
     for (const char* len : {"", "abc", " ", "1,5", "1,50", "1,"}) {
+        const bool comma = std::string_view(len).find(',') != std::string_view::npos;
         user.Paste(form, "txtCirSecRodLen2", len);
-        EXPECT_EQ(Text(form, "txtCirSecRodLen2"), "1.5") << len;
-        EXPECT_EQ(Text(form, "txtCirSecRodWei2"), "13.32");
+        EXPECT_EQ(Text(form, "txtCirSecRodLen2"), comma ? len : "1.5") << len;
+        EXPECT_EQ(Text(form, "txtCirSecRodWei2"), comma ? "" : "13.32");
     }
     // "1,250" reads as 1250 and says so.
     user.Paste(form, "txtCirSecRodLen2", "1,250");

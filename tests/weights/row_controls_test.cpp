@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/forms.h"
+#include "runtime/error.h"
 #include "support/weights_fixture.h"
 
 namespace kalvo {
@@ -51,7 +52,7 @@ class RowControlsTest : public testing::WeightsFixture {};
 TEST_F(RowControlsTest, NamesEachControlByItsKindStemFieldAndRow) {
     host::Form& form = Open("fmIRol");
     constexpr RowField fields[] = {{kList, "Sec"}, {kText, "Len"}, {kList, "SST"}};
-    const RowControls row(form, "IRol", fields, 3);
+    const RowOf<lngIdxIRol> row(form, lngIdxIRol, fields, 3);
     ASSERT_TRUE(row.Complete());
     EXPECT_EQ(row["Sec"].Name(), "cmbIRolSec3");
     EXPECT_EQ(row["Len"].Name(), "txtIRolLen3");
@@ -61,10 +62,36 @@ TEST_F(RowControlsTest, NamesEachControlByItsKindStemFieldAndRow) {
     EXPECT_EQ(row.All()[1].first, "Len");
 }
 
-// A name in a row routine is checked against every table's fields when it
-// is compiled (schema::FieldName): a misspelt one fails the build.
-static_assert(schema::AnyTableHasField("PerLin") && schema::AnyTableHasField("UniWei"));
-static_assert(!schema::AnyTableHasField("PerLn") && !schema::AnyTableHasField("uniwei"));
+// A name in a row routine is checked against the fields of the tables the
+// row binds when it is compiled (schema::FieldOf): a misspelt name, or one
+// only another table has, fails the build.
+constexpr schema::TableSet kSagRod{lngIdxSagRod}, kPlates{lngIdxBasPla, lngIdxConPla};
+constexpr schema::TableSet kRolled{lngIdxIRol, lngIdxTee};
+static_assert(schema::TablesHaveField(kSagRod, "PerLin", schema::InTables::Every));
+static_assert(!schema::TablesHaveField(kSagRod, "Num", schema::InTables::Some));  // the round bar's
+static_assert(!schema::TablesHaveField(kSagRod, "PerLn", schema::InTables::Some));
+static_assert(!schema::TablesHaveField(kSagRod, "perlin", schema::InTables::Some));
+static_assert(schema::TablesHaveField(kPlates, "Sha", schema::InTables::Every));
+// The I-sections have an extra percentage, the tees none.
+static_assert(schema::TablesHaveField(kRolled, "Ext", schema::InTables::Some));
+static_assert(!schema::TablesHaveField(kRolled, "Ext", schema::InTables::Every));
+static_assert(!schema::TablesHaveField(schema::TableSet{}, "Len", schema::InTables::Every));
+
+TEST_F(RowControlsTest, ATableOutsideTheRowsSetOrAMissingControlIsNoControl) {
+    host::Form& form = Open("fmIRol");
+    constexpr RowField fields[] = {{kList, "Sec"}, {kText, "Len"}};
+    const RowOf<lngIdxTee> row(form, lngIdxIRol, fields, 3);
+    EXPECT_FALSE(row.Complete());
+    // A field the form lacks raises 9, as the form's own collection does.
+    const RowOf<lngIdxIRol> past(form, lngIdxIRol, fields, 31);
+    EXPECT_EQ(past.Get("Len"), nullptr);
+    try {
+        past["Len"].Value();
+        ADD_FAILURE() << "no error raised";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.Number(), rt::errSubscript);
+    }
+}
 
 TEST_F(RowControlsTest, ARowOrKindTheFormLacksBindsIncompleteAndTouchesOnlyWhatWasFound) {
     struct Case {
@@ -83,9 +110,9 @@ TEST_F(RowControlsTest, ARowOrKindTheFormLacksBindsIncompleteAndTouchesOnlyWhatW
         SCOPED_TRACE(c.what);
         Set(form, "txtIRolRem2", "kept");
         const std::vector<RowField> fields{{kText, "Rem"}, c.described};
-        const RowControls row(form, "IRol", fields, c.row);
+        const RowOf<lngIdxIRol> row(form, lngIdxIRol, fields, c.row);
         EXPECT_FALSE(row.Complete());
-        const auto field = schema::FieldName::FromSchema(c.described.field);
+        const auto field = RowOf<lngIdxIRol>::OptionalField::FromSchema(c.described.field);
         EXPECT_EQ(row.Get(field), nullptr);
         row.Write(field, rt::Variant(1.0));
         row.Disable(field);

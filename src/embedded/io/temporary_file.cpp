@@ -1,6 +1,7 @@
 #include "embedded/io/temporary_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace kalvo::embedded {
 
@@ -141,27 +143,79 @@ int CreateUnique(const std::string& stem, std::string& path) {
     return -1;
 }
 
-// A rename refused in a folder with the sticky bit, over a file of another
-// user: the folder lets only the file's owner replace it.
-bool StickyRefusal(int error, const std::string& target) {
-    if (error != EPERM && error != EACCES) return false;
+// A folder with the sticky bit lets only a file's owner (or the folder's,
+// or root) replace it: true when it keeps target, another user's file, from
+// this process.
+bool StickyKeeps(const std::string& target) {
     struct stat folder {};
     struct stat file {};
     return stat(FolderOf(target).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
-           lstat(target.c_str(), &file) == 0 && file.st_uid != geteuid();
+           folder.st_uid != geteuid() && geteuid() != 0 && lstat(target.c_str(), &file) == 0 &&
+           file.st_uid != geteuid();
 }
+
+constexpr const char* kStickyReason =
+    "the file belongs to another user, and its folder lets only a file's owner replace it";
+
+// The file a write to path lands in: symbolic links followed, to a file that
+// is there or one the write makes; the links stay.
+std::string FollowLinks(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as the kernel gives up on a loop
+    std::string file = path;
+    std::vector<char> link(PATH_MAX);
+    for (int i = 0; i < kMostLinks; ++i) {
+        struct stat status {};
+        if (lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return file;
+        const ssize_t length = readlink(file.c_str(), link.data(), link.size());
+        if (length <= 0) FailWithErrno(length < 0 ? errno : ENOENT);
+        const std::string named(link.data(), static_cast<size_t>(length));
+        file = named.front() == '/' ? named : FolderOf(file) + "/" + named;
+    }
+    FailWithErrno(ELOOP);
+}
+
+// A file replaced keeps its permissions, and its owner and group where the
+// process may give them (a user may give only a group of their own). The
+// mode comes last: a change of owner clears the set-id bits.
+void KeepOwnerAndMode(int fd, const std::string& target) {
+    struct stat old {};
+    if (stat(target.c_str(), &old) != 0) return;
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither: the temporary stays this user's, as a new file would be.
+    }
+    fchmod(fd, old.st_mode & 07777);
+}
+
+// Renames a complete temporary over its target and flushes their folder.
+void Replace(const std::string& path, const std::string& target) {
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        if ((error == EPERM || error == EACCES) && StickyKeeps(target)) FailWithErrno(error, kStickyReason);
+        FailWithErrno(error);
+    }
+    // The rename itself reaches the disk with its folder; a folder that cannot
+    // be flushed does not undo a complete file.
+    Sync(FolderOf(target), O_RDONLY | O_DIRECTORY);
+}
+
+// What would refuse the rename over target, asked of every file of a batch
+// before the first is renamed.
+void CheckReplaceable(const std::string& target) {
+    if (access(FolderOf(target).c_str(), W_OK | X_OK) != 0) FailWithErrno(errno);
+    if (StickyKeeps(target)) FailWithErrno(EPERM, kStickyReason);
+}
+
+thread_local OutputBatch* collecting = nullptr;
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
+TemporaryFile::TemporaryFile(const std::string& target) : target_(FollowLinks(target)) {
     InstallHandlers();
     // Listed right after it is made, before anything is written into it.
-    const int fd = CreateUnique(Stem(target), path_);
+    const int fd = CreateUnique(Stem(target_), path_);
     if (fd < 0) FailWithErrno(errno);
     slot_ = Register(path_);
-    // A file replaced keeps its own permissions.
-    struct stat old {};
-    if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+    KeepOwnerAndMode(fd, target_);
     close(fd);
 }
 
@@ -172,18 +226,56 @@ TemporaryFile::~TemporaryFile() {
 
 void TemporaryFile::Commit() {
     if (!Sync(path_, O_RDONLY)) FailWithErrno(errno);
-    if (std::rename(path_.c_str(), target_.c_str()) != 0) {
-        const int error = errno;
-        if (StickyRefusal(error, target_))
-            FailWithErrno(error, "the file belongs to another user, and its folder lets only a file's owner replace it");
-        FailWithErrno(error);
+    if (collecting != nullptr) {
+        collecting->Take({path_, target_, slot_});
+    } else {
+        Replace(path_, target_);
+        Unregister(slot_);
     }
     committed_ = true;
-    Unregister(slot_);
     slot_ = -1;
-    // The rename itself reaches the disk with its folder; a folder that cannot
-    // be flushed does not undo a complete file.
-    Sync(FolderOf(target_), O_RDONLY | O_DIRECTORY);
 }
+
+OutputBatch::~OutputBatch() {
+    for (const Held& held : held_) {
+        unlink(held.path.c_str());
+        Unregister(held.slot);
+    }
+}
+
+void OutputBatch::Take(Held held) {
+    for (auto earlier = held_.begin(); earlier != held_.end(); ++earlier) {
+        if (earlier->target != held.target) continue;
+        unlink(earlier->path.c_str());
+        Unregister(earlier->slot);
+        held_.erase(earlier);
+        break;
+    }
+    held_.push_back(std::move(held));
+}
+
+void OutputBatch::Commit() {
+    for (const Held& held : held_) {
+        try {
+            CheckReplaceable(held.target);
+        } catch (const std::system_error& e) {
+            throw NotPlaced(held.target, e);
+        }
+    }
+    while (!held_.empty()) {
+        const Held& held = held_.front();
+        try {
+            Replace(held.path, held.target);
+        } catch (const std::system_error& e) {
+            throw NotPlaced(held.target, e);
+        }
+        Unregister(held.slot);
+        held_.erase(held_.begin());
+    }
+}
+
+OutputBatch::Collecting::Collecting(OutputBatch* batch) : previous_(collecting) { collecting = batch; }
+
+OutputBatch::Collecting::~Collecting() { collecting = previous_; }
 
 }  // namespace kalvo::embedded

@@ -19,12 +19,14 @@ bool HasDoctype(const pugi::xml_document& doc) {
     return false;
 }
 
-// Joins a relative target onto a folder, resolving "." and ".."; Damaged
-// when it leaves the package or is absolute.
+// Joins a target onto its source part's folder, or onto the package root
+// when it is an absolute part name ("/xl/..."), resolving "." and "..";
+// Damaged when it leaves the package. "//" would begin a network path.
 std::string ResolveTarget(std::string_view folder, std::string_view target) {
-    if (target.empty() || target.front() == '/' || target.find('\\') != std::string_view::npos ||
+    if (target.empty() || target.starts_with("//") || target.find('\\') != std::string_view::npos ||
         target.find(':') != std::string_view::npos)
         Fail("the relationship target '" + std::string(target) + "' points outside the package");
+    if (target.front() == '/') folder = "";
     std::vector<std::string> segments;
     const auto add = [&](std::string_view path) {
         for (size_t at = 0; at <= path.size();) {

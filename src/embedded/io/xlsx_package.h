@@ -52,8 +52,9 @@ public:
     // parser works inside it).
     static pugi::xml_document XmlInPlace(std::string_view name, std::string& text);
     // The relationships of a part (none when it has no relationship part).
-    // Targets resolve against the part's folder and must stay inside the
-    // package; external targets are never followed.
+    // Targets resolve against the part's folder, or the package root when
+    // they begin with "/", and must stay inside the package; external
+    // targets are never followed.
     std::vector<Relationship> Relationships(std::string_view sourcePart) const;
 
 private:

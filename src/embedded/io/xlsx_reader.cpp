@@ -81,19 +81,44 @@ std::map<std::string, std::string> ReadOrigins(const Package& package, const std
     return origins;
 }
 
-// Print areas by sheet position ("_xlnm.Print_Area" with localSheetId).
-std::map<size_t, std::string> ReadPrintAreas(const pugi::xml_node& workbook) {
-    std::map<size_t, std::string> areas;
-    for (pugi::xml_node name : Child(workbook, "definedNames").children()) {
-        if (std::string_view(name.attribute("name").value()) != "_xlnm.Print_Area") continue;
-        std::string_view ref = name.text().get();
-        if (const size_t bang = ref.find_last_of('!'); bang != std::string_view::npos) ref = ref.substr(bang + 1);
-        std::string address;
-        for (const char c : ref)
-            if (c != '$') address += c;
-        areas[name.attribute("localSheetId").as_uint(0)] = address;
+// A defined name's reference without its sheet: "'Out 1'!$A$1:$E$9" -> "$A$1:$E$9".
+std::string_view WithoutSheet(std::string_view ref) {
+    const size_t bang = ref.find_last_of('!');
+    return bang == std::string_view::npos ? ref : ref.substr(bang + 1);
+}
+
+// The rows of print titles, which may also name columns:
+// "'Out 1'!$A:$A,'Out 1'!$1:$1" -> "$1:$1"; "" when it names no rows.
+std::string TitleRows(std::string_view ref) {
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t at = 0; at <= ref.size(); ++at) {
+        if (at < ref.size() && ref[at] == '\'') quoted = !quoted;
+        if (at < ref.size() && (quoted || ref[at] != ',')) continue;
+        const std::string_view rows = WithoutSheet(ref.substr(start, at - start));
+        if (!rows.empty() && rows.find_first_not_of("$0123456789:") == std::string_view::npos) return std::string(rows);
+        start = at + 1;
     }
-    return areas;
+    return "";
+}
+
+// Print areas and print titles by sheet position (the "_xlnm." names with
+// localSheetId).
+std::map<size_t, PrintNames> ReadPrintNames(const pugi::xml_node& workbook) {
+    std::map<size_t, PrintNames> names;
+    for (pugi::xml_node name : Child(workbook, "definedNames").children()) {
+        const std::string_view kind = name.attribute("name").value();
+        const size_t sheet = name.attribute("localSheetId").as_uint(0);
+        if (kind == "_xlnm.Print_Area") {
+            std::string& area = names[sheet].area;
+            area.clear();
+            for (const char c : WithoutSheet(name.text().get()))
+                if (c != '$') area += c;
+        } else if (kind == "_xlnm.Print_Titles") {
+            names[sheet].titleRows = TitleRows(name.text().get());
+        }
+    }
+    return names;
 }
 
 int32_t Visibility(std::string_view state) {
@@ -107,7 +132,7 @@ struct SheetPlan {
     std::string name;
     int32_t visibility;
     std::string part;
-    std::string printArea;
+    PrintNames printNames;
 };
 
 // What the sheets are read with, besides the part of each.
@@ -118,15 +143,19 @@ struct SheetSources {
     const SharedStrings& strings;
     const std::vector<CellStyle>& styles;
     const std::map<std::string, std::string>& origins;
-    const std::map<size_t, std::string>& printAreas;
+    const std::map<size_t, PrintNames>& printNames;
     const ReadLimits& limits;
 };
 
 // Plans the sheets in the workbook's order, checking each, and hands every
-// plan to use() as soon as it is checked; chart sheets are left out.
+// plan to use() as soon as it is checked; chart sheets are left out. Each
+// worksheet part is read once: sheets naming one part (by any spelling the
+// package finds it under) are refused, as reading it again for each would
+// multiply what the file costs.
 template <class Use>
 void PlanSheets(const SheetSources& sources, Use&& use) {
     std::set<std::string> names;
+    std::set<const std::string*> parts;
     size_t position = 0;
     for (pugi::xml_node sheet : Child(sources.workbook, "sheets").children()) {
         if (LocalName(sheet) != "sheet") continue;
@@ -134,19 +163,21 @@ void PlanSheets(const SheetSources& sources, Use&& use) {
         const Relationship* rel = FindRelationshipById(sources.rels, Attribute(sheet, "id").value());
         if (!rel || rel->target.empty()) Fail("a sheet has no part");
         if (rel->type == "chartsheet") continue;  // chart sheets are left out
-        if (!sources.package.Find(rel->target)) Fail("the relationship target '" + rel->target + "' is missing");
+        const std::string* part = sources.package.Find(rel->target);
+        if (!part) Fail("the relationship target '" + rel->target + "' is missing");
+        if (!parts.insert(part).second) Fail("more than one sheet names the part '" + rel->target + "'");
         std::string name = sheet.attribute("name").value();
         if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
-        const auto area = sources.printAreas.find(index);
+        const auto printNames = sources.printNames.find(index);
         use(SheetPlan{std::move(name), Visibility(sheet.attribute("state").value()), rel->target,
-                      area == sources.printAreas.end() ? "" : area->second});
+                      printNames == sources.printNames.end() ? PrintNames{} : printNames->second});
     }
 }
 
 SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellBudget& budget,
                        SharedDrawings& drawings) {
     const SheetContext context{sources.package, sources.strings, sources.styles, sources.limits, budget, drawings};
-    SheetImage item{plan.name, plan.visibility, ReadSheet(plan.part, plan.printArea, context)};
+    SheetImage item{plan.name, plan.visibility, ReadSheet(plan.part, plan.printNames, context)};
     if (const auto origin = sources.origins.find(LowerKey(plan.name)); origin != sources.origins.end())
         item.data.SetTemplateOrigin(origin->second);
     return item;
@@ -223,8 +254,8 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
     const std::vector<CellStyle> styles =
         stylesRel ? ReadStyles(Child(package.Xml(stylesRel->target), "styleSheet")) : std::vector<CellStyle>(1);
     const auto origins = ReadOrigins(package, rootRels);
-    const auto printAreas = ReadPrintAreas(workbook);
-    const SheetSources sources{package, workbook, rels, strings, styles, origins, printAreas, limits};
+    const auto printNames = ReadPrintNames(workbook);
+    const SheetSources sources{package, workbook, rels, strings, styles, origins, printNames, limits};
     WorkbookImage image;
     if (auto sheets = ReadSheetsAtOnce(sources)) {
         image.sheets = std::move(*sheets);

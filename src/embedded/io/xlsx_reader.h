@@ -3,9 +3,11 @@
 //
 // Memory follows what the file holds once inflated (its parts, at most
 // maxTotalBytes together), not what it claims or how often it repeats: a
-// part grows only as its bytes inflate, and a shared string, a number
-// format, a font name, a drawing and a picture are each held once and
-// referred to by every cell, style, sheet or anchor that uses it. Besides
+// part grows only as its bytes inflate, a worksheet part is read for one
+// sheet only (a workbook whose sheets name one part twice is refused), and
+// a shared string, a number format, a font name, a drawing and a picture
+// are each held once and referred to by every cell, style, sheet or anchor
+// that uses it. Besides
 // the file's own bytes, a read holds at its peak at most 32 times the
 // inflated size of its parts: the parts, the XML tree of the part being
 // read, the shared strings (a short one in one buffer, a longer one shared

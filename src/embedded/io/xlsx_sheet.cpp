@@ -214,7 +214,7 @@ void Try(F&& apply) {
     }
 }
 
-void ReadPageSetup(const pugi::xml_node& sheet, const std::string& printArea, EmbeddedPageSetup& setup) {
+void ReadPageSetup(const pugi::xml_node& sheet, const PrintNames& printNames, EmbeddedPageSetup& setup) {
     if (pugi::xml_node margins = Child(sheet, "pageMargins")) {
         Try([&] { setup.SetLeftMargin(NumberAttribute(margins.attribute("left"), setup.LeftMargin() / 72) * 72); });
         Try([&] { setup.SetRightMargin(NumberAttribute(margins.attribute("right"), setup.RightMargin() / 72) * 72); });
@@ -240,7 +240,11 @@ void ReadPageSetup(const pugi::xml_node& sheet, const std::string& printArea, Em
     } else {
         Try([&] { setup.SetZoom(page.attribute("scale").as_int(100)); });
     }
-    if (!printArea.empty()) Try([&] { setup.SetPrintArea(printArea); });
+    if (!printNames.area.empty()) Try([&] { setup.SetPrintArea(printNames.area); });
+    if (!printNames.titleRows.empty()) Try([&] { setup.SetPrintTitleRows(printNames.titleRows); });
+    const HeaderParts header = SplitHeaderCodes(Child(Child(sheet, "headerFooter"), "oddHeader").text().get());
+    setup.SetLeftHeader(header.left);
+    setup.SetRightHeader(header.right);
 }
 
 DrawnPicture ReadPicture(const pugi::xml_node& pic, std::shared_ptr<const std::vector<unsigned char>> bytes) {
@@ -322,7 +326,7 @@ std::shared_ptr<const std::vector<unsigned char>> SharedDrawings::Picture(const 
     return picture;
 }
 
-SheetData ReadSheet(const std::string& partName, const std::string& printArea, const SheetContext& context) {
+SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context) {
     SheetData data;
     // The scan's remainder: the text the tree below is parsed in.
     std::string remainder;
@@ -352,7 +356,7 @@ SheetData ReadSheet(const std::string& partName, const std::string& printArea, c
     }
     ReadColumns(Child(sheet, "cols"), data);
     ReadMerges(Child(sheet, "mergeCells"), data, context.limits);
-    ReadPageSetup(sheet, printArea, data.PageSetup());
+    ReadPageSetup(sheet, printNames, data.PageSetup());
     const std::vector<Relationship> rels = context.package.Relationships(partName);
     if (pugi::xml_node drawing = Child(sheet, "drawing")) {
         const Relationship* rel = FindRelationshipById(rels, Attribute(drawing, "id").value());

@@ -146,7 +146,13 @@ std::string ItemText(const pugi::xml_node& item);
 // The same as stored, with its "_xHHHH_" escapes.
 std::string ItemRawText(const pugi::xml_node& item);
 
-// printArea: the address of its print area ("" for none).
-SheetData ReadSheet(const std::string& partName, const std::string& printArea, const SheetContext& context);
+// What the workbook part's defined names give a sheet: its print area
+// ("A1:E40", "" for none) and its print title rows ("$1:$1", "" for none).
+struct PrintNames {
+    std::string area;
+    std::string titleRows;
+};
+
+SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context);
 
 }  // namespace kalvo::embedded::xlsx

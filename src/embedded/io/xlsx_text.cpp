@@ -1,5 +1,6 @@
 #include "embedded/io/xlsx_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -120,6 +121,67 @@ size_t CodePointCount(std::string_view utf8) {
     for (const char c : utf8)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
     return count;
+}
+
+namespace {
+
+// The most characters a stored header holds, codes included.
+constexpr size_t kMaxHeaderCodes = 255;
+
+// Appends `code` and the part, code by code ("&" and the character after
+// it count as one), while the whole stays within `room` characters; a lone
+// "&" at the end is doubled, as the printed header shows it, and a picture's
+// place (&G) is left out.
+void AppendHeaderPart(std::string& out, std::string_view code, std::string_view part, size_t room) {
+    if (part.empty() || room <= code.size()) return;
+    std::string text;
+    size_t used = code.size();
+    for (size_t at = 0; at < part.size();) {
+        const bool ampersand = part[at] == '&';
+        const size_t start = ampersand && at + 1 < part.size() ? at + 1 : at;
+        char32_t c = 0;
+        const size_t end = start + std::max<size_t>(DecodeUtf8(part, start, c), 1);
+        const size_t characters = ampersand ? 2 : 1;
+        if (ampersand && part.substr(start, end - start) == "G") {
+            at = end;  // a picture's place: the file carries no header pictures
+            continue;
+        }
+        if (used + characters > room) break;
+        text.append(part.substr(at, end - at));
+        if (ampersand && end == at + 1) text += '&';
+        used += characters;
+        at = end;
+    }
+    if (!text.empty()) out.append(code).append(text);
+}
+
+}  // namespace
+
+std::string HeaderCodes(std::string_view left, std::string_view right) {
+    const std::string shownLeft = XmlName(left);
+    const std::string shownRight = XmlName(right);
+    std::string rightCodes;
+    AppendHeaderPart(rightCodes, "&R", shownRight, kMaxHeaderCodes);
+    std::string out;
+    AppendHeaderPart(out, "&L", shownLeft, kMaxHeaderCodes - CodePointCount(rightCodes));
+    return out + rightCodes;
+}
+
+HeaderParts SplitHeaderCodes(std::string_view stored) {
+    HeaderParts parts;
+    std::string centre;
+    std::string* into = &centre;
+    for (size_t at = 0; at < stored.size(); ++at) {
+        const char code = stored[at] == '&' && at + 1 < stored.size() ? stored[at + 1] : '\0';
+        if (code == 'L' || code == 'C' || code == 'R') {
+            into = code == 'L' ? &parts.left : code == 'R' ? &parts.right : &centre;
+            ++at;
+            continue;
+        }
+        *into += stored[at];
+        if (code != '\0') *into += stored[++at];  // the code's character, "&" included
+    }
+    return parts;
 }
 
 bool NeedsEscape(std::string_view utf8) {

@@ -51,6 +51,20 @@ struct CellRef {
 std::optional<CellRef> ParseCellRef(std::string_view ref);
 std::string CellName(int32_t row, int32_t column);
 
+// The page header as the file stores it: "&L" and the left part, "&R" and
+// the right part, each part keeping its own codes (&P, &N, && for "&");
+// empty when both parts are. Characters XML cannot carry and pictures'
+// places (&G) are left out, and the left part is cut short, code by code,
+// where the whole would pass the 255 characters the format allows.
+std::string HeaderCodes(std::string_view left, std::string_view right);
+// The reverse: the left and right parts of a stored header; a centre part
+// is left out.
+struct HeaderParts {
+    std::string left;
+    std::string right;
+};
+HeaderParts SplitHeaderCodes(std::string_view stored);
+
 // Column widths: the file keeps whole pixels of a 7-pixel digit.
 double StoredWidthToCharacters(double stored);
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "embedded/cell_address.h"
+#include "embedded/io/xlsx_merges.h"
 #include "embedded/io/xlsx_picture.h"
 #include "embedded/io/xlsx_text.h"
 #include "embedded/io/xlsx_writer.h"
@@ -78,16 +79,9 @@ void CheckSheetName(const SheetImage& sheet, std::set<std::string>& taken) {
 
 void CheckMerges(const SheetImage& sheet) {
     const auto& areas = sheet.data.MergedAreas();
-    for (size_t i = 0; i < areas.size(); ++i) {
-        for (size_t j = i + 1; j < areas.size(); ++j) {
-            const auto& a = areas[i];
-            const auto& b = areas[j];
-            const bool overlap = a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-            const bool single = a.RowCount() * int64_t{a.ColumnCount()} == 1 || b.RowCount() * int64_t{b.ColumnCount()} == 1;
-            if (overlap && !single)
-                Refuse(sheet.name + "!" + FormatAddress(b), "it overlaps the merged area " + FormatAddress(a));
-        }
-    }
+    if (const auto pair = FirstOverlappingMerges(areas))
+        Refuse(sheet.name + "!" + FormatAddress(areas[pair->second]),
+               "it overlaps the merged area " + FormatAddress(areas[pair->first]));
 }
 
 void CheckLayout(const SheetImage& sheet) {

@@ -247,6 +247,23 @@ private:
                           rt::Variant(), format);
     }
 
+    // libxlsxwriter takes every "&G" and "&[" in a header for a picture's
+    // place, also the letter after a literal "&&" ("P&&G"), and refuses a
+    // header whose pictures it was not given. It is given a stand-in for
+    // such letters, then the header itself, of the same length, in its place.
+    static void SetHeader(lxw_worksheet* ws, const std::string& header) {
+        std::string standIn = header;
+        for (size_t at = 0; at + 1 < standIn.size(); ++at) {
+            if (standIn[at] != '&') continue;
+            const size_t letter = standIn[at + 1] == '&' ? at + 2 : at + 1;
+            if (letter < standIn.size() && (standIn[letter] == 'G' || standIn[letter] == '[')) standIn[letter] = '_';
+            ++at;
+        }
+        Check(Lxw().worksheet_set_header(ws, standIn.c_str()), "page header");
+        if (ws->header != nullptr && std::strlen(ws->header) == header.size())
+            std::memcpy(ws->header, header.data(), header.size());
+    }
+
     // A hidden sheet gets no print area: some programs print every sheet
     // that has one, hidden or not.
     void WritePageSetup(lxw_worksheet* ws, const EmbeddedPageSetup& setup, bool hidden) {
@@ -272,6 +289,18 @@ private:
             Check(Lxw().worksheet_print_area(ws, area->top - 1, static_cast<lxw_col_t>(area->left - 1),
                                              area->bottom - 1, static_cast<lxw_col_t>(area->right - 1)),
                   "print area");
+        // The header line and the repeated rows, so that any program prints
+        // the pages as the PDF shows them. The host numbers each sheet's
+        // pages from 1; other programs number on across the sheets they
+        // print together unless told.
+        if (const std::string header = HeaderCodes(setup.LeftHeader(), setup.RightHeader()); !header.empty()) {
+            SetHeader(ws, header);
+            Lxw().worksheet_set_start_page(ws, 1);
+        }
+        if (const auto titles = setup.TitleRowSpan())
+            Check(Lxw().worksheet_repeat_rows(ws, static_cast<lxw_row_t>(titles->first - 1),
+                                              static_cast<lxw_row_t>(titles->second - 1)),
+                  "print titles");
     }
 
     void WritePicture(lxw_worksheet* ws, const EmbeddedShape& shape) {

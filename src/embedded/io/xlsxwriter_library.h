@@ -36,12 +36,15 @@
     X(worksheet_insert_image_buffer_opt)   \
     X(worksheet_merge_range)               \
     X(worksheet_print_area)                \
+    X(worksheet_repeat_rows)               \
     X(worksheet_set_column)                \
+    X(worksheet_set_header)                \
     X(worksheet_set_landscape)             \
     X(worksheet_set_margins)               \
     X(worksheet_set_paper)                 \
     X(worksheet_set_print_scale)           \
     X(worksheet_set_row)                   \
+    X(worksheet_set_start_page)            \
     X(worksheet_write_blank)               \
     X(worksheet_write_boolean)             \
     X(worksheet_write_formula_str)         \

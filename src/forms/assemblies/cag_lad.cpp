@@ -9,6 +9,7 @@
 #include "forms/assemblies/assemblies.h"
 #include "forms/assemblies/assembly_design.h"
 #include "forms/assemblies/assembly_handlers.h"
+#include "forms/assemblies/chosen_section.h"
 #include "forms/assemblies/help_pages.h"
 #include "forms/assemblies/option_groups.h"
 #include "forms/frame.h"
@@ -117,6 +118,10 @@ void RefillSections(Library& lib, host::Form& form) {
     if (!rt::CStr(form.Controls("cmbStringerPro").Value()).empty()) FillCagedLadderStringerSectionList(lib, formName);
 }
 
+// A rolled stringer the sheet names, from the catalogue chosen for its family.
+constexpr SectionBoxes kStringerBoxes{&kCagedLadderStringerProfiles, "cmbStringerSec", "txtStringerSecUniWei",
+                                      &RefillSections};
+
 constexpr RegionProperty kValue = RegionProperty::Value;
 constexpr RegionProperty kEnabled = RegionProperty::Enabled;
 constexpr RegionCell kRegionCells[] = {
@@ -145,7 +150,7 @@ constexpr RegionCell kRegionCells[] = {
     {25, "cmbStringerProTyp", kValue, &RefillProfiles},
     {26, "cmbStringerPro", kValue, &RefillSections},
     {27, "cmbStringerSec"},
-    {28, "txtStringerSecUniWei"},
+    {28, "txtStringerSecUniWei", kValue, &ChosenCatalogueSection<&kStringerBoxes>, false, true},
     {29, "cmbStringerProTyp", kEnabled},
     {30, "cmbStringerPro", kEnabled},
     {31, "cmbStringerSec", kEnabled},

@@ -98,6 +98,7 @@ void RegionFactory(Library& lib, host::Form& form, const DefaultRegion* region) 
     if (sheet != nullptr) {
         for (const RegionCell& cell : region->cells) {
             rt::Step([&] { SetProperty(form, cell, sheet->Cells(cell.row, region->factoryColumn).Value()); });
+            if (cell.after != nullptr && cell.afterOnFactory) rt::Step([&] { cell.after(lib, form); });
         }
     }
     for (const char* box : region->factoryBlanks) rt::Step([&] { form.Controls(box).SetValue(std::string()); });

@@ -6,8 +6,8 @@
 //            the split-up switch, then recalculates every row;
 //   Set      writes the form into the user column;
 //   Factory  fills the form from the factory column with the handlers
-//            running, then blanks the region's result boxes (and, where the
-//            region says, weighs again).
+//            running and the hooks that say so, then blanks the region's
+//            result boxes (and, where the region says, weighs again).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,9 @@ struct RegionCell {
     // Default only: set from the cell only while the split-up switch is
     // on, blanked otherwise (the first row's SST).
     bool splitUpGated = false;
+    // The hook runs in Factory too (a section taken from the chosen
+    // catalogue), as a step of its own.
+    bool afterOnFactory = false;
 };
 
 struct DefaultRegion {

@@ -1,9 +1,5 @@
 // fmStaCas: the staircase described once, up to 20 flights weighed.
-#include <cctype>
-#include <charconv>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "base/entry_args.h"
 #include "base/form_registry.h"
@@ -19,6 +15,7 @@
 #include "forms/assemblies/assemblies.h"
 #include "forms/assemblies/assembly_design.h"
 #include "forms/assemblies/assembly_handlers.h"
+#include "forms/assemblies/chosen_section.h"
 #include "forms/assemblies/help_pages.h"
 #include "forms/assemblies/option_groups.h"
 #include "forms/frame.h"
@@ -138,19 +135,11 @@ void RefillBracingSections(Library& lib, host::Form& form) {
     if (!rt::CStr(form.Controls("cmbBracingPro").Value()).empty()) FillBracingSections(lib, formName);
 }
 
-// The type of a family whose list text is `text`, or nullptr.
-const SectionType* TypeOf(const StairProfileFamily& family, const std::string& text) {
-    for (const SectionType* t : family.types) {
-        if (t != nullptr && text == t->text) return t;
-    }
-    return nullptr;
-}
-
 // The stringer gets its profile's default section and that section's unit
 // weight in the catalogue chosen for its family; another type, none.
 void DefaultStringerSection(Library& lib, host::Form& form) {
     const std::string profile = rt::CStr(form.Controls("cmbStringerPro").Value());
-    const SectionType* family = TypeOf(kStairStringerProfiles, form.Controls("cmbStringerProTyp").Text());
+    const SectionType* family = FamilyType(kStairStringerProfiles, form.Controls("cmbStringerProTyp").Text());
     if (family == nullptr) return;
     const std::string section = rt::CStr(DefaultSection(lib, family->sheet, profile, true));
     double unitWeight = 0.0;
@@ -159,73 +148,9 @@ void DefaultStringerSection(Library& lib, host::Form& form) {
     form.Controls("txtStringerSecUniWei").SetValue(unitWeight);
 }
 
-// The numbers a designation is written with: "60 x 60 x 6", "60x60x6.0"
-// and "L60X60X6" all give 60, 60, 6.
-std::vector<double> Dimensions(const std::string& designation) {
-    std::vector<double> numbers;
-    const char* p = designation.data();
-    const char* end = p + designation.size();
-    while (p != end) {
-        double number = 0.0;
-        const auto [next, ec] = std::from_chars(p, end, number);
-        if (ec == std::errc() && std::isdigit(static_cast<unsigned char>(*p))) {
-            numbers.push_back(number);
-            p = next;
-        } else {
-            ++p;
-        }
-    }
-    return numbers;
-}
-
-bool SameSection(const std::string& candidate, const std::string& wanted) {
-    if (candidate == wanted) return true;
-    const std::vector<double> dimensions = Dimensions(wanted);
-    return !dimensions.empty() && Dimensions(candidate) == dimensions;
-}
-
-// The first section with the dimensions of `wanted` under the profile, if any.
-std::optional<std::string> MatchingSection(host::Worksheet& sheet, const std::string& profile,
-                                           const std::string& wanted) {
-    const std::optional<std::vector<rt::Variant>> sections = ProfileSections(sheet, profile);
-    if (!sections) return std::nullopt;
-    for (const rt::Variant& cell : *sections) {
-        const std::optional<std::string> text = CatalogueCellText(cell);
-        if (text && SameSection(*text, wanted)) return text;
-    }
-    return std::nullopt;
-}
-
-// The bracing the Default sheet names, taken from the catalogue chosen for
-// its family, as the stringer is: among the profiles the list offers (the
-// sheet's own first) the first section with the same dimensions. When the
-// catalogue has none, profile and section stay blank: a bracing shown is
-// always one that is weighed.
-void ChosenCatalogueBracing(Library& lib, host::Form& form) {
-    host::Control& profileBox = form.Controls("cmbBracingPro");
-    host::Control& sectionBox = form.Controls("cmbBracingSec");
-    const std::string wanted = rt::CStr(sectionBox.Value());
-    const SectionType* family = TypeOf(kStairBracingProfiles, form.Controls("cmbBracingProTyp").Text());
-    host::Worksheet* sheet = family == nullptr ? nullptr : ProgramSheet(lib, family->sheet);
-    if (sheet == nullptr || wanted.empty()) return;
-    std::vector<std::string> profiles;
-    const std::string own = rt::CStr(profileBox.Value());
-    if (ComboListContains(lib, profileBox, own)) profiles.push_back(own);
-    for (int32_t i = 0; i < profileBox.ListCount(); ++i) profiles.push_back(rt::CStr(profileBox.List(i)));
-    std::string profile;
-    std::optional<std::string> section;
-    for (size_t i = 0; i < profiles.size() && !section; ++i) {
-        profile = profiles[i];
-        section = MatchingSection(*sheet, profile, wanted);
-    }
-    profileBox.SetValue(section ? profile : std::string());
-    sectionBox.SetValue(section.value_or(std::string()));
-    RefillBracingSections(lib, form);
-    double unitWeight = 0.0;
-    if (section)
-        LookupRolledUnitWeight(lib, CatalogueChoice(lib, family->choiceRow), *section, family->sheet, unitWeight);
-    WriteNumberOrBlank(form.Controls("txtBracingSecUniWei"), unitWeight);
-}
+// The bracing the sheet names, from the catalogue chosen for its family.
+constexpr SectionBoxes kBracingBoxes{&kStairBracingProfiles, "cmbBracingSec", "txtBracingSecUniWei",
+                                     &RefillBracingSections};
 
 constexpr RegionProperty kValue = RegionProperty::Value;
 constexpr RegionProperty kEnabled = RegionProperty::Enabled;
@@ -246,7 +171,7 @@ constexpr RegionCell kRegionCells[] = {
     {16, "cmbBracingProTyp", kValue, &RefillBracingProfiles},
     {17, "cmbBracingPro", kValue, &RefillBracingSections},
     {18, "cmbBracingSec"},
-    {19, "txtBracingSecUniWei", kValue, &ChosenCatalogueBracing},
+    {19, "txtBracingSecUniWei", kValue, &ChosenCatalogueSection<&kBracingBoxes>, false, true},
     {20, "cmbBracingProTyp", kEnabled},
     {21, "cmbBracingPro", kEnabled},
     {22, "cmbBracingSec", kEnabled},
@@ -350,7 +275,7 @@ void ApplyStaircaseFloorType(Library& lib, host::Form& /*form*/, int16_t row) {
     host::Form* form = nullptr;
     rt::Step([&] { form = FindLoadedForm(lib, sta_cas::kForm); });
     if (form == nullptr) return;
-    const RowControls controls(*form, "StaCas", sta_cas::kFields, row);
+    const RowOf<lngIdxStaCas> controls(*form, lngIdxStaCas, sta_cas::kFields, row);
     if (!controls.Complete()) return;
     host::Control& grating = controls["GraSiz"];
     host::Control& plate = controls["CheThi"];

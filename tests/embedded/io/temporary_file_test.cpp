@@ -1,12 +1,16 @@
 // Writes through a temporary beside the target: unique per writer, removed
-// on every failure and on SIGINT or SIGTERM, renamed only when complete.
+// on every failure and on SIGINT or SIGTERM, renamed only when complete (in
+// a batch, when all of the batch's files are), through links to the file
+// they name, keeping the replaced file's owner and mode.
 #include "embedded/io/temporary_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +236,132 @@ TEST_F(TemporaryFileTest, SignalRemovesTheTemporary) {
         EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_TRUE(Names().empty());
     }
+}
+
+// Writes `text` into target through a temporary, committed.
+void WriteThrough(const std::string& target, const std::string& text) {
+    TemporaryFile temporary{target};
+    std::ofstream(temporary.Path(), std::ios::binary) << text;
+    temporary.Commit();
+}
+
+// A name that is a symbolic link writes the file the link names, in that
+// file's folder, there or not (through a chain of links, relative or
+// absolute); the links stay and nothing else is made.
+TEST_F(TemporaryFileTest, ALinkWritesTheFileItNamesAndStays) {
+    fs::create_directory(folder / "real");
+    Write((folder / "real" / "r.xlsx").string(), "old");
+    fs::create_symlink("real/r.xlsx", folder / "to-file.xlsx");
+    fs::create_symlink(folder / "to-file.xlsx", folder / "chain.xlsx");
+    fs::create_symlink("real/new.pdf", folder / "dangling.pdf");
+    struct Case {
+        const char* link;
+        const char* file;
+    };
+    for (const Case& c : {Case{"to-file.xlsx", "real/r.xlsx"}, Case{"chain.xlsx", "real/r.xlsx"},
+                          Case{"dangling.pdf", "real/new.pdf"}}) {
+        SCOPED_TRACE(c.link);
+        WriteThrough((folder / c.link).string(), c.link);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / c.link)));
+        EXPECT_EQ(Read((folder / c.file).string()), c.link);
+    }
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"chain.xlsx", "dangling.pdf", "real", "to-file.xlsx"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator()), 2);
+
+    // A loop of links is no file.
+    fs::create_symlink("loop-b", folder / "loop-a");
+    fs::create_symlink("loop-a", folder / "loop-b");
+    EXPECT_THROW(TemporaryFile((folder / "loop-a").string()), std::system_error);
+}
+
+// A replaced file keeps its owner, group and mode (set-id bits included)
+// where the process may give them: root here gives any.
+TEST_F(TemporaryFileTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    Write(target, "old");
+    ASSERT_EQ(chown(target.c_str(), 4321, 8765), 0);
+    ASSERT_EQ(chmod(target.c_str(), 02640), 0);
+    fs::create_symlink("out.pdf", folder / "link.pdf");
+    WriteThrough((folder / "link.pdf").string(), "new");
+    struct stat now {};
+    ASSERT_EQ(stat(target.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, 4321u);
+    EXPECT_EQ(now.st_gid, 8765u);
+    EXPECT_EQ(now.st_mode & 07777, 02640u);
+    EXPECT_EQ(Read(target), "new");
+}
+
+// A batch's files wait, complete, until it commits them all; a batch that
+// ends uncommitted leaves every target as it was and no temporary behind.
+// A second file for one target replaces the first.
+TEST_F(TemporaryFileTest, ABatchPutsItsFilesInPlaceTogetherOrNotAtAll) {
+    const std::string other = (folder / "out.xlsx").string();
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        Write(target, "old pdf");
+        fs::remove(other);
+        {
+            OutputBatch batch;
+            {
+                const OutputBatch::Collecting collecting(&batch);
+                WriteThrough(target, "first pdf");
+                WriteThrough(target, "new pdf");
+                WriteThrough(other, "new xlsx");
+            }
+            EXPECT_EQ(Read(target), "old pdf");
+            EXPECT_FALSE(fs::exists(other));
+            EXPECT_EQ(Names().size(), 3u);  // the old file and two temporaries
+            if (commit) batch.Commit();
+        }
+        EXPECT_EQ(Read(target), commit ? "new pdf" : "old pdf");
+        EXPECT_EQ(fs::exists(other), commit);
+        EXPECT_EQ(Names().size(), commit ? 2u : 1u);
+    }
+    // Outside a batch's scope files go in place at once.
+    OutputBatch batch;
+    {
+        const OutputBatch::Collecting none(nullptr);
+        WriteThrough(target, "at once");
+    }
+    EXPECT_EQ(Read(target), "at once");
+}
+
+// A file of the batch that cannot be put in place (its folder made read
+// only after it was written) is named, and no file of the batch is.
+TEST_F(TemporaryFileTest, ABatchThatCannotPlaceOneFilePlacesNone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system";
+    fs::create_directory(folder / "ro");
+    if (mount("tmpfs", (folder / "ro").c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount here";
+    const std::string locked = (folder / "ro" / "out.xlsx").string();
+    Write(locked, "old xlsx");
+    Write(target, "old pdf");
+    {
+        OutputBatch batch;
+        {
+            const OutputBatch::Collecting collecting(&batch);
+            WriteThrough(target, "new pdf");
+            WriteThrough(locked, "new xlsx");
+        }
+        ASSERT_EQ(mount("tmpfs", (folder / "ro").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        try {
+            batch.Commit();
+            ADD_FAILURE() << "committed into a read-only folder";
+        } catch (const OutputBatch::NotPlaced& e) {
+            EXPECT_EQ(e.target, locked);
+            EXPECT_EQ(e.code().value(), EROFS);
+        }
+        // Writable again before the batch ends, so that it can remove its temporaries.
+        mount("tmpfs", (folder / "ro").c_str(), "tmpfs", MS_REMOUNT, nullptr);
+    }
+    const std::string kept = Read(locked);
+    const size_t left =
+        static_cast<size_t>(std::distance(fs::directory_iterator(folder / "ro"), fs::directory_iterator()));
+    umount2((folder / "ro").c_str(), MNT_DETACH);
+    EXPECT_EQ(Read(target), "old pdf");
+    EXPECT_EQ(kept, "old xlsx");
+    EXPECT_EQ(left, 1u);
 }
 
 }  // namespace

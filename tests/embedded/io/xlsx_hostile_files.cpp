@@ -39,33 +39,52 @@ std::string TextBoxAnchor(const std::string& name, const std::string& column, co
            "</a:t></a:r></a:p></xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>";
 }
 
-std::vector<ZipPart> SheetsSharingADrawing(int sheets, const std::string& anchors, const std::vector<ZipPart>& media) {
-    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    const std::string relsHead =
-        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    auto parts = MinimalWorkbookParts();
-    SetPart(parts, "xl/worksheets/sheet1.xml", nullptr);
+namespace {
+
+const std::string kRelationshipType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const std::string kRelationshipsHead =
+    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+
+std::string Worksheet(const std::string& body) {
+    return "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+           "xmlns:r=\"" +
+           kRelationshipType.substr(0, kRelationshipType.size() - 1) + "\">" + body + "</worksheet>";
+}
+
+// The workbook part and its relationships, listing sheets "S1".."S<sheets>"
+// whose worksheet targets `target` gives by number.
+void ListSheets(std::vector<ZipPart>& parts, int sheets, const std::function<std::string(int)>& target) {
     std::string list;
-    std::string workbookRels = relsHead;
+    std::string workbookRels = kRelationshipsHead;
     for (int i = 1; i <= sheets; ++i) {
         const std::string n = std::to_string(i);
         list += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-        workbookRels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet" + n +
-                        ".xml\"/>";
-        parts.push_back({"xl/worksheets/sheet" + n + ".xml",
-                         "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
-                         "main\" xmlns:r=\"" + rel.substr(0, rel.size() - 1) +
-                             "\"><sheetData/><drawing r:id=\"rId1\"/></worksheet>"});
-        parts.push_back({"xl/worksheets/_rels/sheet" + n + ".xml.rels",
-                         relsHead + "<Relationship Id=\"rId1\" Type=\"" + rel +
-                             "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>"});
+        workbookRels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRelationshipType + "worksheet\" Target=\"" +
+                        target(i) + "\"/>";
     }
     SetPart(parts, "xl/workbook.xml",
             ("<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-             "xmlns:r=\"" + rel.substr(0, rel.size() - 1) + "\"><sheets>" + list + "</sheets></workbook>")
+             "xmlns:r=\"" +
+             kRelationshipType.substr(0, kRelationshipType.size() - 1) + "\"><sheets>" + list + "</sheets></workbook>")
                 .c_str());
     SetPart(parts, "xl/_rels/workbook.xml.rels", (workbookRels + "</Relationships>").c_str());
-    std::string drawingRels = relsHead;
+}
+
+}  // namespace
+
+std::vector<ZipPart> SheetsSharingADrawing(int sheets, const std::string& anchors, const std::vector<ZipPart>& media) {
+    const std::string& rel = kRelationshipType;
+    auto parts = MinimalWorkbookParts();
+    SetPart(parts, "xl/worksheets/sheet1.xml", nullptr);
+    for (int i = 1; i <= sheets; ++i) {
+        const std::string n = std::to_string(i);
+        parts.push_back({"xl/worksheets/sheet" + n + ".xml", Worksheet("<sheetData/><drawing r:id=\"rId1\"/>")});
+        parts.push_back({"xl/worksheets/_rels/sheet" + n + ".xml.rels",
+                         kRelationshipsHead + "<Relationship Id=\"rId1\" Type=\"" + rel +
+                             "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>"});
+    }
+    ListSheets(parts, sheets, [](int i) { return "worksheets/sheet" + std::to_string(i) + ".xml"; });
+    std::string drawingRels = kRelationshipsHead;
     for (size_t i = 0; i < media.size(); ++i) {
         drawingRels += "<Relationship Id=\"rIdP" + std::to_string(i + 1) + "\" Type=\"" + rel +
                        "image\" Target=\"../media/" + media[i].name.substr(media[i].name.rfind('/') + 1) + "\"/>";
@@ -77,6 +96,28 @@ std::vector<ZipPart> SheetsSharingADrawing(int sheets, const std::string& anchor
                      "spreadsheetDrawing\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"" +
                          rel.substr(0, rel.size() - 1) + "\">" + anchors + "</xdr:wsDr>"});
     return parts;
+}
+
+std::vector<ZipPart> SheetsSharingAPart(int sheets, const std::string& body,
+                                        const std::function<std::string(int)>& target) {
+    auto parts = MinimalWorkbookParts();
+    SetPart(parts, "xl/worksheets/sheet1.xml", Worksheet(body).c_str());
+    ListSheets(
+        parts, sheets, target ? target : [](int) { return std::string("worksheets/sheet1.xml"); });
+    return parts;
+}
+
+std::string RowHeights(int rows) {
+    std::string body = "<sheetData>";
+    for (int r = 1; r <= rows; ++r) body += "<row r=\"" + std::to_string(r) + "\" ht=\"20\" customHeight=\"1\"/>";
+    return body + "</sheetData>";
+}
+
+std::string MergedAreas(int areas) {
+    std::string body = "<sheetData/><mergeCells>";
+    for (int r = 1; r <= areas; ++r)
+        body += "<mergeCell ref=\"A" + std::to_string(r) + ":C" + std::to_string(r) + "\"/>";
+    return body + "</mergeCells>";
 }
 
 std::string PictureAnchor(const std::string& rId) {
@@ -139,7 +180,11 @@ std::string WithWorkbookTarget(const std::string& target) {
 const std::vector<Hostile>& HostileCases() {
     static const std::vector<Hostile> cases = {
         {"not a zip", [] { return std::string("just some text, no zip at all"); }, "not a zip file"},
-        {"truncated", [] { const auto z = WithSheet("<row r=\"1\"/>"); return z.substr(0, z.size() / 2); },
+        {"truncated",
+         [] {
+             const auto z = WithSheet("<row r=\"1\"/>");
+             return z.substr(0, z.size() / 2);
+         },
          "cut short"},
         {"CRC error",
          [] {
@@ -150,7 +195,11 @@ const std::vector<Hostile>& HostileCases() {
          "fails its CRC check"},
         {"encrypted", [] { return Encrypted(WithSheet("")); }, "is encrypted"},
         {"bomb: 80 MB of zeros",
-         [] { return WithParts([](auto& parts) { parts.push_back({"xl/media/zeros.bin", std::string(80 << 20, '\0')}); }); },
+         [] {
+             return WithParts([](auto& parts) {
+                 parts.push_back({"xl/media/zeros.bin", std::string(80 << 20, '\0')});
+             });
+         },
          "inflates past its limit"},
         {"DOCTYPE",
          [] {
@@ -185,15 +234,39 @@ const std::vector<Hostile>& HostileCases() {
         {"style refers to a missing font",
          [] { return WithSheet("", "", "<fonts><font/></fonts><cellXfs><xf fontId=\"4\"/></cellXfs>"); },
          "missing font"},
-        {"part name with ..", [] { return WithParts([](auto& p) { p.push_back({"xl/../../evil.xml", "x"}); }); },
+        {"part name with ..", [] { return WithParts([](auto& p) {
+                                       p.push_back({"xl/../../evil.xml", "x"});
+                                   }); },
          "outside the package"},
-        {"absolute part name", [] { return WithParts([](auto& p) { p.push_back({"/tmp/evil.xml", "x"}); }); },
+        {"absolute part name", [] { return WithParts([](auto& p) {
+                                        p.push_back({"/tmp/evil.xml", "x"});
+                                    }); },
          "outside the package"},
-        {"part name with a backslash", [] { return WithParts([](auto& p) { p.push_back({"xl\\evil.xml", "x"}); }); },
+        {"part name with a backslash", [] { return WithParts([](auto& p) {
+                                                p.push_back({"xl\\evil.xml", "x"});
+                                            }); },
          "outside the package"},
         {"target climbing out", [] { return WithWorkbookTarget("../../etc/passwd"); }, "outside the package"},
-        {"absolute target", [] { return WithWorkbookTarget("/xl/worksheets/sheet1.xml"); }, "outside the package"},
+        {"absolute target climbing out", [] { return WithWorkbookTarget("/../xl/worksheets/sheet1.xml"); },
+         "outside the package"},
+        {"target naming a server", [] { return WithWorkbookTarget("//server/xl/worksheets/sheet1.xml"); },
+         "outside the package"},
         {"target with a backslash", [] { return WithWorkbookTarget("worksheets\\sheet1.xml"); }, "outside the package"},
+        {"two sheets naming one part",
+         [] { return MakeZip(SheetsSharingAPart(2, "<sheetData><row r=\"1\"><c><v>1</v></c></row></sheetData>")); },
+         "more than one sheet names the part 'xl/worksheets/sheet1.xml'"},
+        {"200 sheets naming one part of row heights", [] { return MakeZip(SheetsSharingAPart(200, RowHeights(5000))); },
+         "more than one sheet names the part 'xl/worksheets/sheet1.xml'"},
+        {"200 sheets naming one part of merged areas",
+         [] { return MakeZip(SheetsSharingAPart(200, MergedAreas(2000))); },
+         "more than one sheet names the part 'xl/worksheets/sheet1.xml'"},
+        {"one part named in other spellings",
+         [] {
+             return MakeZip(SheetsSharingAPart(2, "<sheetData/>", [](int i) {
+                 return std::string(i == 1 ? "worksheets/sheet1.xml" : "/xl/worksheets/SHEET1.xml");
+             }));
+         },
+         "more than one sheet names the part 'xl/worksheets/SHEET1.xml'"},
         {"malformed XML", [] { return WithSheet("<row r=\"1\">"); }, "not well-formed XML"},
         {"drawing with a DOCTYPE",
          [] { return WithDrawing(TextBoxAnchor("txtA", "0", "0", "&a;"), "<!DOCTYPE d [<!ENTITY a \"aaaa\">]>"); },

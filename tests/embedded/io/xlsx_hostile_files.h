@@ -35,6 +35,14 @@ std::string TextBoxAnchor(const std::string& name, const std::string& column, co
 // by relationship ids "rIdP<n>", n from 1).
 std::vector<ZipPart> SheetsSharingADrawing(int sheets, const std::string& anchors,
                                            const std::vector<ZipPart>& media = {});
+// A workbook of `sheets` sheets whose relationships all name one worksheet
+// part holding `body` (the children of its root), or the targets `target`
+// gives by sheet number (from 1).
+std::vector<ZipPart> SheetsSharingAPart(int sheets, const std::string& body,
+                                        const std::function<std::string(int)>& target = {});
+// Worksheet bodies: `rows` rows of a set height; `areas` merged areas A1:C1 down.
+std::string RowHeights(int rows);
+std::string MergedAreas(int areas);
 // A picture anchor showing the drawing's picture of relationship id `rId`.
 std::string PictureAnchor(const std::string& rId);
 // The zip with the sizes its directory and local headers give every part

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -70,6 +71,29 @@ TEST(XlsxHostile, TheMinimalWorkbookItselfIsSound) {
     EXPECT_EQ(image.sheets[0].name, "Data");
     EXPECT_EQ(image.sheets[0].data.Get(3, 2), rt::Variant(2.5));
     EXPECT_EQ(image.sheets[0].data.Get(3, 3), rt::Variant(7.0));  // a cell without a reference follows the last
+}
+
+// Targets written as absolute part names, as some writers write them, read
+// as the relative ones do, in the package's and the workbook's relationships.
+TEST(XlsxHostile, AbsoluteTargetsReadAsRelativeOnes) {
+    const std::string cells = "<row r=\"1\"><c r=\"A1\" t=\"s\" s=\"1\"><v>0</v></c><c r=\"B1\"><v>2</v></c></row>";
+    const auto parts =
+        MinimalWorkbookParts(cells, "<si><t>text</t></si>", "<cellXfs><xf/><xf numFmtId=\"4\"/></cellXfs>");
+    const std::string relative = testing::ReadOutcome(MakeZip(parts), true);
+    ASSERT_NE(relative.find("text"), std::string::npos) << relative;
+    for (const std::string worksheet : {"/xl/worksheets/sheet1.xml", "/xl/./worksheets/../worksheets/sheet1.xml"}) {
+        auto absolute = parts;
+        const auto replace = [&](const std::string& part, const std::string& from, const std::string& to) {
+            std::string& data =
+                std::find_if(absolute.begin(), absolute.end(), [&](auto& p) { return p.name == part; })->data;
+            data.replace(data.find(from), from.size(), to);
+        };
+        replace("_rels/.rels", "\"xl/workbook.xml\"", "\"/xl/workbook.xml\"");
+        replace("xl/_rels/workbook.xml.rels", "\"worksheets/sheet1.xml\"", "\"" + worksheet + "\"");
+        replace("xl/_rels/workbook.xml.rels", "\"sharedStrings.xml\"", "\"/xl/sharedStrings.xml\"");
+        replace("xl/_rels/workbook.xml.rels", "\"styles.xml\"", "\"/xl/styles.xml\"");
+        EXPECT_EQ(testing::ReadOutcome(MakeZip(absolute), true), relative) << worksheet;
+    }
 }
 
 // The limits, tried small so the test stays quick; the bomb above meets the real ones.

@@ -147,12 +147,22 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
         {"1,000 parts each claiming 64 MB, stored in more bytes than the file holds", claimed, 2000000,
          "claims more compressed bytes than the file holds",
          [](std::string zip) { return testing::WithClaims(std::move(zip), "xl/media/claim", 64u << 20, 64u << 20); }},
-        {"one long number format in 100,000 styles", sheet("<row r=\"1\"><c r=\"A1\" s=\"99999\"><v>1</v></c></row>", "", formatInEveryStyle), 2000000, "read"},
-        {"one long number format on 10,000 cells", sheet(Repeat("<row><c s=\"1\"><v>1</v></c></row>", 10000), "", formatOnce),
-         2000000, "read"},
+        {"one long number format in 100,000 styles",
+         sheet("<row r=\"1\"><c r=\"A1\" s=\"99999\"><v>1</v></c></row>", "", formatInEveryStyle), 2000000, "read"},
+        {"one long number format on 10,000 cells",
+         sheet(Repeat("<row><c s=\"1\"><v>1</v></c></row>", 10000), "", formatOnce), 2000000, "read"},
         {"one drawing on 200 sheets", testing::SheetsSharingADrawing(200, boxes), 2000000, "read"},
-        {"300 anchors of one 10 MB picture", testing::SheetsSharingADrawing(1, Repeat(testing::PictureAnchor("rIdP1"), 300), {picture}),
-         2000000, "read"},
+        // One worksheet part named by many sheets is read once, then refused.
+        {"one part of 50,000 row heights as 200 sheets", testing::SheetsSharingAPart(200, testing::RowHeights(50000)),
+         2000000, "more than one sheet names the part"},
+        {"one part of 10,000 merged areas as 6,500 sheets",
+         testing::SheetsSharingAPart(6500, testing::MergedAreas(10000)), 2000000, "more than one sheet names the part"},
+        {"one part of 100,000 numbers as 200 sheets",
+         testing::SheetsSharingAPart(200,
+                                     "<sheetData>" + Repeat("<row><c><v>1</v></c></row>", 100000) + "</sheetData>"),
+         2000000, "more than one sheet names the part"},
+        {"300 anchors of one 10 MB picture",
+         testing::SheetsSharingADrawing(1, Repeat(testing::PictureAnchor("rIdP1"), 300), {picture}), 2000000, "read"},
     };
     for (const Worst& worst : cases) {
         double perByte = 0;

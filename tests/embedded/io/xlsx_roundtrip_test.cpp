@@ -216,6 +216,80 @@ TEST(XlsxRoundTrip, OnlyAShownSheetKeepsItsPrintArea) {
     EXPECT_EQ(back.sheets[1].visible, host::xlSheetHidden);
 }
 
+// The page header line and the rows repeated on every page come back on
+// any sheet, shown or not; a header part is kept as the printed page shows
+// it, and a left part that would take the header past 255 characters is cut
+// short, never the page fields.
+TEST(XlsxRoundTrip, HeaderLinesAndPrintTitles) {
+    struct Case {
+        std::string sheet;
+        int32_t visible;
+        std::string left, right, titleRows;
+        std::string leftBack;  // the left part read back
+    };
+    const std::string longName(300, 'x');
+    std::string longUmlauts;
+    for (int i = 0; i < 300; ++i) longUmlauts += "\u00fc";
+    const std::string page = "Page &P of &N";  // "&RPage &P of &N": 15 characters, so 238 are left
+    const Case cases[] = {
+        {"Out_Sheet3", host::xlSheetVisible, "Shed S1", page, "$1:$1", "Shed S1"},
+        {"Bill 'A', 2", host::xlSheetHidden, "Hall A && B", page, "$2:$3", "Hall A && B"},
+        {"No name", host::xlSheetVisible, "", page, "", ""},
+        {"No page", host::xlSheetVeryHidden, "ends in &", "", "$4:$4", "ends in &&"},
+        {"Codes", host::xlSheetVisible, "P&&G &&[Picture] &G\u00fc\x01", page, "", "P&&G &&[Picture] \u00fc"},
+        {"Long", host::xlSheetVisible, longName, page, "$1:$1", longName.substr(0, 238)},
+        {"Wide", host::xlSheetVisible, longUmlauts, page, "", longUmlauts.substr(0, 238 * 2)},
+        {"Plain", host::xlSheetVisible, "", "", "", ""},
+    };
+    WorkbookImage image;
+    for (const Case& c : cases) {
+        SheetData data;
+        data.Set(1, 1, Variant(std::string("x")));
+        data.PageSetup().SetLeftHeader(c.left);
+        data.PageSetup().SetRightHeader(c.right);
+        data.PageSetup().SetPrintTitleRows(c.titleRows);
+        image.sheets.push_back({c.sheet, c.visible, std::move(data)});
+    }
+    image.sheets.push_back({"Shown", host::xlSheetVisible, SheetData()});
+    const WorkbookImage back = RoundTrip(image);
+    const WorkbookImage again = RoundTrip(back);
+    for (const WorkbookImage* read : {&back, &again}) {
+        ASSERT_EQ(read->sheets.size(), std::size(cases) + 1);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].sheet);
+            const EmbeddedPageSetup& setup = read->sheets[i].data.PageSetup();
+            EXPECT_EQ(setup.LeftHeader(), cases[i].leftBack);
+            EXPECT_EQ(setup.RightHeader(), cases[i].right);
+            EXPECT_EQ(setup.PrintTitleRows(), cases[i].titleRows);
+        }
+    }
+}
+
+// Another program's titles may name columns too, and its header a centre
+// part: the rows and the left and right parts are what is read.
+TEST(XlsxRoundTrip, AnotherProgramsTitleRowsAndHeaderParts) {
+    std::vector<testing::ZipPart> parts = testing::MinimalWorkbookParts();
+    testing::SetPart(
+        parts, "xl/workbook.xml",
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets><definedNames>"
+        "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Data!$A:$B,Data!$2:$3</definedName>"
+        "</definedNames></workbook>");
+    testing::SetPart(
+        parts, "xl/worksheets/sheet1.xml",
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData/><headerFooter><oddHeader>&amp;CTitle&amp;LLeft &amp;&amp;&amp;RPage &amp;P of "
+        "&amp;N</oddHeader></headerFooter></worksheet>");
+    TempFolder folder;
+    testing::WriteBytes(folder.File("other.xlsx"), testing::MakeZip(parts));
+    const WorkbookImage image = XlsxPersistence().Read(folder.File("other.xlsx"));
+    const EmbeddedPageSetup& setup = image.sheets.at(0).data.PageSetup();
+    EXPECT_EQ(setup.PrintTitleRows(), "$2:$3");
+    EXPECT_EQ(setup.LeftHeader(), "Left &&");
+    EXPECT_EQ(setup.RightHeader(), "Page &P of &N");
+}
+
 TEST(XlsxRoundTrip, PicturesKeepBytesNameAndPlace) {
     TempFolder folder;
     const auto png = testing::MakePng(40, 20);
