@@ -146,7 +146,8 @@ void ShowEscapedError(AutomationHost& host, rt::Object* application, const rt::E
         }
         const std::string prompt = "Run-time error '" + std::to_string(error.Number()) + "' in " +
                                    std::string(procedure) + ":\n\n" + error.Description();
-        MessageBoxW(owner, Wide(prompt).c_str(), Wide(texts::kProgramTitle).c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxW(owner, WideFromUtf8(prompt).c_str(), WideFromUtf8(texts::kProgramTitle).c_str(),
+                    MB_OK | MB_ICONERROR);
     } catch (...) {
         // Nothing more can be told.
     }
