@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "automation/wrappers.h"
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 #include "host/form_classes.h"
 #include "host/forms.h"
 #include "runtime/convert.h"
@@ -39,7 +39,7 @@ constexpr std::array<std::pair<std::string_view, ObjectKind>, 15> kTypeNames{{
     {"UserForm", ObjectKind::Form},
 }};
 
-// The form services of the automation contract (base/kalvocore.h): objects
+// The form services of the automation contract (contract/kalvocore.h): objects
 // as IDispatch*, returned ones as new references.
 
 class AutomationServiceCalls final : public HostServiceCalls {

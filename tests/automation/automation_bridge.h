@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 #include "entry/exports.h"
 #include "test_server.h"
 
