@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "automation/wrappers.h"
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 #include "host/form_classes.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -59,7 +59,7 @@ constexpr std::array kControlKinds{
     host::ControlKind::Frame,        host::ControlKind::MultiPage, host::ControlKind::Page,
 };
 
-// The form services of the automation contract (base/kalvocore.h): objects
+// The form services of the automation contract (contract/kalvocore.h): objects
 // as IDispatch*, returned ones as new references.
 
 class AutomationServiceCalls final : public HostServiceCalls {

@@ -12,6 +12,7 @@
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
+#include "entry/exports.h"
 #include "runtime/datetime.h"
 #include "support/error_number.h"
 #include "support/forms_test_design.h"
