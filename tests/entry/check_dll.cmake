@@ -7,8 +7,9 @@
 #     the company, a copyright and VERSION; none of the build machine's
 #     folders (SOURCE_DIR, BINARY_DIR) in the image's bytes, nor in those of
 #     its import library IMPLIB, which imports from the DLL by its bare name,
-#     nor in the workbook's code beside it (DECLARATIONS, host_code/). The
-#     <dll>.debug file names the sources where they were built, for debuggers;
+#     nor in the workbook's code beside it (DECLARATIONS, host_code/), nor in
+#     the <dll>.debug file, which names the sources relative to the source
+#     and build folders;
 #   CHECK=unwind_tables: the start-up code looks for no libgcc DLL to hand the
 #     unwind tables to (the image never names one).
 #   cmake -DOBJDUMP=... -DDLL=kalvocore64.dll -DIMPLIB=libkalvocore64.dll.a -DDECLARATIONS=kalvocore.bas
@@ -148,6 +149,14 @@ elseif(CHECK STREQUAL "release")
     expect_bytes("${image}" HAS "${field}" utf16 "version resource entry")
   endforeach()
   expect_no_build_folder(${DLL})
+  # The debug information's paths are plain text in its string sections.
+  foreach(folder "${SOURCE_DIR}" "${BINARY_DIR}")
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" pattern "${folder}")
+    file(STRINGS ${DLL}.debug paths LIMIT_COUNT 1 REGEX "${pattern}")
+    if(paths)
+      message(FATAL_ERROR "${library}.debug holds a folder of the build machine (\"${folder}\")")
+    endif()
+  endforeach()
   if(NOT EXISTS "${IMPLIB}")
     message(FATAL_ERROR "no import library ${IMPLIB}")
   endif()
