@@ -14,6 +14,7 @@
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
+#include "entry/exports.h"
 #include "runtime/convert.h"
 #include "template/catalogue_sheets.h"
 

@@ -18,6 +18,9 @@ endfunction()
 # stdcall symbols a C host compiled against the header refers to
 # (_SetThisWorkbook@4), each importing the DLL's plain name. dlltool makes it
 # from the .def file's decorated names (Name@4, with -k for the plain import).
+# dlltool names the library's members and symbols after the output path as
+# given (__head_<path>_dll_a), so it runs in the library's folder with the
+# bare file name: no folder of the build machine goes into the library.
 function(kalvo_stdcall_import_library target def)
   file(READ ${def} text)
   string(REGEX REPLACE ";[^\n]*" "" text "${text}")
@@ -27,7 +30,8 @@ function(kalvo_stdcall_import_library target def)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${decorated})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_DLLTOOL} -k -d ${decorated} -D $<TARGET_FILE_NAME:${target}> -l $<TARGET_LINKER_FILE:${target}>
+    COMMAND ${CMAKE_DLLTOOL} -k -d ${decorated} -D $<TARGET_FILE_NAME:${target}> -l $<TARGET_LINKER_FILE_NAME:${target}>
+    WORKING_DIRECTORY $<TARGET_LINKER_FILE_DIR:${target}>
     COMMENT "Writing the stdcall import library $<TARGET_LINKER_FILE_NAME:${target}>"
     VERBATIM)
 endfunction()

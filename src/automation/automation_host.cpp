@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "automation/wrappers.h"
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 #include "host/form_classes.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -59,8 +59,8 @@ constexpr std::array kControlKinds{
     host::ControlKind::Frame,        host::ControlKind::MultiPage, host::ControlKind::Page,
 };
 
-// The form services of the automation contract (base/kalvocore.h): objects
-// as IDispatch*, handed back through the result as new references.
+// The form services of the automation contract (contract/kalvocore.h):
+// objects as IDispatch*, handed back through the result as new references.
 
 // Calls a service that hands back an object: owned from the start, so a
 // failing service's object is released too.

@@ -1,7 +1,7 @@
 // How the library calls the host's form services. The functions the host
 // registers take and return objects in the boundary's own types (the
 // embedded host's objects, or automation objects on Windows: see
-// base/kalvocore.h), so the boundary that stores them also says how to call
+// contract/kalvocore.h), so the boundary that stores them also says how to call
 // them; the library sees only host objects.
 #pragma once
 

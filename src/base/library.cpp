@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "host/workbook.h"

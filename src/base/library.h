@@ -18,6 +18,7 @@
 #include "base/program_state.h"
 #include "base/registry.h"
 #include "base/runtime_binding.h"
+#include "contract/contract.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
 
@@ -34,22 +35,9 @@ class CatalogueIndexCache;
 struct FormModule;
 struct StoreBlock;
 
-// Host object kinds (RegisterHostObject). Kind 3 is the program's own
-// workbook; the other stored kinds are kept for the host and unused.
-inline constexpr uint32_t kHostObjectWorkbook = 3;
-// True for the kinds that are stored: 1, 3, 4 to 14, 23, 37, 42, 44, 45, 46.
+// True for the host object kinds that are stored (RegisterHostObject): 1, 3,
+// 4 to 14, 23, 37, 42, 44, 45, 46.
 bool IsHostObjectKind(uint32_t kind);
-
-// Host form services (RegisterHostCallback), types 1 to 5; the signatures of
-// the three that are used are in base/kalvocore.h, the calls in
-// base/host_services.h.
-inline constexpr uint32_t kServiceLoadedForms = 1;
-inline constexpr uint32_t kServiceUnloadForm = 2;
-inline constexpr uint32_t kServiceCreateObject = 4;
-inline constexpr bool IsHostServiceType(uint32_t type) { return type >= 1 && type <= 5; }
-
-// Class numbers of the create-object service: 0..25 the forms, 26 Collection.
-inline constexpr int32_t kClassCollection = 26;
 
 // The string constants that module initialisation creates and teardown frees.
 struct StringConstants {

@@ -1,7 +1,7 @@
 #include "base/lifecycle.h"
 
-#include "base/entry_names.h"
 #include "base/library.h"
+#include "contract/entry_names.h"
 #include "host/application.h"
 #include "host/workbook.h"
 

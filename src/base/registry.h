@@ -37,7 +37,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/entry_names.h"
+#include "contract/contract.h"
+#include "contract/entry_names.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
 
@@ -61,13 +62,6 @@ enum class EntryKind {
 
 constexpr bool TestsBinding(EntryKind kind) { return kind == EntryKind::FormEvent || kind == EntryKind::WorkbookEvent; }
 constexpr bool TakesOwnForm(EntryKind kind) { return kind == EntryKind::FormEvent || kind == EntryKind::FormProcedure; }
-
-// Completion status of an invoke (the result of KalvoInvoke).
-// The same values as the public header's KALVO_ENTRY_* (base/kalvocore.h).
-inline constexpr int32_t kEntryNotRun = 0;     // an event while the library is not bound: nothing ran
-inline constexpr int32_t kEntryCompleted = 1;  // the procedure ran to its end
-inline constexpr int32_t kEntryFailed = 2;     // an error escaped the procedure and ended it
-inline constexpr int32_t kEntryUnknown = -1;   // no procedure of that name (an event with no handler)
 
 // The value a standard Function returns when an error escaped it (#VALUE!).
 inline constexpr int32_t kFunctionFailedValue = rt::xlErrValue;

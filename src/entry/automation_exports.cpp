@@ -1,4 +1,4 @@
-// The Windows DLLs' exports: the automation contract of base/kalvocore.h.
+// The Windows DLLs' exports: the automation contract of contract/kalvocore.h.
 // Objects arrive as IDispatch* and cross into the library as the automation
 // host's wrappers, held while the library needs them; values arrive as
 // VARIANTs and cross as the runtime's Variants, by-reference arguments that
@@ -10,9 +10,9 @@
 
 #include "automation/automation_host.h"
 #include "automation/values.h"
-#include "base/kalvocore.h"
 #include "base/library.h"
 #include "base/registry.h"
+#include "contract/kalvocore.h"
 #include "entry/boundary.h"
 #include "host/application.h"
 #include "runtime/convert.h"

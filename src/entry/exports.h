@@ -1,48 +1,10 @@
-// The boundary under the embedded host's contract (base/kalvocore.h: objects
-// as rt::Object* seen as void*, values as the runtime's Variant), for C++
-// hosts and tests: a table of the functions and the conversions between the
-// runtime's Variant and the opaque KalvoVariant. Outside Windows these are
-// the exported functions themselves; the Windows DLLs export the automation
-// contract instead (entry/automation_exports.cpp) and keep these for the
-// programs that link the library.
+// The boundary's functions of this build, for a host linked with the library
+// (kalvo_core): the table of contract/api.h filled by linking.
 #pragma once
 
-#include <cstdint>
-
-#include "base/kalvocore.h"
-
-namespace kalvo::rt {
-class Variant;
-}
-
-// A KalvoVariant is a kalvo::rt::Variant seen from C.
-struct KalvoVariant;
-inline KalvoVariant* AsKalvoVariant(kalvo::rt::Variant* v) { return reinterpret_cast<KalvoVariant*>(v); }
-inline const KalvoVariant* AsKalvoVariant(const kalvo::rt::Variant* v) {
-    return reinterpret_cast<const KalvoVariant*>(v);
-}
-inline kalvo::rt::Variant* AsRuntimeVariant(KalvoVariant* v) { return reinterpret_cast<kalvo::rt::Variant*>(v); }
-inline const kalvo::rt::Variant* AsRuntimeVariant(const KalvoVariant* v) {
-    return reinterpret_cast<const kalvo::rt::Variant*>(v);
-}
-
-// The functions of the embedded contract as a table, filled by linking
-// (LinkedKalvoApi, in kalvo_core) or by looking the names up in the loaded
-// shared library (outside Windows).
-struct KalvoApi {
-    int32_t(KALVO_CALL* SetThisWorkbook)(void*) = nullptr;
-    void(KALVO_CALL* TearDown)(void) = nullptr;
-    uint32_t(KALVO_CALL* RegisterHostObject)(uint32_t, void*) = nullptr;
-    uint32_t(KALVO_CALL* RegisterHostCallback)(uint32_t, void*) = nullptr;
-    void(KALVO_CALL* GetRuntimeFolder)(KalvoVariant*) = nullptr;
-    int32_t(KALVO_CALL* RuntimeNotify)(int32_t, void*, void*, void*, int32_t) = nullptr;
-    int32_t(KALVO_CALL* RuntimeQuery)(int16_t*, const KalvoVariant*, const KalvoVariant*,
-                                      const KalvoVariant*) = nullptr;
-    int32_t(KALVO_CALL* KalvoInvoke)(const char*, void*, KalvoVariant*, int32_t, KalvoVariant*) = nullptr;
-};
+#include "contract/api.h"
 
 namespace kalvo {
-// The table filled with this build's embedded-contract functions (for a host
-// linked with kalvo_core).
+// The table filled with this build's embedded-contract functions.
 KalvoApi LinkedKalvoApi();
 }  // namespace kalvo

@@ -123,28 +123,32 @@ endforeach()
 
 set(eol "\r\n")
 set(text "Attribute VB_Name = \"KalvoCore\"${eol}")
-string(APPEND text "' Kalvo core ${VERSION}, for VBA7: Microsoft Office 2010 and later, 32-bit${eol}")
-string(APPEND text "' and 64-bit. Earlier versions (VBA6) cannot load these declarations.${eol}")
-string(APPEND text "' The exported functions of kalvocore64.dll (64-bit) and kalvocore32.dll${eol}")
-string(APPEND text "' (32-bit, stdcall). Written by the build from kalvocore.h: do not edit.${eol}")
-string(APPEND text "' Hosts before VBA7 have neither PtrSafe nor LongPtr (a Long holds an address there).${eol}")
+string(APPEND text "' Kalvo core ${VERSION}: the exported functions of kalvocore64.dll (64-bit) and${eol}")
+string(APPEND text "' kalvocore32.dll (32-bit, stdcall). Written by the build from kalvocore.h: do not edit.${eol}")
 string(APPEND text "Option Explicit${eol}${eol}")
-# Per branch: its condition, the DLL, the Declare keyword and the address type.
-foreach(variant "#If VBA7 Then|#If Win64 Then|kalvocore64.dll|Declare PtrSafe|LongPtr"
-                "|#Else|kalvocore32.dll|Declare PtrSafe|LongPtr"
-                "#Else||kalvocore32.dll|Declare|Long")
+# What each outer branch is for, as its first lines.
+set(about_vba7 "' VBA7: Microsoft Office 2010 and later, 32-bit and 64-bit. Earlier versions${eol}"
+               "' (VBA6) cannot load these declarations.${eol}")
+set(about_vba6 "' Hosts before VBA7 have neither PtrSafe nor LongPtr (a Long holds an address there).${eol}")
+# Per branch: its condition, the DLL, the Declare keyword, the address type
+# and what the outer branch it opens is for.
+foreach(variant "#If VBA7 Then|#If Win64 Then|kalvocore64.dll|Declare PtrSafe|LongPtr|about_vba7"
+                "|#Else|kalvocore32.dll|Declare PtrSafe|LongPtr|"
+                "#Else||kalvocore32.dll|Declare|Long|about_vba6")
   string(REPLACE "|" ";" variant "${variant}")
   list(GET variant 0 outer)
   list(GET variant 1 inner)
   list(GET variant 2 library)
   list(GET variant 3 declare)
   list(GET variant 4 address)
+  list(GET variant 5 about)
   if(outer)
     if(inner)
       string(APPEND text "${outer}${eol}")
     else()
       string(APPEND text "#End If${eol}${outer}${eol}")
     endif()
+    string(APPEND text ${${about}})
   endif()
   if(inner)
     string(APPEND text "${inner}${eol}")

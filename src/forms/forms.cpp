@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/entry_args.h"
-#include "base/entry_names.h"
 #include "base/form_registry.h"
+#include "contract/entry_names.h"
 #include "forms/assemblies/assemblies.h"
 #include "forms/cladding/cladding.h"
 #include "forms/plates/plates.h"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "base/entry_names.h"
 #include "base/library.h"
 #include "base/messages.h"
 #include "base/screen_updating.h"
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/sst_check.h"
+#include "contract/entry_names.h"
 #include "host/application.h"
 #include "host/forms.h"
 #include "runtime/error.h"

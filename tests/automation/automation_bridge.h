@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 #include "entry/exports.h"
 #include "test_server.h"
 

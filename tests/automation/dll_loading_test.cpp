@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 #include "runtime/files.h"
 
 namespace kalvo {

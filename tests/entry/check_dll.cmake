@@ -3,12 +3,17 @@
 #     declarations module declares for that DLL (both ways);
 #   CHECK=imports: every imported DLL is one of the system's;
 #   CHECK=release: no debug information inside, but a .gnu_debuglink to the
-#     <dll>.debug file beside it; a version resource with the product's name
-#     and VERSION; none of the build machine's folders (SOURCE_DIR,
-#     BINARY_DIR) in the image's bytes;
+#     <dll>.debug file beside it; a version resource with the product's name,
+#     the company, a copyright and VERSION; none of the build machine's
+#     folders (SOURCE_DIR, BINARY_DIR) in the image's bytes, nor in those of
+#     its import library IMPLIB, which imports from the DLL by its bare name,
+#     nor in the workbook's code beside it (DECLARATIONS, host_code/), nor in
+#     the <dll>.debug file, which names the sources relative to the source
+#     and build folders;
 #   CHECK=unwind_tables: the start-up code looks for no libgcc DLL to hand the
 #     unwind tables to (the image never names one).
-#   cmake -DOBJDUMP=... -DDLL=kalvocore64.dll -DDECLARATIONS=kalvocore.bas -DCHECK=exports -P check_dll.cmake
+#   cmake -DOBJDUMP=... -DDLL=kalvocore64.dll -DIMPLIB=libkalvocore64.dll.a -DDECLARATIONS=kalvocore.bas
+#         -DCHECK=exports -P check_dll.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -43,6 +48,27 @@ function(expect_bytes image presence text encoding what)
   elseif(presence STREQUAL "NOT" AND NOT at LESS 0)
     message(FATAL_ERROR "${library} holds ${what} (${encoding} \"${text}\")")
   endif()
+endfunction()
+
+# Fails unless a shipped file's bytes lack every build folder: as text (the
+# resources' UTF-16 too) and as a symbol made of it, each character outside
+# [A-Za-z0-9] an underscore (as dlltool names an import library's members).
+function(expect_no_build_folder file)
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} bytes HEX)
+  foreach(folder "${SOURCE_DIR}" "${BINARY_DIR}")
+    string(MAKE_C_IDENTIFIER "${folder}" symbol)
+    foreach(form "${folder}|ascii" "${folder}|utf16" "${symbol}|ascii")
+      string(REPLACE "|" ";" form "${form}")
+      list(GET form 0 text)
+      list(GET form 1 encoding)
+      hex_of("${text}" ${encoding} hex)
+      string(FIND "${bytes}" "${hex}" at)
+      if(NOT at LESS 0)
+        message(FATAL_ERROR "${name} holds a folder of the build machine (${encoding} \"${text}\")")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 if(CHECK STREQUAL "exports")
@@ -118,15 +144,34 @@ elseif(CHECK STREQUAL "release")
   endif()
   file(READ ${DLL} image HEX)
   expect_bytes("${image}" HAS "${library}.debug" ascii "link to its debug information")
-  foreach(field "ProductName" "Kalvo core" "FileDescription" "FileVersion" "${VERSION}")
+  foreach(field "ProductName" "Kalvo core" "FileDescription" "FileVersion" "${VERSION}" "CompanyName"
+                "Wendlor Technologies" "LegalCopyright")
     expect_bytes("${image}" HAS "${field}" utf16 "version resource entry")
   endforeach()
+  expect_no_build_folder(${DLL})
+  # The debug information's paths are plain text in its string sections.
   foreach(folder "${SOURCE_DIR}" "${BINARY_DIR}")
-    foreach(encoding ascii utf16)
-      expect_bytes("${image}" NOT "${folder}" ${encoding} "a folder of the build machine")
-    endforeach()
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" pattern "${folder}")
+    file(STRINGS ${DLL}.debug paths LIMIT_COUNT 1 REGEX "${pattern}")
+    if(paths)
+      message(FATAL_ERROR "${library}.debug holds a folder of the build machine (\"${folder}\")")
+    endif()
   endforeach()
-  message(STATUS "${library}: stripped, debug information in ${library}.debug, version ${VERSION}, no build folder")
+  if(NOT EXISTS "${IMPLIB}")
+    message(FATAL_ERROR "no import library ${IMPLIB}")
+  endif()
+  file(READ ${IMPLIB} archive HEX)
+  expect_bytes("${archive}" HAS "${library}" ascii "import of the DLL by its name")
+  expect_no_build_folder(${IMPLIB})
+  # The workbook's code beside the DLL, where the build wrote it.
+  get_filename_component(folder ${DLL} DIRECTORY)
+  file(GLOB_RECURSE host_code ${folder}/host_code/*)
+  foreach(file ${DECLARATIONS} ${host_code})
+    expect_no_build_folder(${file})
+  endforeach()
+  get_filename_component(implib_name ${IMPLIB} NAME)
+  message(STATUS "${library}: stripped, debug information in ${library}.debug, version ${VERSION}; "
+                 "no build folder in it, in ${implib_name} or in the workbook's code")
 elseif(CHECK STREQUAL "unwind_tables")
   file(READ ${DLL} image HEX)
   foreach(encoding ascii utf16)

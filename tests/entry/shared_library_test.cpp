@@ -7,19 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "contract/api.h"
 #include "embedded/host.h"
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
-#include "entry/exports.h"
 #include "runtime/convert.h"
 #include "support/forms_test_design.h"
 #include "support/paths.h"
 
 namespace kalvo {
 namespace {
-
-constexpr int32_t kCompleted = 1;  // the statuses of base/registry.h
-constexpr int32_t kFailed = 2;
 
 class SharedLibraryTest : public ::testing::Test {
 protected:
@@ -59,7 +56,7 @@ TEST_F(SharedLibraryTest, BindEventAndTearDown) {
 
     std::vector<rt::Variant> none;
     host.Application().SetScreenUpdating(true);
-    EXPECT_EQ(stub.Invoke("InitGlobals", nullptr, none), kCompleted);
+    EXPECT_EQ(stub.Invoke("InitGlobals", nullptr, none), kEntryCompleted);
     EXPECT_FALSE(host.Application().ScreenUpdating());
     EXPECT_EQ(stub.Call("GetTableRowCount", {int32_t{3}}), rt::Variant(int32_t{30}));
 
@@ -68,12 +65,12 @@ TEST_F(SharedLibraryTest, BindEventAndTearDown) {
     form.Controls("txtRowWei2").SetText("12.5");
     rt::Array flags(1, 37);
     std::vector<rt::Variant> markArgs{static_cast<rt::Object*>(&form), flags, int32_t{5}, "txtRowWei", int32_t{3}};
-    EXPECT_EQ(stub.Invoke("MarkTableHasWeights", nullptr, markArgs), kCompleted);
+    EXPECT_EQ(stub.Invoke("MarkTableHasWeights", nullptr, markArgs), kEntryCompleted);
     EXPECT_EQ(markArgs[1].AsArray().At(5), rt::Variant(int32_t{1}));
 
     rt::Variant failed;
     std::vector<rt::Variant> badIndex{int32_t{0}};
-    EXPECT_EQ(stub.Invoke("GetTableRowCount", nullptr, badIndex, &failed), kFailed);
+    EXPECT_EQ(stub.Invoke("GetTableRowCount", nullptr, badIndex, &failed), kEntryFailed);
     EXPECT_EQ(failed, rt::Variant(rt::ErrorValue{2015}));
 
     stub.Detach();
@@ -91,7 +88,7 @@ TEST_F(SharedLibraryTest, TimerScheduledByTheLibraryFiresOnTheHostsClock) {
     host::Control& box = form.Controls("txtName");
     host.Ui().QueueAnswer(1);  // OK
     std::vector<rt::Variant> args{"Enter it", int32_t{65}, rt::Variant(static_cast<rt::Object*>(&box))};
-    ASSERT_EQ(stub.Invoke("ShowMessageAndRefocus", nullptr, args), kCompleted);
+    ASSERT_EQ(stub.Invoke("ShowMessageAndRefocus", nullptr, args), kEntryCompleted);
     EXPECT_NE(form.ActiveControl(), &box);
     EXPECT_EQ(host.RunDueTimers(), 0);
     host.Clock().AdvanceSeconds(1);

@@ -14,6 +14,7 @@
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
+#include "entry/exports.h"
 #include "host/form_classes.h"
 #include "runtime/datetime.h"
 #include "support/error_number.h"

@@ -61,7 +61,9 @@ protected:
         EXPECT_FALSE(Chosen(form, other.option)) << other.option;
         for (const char* name : chosen.controls) EXPECT_TRUE(form.Controls(name).Enabled()) << name;
         for (const char* name : other.controls) EXPECT_FALSE(form.Controls(name).Enabled()) << name;
-        if (unitWeight != nullptr) EXPECT_FALSE(form.Controls(unitWeight).Enabled()) << unitWeight;
+        if (unitWeight != nullptr) {
+            EXPECT_FALSE(form.Controls(unitWeight).Enabled()) << unitWeight;
+        }
     }
     static void ExpectStringers(host::Form& form, const Side& chosen, const Side& other) {
         ExpectShows(form, chosen, other, "txtStringerSecUniWei");

@@ -20,6 +20,7 @@
 #include "embedded/stub/stub.h"
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
+#include "entry/exports.h"
 #include "store/block.h"
 #include "store/store_contract.h"
 #include "support/bound_handlers.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/entry_names.h"
 #include "base/table_index.h"
+#include "contract/entry_names.h"
 #include "embedded/stub/stub.h"
 #include "entry/exports.h"
 #include "template/catalogue_sheets.h"

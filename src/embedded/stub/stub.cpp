@@ -33,7 +33,7 @@ int32_t KALVO_CALL UnloadFormService(void* form) {
 }
 
 int32_t KALVO_CALL CreateObjectService(int32_t classNumber, void** result) {
-    // The forms' class numbers; Collection (26) this host does not provide.
+    // The forms' class numbers; a Collection (kClassCollection) this host does not provide.
     const std::string_view className = host::FormClassName(classNumber);
     if (servedHost == nullptr || className.empty()) return 0;
     try {
@@ -84,10 +84,10 @@ int32_t WorkbookStub::Attach(EmbeddedWorkbook& workbook) {
     closedDown_ = false;
     servedHost = host_;
     host_->SetThisWorkbook(&workbook);
-    api_.RegisterHostObject(3, AsArgument(&workbook));
-    api_.RegisterHostCallback(1, reinterpret_cast<void*>(&LoadedFormsService));
-    api_.RegisterHostCallback(2, reinterpret_cast<void*>(&UnloadFormService));
-    api_.RegisterHostCallback(4, reinterpret_cast<void*>(&CreateObjectService));
+    api_.RegisterHostObject(kHostObjectWorkbook, AsArgument(&workbook));
+    api_.RegisterHostCallback(kServiceLoadedForms, reinterpret_cast<void*>(&LoadedFormsService));
+    api_.RegisterHostCallback(kServiceUnloadForm, reinterpret_cast<void*>(&UnloadFormService));
+    api_.RegisterHostCallback(kServiceCreateObject, reinterpret_cast<void*>(&CreateObjectService));
     const int32_t status = api_.SetThisWorkbook(AsArgument(&workbook));
     attached_ = status == 1;
     return status;

@@ -3,7 +3,7 @@
 // exported functions (a KalvoApi table: linked in, or looked up in the loaded
 // shared library).
 //
-// Events are invoked by the names of base/entry_names.h; <form> is the
+// Events are invoked by the names of contract/entry_names.h; <form> is the
 // form's Name. The event's arguments go by reference, so what
 // a handler writes into Cancel reaches the host.
 #pragma once
@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/entry_names.h"
-#include "entry/exports.h"
+#include "contract/api.h"
+#include "contract/entry_names.h"
 #include "host/events.h"
 #include "runtime/variant.h"
 
@@ -68,7 +68,7 @@ public:
     // True from a successful Attach until Detach.
     bool Attached() const { return attached_; }
 
-    // Runs a procedure by name; the status of base/registry.h.
+    // Runs a procedure by name; a status of contract/contract.h.
     int32_t Invoke(std::string_view name, host::Form* form, std::vector<rt::Variant>& args,
                    rt::Variant* result = nullptr);
     // A Function's value (the error value 2015 when it failed).

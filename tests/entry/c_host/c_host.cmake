@@ -2,7 +2,7 @@
 # toolchain, against the public header alone, and links it with the DLL's
 # import library; then runs it beside the DLL, through the command after
 # "--" (wine) when one is given.
-#   cmake -DCC=... -DINCLUDE=<root of base/kalvocore.h> -DSOURCE=host.c -DIMPLIB=libkalvocore64.dll.a
+#   cmake -DCC=... -DINCLUDE=<root of contract/kalvocore.h> -DSOURCE=host.c -DIMPLIB=libkalvocore64.dll.a
 #         -DDLL=kalvocore64.dll -DWORK=<folder> -P c_host.cmake [-- <emulator...>]
 
 cmake_minimum_required(VERSION 3.25)

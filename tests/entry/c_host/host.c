@@ -4,7 +4,7 @@
  * exits 0 when each answers as the header says. */
 #include <stdio.h>
 
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 
 static int failures = 0;
 

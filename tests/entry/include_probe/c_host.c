@@ -1,5 +1,5 @@
 /* A host written in C includes the public header alone. */
-#include "base/kalvocore.h"
+#include "contract/kalvocore.h"
 
 int32_t CallThrough(const char* name) {
     int16_t status = 0;

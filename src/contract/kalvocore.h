@@ -72,6 +72,12 @@ enum {
     KALVO_ENTRY_FAILED = 2,    /* an error escaped the procedure and ended it */
     KALVO_ENTRY_UNKNOWN = -1   /* no procedure of that name, or bad arguments */
 };
+/* The kind RegisterHostObject stores the program's own workbook under. */
+enum { KALVO_OBJECT_WORKBOOK = 3 };
+/* The service types of RegisterHostCallback that the library calls, and the
+ * class number of a Collection for the create-object service. */
+enum { KALVO_SERVICE_LOADED_FORMS = 1, KALVO_SERVICE_UNLOAD_FORM = 2, KALVO_SERVICE_CREATE_OBJECT = 4 };
+enum { KALVO_CLASS_COLLECTION = 26 };
 
 /* Host form services handed over by RegisterHostCallback, by type. Each
  * returns 0, or the number of the error that stopped it; one that gives an
