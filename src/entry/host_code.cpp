@@ -41,14 +41,16 @@ HandlerName Split(std::string_view name) {
 }
 
 // The procedure that hands an event to the library: the values go in an
-// array (the by-reference ones read back after the call).
-void EventBody(Text& out, std::string_view entry, std::string_view form,
-               const std::vector<EventParameter>& parameters) {
+// array (the by-reference ones read back after the call). A first statement,
+// when given, runs ahead of the rest.
+void EventBody(Text& out, std::string_view entry, std::string_view form, const std::vector<EventParameter>& parameters,
+               std::string_view first = {}) {
+    if (!parameters.empty()) out << "    Dim a(0 To " + std::to_string(parameters.size() - 1) + ") As Variant";
+    if (!first.empty()) out << "    " + std::string(first);
     if (parameters.empty()) {
         out << "    KalvoRun0 " + Quoted(entry) + ", " + std::string(form);
         return;
     }
-    out << "    Dim a(0 To " + std::to_string(parameters.size() - 1) + ") As Variant";
     auto value = [](const EventParameter& p) {
         const bool wrapped = p.type.starts_with("MSForms.Return");
         return std::string(p.name) + (wrapped ? ".Value" : "");
@@ -198,8 +200,7 @@ HostCodeFile WorkbookModule() {
     for (const Event& e : events) {
         out << ""
             << "Private Sub Workbook_" + std::string(e.name) + "(" + ParameterList(e.parameters) + ")";
-        if (e.name != "Deactivate") out << "    KalvoReopen";
-        EventBody(out, WorkbookEventName(e.name), "Nothing", e.parameters);
+        EventBody(out, WorkbookEventName(e.name), "Nothing", e.parameters, e.name != "Deactivate" ? "KalvoReopen" : "");
         if (e.name == "BeforeClose") out << "    If Not Cancel Then KalvoClose";
         out << "End Sub";
     }
@@ -212,9 +213,8 @@ HostCodeFile SheetModule() {
     out << "' The main sheet's module (Kalvo). Written by the build: do not edit."
         << "Option Explicit"
         << ""
-        << "Public Sub IgnoreEventWhileClosing(ByVal Target As Object)"
-        << "    KalvoReopen";
-    EventBody(out, "IgnoreEventWhileClosing", "Nothing", {{"Target", "Object", true}});
+        << "Public Sub IgnoreEventWhileClosing(ByVal Target As Object)";
+    EventBody(out, "IgnoreEventWhileClosing", "Nothing", {{"Target", "Object", true}}, "KalvoReopen");
     out << "End Sub"
         << ""
         << "Public Function IsAnyFormVisible() As Boolean"
