@@ -491,5 +491,43 @@ form fmTubSec
     EXPECT_EQ(Kilograms("Total"), "14,204");
 }
 
+// The handrail's length left as "2,5" by the close box, the main sheet's
+// button and a sheet tab: each route stores the text as typed, the form
+// shows it again with no weight, and Finish leaves the handrail out of the
+// bill (14,204, as above).
+TEST_F(RetrievalFlows, ADecimalCommaLeftByCloseBoxButtonOrTabIsKeptAndLeftOut) {
+    // Each route leaves the handrail with "2,5" typed and comes back to it.
+    const std::string goBack = "form fmChePla\nchoose cmbLis \"Handrail\"\nclick cmdGoTo\n";
+    const struct Leave {
+        const char* name;
+        std::string steps;
+    } leaves[] = {
+        {"close box", "close\nsheet-button btnShowForms\n" + goBack},
+        {"main sheet's button", "sheet-button btnShowForms\n" + goBack},
+        {"sheet tab", "click cmdOpenDatabase\ntab Kalvo\n"},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.name);
+        Play(std::string(kFreshStart) + "form fmProInf\n" + Retrieve(Shed()) + kToSectionProfile +
+             R"s(choose cmbLis "Handrail"
+click cmdGoTo
+form fmHanRai
+type txtHanRaiLen1 "2,5"
+expect txtHanRaiLen1 "2,5"
+expect txtHanRaiWei1 ""
+)s" + leave.steps + R"s(form fmHanRai
+expect txtHanRaiLen1 "2,5"
+expect txtHanRaiWei1 ""
+choose cmbLis "Chequered Plate"
+click cmdGoTo
+form fmChePla
+click cmdFinish
+expect-message "Kalvo calculated!"
+)s");
+        EXPECT_EQ(Kilograms("Handrailing"), "");
+        EXPECT_EQ(Kilograms("Total"), "14,204");
+    }
+}
+
 }  // namespace
 }  // namespace kalvo::testing
