@@ -64,6 +64,7 @@ protected:
         int32_t status = 0;
         stub.onInvoke = [&](std::string_view, int32_t s) { status = s; };
         host.RaiseWorkbookEvent(workbook, "KalvoTestSheet", args);
+        stub.onInvoke = nullptr;  // status ends with this call; later events report nowhere
         return status;
     }
     ProgramState& State() { return TheLibrary().state; }
