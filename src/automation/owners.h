@@ -95,7 +95,6 @@ public:
         SysFreeString(std::exchange(text_, nullptr));
         return &text_;
     }
-    BSTR Release() { return std::exchange(text_, nullptr); }
 
 private:
     BSTR text_ = nullptr;

@@ -101,21 +101,19 @@ struct Unrepresentable {
 
 // The classifications' totals in bill-of-quantities order.
 Unrepresentable UnrepresentableClassification(Library& lib, const BoqRun& run) {
-    Unrepresentable found;
     double grandTotal = 0;
     for (const MemberTable& table : MemberTables()) {
         if (!TableInUse(lib, table.index)) continue;
         grandTotal += run.arrDblTabWei[table.index];
         if (!std::isfinite(run.arrDblTabWei[table.index])) return {std::string(table.label), false};
-        found.grandTotal = found.grandTotal || !std::isfinite(grandTotal);
     }
-    return found;
+    // Only finite totals were added: once past the largest number, the sum stays there.
+    return {{}, !std::isfinite(grandTotal)};
 }
 
 // The same for the totals by SST category when the bill is split up by them.
 Unrepresentable UnrepresentableSstCategory(Library& lib, const BoqRun& run) {
-    Unrepresentable found;
-    if (!lib.state.blnSplitUp) return found;
+    if (!lib.state.blnSplitUp) return {};
     double grandTotal = 0;
     for (int32_t category = 1; category <= std::min<int32_t>(lib.state.intMaxSST, kRunBound); ++category) {
         double total = 0;
@@ -123,9 +121,8 @@ Unrepresentable UnrepresentableSstCategory(Library& lib, const BoqRun& run) {
             if (TableInUse(lib, table.index)) total += run.arrDblSstWei[table.index][category];
         grandTotal += total;
         if (!std::isfinite(total)) return {"SST category " + std::to_string(category), false};
-        found.grandTotal = found.grandTotal || !std::isfinite(grandTotal);
     }
-    return found;
+    return {{}, !std::isfinite(grandTotal)};
 }
 
 // A total past the largest number would drop its line from the bill and

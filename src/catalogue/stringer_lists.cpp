@@ -35,9 +35,6 @@ constexpr const SectionType& kChannel = kSectionTypes[4];
 constexpr const SectionType& kTubeShs = kSectionTypes[5];
 constexpr const SectionType& kTubeRhs = kSectionTypes[6];
 
-// The caged ladder's stringer types.
-constexpr const SectionType* kCagedLadderTypes[] = {&kChannel, &kEqualAngle, &kUnequalAngle};
-
 const SectionType* FindType(std::span<const SectionType* const> types, const std::string& text) {
     for (const SectionType* type : types)
         if (type != nullptr && text == type->text) return type;
@@ -78,9 +75,13 @@ void KeepIfListed(Library& lib, host::Control& box, const std::string& old) {
 constexpr StairProfileFamily kStairStringerProfiles{
     "cmbStringerProTyp", "cmbStringerPro", {&kChannel, &kTubeRhs, &kTubeShs, &kISection}};
 constexpr StairProfileFamily kCagedLadderStringerProfiles{
-    "cmbStringerProTyp", "cmbStringerPro", {kCagedLadderTypes[0], kCagedLadderTypes[1], kCagedLadderTypes[2], nullptr}};
+    "cmbStringerProTyp", "cmbStringerPro", {&kChannel, &kEqualAngle, &kUnequalAngle, nullptr}};
 constexpr StairProfileFamily kStairBracingProfiles{
     "cmbBracingProTyp", "cmbBracingPro", {&kEqualAngle, &kUnequalAngle, &kTSection, nullptr}};
+
+const SectionType* FamilyType(const StairProfileFamily& family, const std::string& text) {
+    return FindType(TypesOf(family), text);
+}
 
 host::Worksheet* GetSectionSheetForType(Library& lib, const std::string& profileType) {
     const std::string text = rt::Trim(profileType);
@@ -105,7 +106,8 @@ void FillCagedLadderStringerProfileList(Library& lib, std::string& formName) {
         profileBox.Clear();
         form->Controls("cmbStringerSec").Clear();
         Blank(form->Controls("txtStringerSecUniWei"));
-        const SectionType* type = FindType(kCagedLadderTypes, rt::CStr(form->Controls("cmbStringerProTyp").Value()));
+        const SectionType* type =
+            FamilyType(kCagedLadderStringerProfiles, rt::CStr(form->Controls("cmbStringerProTyp").Value()));
         if (type == nullptr) return;
         AddTexts(profileBox, ProfilesOfType(lib, *type, false));
     });
@@ -126,7 +128,7 @@ void FillCagedLadderStringerSectionList(Library& lib, std::string& formName) {
             return;
         }
         const std::string typeText = rt::Trim(rt::CStr(form->Controls("cmbStringerProTyp").Value()));
-        const SectionType* type = FindType(kCagedLadderTypes, typeText);
+        const SectionType* type = FamilyType(kCagedLadderStringerProfiles, typeText);
         host::Worksheet* sheet = type == nullptr ? nullptr : ProgramSheet(lib, type->sheet);
         const std::optional<std::vector<rt::Variant>> sections =
             sheet == nullptr ? std::nullopt : ProfileSections(*sheet, profile);
@@ -140,7 +142,7 @@ void FillStairProfileList(Library& lib, const StairProfileFamily* family, std::s
     if (form == nullptr) return;
     host::Control& profileBox = form->Controls(family->profileBox);
     const std::string old = rt::Trim(rt::CStr(profileBox.Value()));
-    const SectionType* type = FindType(TypesOf(*family), rt::CStr(form->Controls(family->typeBox).Value()));
+    const SectionType* type = FamilyType(*family, rt::CStr(form->Controls(family->typeBox).Value()));
     profileBox.Clear();
     if (type == nullptr) {
         Blank(profileBox);

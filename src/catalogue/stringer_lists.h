@@ -43,6 +43,8 @@ extern const StairProfileFamily kStairStringerProfiles;
 extern const StairProfileFamily kStairBracingProfiles;
 // The caged ladder's rolled stringer: its types and boxes.
 extern const StairProfileFamily kCagedLadderStringerProfiles;
+// The type of a family whose list text is `text`, or nullptr.
+const SectionType* FamilyType(const StairProfileFamily& family, const std::string& text);
 // Refills a staircase profile list, keeping the profile shown when the new
 // list still offers it.
 void FillStairProfileList(Library& lib, const StairProfileFamily* family, std::string& formName);

@@ -129,7 +129,8 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         if (!options.save.empty()) PreloadXlsxWriter();
         const NamedFile backup{"BACKUP", options.backup};
         const NamedFile save{"--save", options.save};
-        CheckOutputsApart({backup}, {{"--pdf", options.pdf}, save});
+        const NamedFile pdf{"--pdf", options.pdf};
+        CheckOutputsApart({backup}, {pdf, save});
         CheckRegular(options.backup);
         CheckBackup(options.backup);
         CheckWritable(options.save);
@@ -153,7 +154,7 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         *context.out << "\nBill of quantities of " << options.backup << "\n\n";
         PrintBillOfQuantities(*context.out, *rows);
         Save(session, options.save);
-        CommitOutputs(outputs, {{"--pdf", options.pdf}, save});
+        CommitOutputs(outputs, {pdf, save});
         if (!options.pdf.empty()) *context.out << "PDF written: " << options.pdf << "\n";
         PrintSaved(context, options.save);
         return kDone;

@@ -57,20 +57,21 @@ bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0
 
 // The format characters (general category Cf of Unicode 16.0, which adds
 // none to 15.1): each changes how the text around it shows, or hides it,
-// without being seen itself. Sorted, first and last of each run.
+// without being seen itself. Sorted, first and last of each run; the last
+// run is the whole block of tag characters, of which 0xE0001 and
+// 0xE0020-0xE007F are format characters.
 constexpr std::pair<uint32_t, uint32_t> kFormatCharacters[] = {
     {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
     {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
     {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
-    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-    {0xE0020, 0xE007F},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F},
 };
 
 // A character a terminal would show as nothing, or that changes what it
 // shows around it: the controls (Cc), the format characters (Cf), the line
 // and paragraph separators (Zl, Zp) and the whole block of tag characters.
 bool IsInvisible(uint32_t code) {
-    if (IsControl(code) || code == 0x2028 || code == 0x2029 || (code >= 0xE0000 && code <= 0xE007F)) return true;
+    if (IsControl(code) || code == 0x2028 || code == 0x2029) return true;
     const auto* after = std::upper_bound(std::begin(kFormatCharacters), std::end(kFormatCharacters), code,
                                          [](uint32_t c, const auto& run) { return c < run.first; });
     return after != std::begin(kFormatCharacters) && code <= std::prev(after)->second;

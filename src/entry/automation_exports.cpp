@@ -92,28 +92,19 @@ int32_t InvokeWithVariants(const char* name, IDispatch* form, VARIANT* args, int
     const size_t count = PassedCount(args, static_cast<size_t>(argc));
     std::vector<rt::Variant> values;
     values.reserve(count);
-    try {
-        for (size_t i = 0; i < count; ++i) values.push_back(automation::FromVariant(args[i], Host()));
-    } catch (const rt::Error& e) {
-        // An argument the runtime cannot take ends the call as an escaped error would.
-        lib.lastEscapedError = e;
-        return kEntryFailed;
-    }
+    // An argument the runtime cannot take, or a result the caller's VARIANT
+    // cannot, ends the call as an escaped error would (KalvoInvoke's catch).
+    for (size_t i = 0; i < count; ++i) values.push_back(automation::FromVariant(args[i], Host()));
     rt::Object* own = form == nullptr ? nullptr : AsObject(form);
     const std::vector<rt::Variant> given = values;
     rt::Variant value;
-    int32_t status = kalvo::Invoke(lib, name, own, values, result != nullptr ? &value : nullptr);
+    const int32_t status = kalvo::Invoke(lib, name, own, values, result != nullptr ? &value : nullptr);
     if (own != nullptr && EndsForm(name, values)) Host().Unloading(*own);
     // Only what the procedure changed goes back; a value the caller's
     // argument cannot take leaves it as it was.
     for (size_t i = 0; i < count; ++i)
         if (!(values[i] == given[i])) automation::WriteBack(values[i], args[i], Host());
-    try {
-        if (result != nullptr) Store(value, result);
-    } catch (const rt::Error& e) {
-        lib.lastEscapedError = e;
-        status = kEntryFailed;
-    }
+    if (result != nullptr) Store(value, result);
     return status;
 }
 

@@ -21,14 +21,10 @@ namespace {
 // The tables the bolt rows bind.
 using BoltRow = TableRow<schema::TableSet{lngIdxAncBol, lngIdxConBol}>;
 
-// A diameter with a decimal comma is no diameter but does not blank the row.
-// The test's conversion fails as a step does: an overflowing diameter counts
-// as blank, and no error leaves the routine.
-bool IsBlankBolt(const BoltTable& table, const std::string& diameter) {
-    const std::string trimmed = rt::Trim(diameter);
-    if (trimmed.empty()) return true;
-    if (!table.blankOnZeroValue) return trimmed == "0";
-    return rt::TestOrMet([&] { return !rt::IsNumberButForComma(trimmed) && rt::Val(diameter) == 0.0; });
+// The anchor bolts blank a row by the diameter's leading number, the
+// connection bolts by its text, as the other keyed rows do.
+bool IsBlankBolt(const BoltTable& table, const host::Control& diameter) {
+    return table.blankOnZeroValue ? BlankByLeadingNumber(diameter) : BlankByText(diameter);
 }
 
 }  // namespace
@@ -52,9 +48,7 @@ void RecalcBoltRow(Library& lib, host::Form& form, const BoltTable& table, int16
     BoltRowMemory& m = table.memory(lib, form);
     const size_t r = static_cast<size_t>(row);
 
-    std::string diameter;
-    rt::Step([&] { diameter = c["Dia"].Text(); });
-    if (IsBlankBolt(table, diameter)) {
+    if (IsBlankBolt(table, c["Dia"])) {
         c.Empty();
         m.dia[r].clear();
         m.uniWei[r] = m.num[r] = m.wei[r] = 0.0;

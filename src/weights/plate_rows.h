@@ -36,9 +36,6 @@ inline constexpr size_t kPlateRowSlots = 32;
 template <class T>
 using RowSlots = std::array<T, kPlateRowSlots>;
 
-// The catalogue sheet of every table of these forms.
-inline constexpr std::string_view kNonRolledSheet = "WeiNonRolSec";
-
 // Area box colours: light green when the row computes its area, yellow
 // when the user enters it.
 inline constexpr int32_t kComputedAreaColor = 128 + 256 * 255 + 65536 * 128;  // 8454016

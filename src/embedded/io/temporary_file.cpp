@@ -236,18 +236,20 @@ void TemporaryFile::Commit() {
     slot_ = -1;
 }
 
+// A held temporary thrown away: its file removed, its cleanup slot freed.
+void OutputBatch::Discard(const Held& held) {
+    unlink(held.path.c_str());
+    Unregister(held.slot);
+}
+
 OutputBatch::~OutputBatch() {
-    for (const Held& held : held_) {
-        unlink(held.path.c_str());
-        Unregister(held.slot);
-    }
+    for (const Held& held : held_) Discard(held);
 }
 
 void OutputBatch::Take(Held held) {
     for (auto earlier = held_.begin(); earlier != held_.end(); ++earlier) {
         if (earlier->target != held.target) continue;
-        unlink(earlier->path.c_str());
-        Unregister(earlier->slot);
+        Discard(*earlier);
         held_.erase(earlier);
         break;
     }

@@ -86,6 +86,7 @@ private:
     };
     // A later file for the same target takes the earlier one's place.
     void Take(Held held);
+    static void Discard(const Held& held);
 
     std::vector<Held> held_;
 };

@@ -58,13 +58,6 @@ std::optional<std::string> MatchingSection(host::Worksheet& sheet, const std::st
 
 }  // namespace
 
-const SectionType* FamilyType(const StairProfileFamily& family, const std::string& text) {
-    for (const SectionType* t : family.types) {
-        if (t != nullptr && text == t->text) return t;
-    }
-    return nullptr;
-}
-
 void TakeSectionFromChosenCatalogue(Library& lib, host::Form& form, const SectionBoxes& boxes) {
     host::Control& profileBox = form.Controls(boxes.family->profileBox);
     host::Control& sectionBox = form.Controls(boxes.sectionBox);

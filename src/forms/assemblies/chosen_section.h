@@ -26,9 +26,6 @@ struct SectionBoxes {
     void (*refillSections)(Library& lib, host::Form& form);
 };
 
-// The type of a family whose list text is `text`, or nullptr.
-const SectionType* FamilyType(const StairProfileFamily& family, const std::string& text);
-
 // Among the profiles the list offers (the one shown first, when offered)
 // the first section with the dimensions of the section shown ("60x60x6.0"
 // is "60 x 60 x 6"), with its unit weight in the chosen catalogue. When the

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/member_schema.h"
 #include "forms/form_module.h"
 #include "forms/frame.h"
 #include "host/forms.h"
@@ -29,7 +30,7 @@ inline constexpr std::string_view kPlateRowEvent = "AfterUpdate";
 inline constexpr std::string_view kShapeEvent = "Change";
 
 // Open Section Database of every form here but fmBasPla.
-inline constexpr std::array<std::string_view, 1> kPlateSheets{kNonRolledSheet};
+inline constexpr std::array<std::string_view, 1> kPlateSheets{schema::kNonRolledItems};
 
 // A plate table: the shape combo runs the shape rule, the seven inputs the weight.
 template <TableIndex Index, EntryThunk Shape, EntryThunk Weigh>
