@@ -382,18 +382,21 @@ inline constexpr ItemBlock kItemBlocks[] = {
     {lngIdxGra, "Siz", kNonRolledItems, 22},       {lngIdxChePla, "Thi", kNonRolledItems, 25},
 };
 
+// True when the table has a list box (a combo box) field of this name.
+constexpr bool HasListField(TableIndex table, std::string_view name) {
+    for (const SchemaField& field : SchemaOf(table).fields) {
+        if (field.name == name && field.kind == host::ControlKind::ComboBox) return true;
+    }
+    return false;
+}
+
 // Every block names a list field of its table, and the blocks run in index
 // order (a form's lists are filled in that order).
 constexpr bool ItemBlocksNameListFields() {
     TableIndex previous = lngIdxBasPla;
     for (const ItemBlock& block : kItemBlocks) {
-        if (block.table < previous) return false;
+        if (block.table < previous || !HasListField(block.table, block.field)) return false;
         previous = block.table;
-        bool found = false;
-        for (const SchemaField& field : kMemberSchemas[static_cast<size_t>(block.table) - 1].fields) {
-            found = found || (field.name == block.field && field.kind == host::ControlKind::ComboBox);
-        }
-        if (!found) return false;
     }
     return true;
 }
@@ -409,7 +412,7 @@ constexpr const ItemBlock& ItemBlockOf(TableIndex table, std::string_view field)
 }
 // The block of a table's catalogue key.
 constexpr const ItemBlock& KeyBlockOf(TableIndex table) {
-    for (const SchemaField& field : kMemberSchemas[static_cast<size_t>(table) - 1].fields) {
+    for (const SchemaField& field : SchemaOf(table).fields) {
         if (Has(field.roles, FieldRole::Key)) return ItemBlockOf(table, field.name);
     }
     throw "the table has no catalogue key";

@@ -8,6 +8,7 @@
 #include "base/screen_updating.h"
 #include "base/table_index.h"
 #include "catalogue/catalogue_cells.h"
+#include "catalogue/form_dispatch.h"
 #include "host/forms.h"
 #include "runtime/error.h"
 
@@ -27,11 +28,7 @@ constexpr FixedItems Texts(const char* const* texts) { return {texts, nullptr, 0
 // The lists of a table's list field, a box a row: a name the table's schema
 // has no list of fails the build.
 consteval FixedListFamily RowLists(TableIndex table, std::string_view field, FixedItems items) {
-    bool found = false;
-    for (const schema::SchemaField& each : schema::SchemaOf(table).fields) {
-        found = found || (each.name == field && each.kind == host::ControlKind::ComboBox);
-    }
-    if (!found) throw "the table has no list field of this name";
+    if (!schema::HasListField(table, field)) throw "the table has no list field of this name";
     return {.table = table, .field = field, .items = items};
 }
 
@@ -90,15 +87,8 @@ void FillBox(host::Form& form, const std::string& name, const FixedItems& items)
     AppendItems(*box, items);
 }
 
-// The families whose table's form is the named one (compared exactly), each
-// under resume-next; any other name fills nothing.
 void Dispatch(Library& lib, Families families, const std::string& formName) {
-    LeaveScreenUpdatingOff(lib);
-    for (const FixedListFamily* family : families) {
-        if (schema::SchemaOf(family->table).form != formName) continue;
-        std::string name = formName;  // each filler gets the name that matched
-        rt::Step([&] { FillFixedFamily(lib, family, name); });
-    }
+    DispatchByTableForm(lib, families, formName, &FillFixedFamily);
 }
 
 }  // namespace

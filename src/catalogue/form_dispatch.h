@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "base/member_schema.h"
 #include "base/screen_updating.h"
 #include "catalogue/catalogue_cells.h"
 #include "runtime/error.h"
@@ -34,6 +35,28 @@ void DispatchFillers(Library& lib, std::span<const FormFillers<Family, N>> forms
             rt::Step([&] { fill(lib, family, name); });
         }
         return;
+    }
+}
+
+// The families (values or pointers) whose table's form is the named one,
+// in the order given; any other name fills nothing.
+template <class Family>
+const Family& FamilyOf(const Family& family) {
+    return family;
+}
+template <class Family>
+const Family& FamilyOf(const Family* family) {
+    return *family;
+}
+template <class Family, class Range>
+void DispatchByTableForm(Library& lib, const Range& families, const std::string& formName,
+                         void (*fill)(Library&, const Family*, std::string&)) {
+    LeaveScreenUpdatingOff(lib);
+    for (const auto& entry : families) {
+        const Family& family = FamilyOf<Family>(entry);
+        if (schema::SchemaOf(family.table).form != formName) continue;
+        std::string name = formName;  // each filler gets the name that matched
+        rt::Step([&] { fill(lib, &family, name); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/screen_updating.h"
 #include "base/table_index.h"
 #include "catalogue/catalogue_cells.h"
+#include "catalogue/form_dispatch.h"
 #include "host/forms.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
@@ -66,14 +67,9 @@ void FillItemFamily(Library& lib, const ItemListFamily* family, std::string& for
     }
 }
 
+// The form's item-list fields in index order, each filled under resume-next.
 void FillNonRolledListsFor(Library& lib, std::string& formName) {
-    LeaveScreenUpdatingOff(lib);
-    // The form's item-list fields in index order, each filled under resume-next.
-    for (const ItemListFamily& family : schema::kItemBlocks) {
-        if (schema::SchemaOf(family.table).form != formName) continue;
-        std::string name = formName;
-        rt::Step([&] { FillItemFamily(lib, &family, name); });
-    }
+    DispatchByTableForm(lib, schema::kItemBlocks, formName, &FillItemFamily);
 }
 
 void RegisterItemListEntries(Registry& registry) {
