@@ -2,7 +2,9 @@
 // spelled: refused before any work with exit status 2, or, for the PDF whose
 // name is made at Finish, refused there unwritten. No output touches a file
 // the user did not name. Outputs through links land in the files the links
-// name; several outputs replace their files only when all are complete.
+// name; several outputs replace their files only when all are complete, and
+// an interrupt while they do waits until they have. An output that names no
+// file is refused before the run.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
