@@ -272,12 +272,14 @@ thread_local OutputBatch* collecting = nullptr;
 
 TemporaryFile::TemporaryFile(const std::string& target) : target_(FollowLinks(target)) {
     InstallHandlers();
-    // Listed as it is made, before anything is written into it.
+    // Listed as it is made, before anything is written into it: a signal
+    // meanwhile waits until the handler can remove it.
+    const std::string stem = Stem(target_);
     int fd = -1;
     int error = 0;
     {
         const SignalsWait listing;
-        fd = CreateUnique(Stem(target_), path_);
+        fd = CreateUnique(stem, path_);
         error = errno;
         if (fd >= 0) slot_ = Register(path_);
     }
