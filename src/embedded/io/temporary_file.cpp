@@ -66,7 +66,7 @@ void EndBySignal(int signal) {
 }
 
 // Ends the process now, or, while a section runs, when the last one ends.
-extern "C" void RemoveTemporariesAndReraise(int signal) {
+extern "C" void AnswerSignal(int signal) {
     unsigned state = signalState.load();
     unsigned next = 0;
     do {
@@ -112,7 +112,7 @@ void InstallHandlers() {
         for (size_t i = 0; i < kSignals.size(); ++i) {
             if (sigaction(kSignals[i], nullptr, &previous[i]) != 0 || previous[i].sa_handler == SIG_IGN) continue;
             struct sigaction action {};
-            action.sa_handler = RemoveTemporariesAndReraise;
+            action.sa_handler = AnswerSignal;
             sigemptyset(&action.sa_mask);
             for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
             sigaction(kSignals[i], &action, nullptr);
