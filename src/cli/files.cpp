@@ -157,6 +157,14 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// A loop of links (or a chain longer than the kernel follows) names no
+// file; said before the run rather than when the output is written.
+bool LinksLoop(const fs::path& path) {
+    std::error_code ec;
+    static_cast<void>(fs::status(path, ec));
+    return ec == std::errc::too_many_symbolic_link_levels;
+}
+
 }  // namespace
 
 std::string WhyNotWritable(const std::string& path) {
@@ -165,6 +173,7 @@ std::string WhyNotWritable(const std::string& path) {
     if (ec || named.filename().empty()) return "not a file name";
     const fs::path file = WriteTarget(path);
     const fs::path folder = file.parent_path();
+    if (LinksLoop(folder) || LinksLoop(file)) return "a loop of symbolic links";
     if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
     if (access(folder.string().c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
     if (fs::exists(file, ec)) {

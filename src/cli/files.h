@@ -70,8 +70,8 @@ private:
 };
 
 // "" when a file can be written at path (the folder of the file it names,
-// links followed, exists and is writable, and an existing file there is a
-// writable file), else why not.
+// links followed, exists and is writable, the links do not loop, and an
+// existing file there is a writable file), else why not.
 std::string WhyNotWritable(const std::string& path);
 // The absolute form of a path, made from the current folder.
 std::string AbsolutePath(const std::string& path);

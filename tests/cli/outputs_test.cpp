@@ -2,14 +2,20 @@
 // spelled: refused before any work with exit status 2, or, for the PDF whose
 // name is made at Finish, refused there unwritten. No output touches a file
 // the user did not name. Outputs through links land in the files the links
-// name; several outputs replace their files only when all are complete.
+// name; several outputs replace their files only when all are complete, and
+// an interrupt while they do waits until they have. An output that names no
+// file is refused before the run.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -85,6 +91,34 @@ TEST_F(OutputsTest, RunRefusesToSaveOverItsScriptOrWorkbook) {
     EXPECT_THAT(r.err, HasSubstr("--save is the same file as --workbook " + workbook));
     EXPECT_EQ(Bytes(script), "# nothing\n");
     EXPECT_EQ(Bytes(workbook), "not read");
+}
+
+// An output that names no file to write (a folder, a FIFO, a loop of
+// symbolic links) is refused before the run, the links left as they are.
+TEST_F(OutputsTest, AnOutputThatIsNoFileIsRefusedBeforeTheRun) {
+    fs::create_directory(File("folder"));
+    ASSERT_EQ(mkfifo(File("pipe").c_str(), 0600), 0);
+    fs::create_symlink("loop-b", File("loop-a"));
+    fs::create_symlink("loop-a", File("loop-b"));
+    fs::create_symlink("self", File("self"));
+    struct Case {
+        std::string save;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {File("folder"), "not a file"},
+        {File("pipe"), "not a file"},
+        {File("loop-a"), "a loop of symbolic links"},
+        {File("self"), "a loop of symbolic links"},
+        {File("loop-b/out.xlsx"), "a loop of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = RunText("form fmChePla\n", {.save = c.save});
+        EXPECT_EQ(r.code, 1) << c.save;
+        EXPECT_THAT(r.err, HasSubstr(c.save + ": cannot write here: " + c.reason + "\n")) << c.save;
+        EXPECT_EQ(r.out, "") << c.save;
+    }
+    for (const char* link : {"loop-a", "loop-b", "self"}) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(File(link))));
 }
 
 // The PDF's name comes from the structure's name at Finish: a first run
@@ -240,6 +274,68 @@ TEST_F(BoqPdfTest, OutputsThroughLinksWriteTheFilesTheyName) {
     for (const auto& entry : fs::directory_iterator(File("real"))) real.push_back(entry.path().filename().string());
     std::sort(real.begin(), real.end());
     EXPECT_EQ(real, (std::vector<std::string>{"new.pdf", "r.xlsx", "run.xlsx"}));
+}
+
+// Runs kalvo with args in folder, its output into out.txt and err.txt there,
+// with `sent` delivered to it right after it renames its first output into
+// place; its wait status.
+int RunInterruptedAfterFirstRename(const std::string& folder, std::vector<std::string> args, int sent) {
+    args.insert(args.begin(), KALVO_BINARY);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // A preloaded library comes before the sanitizers' runtime, which then must not insist on being first.
+    std::vector<std::string> environment{"LD_PRELOAD=" KALVO_SIGNAL_AFTER_RENAME,
+                                         "KALVO_SIGNAL_AFTER_RENAME=" + std::to_string(sent),
+                                         "ASAN_OPTIONS=verify_asan_link_order=0:" + std::string(asan ? asan : "")};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (!variable.starts_with("LD_PRELOAD=") && !variable.starts_with("ASAN_OPTIONS="))
+            environment.push_back(*entry);
+    }
+    std::vector<char*> argv, envp;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const std::string out = folder + "/out.txt", err = folder + "/err.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        // The signals' default actions, unblocked, as in a process started from a terminal.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+// An interrupt that arrives while a command's outputs are put in place (here
+// right after the PDF is) waits until all of them are: the process then ends
+// by it, with the PDF and the saved workbook both new and no temporary left.
+TEST_F(BoqPdfTest, AnInterruptBetweenTheRenamesLeavesBothOutputsNew) {
+    for (const int sent : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sent);
+        Write("pdf/bill.pdf", "old");
+        Write("saved.xlsx", "old");
+        const int status = RunInterruptedAfterFirstRename(
+            File(""), {"boq", "out/shed-backup.xlsx", "--save", "saved.xlsx", "--pdf", "pdf/bill.pdf"}, sent);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status << " " << Read("err.txt");
+        EXPECT_EQ(WTERMSIG(status), sent);
+        EXPECT_EQ(Read("pdf/bill.pdf").rfind("%PDF-", 0), 0u);
+        EXPECT_EQ(Read("saved.xlsx").rfind("PK", 0), 0u);
+        EXPECT_EQ(PdfFolder(), std::vector<std::string>{"bill.pdf"});
+        for (const auto& entry : fs::directory_iterator(File("")))
+            EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+    }
 }
 
 // A disk too small for one output (here a folder of 8 KB that holds the old

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,26 +35,86 @@ std::array<Slot, kSlots> slots;
 constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
 std::array<struct sigaction, kSignals.size()> previous{};
 
-// Async-signal-safe: unlink, sigaction and raise only.
-extern "C" void RemoveTemporariesAndReraise(int signal) {
+// SIGINT and SIGTERM wait while a temporary is made and listed, and while
+// committed files are renamed into place: the outputs of a run are then all
+// new or all old, and no temporary is left unlisted. One word, read and
+// written by the handler and the threads alike without a lock: the number of
+// such sections running, the signal that arrived during them, and whether a
+// signal is ending the process (only once no section runs).
+std::atomic<unsigned> signalState{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free);
+constexpr unsigned kSections = 0xFFFF;
+constexpr unsigned kSignalShift = 16;
+constexpr unsigned kSignal = 0xFFu << kSignalShift;
+constexpr unsigned kEnding = 1u << 24;
+
+// Async-signal-safe: unlink, sigaction and raise only. Removes the listed
+// temporaries and ends the process as the signal's earlier action would;
+// where that action lets the process go on, the sections may run again.
+void EndBySignal(int signal) {
     for (Slot& slot : slots) {
         if (slot.state.load() == 2) unlink(slot.path.data());
     }
+    bool ends = false;
     for (size_t i = 0; i < kSignals.size(); ++i) {
-        if (kSignals[i] == signal) sigaction(signal, &previous[i], nullptr);
+        if (kSignals[i] != signal) continue;
+        ends = previous[i].sa_handler == SIG_DFL && (previous[i].sa_flags & SA_SIGINFO) == 0;
+        sigaction(signal, &previous[i], nullptr);
     }
     raise(signal);
+    if (!ends) signalState.fetch_and(~kEnding);
 }
 
-// Once per process; a signal that was ignored stays ignored.
+// Ends the process now, or, while a section runs, when the last one ends.
+extern "C" void AnswerSignal(int signal) {
+    unsigned state = signalState.load();
+    unsigned next = 0;
+    do {
+        const bool holding = (state & kSections) != 0;
+        if (holding && (state & kSignal) != 0) return;  // an earlier signal already waits
+        next = holding ? state | (static_cast<unsigned>(signal) << kSignalShift) : state | kEnding;
+    } while (!signalState.compare_exchange_weak(state, next));
+    if ((next & kEnding) != 0) EndBySignal(signal);
+}
+
+// While one lives, SIGINT and SIGTERM wait (see `signalState`).
+class SignalsWait {
+public:
+    SignalsWait() {
+        unsigned state = signalState.load();
+        for (;;) {
+            if ((state & kEnding) != 0) {  // a signal is ending the process
+                sched_yield();
+                state = signalState.load();
+            } else if (signalState.compare_exchange_weak(state, state + 1)) {
+                return;
+            }
+        }
+    }
+    ~SignalsWait() {
+        unsigned state = signalState.load();
+        unsigned next = 0;
+        do {
+            next = state - 1;
+            if ((next & kSections) == 0 && (next & kSignal) != 0) next = kEnding;
+        } while (!signalState.compare_exchange_weak(state, next));
+        if (next == kEnding) EndBySignal(static_cast<int>((state & kSignal) >> kSignalShift));
+    }
+    SignalsWait(const SignalsWait&) = delete;
+    SignalsWait& operator=(const SignalsWait&) = delete;
+};
+
+// Once per process; a signal that was ignored stays ignored. Neither signal
+// interrupts the handling of the other.
 void InstallHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (size_t i = 0; i < kSignals.size(); ++i) {
             if (sigaction(kSignals[i], nullptr, &previous[i]) != 0 || previous[i].sa_handler == SIG_IGN) continue;
             struct sigaction action {};
-            action.sa_handler = RemoveTemporariesAndReraise;
+            action.sa_handler = AnswerSignal;
             sigemptyset(&action.sa_mask);
+            for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
             sigaction(kSignals[i], &action, nullptr);
         }
     });
@@ -211,10 +272,18 @@ thread_local OutputBatch* collecting = nullptr;
 
 TemporaryFile::TemporaryFile(const std::string& target) : target_(FollowLinks(target)) {
     InstallHandlers();
-    // Listed right after it is made, before anything is written into it.
-    const int fd = CreateUnique(Stem(target_), path_);
-    if (fd < 0) FailWithErrno(errno);
-    slot_ = Register(path_);
+    // Listed as it is made, before anything is written into it: a signal
+    // meanwhile waits until the handler can remove it.
+    const std::string stem = Stem(target_);
+    int fd = -1;
+    int error = 0;
+    {
+        const SignalsWait listing;
+        fd = CreateUnique(stem, path_);
+        error = errno;
+        if (fd >= 0) slot_ = Register(path_);
+    }
+    if (fd < 0) FailWithErrno(error);
     KeepOwnerAndMode(fd, target_);
     close(fd);
 }
@@ -229,6 +298,7 @@ void TemporaryFile::Commit() {
     if (collecting != nullptr) {
         collecting->Take({path_, target_, slot_});
     } else {
+        const SignalsWait renaming;
         Replace(path_, target_);
         Unregister(slot_);
     }
@@ -257,6 +327,8 @@ void OutputBatch::Take(Held held) {
 }
 
 void OutputBatch::Commit() {
+    // A signal now waits until every file is in place, or until one fails.
+    const SignalsWait renaming;
     for (const Held& held : held_) {
         try {
             CheckReplaceable(held.target);

@@ -3,7 +3,9 @@
 // run, when all of them are), so a failed or killed write
 // leaves the old target as it was and two writers of one name never share
 // a temporary. Until it is committed or destroyed the temporary is listed
-// where a SIGINT or SIGTERM handler removes it before the process ends.
+// where a SIGINT or SIGTERM handler removes it before the process ends; a
+// signal that arrives while files are renamed into place waits until they
+// are (SIGKILL cannot be caught: it may leave a temporary behind).
 #pragma once
 
 #include <string>
@@ -54,7 +56,8 @@ public:
     OutputBatch& operator=(const OutputBatch&) = delete;
 
     // Checks first that every file can be replaced, then renames each over
-    // its target in the order they were written. Throws NotPlaced.
+    // its target in the order they were written; SIGINT and SIGTERM wait
+    // until it returns. Throws NotPlaced.
     void Commit();
 
     // A file of the batch that could not be put in place, and why.

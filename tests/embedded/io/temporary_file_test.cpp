@@ -217,32 +217,39 @@ TEST_F(TemporaryFileTest, NoTemporaryLeftAfterAFailure) {
     EXPECT_THROW(TemporaryFile((folder / "gone" / "out.pdf").string()), std::system_error);
 }
 
-// A process ended by SIGINT or SIGTERM while writing removes its temporary
-// and still ends by that signal.
-TEST_F(TemporaryFileTest, SignalRemovesTheTemporary) {
-    for (int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            TemporaryFile temporary{target};
-            Write(temporary.Path(), "half");
-            raise(signal);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_TRUE(Names().empty());
-    }
-}
-
 // Writes `text` into target through a temporary, committed.
 void WriteThrough(const std::string& target, const std::string& text) {
     TemporaryFile temporary{target};
     std::ofstream(temporary.Path(), std::ios::binary) << text;
     temporary.Commit();
+}
+
+// A process ended by SIGINT or SIGTERM while writing removes its temporary,
+// and those a batch holds complete, and still ends by that signal.
+TEST_F(TemporaryFileTest, SignalRemovesTheTemporary) {
+    const std::string other = (folder / "out.xlsx").string();
+    for (const bool batched : {false, true}) {
+        for (int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(testing::Message() << signal << (batched ? " batched" : ""));
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                OutputBatch batch;
+                const OutputBatch::Collecting collecting(batched ? &batch : nullptr);
+                if (batched) WriteThrough(other, "held");
+                TemporaryFile temporary{target};
+                Write(temporary.Path(), "half");
+                if (batched) temporary.Commit();
+                raise(signal);
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), signal);
+            EXPECT_TRUE(Names().empty());
+        }
+    }
 }
 
 // A name that is a symbolic link writes the file the link names, in that
