@@ -101,6 +101,15 @@ std::vector<std::string> EmbeddedWorkbook::SheetNames() const {
     return names;
 }
 
+std::vector<std::string> EmbeddedWorkbook::ControlMacros() const {
+    std::vector<std::string> macros;
+    for (const auto& sheet : sheets_.list)
+        for (const EmbeddedSheetButton& button : sheet->Data().Buttons())
+            if (!button.macro.empty() && std::find(macros.begin(), macros.end(), button.macro) == macros.end())
+                macros.push_back(button.macro);
+    return macros;
+}
+
 void EmbeddedWorkbook::CheckNewName(std::string_view name, const EmbeddedWorksheet* renamed) const {
     // A name may not start or end with an apostrophe: formulas quote sheet
     // names with it.

@@ -40,6 +40,9 @@ public:
     EmbeddedWorksheet& Sheet(std::string_view name);    // letter case ignored; 9 when missing
     EmbeddedWorksheet* FindSheet(std::string_view name);
     std::vector<std::string> SheetNames() const;
+    // The macros the workbook's controls run by name (its sheets' buttons),
+    // each once, in sheet order and then button order.
+    std::vector<std::string> ControlMacros() const;
     EmbeddedWorksheet* ActiveSheet() { return active_; }
     const std::vector<EmbeddedWorksheet*>& SelectedSheets() const { return selection_; }
     bool IsOpen() const { return open_; }

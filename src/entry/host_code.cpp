@@ -76,6 +76,15 @@ std::string ParameterList(const std::vector<EventParameter>& parameters) {
     return list;
 }
 
+// A macro the platform runs by name: a public Sub without parameters that
+// hands it to the library, binding again first after a cancelled close when
+// `rebinds`, as the workbook's events do.
+void MacroProcedure(Text& out, std::string_view macro, bool rebinds) {
+    out << "Public Sub " + std::string(macro) + "()";
+    EventBody(out, macro, "Nothing", {}, rebinds ? "KalvoReopen" : "");
+    out << "End Sub";
+}
+
 void Header(Text& out, std::string_view name, std::string_view what) {
     out << "Attribute VB_Name = " + Quoted(name);
     out << "' " + std::string(what) + " Written by the build: do not edit.";
@@ -83,7 +92,7 @@ void Header(Text& out, std::string_view name, std::string_view what) {
     out << "";
 }
 
-HostCodeFile StubModule() {
+HostCodeFile StubModule(const std::vector<std::string>& controlMacros) {
     Text out;
     Header(out, "KalvoStub", "Loads the Kalvo library and hands it the workbook's events.");
     out << "#If VBA7 Then"
@@ -167,10 +176,14 @@ HostCodeFile StubModule() {
         << "    KalvoRun0 = KalvoInvoke(name, form, none(0), 0, result)"
         << "End Function"
         << ""
-        << "' The macro the application's timer runs."
-        << "Public Sub RefocusAnyControl()"
-        << "    KalvoRun0 \"RefocusAnyControl\", Nothing"
-        << "End Sub";
+        << "' The macro the application's timer runs.";
+    MacroProcedure(out, "RefocusAnyControl", false);
+    // A control's bare macro name is looked up in the standard modules.
+    for (const std::string& macro : controlMacros) {
+        out << ""
+            << "' A macro a control of the workbook runs (a sheet's button).";
+        MacroProcedure(out, macro, true);
+    }
     return {"KalvoStub.bas", out.text};
 }
 
@@ -292,11 +305,16 @@ std::vector<EventParameter> EventParameters(std::string_view event, bool formEve
     throw std::invalid_argument("no event procedure known for " + std::string(event));
 }
 
-std::vector<HostCodeFile> HostCode(const Library& lib) {
+std::vector<HostCodeFile> HostCode(const Library& lib, const std::vector<std::string>& controlMacros) {
+    for (const std::string& macro : controlMacros) {
+        const Registry::Entry* entry = lib.registry.Find(macro);
+        if (entry == nullptr || entry->kind != EntryKind::StandardProcedure)
+            throw std::invalid_argument("a control runs the macro " + macro + ", which the library does not have");
+    }
     std::map<std::string, std::vector<std::string>> handlers;  // by form
     for (const auto& [name, entry] : lib.registry.Entries())
         if (entry.kind == EntryKind::FormEvent) handlers[Split(name).form].push_back(name);
-    std::vector<HostCodeFile> files{StubModule(), WorkbookModule(), SheetModule()};
+    std::vector<HostCodeFile> files{StubModule(controlMacros), WorkbookModule(), SheetModule()};
     for (const host::FormClass& form : host::kFormClasses)
         files.push_back(FormCode(form.name, handlers[std::string(form.name)]));
     files.push_back(Manifest());

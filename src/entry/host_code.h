@@ -2,7 +2,8 @@
 // form designs: the code the workbook holds to load the library and hand it
 // every event, and the manifest of the controls its forms must have.
 //
-//   KalvoStub.bas        the loader, the form services and the helpers
+//   KalvoStub.bas        the loader, the form services, the helpers and the
+//                        macros the workbook's controls run
 //   ThisWorkbook.cls     the five workbook events (binds at Open, TearDown at close)
 //   Kalvo.cls            the main sheet's module: its event and Function
 //   forms/<form>.vba     each form's code-behind, one stub per handler
@@ -34,6 +35,9 @@ struct EventParameter {
 // for an event this code does not know.
 std::vector<EventParameter> EventParameters(std::string_view event, bool formEvent);
 
-std::vector<HostCodeFile> HostCode(const Library& lib);
+// `controlMacros`: the macros the workbook's controls run by name (its
+// buttons'), each a public procedure of one of the library's standard
+// modules; std::invalid_argument for one the library does not have.
+std::vector<HostCodeFile> HostCode(const Library& lib, const std::vector<std::string>& controlMacros);
 
 }  // namespace kalvo

@@ -5,7 +5,10 @@
 #include <iostream>
 
 #include "base/library.h"
+#include "embedded/host.h"
+#include "embedded/workbook.h"
 #include "entry/host_code.h"
+#include "template/default_workbook.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,7 +18,10 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path folder = argv[1];
         const kalvo::Library lib;
-        for (const kalvo::HostCodeFile& file : kalvo::HostCode(lib)) {
+        // The macros the default workbook's controls run: what its buttons name.
+        kalvo::embedded::EmbeddedHost host;
+        const std::vector<std::string> macros = kalvo::tmpl::BuildDefaultWorkbook(host).ControlMacros();
+        for (const kalvo::HostCodeFile& file : kalvo::HostCode(lib, macros)) {
             const std::filesystem::path path = folder / file.name;
             std::filesystem::create_directories(path.parent_path());
             std::ofstream out(path, std::ios::binary);

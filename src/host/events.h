@@ -29,7 +29,7 @@ public:
     virtual void WorkbookEvent(Workbook& workbook, std::string_view event,
                                std::vector<rt::Variant>& args) = 0;
 
-    // A macro run by name (the timer's "RefocusAnyControl").
+    // A macro run by name: a sheet button's, or the timer's "RefocusAnyControl".
     virtual void RunMacro(std::string_view name) = 0;
 };
 

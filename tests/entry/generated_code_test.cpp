@@ -2,7 +2,8 @@
 // every event procedure has the signature the platform calls it with and
 // writes back what it receives by reference once the library has run, and
 // every Declare of the declarations module passes each argument as the
-// public C header takes it, on each branch of its conditional compilation.
+// public C header takes it, on each branch of its conditional compilation;
+// every macro the default workbook's controls run is there to be run.
 // The tables below are the platform's, written out here, not taken from the
 // code that writes the modules.
 #include <gmock/gmock.h>
@@ -18,8 +19,11 @@
 
 #include "base/library.h"
 #include "base/registry.h"
+#include "embedded/host.h"
+#include "embedded/workbook.h"
 #include "entry/host_code.h"
 #include "host/form_classes.h"
+#include "template/default_workbook.h"
 
 namespace kalvo::generated_code_test {
 namespace {
@@ -213,7 +217,7 @@ struct GeneratedCodeTest : ::testing::Test {
             const std::string object = e.source == Source::UserForm ? "UserForm" : "txtProbe";
             lib.registry.Add(form + "." + object + "_" + std::string(e.event), EntryKind::FormEvent, &NoHandler);
         }
-        for (HostCodeFile& file : HostCode(lib)) files[file.name] = file.text;
+        for (HostCodeFile& file : HostCode(lib, {})) files[file.name] = file.text;
     }
 };
 
@@ -281,6 +285,54 @@ std::string ReadFile(const char* path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The public procedures named `name` among the lines of a module: each its
+// header line and its body.
+std::vector<std::vector<std::string>> PublicProcedures(const std::string& text, const std::string& name) {
+    const std::regex header("^Public (Sub|Function|Declare .*(Sub|Function)) " + name + R"(\b.*$)");
+    std::vector<std::vector<std::string>> found;
+    const std::vector<std::string> lines = Lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!std::regex_match(lines[i], header)) continue;
+        std::vector<std::string>& procedure = found.emplace_back(1, lines[i]);
+        if (lines[i].starts_with("Public Declare ")) continue;
+        for (++i; i < lines.size() && !lines[i].starts_with("End "); ++i) procedure.push_back(lines[i]);
+    }
+    return found;
+}
+
+// Every macro a control of the default workbook runs, read from its sheets'
+// buttons: the platform looks a bare macro name up in the standard modules
+// (the .bas ones, the declarations module among them), where it must be one
+// public Sub without parameters, the only procedure of that name, that binds
+// again after a cancelled close and then hands the macro to the library, as
+// the workbook's events do.
+TEST(GeneratedMacros, EveryMacroTheDefaultWorkbooksControlsRunIsAForwardingSub) {
+    embedded::EmbeddedHost host;
+    embedded::EmbeddedWorkbook& book = tmpl::BuildDefaultWorkbook(host);
+    std::set<std::string> named;
+    for (int32_t i = 1; i <= book.SheetCount(); ++i)
+        for (const embedded::EmbeddedSheetButton& button : book.SheetAt(i).Data().Buttons()) named.insert(button.macro);
+    ASSERT_THAT(named, ::testing::Contains("ShowChequeredPlateForm"));
+
+    const Library lib;
+    std::map<std::string, std::string> standardModules{{"KalvoCore.bas", ReadFile(KALVO_DECLARATIONS_MODULE)}};
+    for (HostCodeFile& file : HostCode(lib, book.ControlMacros()))
+        if (file.name.ends_with(".bas")) standardModules[file.name] = file.text;
+    ASSERT_EQ(standardModules.size(), 2u);
+    for (const std::string& macro : named) {
+        SCOPED_TRACE(macro);
+        std::vector<std::vector<std::string>> found;
+        for (const auto& [module, text] : standardModules)
+            for (std::vector<std::string>& procedure : PublicProcedures(text, macro)) found.push_back(procedure);
+        ASSERT_EQ(found.size(), 1u) << "one public procedure of that name";
+        EXPECT_EQ(found.front(), (std::vector<std::string>{"Public Sub " + macro + "()", "KalvoReopen",
+                                                           "KalvoRun0 \"" + macro + "\", Nothing"}));
+        const Registry::Entry* entry = lib.registry.Find(macro);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->kind, EntryKind::StandardProcedure);
+    }
 }
 
 // The platform's Declare for each C type of the header's exported functions

@@ -51,11 +51,14 @@ std::vector<Stub> Stubs(const std::string& text) {
     return stubs;
 }
 
+// The macro the main sheet's button runs.
+constexpr const char* kButtonMacro = "ShowChequeredPlateForm";
+
 struct HostCodeTest : ::testing::Test {
     Library lib;
     std::map<std::string, std::string> files;
     void SetUp() override {
-        for (HostCodeFile& file : HostCode(lib)) files[file.name] = file.text;
+        for (HostCodeFile& file : HostCode(lib, {kButtonMacro})) files[file.name] = file.text;
     }
 };
 
@@ -119,8 +122,9 @@ std::string Procedure(const std::string& text, const std::string& header) {
 }
 
 // A close the user cancels at the save prompt leaves the workbook open after
-// the TearDown: each later event binds again before it runs, but not
-// Deactivate, which a close that goes ahead raises after BeforeClose.
+// the TearDown: each later event and a button's macro bind again before they
+// run, but not Deactivate, which a close that goes ahead raises after
+// BeforeClose, nor the timer's macro.
 TEST_F(HostCodeTest, EventsAfterACancelledCloseBindAgainFirst) {
     const std::string& stub = files["KalvoStub.bas"];
     // A module variable: declared above the first procedure.
@@ -140,6 +144,8 @@ TEST_F(HostCodeTest, EventsAfterACancelledCloseBindAgainFirst) {
         {"ThisWorkbook.cls", "Private Sub Workbook_BeforeClose(", true},
         {"ThisWorkbook.cls", "Private Sub Workbook_Deactivate(", false},
         {"Kalvo.cls", "Public Sub IgnoreEventWhileClosing(", true},
+        {"KalvoStub.bas", "Public Sub " + std::string(kButtonMacro) + "()", true},
+        {"KalvoStub.bas", "Public Sub RefocusAnyControl()", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
@@ -199,6 +205,16 @@ TEST_F(HostCodeTest, ManifestListsEveryFormsControls) {
         EXPECT_THAT(manifest, HasSubstr("form " + std::string(form.name) + "\t"));
     EXPECT_THAT(manifest, HasSubstr("cmbIRolPro1\tComboBox\tin "));
     EXPECT_THAT(manifest, HasSubstr("cmdFinish\tCommandButton\tin "));
+}
+
+// A control's macro must be a public procedure of a standard module of the
+// library's: not an event, a form's handler or a Function.
+TEST(HostCodeMacros, MacrosTheLibraryLacksAreRefused) {
+    const Library lib;
+    for (const char* macro : {"NoSuchMacro", "Workbook_Open", "fmChePla.cmdFinish_Click", "GetTableRowCount"}) {
+        SCOPED_TRACE(macro);
+        EXPECT_THROW(HostCode(lib, {macro}), std::invalid_argument);
+    }
 }
 
 TEST(HostCodeEvents, UnknownEventsAreRefused) {

@@ -13,6 +13,7 @@
 #include "base/library.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
+#include "embedded/scripted_user.h"
 #include "embedded/workbook.h"
 #include "entry/exports.h"
 #include "host/form_classes.h"
@@ -134,6 +135,27 @@ TEST_F(StubTest, ACancelledCloseBindsAgainAtTheNextEvent) {
     EXPECT_TRUE(workbook.Close(false));
     EXPECT_FALSE(stub.Attached());
     EXPECT_FALSE(TheLibrary().runtime.IsBound());
+}
+
+// After a cancelled close, a macro a button of the workbook runs binds again
+// before it runs, as the events do; a macro no control names (the timer's)
+// does not.
+TEST_F(StubTest, AButtonsMacroAfterACancelledCloseBindsAgainFirst) {
+    stub.Carry(workbook);
+    ASSERT_EQ(stub.Attach(workbook), 1);
+    std::vector<rt::Variant> goesAhead{false};
+    host.RaiseWorkbookEvent(workbook, "BeforeClose", goesAhead);
+    ASSERT_FALSE(stub.Attached());
+    stub.RunMacro("KalvoTestTimer");
+    EXPECT_FALSE(stub.Attached()) << "no control runs it";
+
+    embedded::EmbeddedWorksheet& sheet = *workbook.ActiveSheet();
+    sheet.Data().Buttons().push_back({"btnTimer", "Run", "KalvoTestTimer", {1, 1, 1, 1}});
+    std::vector<std::pair<std::string, int32_t>> seen;
+    stub.onInvoke = [&](std::string_view name, int32_t status) { seen.emplace_back(name, status); };
+    embedded::ScriptedUser(host.Forms()).ClickSheetButton(sheet, "btnTimer");
+    EXPECT_TRUE(stub.Attached());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int32_t>>{{"KalvoTestTimer", kEntryCompleted}}));
 }
 
 TEST_F(StubTest, TimerMacrosRunByName) {

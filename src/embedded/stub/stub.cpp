@@ -1,5 +1,6 @@
 #include "embedded/stub/stub.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "embedded/forms_runtime.h"
@@ -151,6 +152,12 @@ void WorkbookStub::WorkbookEvent(host::Workbook& workbook, std::string_view even
 }
 
 void WorkbookStub::RunMacro(std::string_view name) {
+    // A macro a control of the workbook names binds again first after a
+    // cancelled close, as the workbook's events do; the timer's does not.
+    if (closedDown_ && carried_ != nullptr && carried_->IsOpen()) {
+        const std::vector<std::string> macros = carried_->ControlMacros();
+        if (std::find(macros.begin(), macros.end(), name) != macros.end()) closedDown_ = Attach(*carried_) != 1;
+    }
     std::vector<rt::Variant> none;
     Invoke(name, nullptr, none);
 }

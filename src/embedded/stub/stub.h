@@ -45,7 +45,8 @@ public:
     // workbook's code does. A BeforeClose that its Cancel does not stop
     // tears the library down after it ran (Detach); should the close still
     // be cancelled (at the platform's save prompt), the workbook's next
-    // event but Deactivate binds again before it is forwarded. Raise Open with EmbeddedWorkbooks::RaiseOpen for
+    // event but Deactivate, and a macro one of its controls runs, binds
+    // again before it is forwarded. Raise Open with EmbeddedWorkbooks::RaiseOpen for
     // a workbook built in memory (the default workbook):
     //     stub.Carry(workbook);
     //     host.Workbooks().RaiseOpen(workbook);
