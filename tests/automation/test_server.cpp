@@ -308,6 +308,12 @@ std::vector<const ServerObject*> TestServer::Referenced() const {
     return out;
 }
 
+int TestServer::PendingTerminates() const {
+    int pending = 0;
+    for (const auto& [embedded, object] : objects_) pending += object->TerminatePending() ? 1 : 0;
+    return pending;
+}
+
 int64_t TestServer::HeldReferences() const {
     int64_t held = 0;
     for (const auto& [embedded, object] : objects_) held += object->References();

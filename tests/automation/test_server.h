@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ enum class FormEnd {
     Freed,          // frees it at once
     KeptWhileHeld,  // keeps it while a reference is held, and runs Terminate again at its next last release
 };
+inline std::string_view NameOf(FormEnd end) { return end == FormEnd::Freed ? "Freed" : "KeptWhileHeld"; }
+inline void PrintTo(FormEnd end, std::ostream* out) { *out << NameOf(end); }
 
 // Also an rt::Object, so a Variant can carry a value object (a Range) that
 // stands for no embedded object.
@@ -73,6 +76,7 @@ public:
     void SetTypeName(std::string name) { typeName_ = std::move(name); }
     rt::Object* Embedded() const { return embedded_; }
     ULONG References() const { return references_; }
+    bool TerminatePending() const { return terminate_ && terminates_ == 0; }
     // Runs the form's Terminate now when nothing references the object,
     // else at its last release; then the form ends as the server's FormEnd
     // says.
@@ -134,6 +138,8 @@ public:
     int64_t HeldReferences() const;
     // The kept objects referenced now.
     std::vector<const ServerObject*> Referenced() const;
+    // Forms unloaded whose Terminate waits for their last reference to go.
+    int PendingTerminates() const;
     // The forms' Terminates run so far: the entry each ran and its status.
     struct Terminated {
         std::string entry;
