@@ -163,7 +163,7 @@ rt::Object* AutomationHost::Wrap(ObjectKind kind, DispatchPtr object) {
     if (type.empty()) type = "?" + std::to_string(static_cast<int>(kind));
     std::unique_ptr<rt::Object> wrapper = Make(kind, std::move(object), std::move(type));
     rt::Object* out = wrapper.get();
-    wrappers_.emplace(identity.Get(), Held{std::move(wrapper), kind, nextWrapper_++});
+    wrappers_.emplace(identity.Get(), Held{std::move(wrapper), nextWrapper_++});
     return out;
 }
 

@@ -183,7 +183,6 @@ public:
 private:
     struct Held {
         std::unique_ptr<rt::Object> wrapper;
-        ObjectKind kind = ObjectKind::Other;
         uint64_t serial = 0;  // in the order made
         bool unloading = false;
     };
