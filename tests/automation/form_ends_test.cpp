@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -39,17 +40,32 @@ std::vector<std::string> LoadedTerminates(AutomatedProgram& program) {
     return out;
 }
 
-void CloseWorkbook(AutomatedProgram& program) {
+// Runs `step`; the Terminates it ran are those of the forms loaded before it.
+void EndsTheLoadedForms(AutomatedProgram& program, const std::function<void()>& step) {
     const std::vector<std::string> loaded = LoadedTerminates(program);
-    EXPECT_TRUE(program.book->Close(false));
-    EXPECT_FALSE(program.stub.Attached());
+    const size_t before = program.server.terminated.size();
+    step();
     EXPECT_EQ(program.host.Forms().Count(), 0);
-    EXPECT_THAT(Terminated(program), UnorderedElementsAreArray(loaded));
+    std::vector<std::string> ran = Terminated(program);
+    ran.erase(ran.begin(), ran.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_THAT(ran, UnorderedElementsAreArray(loaded));
+}
+
+void CloseWorkbook(AutomatedProgram& program) {
+    EndsTheLoadedForms(program, [&] { EXPECT_TRUE(program.book->Close(false)); });
+    EXPECT_FALSE(program.stub.Attached());
 }
 
 void UnloadThroughTheLibrary(AutomatedProgram& program, host::Form& form, host::Form* own) {
     std::vector<rt::Variant> args{rt::Variant(static_cast<rt::Object*>(&form))};
     EXPECT_EQ(program.stub.Invoke("UnloadFormIfLoaded", own, args), kEntryCompleted);
+}
+
+// The form the workbook's opening showed, unloaded by the library.
+void UnloadTheOpeningsForm(AutomatedProgram& program) {
+    host::Form* opened = program.host.Forms().FindLoaded("fmChePla");
+    ASSERT_NE(opened, nullptr);
+    EndsTheLoadedForms(program, [&] { UnloadThroughTheLibrary(program, *opened, nullptr); });
 }
 
 struct Route {
@@ -60,17 +76,17 @@ struct Route {
 const Route kRoutes[] = {
     {"WorkbookClosedWithOneFormLoaded",
      [](AutomatedProgram& p) {
+         UnloadTheOpeningsForm(p);
          EXPECT_EQ(p.TypeIRolRow(), "282.24");
-         UnloadThroughTheLibrary(p, *p.host.Forms().FindLoaded("fmChePla"), nullptr);
          ASSERT_EQ(p.host.Forms().Count(), 1);
-         p.server.terminated.clear();
          CloseWorkbook(p);
      }},
     {"WorkbookClosedWithTwoFormsLoaded",
      [](AutomatedProgram& p) {
+         UnloadTheOpeningsForm(p);
          EXPECT_EQ(p.TypeIRolRow(), "282.24");
          p.Show("fmTRol");
-         ASSERT_GE(p.host.Forms().Count(), 2);
+         ASSERT_EQ(p.host.Forms().Count(), 2);
          CloseWorkbook(p);
      }},
     {"FormLookedUpByItsCaption",
@@ -86,13 +102,11 @@ const Route kRoutes[] = {
     {"TearDownInsideWorkbookOpen",
      [](AutomatedProgram& p) {
          EXPECT_EQ(p.TypeIRolRow(), "282.24");
-         const std::vector<std::string> loaded = LoadedTerminates(p);
          p.host.Ui().QueueAnswer(rt::vbCancel);
-         p.host.Workbooks().RaiseOpen(*p.book);
+         EndsTheLoadedForms(p, [&] { p.host.Workbooks().RaiseOpen(*p.book); });
          EXPECT_FALSE(p.book->IsOpen());
          EXPECT_FALSE(p.stub.Attached());
          EXPECT_EQ(p.server.HeldReferences(), 0);
-         EXPECT_THAT(Terminated(p), UnorderedElementsAreArray(loaded));
      }},
     {"CloseBox",
      [](AutomatedProgram& p) {
