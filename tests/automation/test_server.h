@@ -146,6 +146,7 @@ public:
         int32_t status;
     };
     std::vector<Terminated> terminated;
+    // How a form ends after its Terminate; set before the first unload.
     FormEnd formEnd = FormEnd::Freed;
     // Member look-ups (GetIDsOfNames) answered, by type name.
     std::map<std::string, int> lookUps;
