@@ -163,7 +163,7 @@ rt::Object* AutomationHost::Wrap(ObjectKind kind, DispatchPtr object) {
     if (type.empty()) type = "?" + std::to_string(static_cast<int>(kind));
     std::unique_ptr<rt::Object> wrapper = Make(kind, std::move(object), std::move(type));
     rt::Object* out = wrapper.get();
-    wrappers_.emplace(identity.Get(), Held{std::move(wrapper), kind});
+    wrappers_.emplace(identity.Get(), Held{std::move(wrapper), nextWrapper_++});
     return out;
 }
 
@@ -179,41 +179,40 @@ void AutomationHost::Unloading(const rt::Object& form) {
         if (held.wrapper.get() == &form) held.unloading = true;
 }
 
-std::vector<std::unique_ptr<rt::Object>> AutomationHost::TakeUnkept(const ObjectKeeper* keeper) {
-    std::vector<std::unique_ptr<rt::Object>> unkept;
-    for (auto it = wrappers_.begin(); it != wrappers_.end();) {
-        Held& held = it->second;
-        const bool keep =
-            keeper != nullptr && (held.kind == ObjectKind::Form ? !held.unloading : keeper->Holds(*held.wrapper));
-        if (keep) {
-            ++it;
-        } else {
-            unkept.push_back(std::move(held.wrapper));
-            it = wrappers_.erase(it);
+void AutomationHost::LetGo(ObjectKeeper* keeper, const std::function<bool(const Held&)>& drop) {
+    ++lettingGo_;
+    struct Done {
+        int& lettingGo;
+        ~Done() { --lettingGo; }
+    } done{lettingGo_};
+    for (;;) {
+        // Taken out of the map before they are released: a release may run
+        // a form's Terminate, which calls in again and may wrap the form
+        // anew; that call lets go of its own wrappers itself.
+        std::vector<std::unique_ptr<rt::Object>> dropped;
+        for (auto it = wrappers_.begin(); it != wrappers_.end();) {
+            if (drop(it->second)) {
+                dropped.push_back(std::move(it->second.wrapper));
+                it = wrappers_.erase(it);
+            } else {
+                ++it;
+            }
         }
+        if (dropped.empty()) return;
+        if (keeper != nullptr)
+            for (const auto& wrapper : dropped) keeper->Forget(*wrapper);
     }
-    return unkept;
 }
 
-void AutomationHost::Leave(ObjectKeeper& keeper) {
-    if (--depth_ > 0 || settling_) return;
-    settling_ = true;
-    struct Settled {
-        bool& settling;
-        ~Settled() { settling = false; }
-    } settled{settling_};
-    // Taken out of the map before they are released: a release may run a
-    // form's Terminate, which calls in again and wraps objects anew; those
-    // are let go in the next round. A form's going may let go of what the
-    // library kept for it (a control to refocus), hence the rounds.
-    for (auto unkept = TakeUnkept(&keeper); !unkept.empty(); unkept = TakeUnkept(&keeper)) {
-        for (const auto& wrapper : unkept) keeper.Forget(*wrapper);
-        unkept.clear();
-    }
+void AutomationHost::Leave(ObjectKeeper& keeper, const Call& call) {
+    --depth_;
+    if (call.borrowing) LetGo(&keeper, [&](const Held& held) { return held.serial >= call.firstWrapper; });
+    if (depth_ > 0 || lettingGo_ > 0) return;
+    LetGo(&keeper, [&](const Held& held) { return held.unloading || !keeper.Holds(*held.wrapper); });
 }
 
 void AutomationHost::Release() {
-    for (auto unkept = TakeUnkept(nullptr); !unkept.empty(); unkept = TakeUnkept(nullptr)) unkept.clear();
+    LetGo(nullptr, [](const Held&) { return true; });
     late_.Forget();
     unloadService_ = nullptr;
 }

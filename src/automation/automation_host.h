@@ -3,17 +3,28 @@
 // implements its interface of src/host with late-bound calls.
 //
 // One wrapper per object (by COM identity), so the library's comparisons of
-// objects hold; each wrapper holds one reference to its object. A wrapper
-// lives while the library needs it: once the outermost call into the
-// library has returned, the host lets go of every object the library does
-// not keep (ObjectKeeper) and of every form that is being unloaded, so the
-// platform's Terminate of that form follows as it would without the
-// library; a loaded form is kept. Release (the boundary's TearDown) lets go
-// of everything, and of what calls made meanwhile took. Values such as a
-// Range are not kept: they are looked up for each use and let go at once.
+// objects hold; each wrapper holds one reference to its object. An object
+// passed into a call is borrowed for that call, as a COM in-parameter is:
+// once the outermost call into the library has returned, the host lets go
+// of every wrapper the library does not keep (ObjectKeeper: the registered
+// objects, the form slots and form states, the refocus target) and of every
+// form that is being unloaded, so the platform's Terminate of that form
+// follows as it would without the library. Release (the boundary's
+// TearDown) lets go of everything.
+//
+// Letting go can run a form's Terminate, whose code calls in again with the
+// dying form. A call that arrives while the host is letting go, and a
+// form's Terminate whatever its depth, keeps nothing past its own return:
+// it lets go of every wrapper it made before it returns, so no reference to
+// the form outlives its Terminate, and nothing is called on the form after
+// it (the platform may free the form at once, or run its Terminate again at
+// its next last release). Values such as a Range are not kept: they are
+// looked up for each use and let go at once.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -144,18 +155,26 @@ public:
     void SetUnloadService(void* function) { unloadService_ = function; }
     void* UnloadService() const { return unloadService_; }
 
-    // A call into the library begins; when the outermost one has returned,
-    // the host lets go of what the keeper does not hold (forms excepted:
-    // they go when unloaded). A form's Terminate that this runs calls in
-    // again meanwhile; what that call took goes too.
-    void Enter() { ++depth_; }
-    void Leave(ObjectKeeper& keeper);
+    // A call into the library begins. It keeps nothing of its own past its
+    // return when it ends a form (its Terminate) or arrives while the host
+    // lets go of objects; otherwise, when the outermost call has returned,
+    // the host lets go of what the keeper does not hold and of the forms
+    // being unloaded.
+    struct Call {
+        uint64_t firstWrapper = 0;  // the first wrapper the call may make
+        bool borrowing = false;     // lets go of every wrapper it made
+    };
+    Call Enter(bool endsForm) {
+        ++depth_;
+        return Call{nextWrapper_, endsForm || lettingGo_ > 0};
+    }
+    void Leave(ObjectKeeper& keeper, const Call& call);
     // The form is being unloaded, or is ending: let go of it once the
     // outermost call has returned.
     void Unloading(const rt::Object& form);
 
-    // Drops every wrapper, and with them every reference held, including
-    // what calls made meanwhile take.
+    // Drops every wrapper, and with them every reference held; a call made
+    // meanwhile (a form's Terminate) lets go of what it took as it returns.
     void Release();
     // At the end of the process: the host's objects may be gone, so none is
     // called, not even to be released.
@@ -164,18 +183,21 @@ public:
 private:
     struct Held {
         std::unique_ptr<rt::Object> wrapper;
-        ObjectKind kind = ObjectKind::Other;
+        uint64_t serial = 0;  // in the order made
         bool unloading = false;
     };
     rt::Object* Wrap(ObjectKind kind, DispatchPtr object);
     std::unique_ptr<rt::Object> Make(ObjectKind kind, DispatchPtr object, std::string type);
-    // Drops, and returns, the wrappers not to be kept.
-    std::vector<std::unique_ptr<rt::Object>> TakeUnkept(const ObjectKeeper* keeper);
+    // Lets go of the wrappers `drop` picks, round after round (a form's
+    // going may let go of what the library kept for it, a control to
+    // refocus), telling the keeper of each when there is one.
+    void LetGo(ObjectKeeper* keeper, const std::function<bool(const Held&)>& drop);
 
     LateBinding late_;
     std::map<IUnknown*, Held> wrappers_;
     int depth_ = 0;
-    bool settling_ = false;
+    int lettingGo_ = 0;
+    uint64_t nextWrapper_ = 0;
     std::unique_ptr<HostServiceCalls> services_;
     void* unloadService_ = nullptr;
 };

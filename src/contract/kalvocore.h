@@ -10,8 +10,12 @@
  * - Windows (kalvocore64.dll, kalvocore32.dll), the spreadsheet process's:
  *   every object is an OLE Automation IDispatch* (Nothing: a null pointer),
  *   every value an OLE Automation VARIANT (strings BSTR, arrays SAFEARRAY).
- *   An object passed in is borrowed: the library adds a reference to what it
- *   keeps and releases all of them at TearDown. A VARIANT the library writes
+ *   An object passed in is borrowed for the call: the library adds a
+ *   reference only to what it keeps after the call returns, gives it back
+ *   when it lets go of the object (a form once it is unloaded) and the rest
+ *   at TearDown; a form's Terminate, and a call that comes while the library
+ *   gives references back, keep nothing past their return, so nothing is
+ *   called on a form after its Terminate. A VARIANT the library writes
  *   (the folder, a by-reference argument, a result) is cleared first with
  *   VariantClear and then belongs to the caller, who clears it in turn. What
  *   a service function below hands back through its result is a new

@@ -40,14 +40,16 @@ public:
     }
 };
 
-// Every exported call: once the outermost has returned, the host lets go of
-// what the library does not keep.
+// Every exported call borrows what it is given: once the outermost has
+// returned, the host lets go of what the library does not keep; a form's
+// Terminate, and a call made while the host lets go, keep nothing of their
+// own past their return.
 class HostCall {
 public:
-    HostCall() { Host().Enter(); }
+    explicit HostCall(bool endsForm = false) : call_(Host().Enter(endsForm)) {}
     ~HostCall() {
         try {
-            Host().Leave(keeper_);
+            Host().Leave(keeper_, call_);
         } catch (...) {
         }
     }
@@ -56,6 +58,7 @@ public:
 
 private:
     LibraryKeeper keeper_;
+    automation::AutomationHost::Call call_;
 };
 
 // The VARIANT's old content is released before the new one goes in.
@@ -72,14 +75,19 @@ size_t PassedCount(const VARIANT* args, size_t count) {
     return count;
 }
 
+// A form event's name after "<form>.", "" for any other procedure.
+std::string_view FormEvent(std::string_view name) {
+    const size_t dot = name.find('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+bool IsTerminate(std::string_view name) { return FormEvent(name) == "UserForm_Terminate"; }
+
 // The form events after which the platform is done with the form: a
 // QueryClose not cancelled (the unload follows it) and the Terminate.
 bool EndsForm(std::string_view name, std::span<const rt::Variant> args) {
-    const size_t dot = name.find('.');
-    if (dot == std::string_view::npos) return false;
-    const std::string_view event = name.substr(dot + 1);
-    if (event == "UserForm_Terminate") return true;
-    if (event != "UserForm_QueryClose" || args.empty()) return false;
+    if (IsTerminate(name)) return true;
+    if (FormEvent(name) != "UserForm_QueryClose" || args.empty()) return false;
     try {
         return !rt::CBool(args.front());
     } catch (const rt::Error&) {
@@ -220,7 +228,7 @@ KALVO_EXPORT int32_t KALVO_CALL RuntimeQuery(int16_t* status, const VARIANT* fir
 KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, IDispatch* form, VARIANT* args, int32_t argc,
                                             VARIANT* result) {
     if (name == nullptr || argc < 0 || (argc > 0 && args == nullptr)) return kalvo::kEntryUnknown;
-    const kalvo::HostCall call;
+    const kalvo::HostCall call(kalvo::IsTerminate(name));
     try {
         kalvo::Library& lib = kalvo::TheLibrary();
         int32_t status = kalvo::kEntryFailed;

@@ -33,7 +33,9 @@ inline const std::filesystem::path kBuiltDll{KALVO_SHARED_LIBRARY_PATH};
 // kEntryFailed, a form's Terminate (run when the DLL lets go of the form)
 // included.
 struct AutomatedProgram {
-    AutomatedProgram() {
+    // formEnd: what the server does with a form whose Terminate has returned.
+    explicit AutomatedProgram(testing::FormEnd formEnd = testing::FormEnd::Freed) {
+        server.formEnd = formEnd;
         tmpl::RegisterFormDesigns(host);
         stub.onInvoke = [this](std::string_view name, int32_t status) {
             if (status == kEntryFailed) failed.emplace_back(name);

@@ -111,7 +111,7 @@ int32_t KALVO_CALL RuntimeQueryBridge(int16_t* status, const KalvoVariant*, cons
 // code-behind hands the DLL the dying form (Me).
 int32_t TerminateAtLastRelease(std::string name, void* form) {
     auto* object = static_cast<ServerObject*>(Server().Of(static_cast<rt::Object*>(form)));
-    object->AtLastRelease([object, name = std::move(name)] {
+    object->EndAtLastRelease([object, name = std::move(name)] {
         object->AddRef();
         const int32_t status = active.exports.KalvoInvoke(name.c_str(), object, nullptr, 0, nullptr);
         object->Release();

@@ -9,18 +9,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "automation_bridge.h"
+#include "base/library.h"
 #include "base/registry.h"
 #include "cli/player.h"
 #include "cli/script.h"
 #include "cli/session.h"
 #include "cli/tables.h"
 #include "embedded/forms_runtime.h"
+#include "embedded/host.h"
+#include "embedded/workbook.h"
 #include "host/worksheet.h"
+#include "support/bound_handlers.h"
 #include "test_server.h"
 
 namespace kalvo {
@@ -56,9 +62,15 @@ struct Played {
     std::vector<std::string> failed;  // entry points an error escaped
 };
 
+// What a run plays after the shed's forms are filled, before Finish.
+using Interlude = std::function<void(cli::Session&)>;
+
 // Plays the shed in a session whose stub calls `api` (the linked library's
-// when absent), with the clock of the embedded run's tests.
-Played PlayShed(std::optional<KalvoApi> api, std::function<void(cli::Session&)> attach = {}) {
+// when absent), with the clock of the embedded run's tests: the script as it
+// stands, but without the PDF (this build has no PDF writer); with an
+// interlude, the script's Finish is replaced by `interlude` and then `tail`.
+Played PlayShed(std::optional<KalvoApi> api, std::function<void(cli::Session&)> attach = {},
+                const Interlude& interlude = {}, const std::string& tail = {}) {
     std::ostringstream out;
     cli::SessionOptions options;
     options.out = &out;
@@ -72,9 +84,10 @@ Played PlayShed(std::optional<KalvoApi> api, std::function<void(cli::Session&)> 
         if (progress) progress(name, status);
         if (status == kEntryFailed) played.failed.emplace_back(name);
     };
-    // The script as it stands, but for the PDF: this build has no PDF writer.
     std::string script = FileText(KALVO_EXAMPLES_DIR "/shed.kalvo");
-    script.replace(script.find("tick chkPdf"), std::string_view("tick chkPdf").size(), "untick chkPdf");
+    const size_t finish = script.find("tick chkPdf");
+    if (interlude) script.resize(finish);
+    else script.replace(finish, std::string_view("tick chkPdf").size(), "untick chkPdf");
     const std::vector<cli::ScriptLine> lines = cli::ParseScript(script);
     cli::Player player(session);
     const size_t first = player.QueueOpening(lines);
@@ -83,6 +96,11 @@ Played PlayShed(std::optional<KalvoApi> api, std::function<void(cli::Session&)> 
     fs::create_directories(folder);
     session.OpenDefault(folder.string());
     player.Play(lines, first);
+    if (interlude) {
+        interlude(session);
+        player.Play(cli::ParseScript(tail), 0);
+    }
+    EXPECT_THAT(testing::UnboundHandlers(TheLibrary().registry, session.Host().Forms()), ::testing::IsEmpty());
     // The script's last line has checked the closing "Kalvo calculated!".
     if (auto rows = cli::ReadBillOfQuantities(*session.Program())) played.bill = cli::BillOfQuantitiesText(*rows);
     for (const char* name : kOutputSheets)
@@ -90,23 +108,80 @@ Played PlayShed(std::optional<KalvoApi> api, std::function<void(cli::Session&)> 
     return played;
 }
 
-TEST(AutomationShed, ThroughTheDllTheSameBillAndOutputSheets) {
+// The platform's two ways with a form whose Terminate has returned.
+class AutomationShed : public ::testing::TestWithParam<testing::FormEnd> {
+protected:
+    // The shed played through the DLL.
+    Played PlayThroughTheDll(const Interlude& interlude = {}, const std::string& tail = {}) {
+        testing::TestServer server;
+        server.formEnd = GetParam();
+        testing::AutomationBridge bridge(kBuiltDll, server, nullptr);
+        Played played = PlayShed(
+            bridge.Api(), [&](cli::Session& session) { bridge.ServeHost(session.Host()); }, interlude, tail);
+        // The session ended with TearDown: no reference is left on the server.
+        EXPECT_EQ(server.HeldReferences(), 0);
+        EXPECT_EQ(server.PendingTerminates(), 0);
+        return played;
+    }
+};
+
+TEST_P(AutomationShed, ThroughTheDllTheSameBillAndOutputSheets) {
     const Played linked = PlayShed(std::nullopt);
     ASSERT_THAT(linked.failed, ::testing::IsEmpty());
     EXPECT_EQ(linked.bill, ExpectedBill());
 
-    testing::TestServer server;
-    testing::AutomationBridge bridge(kBuiltDll, server, nullptr);
-    const Played automated = PlayShed(bridge.Api(), [&](cli::Session& session) { bridge.ServeHost(session.Host()); });
+    const Played automated = PlayThroughTheDll();
     EXPECT_THAT(automated.failed, ::testing::IsEmpty());
     EXPECT_EQ(automated.bill, linked.bill);
     for (size_t i = 0; i < std::size(kOutputSheets); ++i) {
         SCOPED_TRACE(kOutputSheets[i]);
         EXPECT_EQ(automated.sheets[i], linked.sheets[i]);
     }
-    // The session ended with TearDown: no reference is left on the server.
-    EXPECT_EQ(server.HeldReferences(), 0);
 }
+
+// A chequered plate row typed on the form the main sheet's button shows
+// (6 mm, 2 x 1, 1 off), then Finish.
+constexpr const char* kRowAndFinish = R"s(sheet-button btnShowForms
+form fmChePla
+choose cmbChePlaThi1 6
+type txtChePlaLen1 2
+type txtChePlaWid1 1
+type txtChePlaNum1 1
+choose cmbChePlaSST1 4
+expect txtChePlaWei1 94.2
+untick chkPdf
+click cmdFinish
+expect-message "Kalvo calculated!"
+)s";
+
+// The user closes the workbook and cancels at the save prompt: the
+// workbook's code has torn the library down in BeforeClose, the forms are
+// unloaded, and the next event binds again. A row typed and Finish then
+// give the bill they give without the close.
+TEST_P(AutomationShed, CloseCancelledAtTheSavePromptKeepsTheBill) {
+    const Played unclosed = PlayShed(
+        std::nullopt, {}, [](cli::Session&) {}, kRowAndFinish);
+    ASSERT_THAT(unclosed.failed, ::testing::IsEmpty());
+    ASSERT_FALSE(unclosed.bill.empty());
+
+    const Played closed = PlayThroughTheDll(
+        [](cli::Session& session) {
+            embedded::EmbeddedWorkbook& book = *session.Program();
+            std::vector<rt::Variant> cancel{false};
+            session.Host().RaiseWorkbookEvent(book, "BeforeClose", cancel);
+            EXPECT_EQ(session.Host().Forms().Count(), 0);
+            // Another workbook comes to the front, and the user goes back.
+            session.Host().Workbooks().Add(std::nullopt);
+            book.Activate();
+        },
+        kRowAndFinish);
+    EXPECT_THAT(closed.failed, ::testing::IsEmpty());
+    EXPECT_EQ(closed.bill, unclosed.bill);
+}
+
+INSTANTIATE_TEST_SUITE_P(FormEnds, AutomationShed,
+                         ::testing::Values(testing::FormEnd::Freed, testing::FormEnd::KeptWhileHeld),
+                         [](const auto& info) { return std::string(testing::NameOf(info.param)); });
 
 }  // namespace
 }  // namespace kalvo

@@ -1,5 +1,6 @@
 #include "test_server.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <oleauto.h>
@@ -84,6 +85,10 @@ private:
 // DISPIDs of named arguments start here, clear of the members'.
 constexpr DISPID kFirstArgumentId = 1000;
 
+// A form whose Terminate keeps coming back is freed after this many, so a
+// test that finds the fault still ends.
+constexpr int kMostTerminates = 3;
+
 }  // namespace
 
 const rt::Variant& ServerCall::Arg(size_t i, std::string_view name) const {
@@ -110,7 +115,17 @@ ServerObject& ServerObject::Member(std::string name, Getter get, Putter put) {
     return *this;
 }
 
+bool ServerObject::Usable(std::string_view call) const {
+    if (!freed_) return true;
+    ADD_FAILURE() << call << " on the form " << typeName_ << " after its Terminate had returned and freed it";
+    return false;
+}
+
 HRESULT ServerObject::QueryInterface(REFIID riid, void** out) {
+    if (!Usable("QueryInterface")) {
+        *out = nullptr;
+        return E_UNEXPECTED;
+    }
     if (riid == IID_IUnknown || riid == IID_IDispatch) {
         *out = static_cast<IDispatch*>(this);
         AddRef();
@@ -120,19 +135,35 @@ HRESULT ServerObject::QueryInterface(REFIID riid, void** out) {
     return E_NOINTERFACE;
 }
 
-ULONG ServerObject::AddRef() { return ++references_; }
+ULONG ServerObject::AddRef() {
+    if (!Usable("AddRef")) return 0;
+    return ++references_;
+}
 
-void ServerObject::AtLastRelease(std::function<void()> run) {
-    if (references_ == 0) {
-        run();
-        return;
-    }
-    atLastRelease_ = std::move(run);
+void ServerObject::EndAtLastRelease(std::function<void()> terminate) {
+    terminate_ = std::move(terminate);
+    if (references_ == 0) Terminate();
+}
+
+// References taken and given back while the Terminate runs change nothing;
+// what is still held when it returns decides the form's end.
+void ServerObject::Terminate() {
+    if (++terminates_ > 1)
+        ADD_FAILURE() << "the Terminate of " << typeName_ << " ran again (" << terminates_
+                      << " times): a reference taken while it ran was still held after it";
+    terminating_ = true;
+    const std::function<void()> terminate = terminate_;
+    terminate();
+    terminating_ = false;
+    if (references_ > 0 && server_.formEnd == FormEnd::KeptWhileHeld && terminates_ < kMostTerminates) return;
+    terminate_ = {};
+    freed_ = true;
 }
 
 ULONG ServerObject::Release() {
+    if (!Usable("Release")) return 0;
     const ULONG left = --references_;
-    if (left == 0 && atLastRelease_) std::exchange(atLastRelease_, {})();
+    if (left == 0 && terminate_ && !terminating_) Terminate();
     if (left == 0 && transient_) {
         --server_.liveTransients;
         delete this;
@@ -141,17 +172,20 @@ ULONG ServerObject::Release() {
 }
 
 HRESULT ServerObject::GetTypeInfoCount(UINT* count) {
+    if (!Usable("GetTypeInfoCount")) return E_UNEXPECTED;
     *count = 1;
     return S_OK;
 }
 
 HRESULT ServerObject::GetTypeInfo(UINT index, LCID, ITypeInfo** out) {
+    if (!Usable("GetTypeInfo")) return E_UNEXPECTED;
     if (index != 0) return DISP_E_BADINDEX;
     *out = new NameOnlyTypeInfo(typeName_);
     return S_OK;
 }
 
 HRESULT ServerObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    if (!Usable("GetIDsOfNames")) return E_UNEXPECTED;
     ++server_.lookUps[typeName_];
     const std::string member = Lower(Narrow(names[0]));
     HRESULT hr = S_OK;
@@ -171,6 +205,7 @@ HRESULT ServerObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, D
 
 HRESULT ServerObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                              EXCEPINFO* exception, UINT*) {
+    if (!Usable("Invoke")) return E_UNEXPECTED;
     // The default member: the one named "".
     if (id == DISPID_VALUE) {
         for (size_t i = 0; i < members_.size(); ++i)
@@ -271,6 +306,12 @@ std::vector<const ServerObject*> TestServer::Referenced() const {
     for (const auto& object : made_)
         if (object->References() > 0) out.push_back(object.get());
     return out;
+}
+
+int TestServer::PendingTerminates() const {
+    int pending = 0;
+    for (const auto& [embedded, object] : objects_) pending += object->TerminatePending() ? 1 : 0;
+    return pending;
 }
 
 int64_t TestServer::HeldReferences() const {

@@ -8,7 +8,12 @@
 // counts references, so a test can see that the library gave back every one
 // it took. A Range is a value: a new object each time, gone at its last
 // release. A form's Terminate runs as the platform runs it: once the form is
-// unloaded and its last reference has gone (AtLastRelease).
+// unloaded and its last reference has gone (EndAtLastRelease). References
+// taken and given back while it runs change nothing; then the form is freed:
+// any later call on it (AddRef, Release and QueryInterface included) fails
+// the test, naming the form. Under FormEnd::KeptWhileHeld a form whose
+// Terminate returns with a reference still held stays alive instead, and its
+// Terminate runs again at the next last release, which fails the test too.
 #pragma once
 
 #include <oaidl.h>
@@ -17,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +51,14 @@ struct ServerFailure {
 
 class TestServer;
 
+// What the platform does with a form whose Terminate has returned.
+enum class FormEnd {
+    Freed,          // frees it at once
+    KeptWhileHeld,  // keeps it while a reference is held, and runs Terminate again at its next last release
+};
+inline std::string_view NameOf(FormEnd end) { return end == FormEnd::Freed ? "Freed" : "KeptWhileHeld"; }
+inline void PrintTo(FormEnd end, std::ostream* out) { *out << NameOf(end); }
+
 // Also an rt::Object, so a Variant can carry a value object (a Range) that
 // stands for no embedded object.
 class ServerObject final : public IDispatch, public rt::Object {
@@ -62,9 +76,11 @@ public:
     void SetTypeName(std::string name) { typeName_ = std::move(name); }
     rt::Object* Embedded() const { return embedded_; }
     ULONG References() const { return references_; }
-    // Runs now when nothing references the object, else at its last
-    // release; once.
-    void AtLastRelease(std::function<void()> run);
+    bool TerminatePending() const { return terminate_ && terminates_ == 0; }
+    // Runs the form's Terminate now when nothing references the object,
+    // else at its last release; then the form ends as the server's FormEnd
+    // says.
+    void EndAtLastRelease(std::function<void()> terminate);
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
@@ -84,6 +100,9 @@ private:
         Putter put;
     };
     HRESULT Run(const Entry& entry, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception);
+    void Terminate();
+    // False, and the test failed, when the object has been freed.
+    bool Usable(std::string_view call) const;
 
     TestServer& server_;
     std::string typeName_;
@@ -91,7 +110,10 @@ private:
     bool transient_;
     ULONG references_ = 0;
     std::vector<Entry> members_;
-    std::function<void()> atLastRelease_;
+    std::function<void()> terminate_;
+    bool terminating_ = false;
+    bool freed_ = false;
+    int terminates_ = 0;
 };
 
 class TestServer final : public automation::ObjectMapper {
@@ -116,12 +138,16 @@ public:
     int64_t HeldReferences() const;
     // The kept objects referenced now.
     std::vector<const ServerObject*> Referenced() const;
+    // Forms unloaded whose Terminate waits for their last reference to go.
+    int PendingTerminates() const;
     // The forms' Terminates run so far: the entry each ran and its status.
     struct Terminated {
         std::string entry;
         int32_t status;
     };
     std::vector<Terminated> terminated;
+    // How a form ends after its Terminate; set before the first unload.
+    FormEnd formEnd = FormEnd::Freed;
     // Member look-ups (GetIDsOfNames) answered, by type name.
     std::map<std::string, int> lookUps;
     // Ranges alive (made and not yet released).
