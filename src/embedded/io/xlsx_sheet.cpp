@@ -75,6 +75,8 @@ public:
     // a sheet's every write takes a stamp from a counter of the whole process
     // that sheets read side by side would all meet on.
     void Finish() {
+        if (!late_.empty()) cells_.PutAll(std::move(late_));
+        late_ = {};
         if (!cells_.Empty()) data_.AdoptCells(std::move(cells_));
         cells_ = CellStore();
     }
@@ -135,8 +137,20 @@ private:
             dated->numberFormat = GeneralNumberFormat();
             format = &*dated;
         }
-        if (!value.IsEmpty()) cells_.Put(row, column_, std::move(value));
+        if (!value.IsEmpty()) Place(row, std::move(value));
         if (!(*format == kGeneral)) data_.SetFormat({row, column_, row, column_}, *format);
+    }
+
+    // Cells read in the sheet's order append to their columns; from the
+    // first that would not, the rest wait to be sorted in once, at the end.
+    void Place(int32_t row, rt::Variant value) {
+        if (late_.empty() && (row > lastRow_ || (row == lastRow_ && column_ > lastColumn_))) {
+            cells_.Put(row, column_, std::move(value));
+            lastRow_ = row;
+            lastColumn_ = column_;
+        } else {
+            late_.push_back({row, column_, std::move(value)});
+        }
     }
 
     // A cell's own text costs no more than the file's bytes of it, and a
@@ -155,6 +169,9 @@ private:
     SheetData& data_;
     const SheetContext& context_;
     CellStore cells_;
+    std::vector<CellStore::Placed> late_;
+    // The place of the last cell put in order.
+    int32_t lastRow_ = 0, lastColumn_ = 0;
     int32_t row_ = 0;
     int32_t column_ = 0;
     // Taken from the budget and not yet spent, and spent.
