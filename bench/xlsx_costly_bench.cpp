@@ -68,7 +68,8 @@ void BM_ChartSheetEntries(benchmark::State& state) {
 }
 
 void BM_TextBoxesOnManySheets(benchmark::State& state) {
-    ReadShape(state, [&] { return testing::TextBoxesOnManySheets(10000, 990, static_cast<size_t>(state.range(0)) << 20); });
+    ReadShape(state,
+              [&] { return testing::TextBoxesOnManySheets(10000, 990, static_cast<size_t>(state.range(0)) << 20); });
 }
 
 void BM_OpenSavedShed(benchmark::State& state) {
@@ -81,9 +82,10 @@ void BM_OpenSavedShed(benchmark::State& state) {
     ReadEach(state, bytes);
 }
 
-// Sizes in MB for the parts of empty elements; counts for the rest.
-BENCHMARK(BM_EmptyElementsAsStyles)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FourEmptyElementSheets)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Sizes in MB for the parts of empty elements (a part may hold 64 MB); counts
+// for the rest.
+BENCHMARK(BM_EmptyElementsAsStyles)->Arg(16)->Arg(63)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FourEmptyElementSheets)->Arg(16)->Arg(63)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RowsBottomUp)->RangeMultiplier(2)->Range(25000, 200000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PictureAnchors)->RangeMultiplier(2)->Range(2500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ChartSheetEntries)->RangeMultiplier(2)->Range(2500, 100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -78,9 +78,10 @@ TEST(CellStoreTest, WritesAllAtOnceLandAsOneByOne) {
     for (const CellStore::Placed& w : writes) byOne.Put(w.row, w.column, w.value);
     atOnce.PutAll(writes);
     EXPECT_EQ(StoreContents(atOnce), StoreContents(byOne));
-    EXPECT_EQ(StoreContents(atOnce),
-              (StoreCells{{1, 1, 8}, {2, 1, 4}, {6, 1, 11}, {4, 2, 7}, {1, 3, 2}, {3, 3, 3}, {5, 3, 1}, {3, 4, 12},
-                          {9, 7, 6}}));
+    EXPECT_EQ(
+        StoreContents(atOnce),
+        (StoreCells{
+            {1, 1, 8}, {2, 1, 4}, {6, 1, 11}, {4, 2, 7}, {1, 3, 2}, {3, 3, 3}, {5, 3, 1}, {3, 4, 12}, {9, 7, 6}}));
     atOnce.Put(7, 3, Variant(13.0));  // the store's guess of the last column still leads a write right
     EXPECT_EQ(atOnce.Find(7, 3)->AsDouble(), 13.0);
 }
