@@ -166,16 +166,16 @@ public:
     explicit ShapeAdder(PackageEditor& editor) : editor_(editor) {}
 
     void Add(const WorkbookImage& image) {
-        const std::vector<Relationship> root = RelationshipsOf("");
-        const Relationship* main = FindRelationship(root, "officeDocument");
+        const Relationships root = RelationshipsOf("");
+        const Relationship* main = root.OfType("officeDocument");
         if (!main) CannotAdd("the package has no workbook part");
         const pugi::xml_document workbook = Parse(Require(main->target), main->target);
-        const std::vector<Relationship> rels = RelationshipsOf(main->target);
+        const Relationships rels = RelationshipsOf(main->target);
         size_t index = 0;
         for (pugi::xml_node sheet : Child(Child(workbook, "workbook"), "sheets").children()) {
             if (LocalName(sheet) != "sheet" || index >= image.sheets.size()) continue;
             const SheetData& data = image.sheets[index++].data;
-            const Relationship* rel = FindRelationshipById(rels, Attribute(sheet, "id").value());
+            const Relationship* rel = rels.ById(Attribute(sheet, "id").value());
             if (!rel) CannotAdd("a sheet has no part");
             if (const auto controls = ShownControls(data); !controls.empty()) AddToSheet(rel->target, data, controls);
         }
@@ -189,17 +189,17 @@ private:
         return std::move(*data);
     }
 
-    std::vector<Relationship> RelationshipsOf(const std::string& part) {
+    Relationships RelationshipsOf(const std::string& part) {
         const std::string name = RelationshipsPartName(part);
         std::map<std::string, std::string, std::less<>> parts;
         if (auto data = editor_.Find(name)) parts.emplace(name, std::move(*data));
-        return Package(std::move(parts)).Relationships(part);
+        return Package(std::move(parts)).RelationshipsOf(part);
     }
 
     void AddToSheet(const std::string& sheetPart, const SheetData& data,
                     const std::vector<const EmbeddedOleObject*>& controls) {
-        const std::vector<Relationship> rels = RelationshipsOf(sheetPart);
-        const Relationship* rel = FindRelationship(rels, "drawing");
+        const Relationships rels = RelationshipsOf(sheetPart);
+        const Relationship* rel = rels.OfType("drawing");
         const std::string drawingPart = rel ? rel->target : NewDrawing(sheetPart);
         pugi::xml_document doc;
         if (rel) {

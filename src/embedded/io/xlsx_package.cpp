@@ -74,6 +74,13 @@ pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName) {
     return {};
 }
 
+size_t CountChildren(const pugi::xml_node& node, std::string_view localName) {
+    size_t count = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && LocalName(child) == localName) ++count;
+    return count;
+}
+
 pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view localName) {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         std::string_view name = a.name();
@@ -98,6 +105,26 @@ double NumberText(std::string_view text, double fallback) {
     return value;
 }
 
+void Relationships::Add(Relationship rel) {
+    byId_.emplace(rel.id, list_.size());
+    list_.push_back(std::move(rel));
+}
+
+const Relationship* Relationships::OfType(std::string_view type) const {
+    for (const auto& rel : list_)
+        if (rel.type == type && !rel.target.empty()) return &rel;
+    return nullptr;
+}
+
+const Relationship* Relationships::ById(std::string_view id) const {
+    const auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &list_[it->second];
+}
+
+Package::Package(std::map<std::string, std::string, std::less<>> parts) : parts_(std::move(parts)) {
+    for (const auto& [name, data] : parts_) folded_.emplace(LowerKey(name), &data);
+}
+
 size_t Package::InflatedBytes() const {
     size_t total = 0;
     for (const auto& [name, data] : parts_) total += data.size();
@@ -106,9 +133,8 @@ size_t Package::InflatedBytes() const {
 
 const std::string* Package::Find(std::string_view name) const {
     if (const auto it = parts_.find(name); it != parts_.end()) return &it->second;
-    for (const auto& [partName, data] : parts_)
-        if (SameName(partName, name)) return &data;
-    return nullptr;
+    const auto folded = folded_.find(LowerKey(name));
+    return folded == folded_.end() ? nullptr : folded->second;
 }
 
 pugi::xml_document Package::Xml(std::string_view name) const {
@@ -132,35 +158,27 @@ std::string RelationshipsPartName(std::string_view sourcePart) {
     return std::string(folder) + "_rels/" + std::string(fileName) + ".rels";
 }
 
-std::vector<Relationship> Package::Relationships(std::string_view sourcePart) const {
+Relationships Package::RelationshipsOf(std::string_view sourcePart) const {
+    constexpr size_t kMostRelationships = 65536;
     const size_t slash = sourcePart.find_last_of('/');
     const std::string folder = slash == std::string_view::npos ? "" : std::string(sourcePart.substr(0, slash));
     const std::string relsName = RelationshipsPartName(sourcePart);
-    std::vector<Relationship> list;
+    Relationships list;
     if (!Find(relsName)) return list;
     const pugi::xml_document doc = Xml(relsName);
-    for (pugi::xml_node rel : Child(doc, "Relationships").children()) {
+    const pugi::xml_node root = Child(doc, "Relationships");
+    if (CountChildren(root, "Relationship") > kMostRelationships)
+        Fail("the part '" + relsName + "' lists more than 65,536 relationships");
+    for (pugi::xml_node rel : root.children()) {
         if (LocalName(rel) != "Relationship") continue;
         std::string_view type = rel.attribute("Type").value();
         if (const size_t cut = type.find_last_of('/'); cut != std::string_view::npos) type = type.substr(cut + 1);
         Relationship entry{rel.attribute("Id").value(), std::string(type), ""};
         if (std::string_view(rel.attribute("TargetMode").value()) != "External")
             entry.target = ResolveTarget(folder, rel.attribute("Target").value());
-        list.push_back(std::move(entry));
+        list.Add(std::move(entry));
     }
     return list;
-}
-
-const Relationship* FindRelationship(const std::vector<Relationship>& list, std::string_view type) {
-    for (const auto& rel : list)
-        if (rel.type == type && !rel.target.empty()) return &rel;
-    return nullptr;
-}
-
-const Relationship* FindRelationshipById(const std::vector<Relationship>& list, std::string_view id) {
-    for (const auto& rel : list)
-        if (rel.id == id) return &rel;
-    return nullptr;
 }
 
 }  // namespace kalvo::embedded::xlsx

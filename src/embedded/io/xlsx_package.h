@@ -19,6 +19,9 @@ namespace kalvo::embedded::xlsx {
 std::string_view LocalName(const pugi::xml_node& node);
 // The first child element with that local name (null node when none).
 pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName);
+// How many child elements have that local name: a list counted before any
+// of its items is read.
+size_t CountChildren(const pugi::xml_node& node, std::string_view localName);
 // An attribute by local name ("r:id" and "id" alike for "id" when prefixed).
 pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view localName);
 
@@ -37,9 +40,24 @@ struct Relationship {
     std::string target;  // the part name it resolves to ("" when external)
 };
 
+// The relationships of one part in its order, found by id or type.
+class Relationships {
+public:
+    void Add(Relationship rel);
+    size_t Count() const { return list_.size(); }
+    // The first of that type whose target lies in the package, or nullptr.
+    const Relationship* OfType(std::string_view type) const;
+    // The first of that id, or nullptr.
+    const Relationship* ById(std::string_view id) const;
+
+private:
+    std::vector<Relationship> list_;
+    std::map<std::string, size_t, std::less<>> byId_;
+};
+
 class Package {
 public:
-    explicit Package(std::map<std::string, std::string, std::less<>> parts) : parts_(std::move(parts)) {}
+    explicit Package(std::map<std::string, std::string, std::less<>> parts);
 
     // The size of every part together, as inflated.
     size_t InflatedBytes() const;
@@ -55,14 +73,13 @@ public:
     // Targets resolve against the part's folder, or the package root when
     // they begin with "/", and must stay inside the package; external
     // targets are never followed.
-    std::vector<Relationship> Relationships(std::string_view sourcePart) const;
+    // Damaged past 65,536 relationships (as many hyperlinks as a sheet holds).
+    Relationships RelationshipsOf(std::string_view sourcePart) const;
 
 private:
     std::map<std::string, std::string, std::less<>> parts_;
+    // The first part of every name in lower case, for names in another case.
+    std::map<std::string, const std::string*, std::less<>> folded_;
 };
-
-// The relationship of that type, or nullptr.
-const Relationship* FindRelationship(const std::vector<Relationship>& list, std::string_view type);
-const Relationship* FindRelationshipById(const std::vector<Relationship>& list, std::string_view id);
 
 }  // namespace kalvo::embedded::xlsx

@@ -68,9 +68,9 @@ SharedStrings ReadSharedStrings(const Package& package, const Relationship* rel,
 }
 
 // Custom document properties "KalvoOrigin:<sheet>", by sheet name.
-std::map<std::string, std::string> ReadOrigins(const Package& package, const std::vector<Relationship>& rootRels) {
+std::map<std::string, std::string> ReadOrigins(const Package& package, const Relationships& rootRels) {
     std::map<std::string, std::string> origins;
-    const Relationship* rel = FindRelationship(rootRels, "custom-properties");
+    const Relationship* rel = rootRels.OfType("custom-properties");
     if (!rel || !package.Find(rel->target)) return origins;
     const pugi::xml_document doc = package.Xml(rel->target);
     for (pugi::xml_node property : Child(doc, "Properties").children()) {
@@ -139,7 +139,7 @@ struct SheetPlan {
 struct SheetSources {
     const Package& package;
     const pugi::xml_node workbook;
-    const std::vector<Relationship>& rels;
+    const Relationships& rels;
     const SharedStrings& strings;
     const std::vector<CellStyle>& styles;
     const std::map<std::string, std::string>& origins;
@@ -160,7 +160,7 @@ void PlanSheets(const SheetSources& sources, Use&& use) {
     for (pugi::xml_node sheet : Child(sources.workbook, "sheets").children()) {
         if (LocalName(sheet) != "sheet") continue;
         const size_t index = position++;
-        const Relationship* rel = FindRelationshipById(sources.rels, Attribute(sheet, "id").value());
+        const Relationship* rel = sources.rels.ById(Attribute(sheet, "id").value());
         if (!rel || rel->target.empty()) Fail("a sheet has no part");
         if (rel->type == "chartsheet") continue;  // chart sheets are left out
         const std::string* part = sources.package.Find(rel->target);
@@ -241,16 +241,16 @@ std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sour
 WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
     if (!package.Find("[Content_Types].xml")) Fail("the content types part is missing");
     package.Xml("[Content_Types].xml");
-    const std::vector<Relationship> rootRels = package.Relationships("");
-    const Relationship* main = FindRelationship(rootRels, "officeDocument");
+    const Relationships rootRels = package.RelationshipsOf("");
+    const Relationship* main = rootRels.OfType("officeDocument");
     if (!main) Fail("the package has no workbook part");
     if (!package.Find(main->target)) Fail("the relationship target '" + main->target + "' is missing");
     const pugi::xml_document doc = package.Xml(main->target);
     const pugi::xml_node workbook = Child(doc, "workbook");
     if (!workbook) Fail("the workbook part is not a workbook");
-    const std::vector<Relationship> rels = package.Relationships(main->target);
-    const SharedStrings strings = ReadSharedStrings(package, FindRelationship(rels, "sharedStrings"), limits);
-    const Relationship* stylesRel = FindRelationship(rels, "styles");
+    const Relationships rels = package.RelationshipsOf(main->target);
+    const SharedStrings strings = ReadSharedStrings(package, rels.OfType("sharedStrings"), limits);
+    const Relationship* stylesRel = rels.OfType("styles");
     const std::vector<CellStyle> styles =
         stylesRel ? ReadStyles(Child(package.Xml(stylesRel->target), "styleSheet")) : std::vector<CellStyle>(1);
     const auto origins = ReadOrigins(package, rootRels);

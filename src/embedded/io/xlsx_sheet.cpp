@@ -319,14 +319,14 @@ const Drawing& SharedDrawings::Get(const std::string& part) {
 // Called with the mutex held: sheets sharing the drawing wait for this read.
 const Drawing& SharedDrawings::Read(const std::string& part) {
     const pugi::xml_document doc = package_.Xml(part);
-    const std::vector<Relationship> rels = package_.Relationships(part);
+    const Relationships rels = package_.RelationshipsOf(part);
     const pugi::xml_node root = Child(doc, "wsDr");
     Drawing drawing;
     for (pugi::xml_node anchor : root.children()) {
         const pugi::xml_node pic = Child(anchor, "pic");
         if (!pic) continue;
         const Relationship* rel =
-            FindRelationshipById(rels, Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
+            rels.ById(Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
         if (!rel || rel->target.empty()) continue;  // a linked picture is not followed
         drawing.pictures.push_back(ReadPicture(pic, Picture(rel->target)));
     }
@@ -374,9 +374,9 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
     ReadColumns(Child(sheet, "cols"), data);
     ReadMerges(Child(sheet, "mergeCells"), data, context.limits);
     ReadPageSetup(sheet, printNames, data.PageSetup());
-    const std::vector<Relationship> rels = context.package.Relationships(partName);
+    const Relationships rels = context.package.RelationshipsOf(partName);
     if (pugi::xml_node drawing = Child(sheet, "drawing")) {
-        const Relationship* rel = FindRelationshipById(rels, Attribute(drawing, "id").value());
+        const Relationship* rel = rels.ById(Attribute(drawing, "id").value());
         if (!rel) Fail("the drawing of '" + partName + "' has no relationship");
         if (!rel->target.empty()) PlaceDrawing(context.drawings.Get(rel->target), data, context.budget);
     }
