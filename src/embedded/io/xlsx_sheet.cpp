@@ -325,8 +325,7 @@ const Drawing& SharedDrawings::Read(const std::string& part) {
     for (pugi::xml_node anchor : root.children()) {
         const pugi::xml_node pic = Child(anchor, "pic");
         if (!pic) continue;
-        const Relationship* rel =
-            rels.ById(Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
+        const Relationship* rel = rels.ById(Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
         if (!rel || rel->target.empty()) continue;  // a linked picture is not followed
         drawing.pictures.push_back(ReadPicture(pic, Picture(rel->target)));
     }
