@@ -268,6 +268,17 @@ const std::vector<Hostile>& HostileCases() {
              });
          },
          "inflates past its limit"},
+        {"80 MB of zeros in parts each within a part's limit",
+         [] {
+             return WithParts([](auto& parts) {
+                 for (const char* name : {"xl/media/zeros1.bin", "xl/media/zeros2.bin"})
+                     parts.push_back({name, std::string(40 << 20, '\0')});
+             });
+         },
+         "may hold"},
+        {"a part inflating past the size its headers declare",
+         [] { return WithClaims(WithSheet(""), "xl/worksheets/sheet1.xml", 10, 0); },
+         "inflates past the size its zip headers declare"},
         {"DOCTYPE",
          [] {
              return WithParts([](auto& parts) {
