@@ -26,8 +26,6 @@ constexpr const char* kDrawingType = "http://schemas.openxmlformats.org/officeDo
 constexpr const char* kDrawingContentType = "application/vnd.openxmlformats-officedocument.drawing+xml";
 // The summary sheets print their controls' texts in 9 points.
 constexpr const char* kTextSize = "900";
-// A sheet's text boxes beyond this many are refused as hostile.
-constexpr size_t kMaxTextBoxes = 10000;
 
 // ---- writing ----
 
@@ -351,12 +349,10 @@ void AddControlShapes(const std::string& path, const WorkbookImage& image) {
 std::vector<DrawnTextBox> ReadTextBoxes(const pugi::xml_node& drawing) {
     std::set<std::string> names;
     std::vector<DrawnTextBox> boxes;
-    size_t count = 0;
     for (pugi::xml_node anchor : drawing.children()) {
         const pugi::xml_node sp = Child(anchor, "sp");
         const pugi::xml_node body = Child(sp, "txBody");
         if (!body) continue;
-        if (++count > kMaxTextBoxes) Fail("a drawing has more than 10,000 text boxes");
         std::string name = Child(Child(sp, "nvSpPr"), "cNvPr").attribute("name").value();
         if (name.empty() || !IsValidUtf8(name) || !names.insert(LowerKey(name)).second) continue;
         boxes.push_back({std::move(name), TopLeftCell(anchor), rt::SharedText(ShapeText(body))});

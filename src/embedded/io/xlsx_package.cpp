@@ -55,6 +55,23 @@ std::string ResolveTarget(std::string_view folder, std::string_view target) {
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata | pugi::parse_doctype;
 
+// What the parser's tree of a text costs at most: a copy of the text, a
+// node for every element and every run of text before a tag (an element's
+// only text takes none, but is counted), and a record for every '=' (each
+// attribute has one). Counted as elements, not bytes: an empty element of
+// four bytes costs a node of 64.
+size_t TreeCost(std::string_view text) {
+    constexpr size_t kNodeBytes = 64;
+    constexpr size_t kAttributeBytes = 40;
+    size_t nodes = 1;
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (at + 1 >= text.size() || text[at + 1] != '/') ++nodes;
+        if (at > 0 && text[at - 1] != '>') ++nodes;
+    }
+    const auto attributes = static_cast<size_t>(std::count(text.begin(), text.end(), '='));
+    return text.size() + kNodeBytes * nodes + kAttributeBytes * attributes;
+}
+
 void CheckParsed(const pugi::xml_document& doc, const pugi::xml_parse_result& result, std::string_view name) {
     if (!result) Fail("the part '" + std::string(name) + "' is not well-formed XML");
     if (HasDoctype(doc)) Fail("the part '" + std::string(name) + "' has a DOCTYPE");
@@ -121,14 +138,35 @@ const Relationship* Relationships::ById(std::string_view id) const {
     return it == byId_.end() ? nullptr : &list_[it->second];
 }
 
-Package::Package(std::map<std::string, std::string, std::less<>> parts) : parts_(std::move(parts)) {
-    for (const auto& [name, data] : parts_) folded_.emplace(LowerKey(name), &data);
+size_t TreeBudget::Take(std::string_view name, std::string_view text) {
+    const size_t cost = TreeCost(text);
+    size_t now = left_.load(std::memory_order_relaxed);
+    do {
+        if (cost > now)
+            Fail("the part '" + std::string(name) + "' is too large to parse: its tree would take " + Megabytes(cost) +
+                 (now < whole_ ? " with " + Megabytes(whole_ - now) + " in other trees" : "") + ", past the " +
+                 Megabytes(whole_) + " a file of " + Megabytes(fileBytes_) + " may use");
+    } while (!left_.compare_exchange_weak(now, now - cost, std::memory_order_relaxed));
+    return cost;
 }
 
-size_t Package::InflatedBytes() const {
-    size_t total = 0;
-    for (const auto& [name, data] : parts_) total += data.size();
-    return total;
+ParsedXml& ParsedXml::operator=(ParsedXml&& other) noexcept {
+    Release();
+    pugi::xml_document::operator=(std::move(other));
+    budget_ = other.budget_;
+    bytes_ = std::exchange(other.bytes_, 0);
+    return *this;
+}
+
+void ParsedXml::Release() {
+    reset();
+    if (budget_ && bytes_) budget_->GiveBack(bytes_);
+    bytes_ = 0;
+}
+
+Package::Package(std::map<std::string, std::string, std::less<>> parts, size_t treeBytes, size_t fileBytes)
+    : parts_(std::move(parts)), fileBytes_(fileBytes), trees_(treeBytes, fileBytes) {
+    for (const auto& [name, data] : parts_) folded_.emplace(LowerKey(name), &data);
 }
 
 const std::string* Package::Find(std::string_view name) const {
@@ -137,16 +175,16 @@ const std::string* Package::Find(std::string_view name) const {
     return folded == folded_.end() ? nullptr : folded->second;
 }
 
-pugi::xml_document Package::Xml(std::string_view name) const {
+ParsedXml Package::Xml(std::string_view name) const {
     const std::string* data = Find(name);
     if (!data) Fail("the part '" + std::string(name) + "' is missing");
-    pugi::xml_document doc;
+    ParsedXml doc(&trees_, trees_.Take(name, *data));
     CheckParsed(doc, doc.load_buffer(data->data(), data->size(), kParseOptions), name);
     return doc;
 }
 
-pugi::xml_document Package::XmlInPlace(std::string_view name, std::string& text) {
-    pugi::xml_document doc;
+ParsedXml Package::XmlInPlace(std::string_view name, std::string& text) const {
+    ParsedXml doc(&trees_, trees_.Take(name, text));
     CheckParsed(doc, doc.load_buffer_inplace(text.data(), text.size(), kParseOptions), name);
     return doc;
 }
@@ -165,7 +203,7 @@ Relationships Package::RelationshipsOf(std::string_view sourcePart) const {
     const std::string relsName = RelationshipsPartName(sourcePart);
     Relationships list;
     if (!Find(relsName)) return list;
-    const pugi::xml_document doc = Xml(relsName);
+    const ParsedXml doc = Xml(relsName);
     const pugi::xml_node root = Child(doc, "Relationships");
     if (CountChildren(root, "Relationship") > kMostRelationships)
         Fail("the part '" + relsName + "' lists more than 65,536 relationships");

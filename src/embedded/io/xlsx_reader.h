@@ -27,6 +27,10 @@ namespace kalvo::embedded::xlsx {
 
 struct ReadLimits : ZipLimits {
     size_t maxFileBytes = size_t{64} << 20;
+    // The parsed trees held at once cost at most treeFloorBytes plus
+    // treeBytesPerFileByte times the file's size.
+    size_t treeFloorBytes = size_t{32} << 20;
+    size_t treeBytesPerFileByte = 32;
     size_t maxCells = 2000000;
     size_t maxSharedStrings = 2000000;  // more than the cells could use is not a workbook
     size_t maxMergedAreas = 10000;  // per sheet

@@ -18,6 +18,8 @@ namespace kalvo::embedded::xlsx {
 namespace {
 
 constexpr double kEmuPerPoint = 12700;
+// A drawing's text boxes and pictures beyond this many are refused as hostile.
+constexpr size_t kMostShapes = 10000;
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.front() == '\t')) text.remove_prefix(1);
@@ -307,7 +309,7 @@ std::string ItemRawText(const pugi::xml_node& item) {
 std::string ItemText(const pugi::xml_node& item) { return UnescapeText(ItemRawText(item)); }
 
 void CellBudget::TakeShapes(size_t wanted) {
-    if (Take(shapes_, wanted) < wanted) Fail("the drawings place more shapes than the file holds");
+    if (Take(shapes_, wanted) < wanted) Fail("the drawings place more shapes than a file of its size may hold");
 }
 
 const Drawing& SharedDrawings::Get(const std::string& part) {
@@ -318,9 +320,15 @@ const Drawing& SharedDrawings::Get(const std::string& part) {
 
 // Called with the mutex held: sheets sharing the drawing wait for this read.
 const Drawing& SharedDrawings::Read(const std::string& part) {
-    const pugi::xml_document doc = package_.Xml(part);
+    const ParsedXml doc = package_.Xml(part);
     const Relationships rels = package_.RelationshipsOf(part);
     const pugi::xml_node root = Child(doc, "wsDr");
+    // Counted before any is read; each becomes a shape on every sheet the
+    // drawing is on.
+    size_t shapes = 0;
+    for (pugi::xml_node anchor : root.children())
+        if (Child(anchor, "pic") || Child(Child(anchor, "sp"), "txBody")) ++shapes;
+    if (shapes > kMostShapes) Fail("the drawing '" + part + "' has more than 10,000 text boxes and pictures");
     Drawing drawing;
     for (pugi::xml_node anchor : root.children()) {
         const pugi::xml_node pic = Child(anchor, "pic");
@@ -346,7 +354,7 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
     SheetData data;
     // The scan's remainder: the text the tree below is parsed in.
     std::string remainder;
-    pugi::xml_document doc;
+    ParsedXml doc;
     bool scanned = false;
     if (const std::string* text = context.package.Find(partName); text && context.limits.scanCells) {
         CellReader reader(data, context);
@@ -355,7 +363,7 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
         if (scanned) {
             reader.Finish();
             remainder = std::move(scan.remainder);
-            doc = Package::XmlInPlace(partName, remainder);
+            doc = context.package.XmlInPlace(partName, remainder);
             if (scan.fault) throw *scan.fault;
         } else {
             data = SheetData();

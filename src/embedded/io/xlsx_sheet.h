@@ -66,10 +66,13 @@ class CellBudget {
 public:
     // A shape placed on a sheet costs a few hundred bytes whatever its
     // drawing holds: a drawing many sheets share, or one picture anchored
-    // many times, may place a shape for every this many bytes of the file.
+    // many times, may place kShapeFloor shapes and one more for every
+    // kBytesPerShape bytes of the file as it is on disk (what it inflates
+    // to may be filler).
+    static constexpr size_t kShapeFloor = 10000;
     static constexpr size_t kBytesPerShape = 16;
 
-    CellBudget(size_t cells, size_t inflatedBytes) : cells_(cells), shapes_(inflatedBytes / kBytesPerShape) {}
+    CellBudget(size_t cells, size_t fileBytes) : cells_(cells), shapes_(kShapeFloor + fileBytes / kBytesPerShape) {}
     CellBudget(const CellBudget&) = delete;
     CellBudget& operator=(const CellBudget&) = delete;
 

@@ -88,11 +88,6 @@ void CheckPartName(const std::string& name) {
         Fail("the part name '" + name + "' points outside the package");
 }
 
-std::string Megabytes(size_t bytes) {
-    const size_t tenths = (bytes * 10 + (size_t{1} << 19)) >> 20;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
-}
-
 // What a part may inflate to, and that limit in words (" of 64.0 MB").
 struct PartLimit {
     size_t bytes;
@@ -183,6 +178,11 @@ std::string ReadCurrent(unzFile zip, const std::string& name, const unz_file_inf
 }
 
 }  // namespace
+
+std::string Megabytes(size_t bytes) {
+    const size_t tenths = (bytes * 10 + (size_t{1} << 19)) >> 20;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
 
 std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, const ZipLimits& limits) {
     if (bytes.size() < 4 || bytes.substr(0, 2) != "PK") Fail("not a zip file");

@@ -28,6 +28,9 @@ struct Damaged {
     std::string reason;
 };
 
+// A size for messages: "17.3 MB".
+std::string Megabytes(size_t bytes);
+
 // Every part by name, every entry counted against the limits whether or
 // not the reader uses it. Raises Damaged for a file that is not a zip, is
 // cut short, fails a CRC, is encrypted, names a part with "..", an absolute

@@ -156,7 +156,7 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
         {"one part of 50,000 row heights as 200 sheets", testing::SheetsSharingAPart(200, testing::RowHeights(50000)),
          2000000, "more than one sheet names the part"},
         {"one part of 10,000 merged areas as 6,500 sheets",
-         testing::SheetsSharingAPart(6500, testing::MergedAreas(10000)), 2000000, "more than one sheet names the part"},
+         testing::SheetsSharingAPart(6500, testing::MergedAreas(10000)), 2000000, "lists more than 2,000 sheets"},
         {"one part of 100,000 numbers as 200 sheets",
          testing::SheetsSharingAPart(200,
                                      "<sheetData>" + Repeat("<row><c><v>1</v></c></row>", 100000) + "</sheetData>"),
