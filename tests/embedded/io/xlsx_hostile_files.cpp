@@ -137,7 +137,7 @@ std::vector<ZipPart> RowsBottomUp(int rows) {
     std::string sheetData;
     for (int r = rows; r >= 1; --r) {
         const std::string n = std::to_string(r);
-        sheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c></row>";
+        sheetData += "<row r=\"" + n + "\"><c><v>" + n + "</v></c></row>";
     }
     return MinimalWorkbookParts(sheetData);
 }
