@@ -3,13 +3,17 @@
 // from its bytes. Run one shape at a time, on one core, for its peak:
 //   taskset -c 0 xlsx_costly_bench --benchmark_filter=RowsBottomUp
 // The shapes sized by n (rows, anchors, entries) show how the time grows:
-// twice the n should take about twice the time, not four times.
+// twice the n should take about twice the time, not four times. The peak is
+// the process's so far: the shapes' files are built by a child process.
 // BM_OpenSavedShed reads the workbook `kalvo run examples/shed.kalvo --save
 // out/shed.xlsx` writes (another path in KALVO_SHED_XLSX).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -42,8 +46,25 @@ void ReadEach(benchmark::State& state, const std::string& zip) {
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The shape's file, built by a child process so that building it leaves no
+// mark on this process's peak.
+std::string Built(const std::function<std::vector<ZipPart>()>& make) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kalvo-costly-" + std::to_string(getpid()) + ".xlsx")).string();
+    const pid_t child = fork();
+    if (child == 0) {
+        testing::WriteBytes(path, testing::MakeZip(make()));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string zip = testing::ReadBytes(path);
+    std::filesystem::remove(path);
+    return zip;
+}
+
 void ReadShape(benchmark::State& state, const std::function<std::vector<ZipPart>()>& make) {
-    ReadEach(state, testing::MakeZip(make()));
+    ReadEach(state, Built(make));
     state.SetComplexityN(state.range(0));
 }
 
@@ -87,8 +108,15 @@ void BM_OpenSavedShed(benchmark::State& state) {
 BENCHMARK(BM_EmptyElementsAsStyles)->Arg(16)->Arg(63)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FourEmptyElementSheets)->Arg(16)->Arg(63)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RowsBottomUp)->RangeMultiplier(2)->Range(25000, 200000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_PictureAnchors)->RangeMultiplier(2)->Range(2500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ChartSheetEntries)->RangeMultiplier(2)->Range(2500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+// A drawing holds at most 10,000 shapes and a workbook 2,000 sheets: past
+// those the file is refused before the work.
+BENCHMARK(BM_PictureAnchors)->RangeMultiplier(2)->Range(2500, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartSheetEntries)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->RangeMultiplier(2)
+    ->Range(2500, 100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextBoxesOnManySheets)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenSavedShed)->Unit(benchmark::kMillisecond);
 
