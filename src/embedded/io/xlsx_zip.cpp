@@ -122,16 +122,20 @@ public:
         if (!deflated_) return Append(bytes, count);
         stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
         stream_.avail_in = static_cast<uInt>(count);
-        while (stream_.avail_in > 0 && !ended_) {
+        // A chunk filled to the end may leave more to come from the same input.
+        do {
             stream_.next_out = reinterpret_cast<Bytef*>(out);
             stream_.avail_out = static_cast<uInt>(kChunk);
             const int result = inflate(&stream_, Z_NO_FLUSH);
+            if (result == Z_BUF_ERROR) return;  // it needs more input
             if (result != Z_OK && result != Z_STREAM_END) Fail("the part '" + name_ + "' is corrupt or cut short");
             ended_ = result == Z_STREAM_END;
             Append(out, kChunk - stream_.avail_out);
-        }
+        } while (!ended_ && (stream_.avail_in > 0 || stream_.avail_out == 0));
     }
-    bool Ended() const { return ended_ || !deflated_; }
+    // Whether the stored bytes held the whole stream (an empty part may be
+    // stored as no bytes at all).
+    bool Ended() const { return ended_ || !deflated_ || (declared_ == 0 && stream_.total_in == 0); }
 
 private:
     void Append(const char* bytes, size_t count) {
