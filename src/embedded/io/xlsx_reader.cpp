@@ -104,10 +104,10 @@ std::string TitleRows(std::string_view ref) {
 
 // Print areas and print titles by sheet position (the "_xlnm." names with
 // localSheetId), for the sheets the workbook lists only.
-std::map<size_t, PrintNames> ReadPrintNames(const pugi::xml_node& workbook) {
+std::map<size_t, PrintNames> ReadPrintNames(const std::string& part, const pugi::xml_node& workbook) {
     constexpr size_t kMostNames = 65536;
     const pugi::xml_node list = Child(workbook, "definedNames");
-    if (CountChildren(list, "definedName") > kMostNames) Fail("the workbook part defines more than 65,536 names");
+    if (CountChildren(list, "definedName") > kMostNames) Fail("the part '" + part + "' defines more than 65,536 names");
     const size_t sheets = CountChildren(Child(workbook, "sheets"), "sheet");
     std::map<size_t, PrintNames> names;
     for (pugi::xml_node name : list.children()) {
@@ -143,6 +143,7 @@ struct SheetPlan {
 // What the sheets are read with, besides the part of each.
 struct SheetSources {
     const Package& package;
+    const std::string& workbookPart;
     const pugi::xml_node workbook;
     const Relationships& rels;
     const SharedStrings& strings;
@@ -168,8 +169,8 @@ SheetPlans PlanSheets(const SheetSources& sources) {
     const pugi::xml_node list = Child(sources.workbook, "sheets");
     // Each entry, a chart sheet's too, names a part of its own.
     if (CountChildren(list, "sheet") > sources.limits.maxParts)
-        Fail("the workbook part lists more than " + rt::wsf::Fixed(static_cast<double>(sources.limits.maxParts), 0) +
-             " sheets");
+        Fail("the part '" + sources.workbookPart + "' lists more than " +
+             rt::wsf::Fixed(static_cast<double>(sources.limits.maxParts), 0) + " sheets");
     SheetPlans planned;
     std::set<std::string> names;
     std::set<const std::string*> parts;
@@ -272,8 +273,8 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
     const std::vector<CellStyle> styles =
         stylesRel ? ReadStyles(Child(package.Xml(stylesRel->target), "styleSheet")) : std::vector<CellStyle>(1);
     const auto origins = ReadOrigins(package, rootRels);
-    const auto printNames = ReadPrintNames(workbook);
-    const SheetSources sources{package, workbook, rels, strings, styles, origins, printNames, limits};
+    const auto printNames = ReadPrintNames(main->target, workbook);
+    const SheetSources sources{package, main->target, workbook, rels, strings, styles, origins, printNames, limits};
     const SheetPlans planned = PlanSheets(sources);
     WorkbookImage image;
     if (auto sheets = ReadSheetsAtOnce(sources, planned)) {

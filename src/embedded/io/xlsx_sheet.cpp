@@ -282,8 +282,8 @@ DrawnPicture ReadPicture(const pugi::xml_node& pic, std::shared_ptr<const std::v
 
 // The drawing's shapes on the sheet: each picture's bytes and each text's
 // box held once, shared with every other sheet and anchor that shows it.
-void PlaceDrawing(const Drawing& drawing, SheetData& data, CellBudget& budget) {
-    budget.TakeShapes(drawing.pictures.size() + drawing.textBoxes.size());
+void PlaceDrawing(const std::string& part, const Drawing& drawing, SheetData& data, CellBudget& budget) {
+    budget.TakeShapes(part, drawing.pictures.size() + drawing.textBoxes.size());
     for (const DrawnPicture& picture : drawing.pictures) {
         EmbeddedShape& shape =
             data.Shapes().emplace_back(picture.name, picture.left, picture.top, picture.width, picture.height);
@@ -308,8 +308,10 @@ std::string ItemRawText(const pugi::xml_node& item) {
 
 std::string ItemText(const pugi::xml_node& item) { return UnescapeText(ItemRawText(item)); }
 
-void CellBudget::TakeShapes(size_t wanted) {
-    if (Take(shapes_, wanted) < wanted) Fail("the drawings place more shapes than a file of its size may hold");
+void CellBudget::TakeShapes(const std::string& part, size_t wanted) {
+    if (Take(shapes_, wanted) < wanted)
+        Fail("the drawing '" + part + "' places more shapes than a file of its size may hold (" +
+             std::to_string(kShapeFloor) + " and one for every " + std::to_string(kBytesPerShape) + " bytes)");
 }
 
 const Drawing& SharedDrawings::Get(const std::string& part) {
@@ -385,7 +387,7 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
     if (pugi::xml_node drawing = Child(sheet, "drawing")) {
         const Relationship* rel = rels.ById(Attribute(drawing, "id").value());
         if (!rel) Fail("the drawing of '" + partName + "' has no relationship");
-        if (!rel->target.empty()) PlaceDrawing(context.drawings.Get(rel->target), data, context.budget);
+        if (!rel->target.empty()) PlaceDrawing(rel->target, context.drawings.Get(rel->target), data, context.budget);
     }
     return data;
 }

@@ -207,7 +207,7 @@ TEST_F(XlsxMemoryBound, CostlyShapesOfSmallFilesStayUnderTheGoal) {
         {"10,000 text boxes on 990 sheets beside 200 MB of zeros",
          testing::TextBoxesOnManySheets(10000, 990, 200 * kMB), 2000000, "inflates past its limit"},
         {"10,000 text boxes on 990 sheets", testing::TextBoxesOnManySheets(10000, 990, 0), 2000000,
-         "more shapes than a file of its size may hold"},
+         "the drawing 'xl/drawings/drawing1.xml' places more shapes than a file of its size"},
         {"as many numbers as a small file may inflate to", MinimalWorkbookParts(numbers), 2000000, "read"},
     };
     for (const Worst& worst : cases) Read(worst);
