@@ -143,9 +143,9 @@ size_t TreeBudget::Take(std::string_view name, std::string_view text) {
     size_t now = left_.load(std::memory_order_relaxed);
     do {
         if (cost > now)
-            Fail("the part '" + std::string(name) + "' is too large to parse: its tree would take " + Megabytes(cost) +
-                 (now < whole_ ? " with " + Megabytes(whole_ - now) + " in other trees" : "") + ", past the " +
-                 Megabytes(whole_) + " a file of " + Megabytes(fileBytes_) + " may use");
+            Fail("the part '" + std::string(name) + "' is too large to parse: its tree would take " + SizeText(cost) +
+                 (now < whole_ ? " with " + SizeText(whole_ - now) + " in other trees" : "") + ", past the " +
+                 SizeText(whole_) + " a file of " + SizeText(fileBytes_) + " may use");
     } while (!left_.compare_exchange_weak(now, now - cost, std::memory_order_relaxed));
     return cost;
 }

@@ -183,9 +183,11 @@ std::string ReadCurrent(unzFile zip, const std::string& name, const unz_file_inf
 
 }  // namespace
 
-std::string Megabytes(size_t bytes) {
-    const size_t tenths = (bytes * 10 + (size_t{1} << 19)) >> 20;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+std::string SizeText(size_t bytes) {
+    const bool megabytes = bytes >= (size_t{1} << 20);
+    const unsigned shift = megabytes ? 20 : 10;
+    const size_t tenths = (bytes * 10 + (size_t{1} << (shift - 1))) >> shift;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + (megabytes ? " MB" : " KB");
 }
 
 std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, const ZipLimits& limits) {
@@ -214,9 +216,9 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
         if (info.compressed_size > bytes.size())
             Fail("the part '" + name + "' claims more compressed bytes than the file holds");
         const PartLimit limit = limits.maxPartBytes <= budget - total
-                                    ? PartLimit{limits.maxPartBytes, " of " + Megabytes(limits.maxPartBytes)}
-                                    : PartLimit{budget - total, ": the parts of a file of " + Megabytes(bytes.size()) +
-                                                                    " may hold " + Megabytes(budget) + " together"};
+                                    ? PartLimit{limits.maxPartBytes, " of " + SizeText(limits.maxPartBytes)}
+                                    : PartLimit{budget - total, ": the parts of a file of " + SizeText(bytes.size()) +
+                                                                    " may hold " + SizeText(budget) + " together"};
         std::string data = ReadCurrent(zip.get(), name, info, limit, scratch);
         total += data.size();
         if (!parts.emplace(std::move(name), std::move(data)).second) Fail("a part name appears twice");
@@ -247,7 +249,7 @@ std::optional<std::string> PackageEditor::Find(const std::string& name) const {
         Fail("the part '" + name + "' cannot be read");
     Scratch scratch;
     const size_t most = ZipLimits{}.maxPartBytes;
-    return ReadCurrent(source_->zip.get(), name, info, {most, " of " + Megabytes(most)}, scratch);
+    return ReadCurrent(source_->zip.get(), name, info, {most, " of " + SizeText(most)}, scratch);
 }
 
 namespace {

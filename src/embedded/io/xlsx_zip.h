@@ -28,8 +28,8 @@ struct Damaged {
     std::string reason;
 };
 
-// A size for messages: "17.3 MB".
-std::string Megabytes(size_t bytes);
+// A size for messages: "17.3 MB", "640.5 KB".
+std::string SizeText(size_t bytes);
 
 // Every part by name, every entry counted against the limits whether or
 // not the reader uses it. Raises Damaged for a file that is not a zip, is
