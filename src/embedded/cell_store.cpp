@@ -1,6 +1,7 @@
 #include "embedded/cell_store.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kalvo::embedded {
 
@@ -53,6 +54,33 @@ void CellStore::Put(int32_t row, int32_t column, rt::Variant value) {
     } else {
         cells.insert(at, Entry{row, std::move(value)});
     }
+}
+
+void CellStore::PutAll(std::vector<Placed> writes) {
+    std::stable_sort(writes.begin(), writes.end(), [](const Placed& a, const Placed& b) {
+        return a.column != b.column ? a.column < b.column : a.row < b.row;
+    });
+    std::vector<Column> merged;
+    auto old = columns_.begin();
+    auto next = writes.begin();
+    while (old != columns_.end() || next != writes.end()) {
+        int32_t column = old != columns_.end() ? old->column : next->column;
+        if (next != writes.end()) column = std::min(column, next->column);
+        std::vector<Entry> kept;
+        if (old != columns_.end() && old->column == column) kept = std::move((old++)->cells);
+        std::vector<Entry>& cells = merged.emplace_back(Column{column, {}}).cells;
+        auto from = kept.begin();
+        for (; next != writes.end() && next->column == column; ++next) {
+            const auto later = next + 1;
+            if (later != writes.end() && later->column == column && later->row == next->row) continue;
+            for (; from != kept.end() && from->row < next->row; ++from) cells.push_back(std::move(*from));
+            if (from != kept.end() && from->row == next->row) ++from;
+            cells.push_back({next->row, std::move(next->value)});
+        }
+        cells.insert(cells.end(), std::make_move_iterator(from), std::make_move_iterator(kept.end()));
+    }
+    columns_ = std::move(merged);
+    lastColumn_ = 0;
 }
 
 void CellStore::Reserve(int32_t column, size_t cells) {

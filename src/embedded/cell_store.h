@@ -26,11 +26,20 @@ public:
         std::vector<Entry> cells;  // never empty
     };
     using ColumnIterator = std::vector<Column>::const_iterator;
+    struct Placed {
+        int32_t row;
+        int32_t column;
+        rt::Variant value;
+    };
 
     // The cell's value; nullptr for a cell never written or since erased.
     const rt::Variant* Find(int32_t row, int32_t column) const;
     // Stores the value as it is (the caller decides what erases a cell).
     void Put(int32_t row, int32_t column, rt::Variant value);
+    // Many writes at once, in any order, the later of two to one cell
+    // winning: sorted once and merged in, so no write moves the cells below
+    // it, as Put's insertion does.
+    void PutAll(std::vector<Placed> writes);
     void Erase(int32_t row, int32_t column);
     // Room for this many cells in a column already written, for a builder
     // that knows how far the column will grow.

@@ -57,5 +57,34 @@ TEST(CellStoreTest, WritesLandInOrderWhateverTheOrderTheyCome) {
     EXPECT_EQ(StoreContents(copy), StoreContents(store));
 }
 
+// Writes all at once land as the same writes one by one would: a store
+// already holding cells, writes in any order, the later of two to one cell
+// winning, over a kept cell or another write.
+TEST(CellStoreTest, WritesAllAtOnceLandAsOneByOne) {
+    const std::vector<CellStore::Placed> writes{
+        {5, 3, Variant(1.0)}, {1, 3, Variant(2.0)}, {3, 3, Variant(3.0)},  // up and down one column
+        {2, 1, Variant(4.0)},                                              // over a kept cell
+        {9, 7, Variant(5.0)}, {9, 7, Variant(6.0)},                        // one cell twice
+        {4, 2, Variant(7.0)},                                              // a column between kept ones
+        {1, 1, Variant(8.0)},                                              // before the kept cells
+    };
+    CellStore byOne;
+    CellStore atOnce;
+    for (CellStore* store : {&byOne, &atOnce}) {
+        store->Put(2, 1, Variant(10.0));
+        store->Put(6, 1, Variant(11.0));
+        store->Put(3, 4, Variant(12.0));
+    }
+    for (const CellStore::Placed& w : writes) byOne.Put(w.row, w.column, w.value);
+    atOnce.PutAll(writes);
+    EXPECT_EQ(StoreContents(atOnce), StoreContents(byOne));
+    EXPECT_EQ(
+        StoreContents(atOnce),
+        (StoreCells{
+            {1, 1, 8}, {2, 1, 4}, {6, 1, 11}, {4, 2, 7}, {1, 3, 2}, {3, 3, 3}, {5, 3, 1}, {3, 4, 12}, {9, 7, 6}}));
+    atOnce.Put(7, 3, Variant(13.0));  // the store's guess of the last column still leads a write right
+    EXPECT_EQ(atOnce.Find(7, 3)->AsDouble(), 13.0);
+}
+
 }  // namespace
 }  // namespace kalvo::embedded

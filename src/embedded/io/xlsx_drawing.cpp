@@ -26,8 +26,6 @@ constexpr const char* kDrawingType = "http://schemas.openxmlformats.org/officeDo
 constexpr const char* kDrawingContentType = "application/vnd.openxmlformats-officedocument.drawing+xml";
 // The summary sheets print their controls' texts in 9 points.
 constexpr const char* kTextSize = "900";
-// A sheet's text boxes beyond this many are refused as hostile.
-constexpr size_t kMaxTextBoxes = 10000;
 
 // ---- writing ----
 
@@ -166,16 +164,16 @@ public:
     explicit ShapeAdder(PackageEditor& editor) : editor_(editor) {}
 
     void Add(const WorkbookImage& image) {
-        const std::vector<Relationship> root = RelationshipsOf("");
-        const Relationship* main = FindRelationship(root, "officeDocument");
+        const Relationships root = RelationshipsOf("");
+        const Relationship* main = root.OfType("officeDocument");
         if (!main) CannotAdd("the package has no workbook part");
         const pugi::xml_document workbook = Parse(Require(main->target), main->target);
-        const std::vector<Relationship> rels = RelationshipsOf(main->target);
+        const Relationships rels = RelationshipsOf(main->target);
         size_t index = 0;
         for (pugi::xml_node sheet : Child(Child(workbook, "workbook"), "sheets").children()) {
             if (LocalName(sheet) != "sheet" || index >= image.sheets.size()) continue;
             const SheetData& data = image.sheets[index++].data;
-            const Relationship* rel = FindRelationshipById(rels, Attribute(sheet, "id").value());
+            const Relationship* rel = rels.ById(Attribute(sheet, "id").value());
             if (!rel) CannotAdd("a sheet has no part");
             if (const auto controls = ShownControls(data); !controls.empty()) AddToSheet(rel->target, data, controls);
         }
@@ -189,17 +187,17 @@ private:
         return std::move(*data);
     }
 
-    std::vector<Relationship> RelationshipsOf(const std::string& part) {
+    Relationships RelationshipsOf(const std::string& part) {
         const std::string name = RelationshipsPartName(part);
         std::map<std::string, std::string, std::less<>> parts;
         if (auto data = editor_.Find(name)) parts.emplace(name, std::move(*data));
-        return Package(std::move(parts)).Relationships(part);
+        return Package(std::move(parts)).RelationshipsOf(part);
     }
 
     void AddToSheet(const std::string& sheetPart, const SheetData& data,
                     const std::vector<const EmbeddedOleObject*>& controls) {
-        const std::vector<Relationship> rels = RelationshipsOf(sheetPart);
-        const Relationship* rel = FindRelationship(rels, "drawing");
+        const Relationships rels = RelationshipsOf(sheetPart);
+        const Relationship* rel = rels.OfType("drawing");
         const std::string drawingPart = rel ? rel->target : NewDrawing(sheetPart);
         pugi::xml_document doc;
         if (rel) {
@@ -351,12 +349,10 @@ void AddControlShapes(const std::string& path, const WorkbookImage& image) {
 std::vector<DrawnTextBox> ReadTextBoxes(const pugi::xml_node& drawing) {
     std::set<std::string> names;
     std::vector<DrawnTextBox> boxes;
-    size_t count = 0;
     for (pugi::xml_node anchor : drawing.children()) {
         const pugi::xml_node sp = Child(anchor, "sp");
         const pugi::xml_node body = Child(sp, "txBody");
         if (!body) continue;
-        if (++count > kMaxTextBoxes) Fail("a drawing has more than 10,000 text boxes");
         std::string name = Child(Child(sp, "nvSpPr"), "cNvPr").attribute("name").value();
         if (name.empty() || !IsValidUtf8(name) || !names.insert(LowerKey(name)).second) continue;
         boxes.push_back({std::move(name), TopLeftCell(anchor), rt::SharedText(ShapeText(body))});

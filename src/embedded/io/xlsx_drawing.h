@@ -33,8 +33,8 @@ struct DrawnTextBox {
 };
 
 // The text boxes of a drawing part's root (xdr:wsDr) in its order; a box
-// without a name, or with one an earlier box holds, is left out. Damaged
-// past 10,000 text boxes.
+// without a name, or with one an earlier box holds, is left out. The caller
+// bounds how many there are.
 std::vector<DrawnTextBox> ReadTextBoxes(const pugi::xml_node& drawing);
 
 }  // namespace kalvo::embedded::xlsx

@@ -52,7 +52,7 @@ SharedStrings ReadSharedStrings(const Package& package, const Relationship* rel,
     if (!rel) return strings;
     if (const std::string* text = package.Find(rel->target); text && limits.scanCells)
         if (auto scanned = ScannedSharedStrings(*text, limits)) return std::move(*scanned);
-    const pugi::xml_document doc = package.Xml(rel->target);
+    const ParsedXml doc = package.Xml(rel->target);
     const pugi::xml_node table = Child(doc, "sst");
     size_t count = 0;
     for (pugi::xml_node item = Child(table, "si"); item; item = item.next_sibling())
@@ -68,11 +68,11 @@ SharedStrings ReadSharedStrings(const Package& package, const Relationship* rel,
 }
 
 // Custom document properties "KalvoOrigin:<sheet>", by sheet name.
-std::map<std::string, std::string> ReadOrigins(const Package& package, const std::vector<Relationship>& rootRels) {
+std::map<std::string, std::string> ReadOrigins(const Package& package, const Relationships& rootRels) {
     std::map<std::string, std::string> origins;
-    const Relationship* rel = FindRelationship(rootRels, "custom-properties");
+    const Relationship* rel = rootRels.OfType("custom-properties");
     if (!rel || !package.Find(rel->target)) return origins;
-    const pugi::xml_document doc = package.Xml(rel->target);
+    const ParsedXml doc = package.Xml(rel->target);
     for (pugi::xml_node property : Child(doc, "Properties").children()) {
         const std::string_view name = property.attribute("name").value();
         if (name.substr(0, kOriginProperty.size()) != kOriginProperty) continue;
@@ -103,12 +103,17 @@ std::string TitleRows(std::string_view ref) {
 }
 
 // Print areas and print titles by sheet position (the "_xlnm." names with
-// localSheetId).
-std::map<size_t, PrintNames> ReadPrintNames(const pugi::xml_node& workbook) {
+// localSheetId), for the sheets the workbook lists only.
+std::map<size_t, PrintNames> ReadPrintNames(const std::string& part, const pugi::xml_node& workbook) {
+    constexpr size_t kMostNames = 65536;
+    const pugi::xml_node list = Child(workbook, "definedNames");
+    if (CountChildren(list, "definedName") > kMostNames) Fail("the part '" + part + "' defines more than 65,536 names");
+    const size_t sheets = CountChildren(Child(workbook, "sheets"), "sheet");
     std::map<size_t, PrintNames> names;
-    for (pugi::xml_node name : Child(workbook, "definedNames").children()) {
+    for (pugi::xml_node name : list.children()) {
         const std::string_view kind = name.attribute("name").value();
         const size_t sheet = name.attribute("localSheetId").as_uint(0);
+        if (sheet >= sheets) continue;
         if (kind == "_xlnm.Print_Area") {
             std::string& area = names[sheet].area;
             area.clear();
@@ -138,8 +143,9 @@ struct SheetPlan {
 // What the sheets are read with, besides the part of each.
 struct SheetSources {
     const Package& package;
+    const std::string& workbookPart;
     const pugi::xml_node workbook;
-    const std::vector<Relationship>& rels;
+    const Relationships& rels;
     const SharedStrings& strings;
     const std::vector<CellStyle>& styles;
     const std::map<std::string, std::string>& origins;
@@ -147,31 +153,48 @@ struct SheetSources {
     const ReadLimits& limits;
 };
 
-// Plans the sheets in the workbook's order, checking each, and hands every
-// plan to use() as soon as it is checked; chart sheets are left out. Each
-// worksheet part is read once: sheets naming one part (by any spelling the
-// package finds it under) are refused, as reading it again for each would
-// multiply what the file costs.
-template <class Use>
-void PlanSheets(const SheetSources& sources, Use&& use) {
+// The sheets the workbook lists, planned once in its order and checked,
+// chart sheets left out; the first plan that fails is kept, to be raised
+// once the sheets before it are read, so that what fails first in the
+// workbook's order is what the reader reports. Each worksheet part is read
+// once: sheets naming one part (by any spelling the package finds it under)
+// are refused, as reading it again for each would multiply what the file
+// costs.
+struct SheetPlans {
+    std::vector<SheetPlan> plans;
+    std::optional<Damaged> failure;
+};
+
+SheetPlans PlanSheets(const SheetSources& sources) {
+    const pugi::xml_node list = Child(sources.workbook, "sheets");
+    // Each entry, a chart sheet's too, names a part of its own.
+    if (CountChildren(list, "sheet") > sources.limits.maxParts)
+        Fail("the part '" + sources.workbookPart + "' lists more than " +
+             rt::wsf::Fixed(static_cast<double>(sources.limits.maxParts), 0) + " sheets");
+    SheetPlans planned;
     std::set<std::string> names;
     std::set<const std::string*> parts;
     size_t position = 0;
-    for (pugi::xml_node sheet : Child(sources.workbook, "sheets").children()) {
-        if (LocalName(sheet) != "sheet") continue;
-        const size_t index = position++;
-        const Relationship* rel = FindRelationshipById(sources.rels, Attribute(sheet, "id").value());
-        if (!rel || rel->target.empty()) Fail("a sheet has no part");
-        if (rel->type == "chartsheet") continue;  // chart sheets are left out
-        const std::string* part = sources.package.Find(rel->target);
-        if (!part) Fail("the relationship target '" + rel->target + "' is missing");
-        if (!parts.insert(part).second) Fail("more than one sheet names the part '" + rel->target + "'");
-        std::string name = sheet.attribute("name").value();
-        if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
-        const auto printNames = sources.printNames.find(index);
-        use(SheetPlan{std::move(name), Visibility(sheet.attribute("state").value()), rel->target,
-                      printNames == sources.printNames.end() ? PrintNames{} : printNames->second});
+    try {
+        for (pugi::xml_node sheet : list.children()) {
+            if (LocalName(sheet) != "sheet") continue;
+            const size_t index = position++;
+            const Relationship* rel = sources.rels.ById(Attribute(sheet, "id").value());
+            if (!rel || rel->target.empty()) Fail("a sheet has no part");
+            if (rel->type == "chartsheet") continue;  // chart sheets are left out
+            const std::string* part = sources.package.Find(rel->target);
+            if (!part) Fail("the relationship target '" + rel->target + "' is missing");
+            if (!parts.insert(part).second) Fail("more than one sheet names the part '" + rel->target + "'");
+            std::string name = sheet.attribute("name").value();
+            if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
+            const auto printNames = sources.printNames.find(index);
+            planned.plans.push_back({std::move(name), Visibility(sheet.attribute("state").value()), rel->target,
+                                     printNames == sources.printNames.end() ? PrintNames{} : printNames->second});
+        }
+    } catch (const Damaged& damaged) {
+        planned.failure = damaged;
     }
+    return planned;
 }
 
 SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellBudget& budget,
@@ -184,17 +207,17 @@ SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellB
 }
 
 CellBudget WorkbookBudget(const SheetSources& sources) {
-    return CellBudget(sources.limits.maxCells, sources.package.InflatedBytes());
+    return CellBudget(sources.limits.maxCells, sources.package.FileBytes());
 }
 
 // One sheet after the other: what fails first in the workbook's order is
 // what the reader reports.
-std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources) {
+std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources, const SheetPlans& planned) {
     CellBudget budget = WorkbookBudget(sources);
     SharedDrawings drawings(sources.package);
     std::vector<SheetImage> sheets;
-    PlanSheets(sources,
-               [&](const SheetPlan& plan) { sheets.push_back(ReadPlanned(plan, sources, budget, drawings)); });
+    for (const SheetPlan& plan : planned.plans) sheets.push_back(ReadPlanned(plan, sources, budget, drawings));
+    if (planned.failure) throw *planned.failure;
     return sheets;
 }
 
@@ -203,13 +226,9 @@ std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources) {
 // first, or when they are too few to be worth the threads. The budget keeps
 // every limit over all the sheets together, so a read that succeeds here
 // succeeds in order too, with the same sheets.
-std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sources) {
-    std::vector<SheetPlan> plans;
-    try {
-        PlanSheets(sources, [&](SheetPlan plan) { plans.push_back(std::move(plan)); });
-    } catch (const Damaged&) {
-        return std::nullopt;
-    }
+std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sources, const SheetPlans& planned) {
+    if (planned.failure) return std::nullopt;
+    const std::vector<SheetPlan>& plans = planned.plans;
     const auto bytes = [&](size_t plan) { return sources.package.Find(plans[plan].part)->size(); };
     size_t total = 0;
     for (size_t i = 0; i < plans.size(); ++i) total += bytes(i);
@@ -241,26 +260,27 @@ std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sour
 WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
     if (!package.Find("[Content_Types].xml")) Fail("the content types part is missing");
     package.Xml("[Content_Types].xml");
-    const std::vector<Relationship> rootRels = package.Relationships("");
-    const Relationship* main = FindRelationship(rootRels, "officeDocument");
+    const Relationships rootRels = package.RelationshipsOf("");
+    const Relationship* main = rootRels.OfType("officeDocument");
     if (!main) Fail("the package has no workbook part");
     if (!package.Find(main->target)) Fail("the relationship target '" + main->target + "' is missing");
-    const pugi::xml_document doc = package.Xml(main->target);
+    const ParsedXml doc = package.Xml(main->target);
     const pugi::xml_node workbook = Child(doc, "workbook");
     if (!workbook) Fail("the workbook part is not a workbook");
-    const std::vector<Relationship> rels = package.Relationships(main->target);
-    const SharedStrings strings = ReadSharedStrings(package, FindRelationship(rels, "sharedStrings"), limits);
-    const Relationship* stylesRel = FindRelationship(rels, "styles");
+    const Relationships rels = package.RelationshipsOf(main->target);
+    const SharedStrings strings = ReadSharedStrings(package, rels.OfType("sharedStrings"), limits);
+    const Relationship* stylesRel = rels.OfType("styles");
     const std::vector<CellStyle> styles =
         stylesRel ? ReadStyles(Child(package.Xml(stylesRel->target), "styleSheet")) : std::vector<CellStyle>(1);
     const auto origins = ReadOrigins(package, rootRels);
-    const auto printNames = ReadPrintNames(workbook);
-    const SheetSources sources{package, workbook, rels, strings, styles, origins, printNames, limits};
+    const auto printNames = ReadPrintNames(main->target, workbook);
+    const SheetSources sources{package, main->target, workbook, rels, strings, styles, origins, printNames, limits};
+    const SheetPlans planned = PlanSheets(sources);
     WorkbookImage image;
-    if (auto sheets = ReadSheetsAtOnce(sources)) {
+    if (auto sheets = ReadSheetsAtOnce(sources, planned)) {
         image.sheets = std::move(*sheets);
     } else {
-        image.sheets = ReadSheetsInOrder(sources);
+        image.sheets = ReadSheetsInOrder(sources, planned);
     }
     if (image.sheets.empty()) Fail("the workbook has no worksheet");
     return image;
@@ -271,7 +291,8 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits) {
     try {
         if (bytes.size() > limits.maxFileBytes) Fail("the file is larger than 64 MB");
-        return ReadPackage(Package(ReadZip(bytes, limits)), limits);
+        const size_t trees = limits.treeFloorBytes + limits.treeBytesPerFileByte * bytes.size();
+        return ReadPackage(Package(ReadZip(bytes, limits), trees, bytes.size()), limits);
     } catch (const Damaged& damaged) {
         throw rt::Error(rt::errHostRefused, "'" + std::string(fileName) + "' is damaged: " + damaged.reason);
     } catch (const std::bad_alloc&) {

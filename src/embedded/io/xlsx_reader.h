@@ -1,20 +1,28 @@
 // Reads an .xlsx file into a workbook image, refusing damaged or hostile
 // input without harm.
 //
-// Memory follows what the file holds once inflated (its parts, at most
-// maxTotalBytes together), not what it claims or how often it repeats: a
-// part grows only as its bytes inflate, a worksheet part is read for one
-// sheet only (a workbook whose sheets name one part twice is refused), and
-// a shared string, a number format, a font name, a drawing and a picture
-// are each held once and referred to by every cell, style, sheet or anchor
-// that uses it. Besides
-// the file's own bytes, a read holds at its peak at most 32 times the
-// inflated size of its parts: the parts, the XML tree of the part being
-// read, the shared strings (a short one in one buffer, a longer one shared
-// by the cells using it), at most maxCells cells and, for each shape the
-// drawings place on a sheet, its own small record (a shape for every 16
-// bytes of the parts at most). The memory test measures this over the worst
-// files we can build.
+// What a read costs follows the file's size on disk, not what it inflates
+// to, claims or repeats. Besides the file's own bytes, a read holds at its
+// peak at most 160 MB plus 96 times the file's size: the parts (every entry
+// of the zip, read or not, inflated to at most floorBytes plus
+// bytesPerFileByte times the file's size together: 16 MB plus 16 times), the
+// XML trees being parsed (counted by their elements before parsing, on one
+// budget however many sheets are read side by side: treeFloorBytes plus
+// treeBytesPerFileByte times the file's size, 32 MB plus 32 times), the
+// cells and shared strings (a few times the bytes of the parts that give
+// them, at most maxCells cells), and for each shape the drawings place on a
+// sheet its own small record (10,000 and one for every 16 bytes of the file
+// at most). A worksheet part is read for one sheet only (a workbook whose
+// sheets name one part twice is refused), and a shared string, a number
+// format, a font name, a drawing and a picture are each held once and
+// referred to by every cell, style, sheet or anchor that uses it. Time grows
+// no faster than n log n in what the file lists: look-ups by relationship
+// id, part or sheet name are maps, cells listed out of order are sorted in
+// once, and every list the file sets (sheet entries, relationships, defined
+// names, a drawing's shapes) is counted before any of its items is read.
+// What would pass a limit is refused before the work, naming the part. The
+// memory test measures this over the worst files we can build: any file
+// under 1 MB is read or refused in under 256 MB.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +35,10 @@ namespace kalvo::embedded::xlsx {
 
 struct ReadLimits : ZipLimits {
     size_t maxFileBytes = size_t{64} << 20;
+    // The parsed trees held at once cost at most treeFloorBytes plus
+    // treeBytesPerFileByte times the file's size.
+    size_t treeFloorBytes = size_t{32} << 20;
+    size_t treeBytesPerFileByte = 32;
     size_t maxCells = 2000000;
     size_t maxSharedStrings = 2000000;  // more than the cells could use is not a workbook
     size_t maxMergedAreas = 10000;  // per sheet

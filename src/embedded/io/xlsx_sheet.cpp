@@ -18,6 +18,8 @@ namespace kalvo::embedded::xlsx {
 namespace {
 
 constexpr double kEmuPerPoint = 12700;
+// A drawing's text boxes and pictures beyond this many are refused as hostile.
+constexpr size_t kMostShapes = 10000;
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.front() == '\t')) text.remove_prefix(1);
@@ -75,6 +77,8 @@ public:
     // a sheet's every write takes a stamp from a counter of the whole process
     // that sheets read side by side would all meet on.
     void Finish() {
+        if (!late_.empty()) cells_.PutAll(std::move(late_));
+        late_ = {};
         if (!cells_.Empty()) data_.AdoptCells(std::move(cells_));
         cells_ = CellStore();
     }
@@ -135,8 +139,20 @@ private:
             dated->numberFormat = GeneralNumberFormat();
             format = &*dated;
         }
-        if (!value.IsEmpty()) cells_.Put(row, column_, std::move(value));
+        if (!value.IsEmpty()) Place(row, std::move(value));
         if (!(*format == kGeneral)) data_.SetFormat({row, column_, row, column_}, *format);
+    }
+
+    // Cells read in the sheet's order append to their columns; from the
+    // first that would not, the rest wait to be sorted in once, at the end.
+    void Place(int32_t row, rt::Variant value) {
+        if (late_.empty() && (row > lastRow_ || (row == lastRow_ && column_ > lastColumn_))) {
+            cells_.Put(row, column_, std::move(value));
+            lastRow_ = row;
+            lastColumn_ = column_;
+        } else {
+            late_.push_back({row, column_, std::move(value)});
+        }
     }
 
     // A cell's own text costs no more than the file's bytes of it, and a
@@ -155,6 +171,9 @@ private:
     SheetData& data_;
     const SheetContext& context_;
     CellStore cells_;
+    std::vector<CellStore::Placed> late_;
+    // The place of the last cell put in order.
+    int32_t lastRow_ = 0, lastColumn_ = 0;
     int32_t row_ = 0;
     int32_t column_ = 0;
     // Taken from the budget and not yet spent, and spent.
@@ -263,8 +282,8 @@ DrawnPicture ReadPicture(const pugi::xml_node& pic, std::shared_ptr<const std::v
 
 // The drawing's shapes on the sheet: each picture's bytes and each text's
 // box held once, shared with every other sheet and anchor that shows it.
-void PlaceDrawing(const Drawing& drawing, SheetData& data, CellBudget& budget) {
-    budget.TakeShapes(drawing.pictures.size() + drawing.textBoxes.size());
+void PlaceDrawing(const std::string& part, const Drawing& drawing, SheetData& data, CellBudget& budget) {
+    budget.TakeShapes(part, drawing.pictures.size() + drawing.textBoxes.size());
     for (const DrawnPicture& picture : drawing.pictures) {
         EmbeddedShape& shape =
             data.Shapes().emplace_back(picture.name, picture.left, picture.top, picture.width, picture.height);
@@ -289,8 +308,10 @@ std::string ItemRawText(const pugi::xml_node& item) {
 
 std::string ItemText(const pugi::xml_node& item) { return UnescapeText(ItemRawText(item)); }
 
-void CellBudget::TakeShapes(size_t wanted) {
-    if (Take(shapes_, wanted) < wanted) Fail("the drawings place more shapes than the file holds");
+void CellBudget::TakeShapes(const std::string& part, size_t wanted) {
+    if (Take(shapes_, wanted) < wanted)
+        Fail("the drawing '" + part + "' places more shapes than a file of its size may hold (" +
+             std::to_string(kShapeFloor) + " and one for every " + std::to_string(kBytesPerShape) + " bytes)");
 }
 
 const Drawing& SharedDrawings::Get(const std::string& part) {
@@ -301,15 +322,20 @@ const Drawing& SharedDrawings::Get(const std::string& part) {
 
 // Called with the mutex held: sheets sharing the drawing wait for this read.
 const Drawing& SharedDrawings::Read(const std::string& part) {
-    const pugi::xml_document doc = package_.Xml(part);
-    const std::vector<Relationship> rels = package_.Relationships(part);
+    const ParsedXml doc = package_.Xml(part);
+    const Relationships rels = package_.RelationshipsOf(part);
     const pugi::xml_node root = Child(doc, "wsDr");
+    // Counted before any is read; each becomes a shape on every sheet the
+    // drawing is on.
+    size_t shapes = 0;
+    for (pugi::xml_node anchor : root.children())
+        if (Child(anchor, "pic") || Child(Child(anchor, "sp"), "txBody")) ++shapes;
+    if (shapes > kMostShapes) Fail("the drawing '" + part + "' has more than 10,000 text boxes and pictures");
     Drawing drawing;
     for (pugi::xml_node anchor : root.children()) {
         const pugi::xml_node pic = Child(anchor, "pic");
         if (!pic) continue;
-        const Relationship* rel =
-            FindRelationshipById(rels, Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
+        const Relationship* rel = rels.ById(Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
         if (!rel || rel->target.empty()) continue;  // a linked picture is not followed
         drawing.pictures.push_back(ReadPicture(pic, Picture(rel->target)));
     }
@@ -330,7 +356,7 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
     SheetData data;
     // The scan's remainder: the text the tree below is parsed in.
     std::string remainder;
-    pugi::xml_document doc;
+    ParsedXml doc;
     bool scanned = false;
     if (const std::string* text = context.package.Find(partName); text && context.limits.scanCells) {
         CellReader reader(data, context);
@@ -339,7 +365,7 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
         if (scanned) {
             reader.Finish();
             remainder = std::move(scan.remainder);
-            doc = Package::XmlInPlace(partName, remainder);
+            doc = context.package.XmlInPlace(partName, remainder);
             if (scan.fault) throw *scan.fault;
         } else {
             data = SheetData();
@@ -357,11 +383,11 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
     ReadColumns(Child(sheet, "cols"), data);
     ReadMerges(Child(sheet, "mergeCells"), data, context.limits);
     ReadPageSetup(sheet, printNames, data.PageSetup());
-    const std::vector<Relationship> rels = context.package.Relationships(partName);
+    const Relationships rels = context.package.RelationshipsOf(partName);
     if (pugi::xml_node drawing = Child(sheet, "drawing")) {
-        const Relationship* rel = FindRelationshipById(rels, Attribute(drawing, "id").value());
+        const Relationship* rel = rels.ById(Attribute(drawing, "id").value());
         if (!rel) Fail("the drawing of '" + partName + "' has no relationship");
-        if (!rel->target.empty()) PlaceDrawing(context.drawings.Get(rel->target), data, context.budget);
+        if (!rel->target.empty()) PlaceDrawing(rel->target, context.drawings.Get(rel->target), data, context.budget);
     }
     return data;
 }

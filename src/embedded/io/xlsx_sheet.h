@@ -66,18 +66,22 @@ class CellBudget {
 public:
     // A shape placed on a sheet costs a few hundred bytes whatever its
     // drawing holds: a drawing many sheets share, or one picture anchored
-    // many times, may place a shape for every this many bytes of the file.
+    // many times, may place kShapeFloor shapes and one more for every
+    // kBytesPerShape bytes of the file as it is on disk (what it inflates
+    // to may be filler).
+    static constexpr size_t kShapeFloor = 10000;
     static constexpr size_t kBytesPerShape = 16;
 
-    CellBudget(size_t cells, size_t inflatedBytes) : cells_(cells), shapes_(inflatedBytes / kBytesPerShape) {}
+    CellBudget(size_t cells, size_t fileBytes) : cells_(cells), shapes_(kShapeFloor + fileBytes / kBytesPerShape) {}
     CellBudget(const CellBudget&) = delete;
     CellBudget& operator=(const CellBudget&) = delete;
 
     // Up to `wanted` of what is left; what was granted.
     size_t TakeCells(size_t wanted) { return Take(cells_, wanted); }
     void GiveBack(size_t cells) { cells_.fetch_add(cells, std::memory_order_relaxed); }
-    // Damaged when the drawings place more shapes than that.
-    void TakeShapes(size_t wanted);
+    // Damaged, naming the drawing part, when the drawings place more shapes
+    // than that.
+    void TakeShapes(const std::string& part, size_t wanted);
 
 private:
     static size_t Take(std::atomic<size_t>& left, size_t wanted) {

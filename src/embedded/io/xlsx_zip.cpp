@@ -2,10 +2,12 @@
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -32,7 +34,7 @@ namespace {
 using unzip::Archive;
 using unzip::MemoryStream;
 
-// What ReadCurrent asks minizip for at a time.
+// What ReadCurrent asks minizip for, and inflates into, at a time.
 constexpr size_t kChunk = 64 * 1024;
 
 voidpf ZCALLBACK Open(voidpf opaque, const void*, int) { return opaque; }
@@ -86,35 +88,107 @@ void CheckPartName(const std::string& name) {
         Fail("the part name '" + name + "' points outside the package");
 }
 
-// Inflates chunk by chunk through `scratch`, one chunk long and kept for
-// every part: the part's string grows only as its bytes really inflate,
-// whatever size the directory claims.
-std::string ReadCurrent(unzFile zip, const std::string& name, size_t limit, char* scratch) {
-    if (unzOpenCurrentFile(zip) != UNZ_OK) Fail("the part '" + name + "' cannot be opened");
-    std::string data;
-    for (;;) {
-        const int got = unzReadCurrentFile(zip, scratch, static_cast<unsigned>(kChunk));
-        if (got < 0) {
-            unzCloseCurrentFile(zip);
-            Fail("the part '" + name + "' is corrupt or cut short");
-        }
-        if (got == 0) break;
-        if (data.size() + static_cast<size_t>(got) > limit) {
-            unzCloseCurrentFile(zip);
-            Fail("the part '" + name + "' inflates past its limit");
-        }
-        data.append(scratch, static_cast<size_t>(got));
+// What a part may inflate to, and that limit in words (" of 64.0 MB").
+struct PartLimit {
+    size_t bytes;
+    std::string what;
+};
+
+// Where ReadCurrent inflates through: a chunk of the stored bytes and one of
+// what they inflate to, kept for every part.
+struct Scratch {
+    std::unique_ptr<char[]> in{new char[kChunk]};
+    std::unique_ptr<char[]> out{new char[kChunk]};
+};
+
+// Inflates one entry's stored bytes as zlib gives them, so that the part's
+// string grows only as its bytes really inflate, whatever the directory
+// claims, and an entry that inflates past its declared size is caught
+// rather than cut to it.
+class Inflater {
+public:
+    Inflater(const std::string& name, const unz_file_info64& info, const PartLimit& limit, std::string& data)
+        : name_(name), declared_(info.uncompressed_size), limit_(limit), data_(data) {
+        deflated_ = info.compression_method == Z_DEFLATED;
+        if (deflated_ && inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
     }
-    const int closed = unzCloseCurrentFile(zip);
-    if (closed == UNZ_CRCERROR) Fail("the part '" + name + "' fails its CRC check");
-    if (closed != UNZ_OK) Fail("the part '" + name + "' cannot be read");
+    ~Inflater() {
+        if (deflated_) inflateEnd(&stream_);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    void Take(const char* bytes, size_t count, char* out) {
+        if (!deflated_) return Append(bytes, count);
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+        stream_.avail_in = static_cast<uInt>(count);
+        // A chunk filled to the end may leave more to come from the same input.
+        do {
+            stream_.next_out = reinterpret_cast<Bytef*>(out);
+            stream_.avail_out = static_cast<uInt>(kChunk);
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            if (result == Z_BUF_ERROR) return;  // it needs more input
+            if (result != Z_OK && result != Z_STREAM_END) Fail("the part '" + name_ + "' is corrupt or cut short");
+            ended_ = result == Z_STREAM_END;
+            Append(out, kChunk - stream_.avail_out);
+        } while (!ended_ && (stream_.avail_in > 0 || stream_.avail_out == 0));
+    }
+    // Whether the stored bytes held the whole stream (an empty part may be
+    // stored as no bytes at all).
+    bool Ended() const { return ended_ || !deflated_ || (declared_ == 0 && stream_.total_in == 0); }
+
+private:
+    void Append(const char* bytes, size_t count) {
+        if (data_.size() + count > declared_)
+            Fail("the part '" + name_ + "' inflates past the size its zip headers declare");
+        if (data_.size() + count > limit_.bytes) Fail("the part '" + name_ + "' inflates past its limit" + limit_.what);
+        data_.append(bytes, count);
+    }
+
+    const std::string& name_;
+    const uint64_t declared_;
+    const PartLimit& limit_;
+    std::string& data_;
+    z_stream stream_{};
+    bool deflated_ = false;
+    bool ended_ = false;
+};
+
+std::string ReadCurrent(unzFile zip, const std::string& name, const unz_file_info64& info, const PartLimit& limit,
+                        Scratch& scratch) {
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) Fail("the part '" + name + "' cannot be opened");
+    std::string data;
+    try {
+        Inflater inflater(name, info, limit, data);
+        for (;;) {
+            const int got = unzReadCurrentFile(zip, scratch.in.get(), static_cast<unsigned>(kChunk));
+            if (got < 0) Fail("the part '" + name + "' is corrupt or cut short");
+            if (got == 0) break;
+            inflater.Take(scratch.in.get(), static_cast<size_t>(got), scratch.out.get());
+        }
+        if (!inflater.Ended()) Fail("the part '" + name + "' is corrupt or cut short");
+    } catch (...) {
+        unzCloseCurrentFile(zip);
+        throw;
+    }
+    if (unzCloseCurrentFile(zip) != UNZ_OK) Fail("the part '" + name + "' cannot be read");
+    // A part is at most maxPartBytes, far below what crc32 takes at once.
+    const uLong crc =
+        crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+    if (crc != info.crc) Fail("the part '" + name + "' fails its CRC check");
     return data;
 }
 
-// The chunk ReadCurrent inflates through, left uninitialised.
-std::unique_ptr<char[]> Scratch() { return std::unique_ptr<char[]>(new char[kChunk]); }
-
 }  // namespace
+
+std::string SizeText(size_t bytes) {
+    const bool megabytes = bytes >= (size_t{1} << 20);
+    const unsigned shift = megabytes ? 20 : 10;
+    const size_t tenths = (bytes * 10 + (size_t{1} << (shift - 1))) >> shift;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + (megabytes ? " MB" : " KB");
+}
 
 std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, const ZipLimits& limits) {
     if (bytes.size() < 4 || bytes.substr(0, 2) != "PK") Fail("not a zip file");
@@ -122,7 +196,8 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
     Archive zip = OpenArchive(stream);
     if (!zip) Fail("the zip directory is missing or cut short");
     std::map<std::string, std::string, std::less<>> parts;
-    const std::unique_ptr<char[]> scratch = Scratch();
+    Scratch scratch;
+    const size_t budget = std::min(limits.maxTotalBytes, limits.floorBytes + limits.bytesPerFileByte * bytes.size());
     size_t total = 0;
     for (int step = unzGoToFirstFile(zip.get()); step != UNZ_END_OF_LIST_OF_FILE; step = unzGoToNextFile(zip.get())) {
         if (step != UNZ_OK) Fail("the zip directory is corrupt");
@@ -140,8 +215,11 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
             Fail("the part '" + name + "' uses an unknown compression");
         if (info.compressed_size > bytes.size())
             Fail("the part '" + name + "' claims more compressed bytes than the file holds");
-        const size_t limit = std::min(limits.maxPartBytes, limits.maxTotalBytes - total);
-        std::string data = ReadCurrent(zip.get(), name, limit, scratch.get());
+        const PartLimit limit = limits.maxPartBytes <= budget - total
+                                    ? PartLimit{limits.maxPartBytes, " of " + SizeText(limits.maxPartBytes)}
+                                    : PartLimit{budget - total, ": the parts of a file of " + SizeText(bytes.size()) +
+                                                                    " may hold " + SizeText(budget) + " together"};
+        std::string data = ReadCurrent(zip.get(), name, info, limit, scratch);
         total += data.size();
         if (!parts.emplace(std::move(name), std::move(data)).second) Fail("a part name appears twice");
     }
@@ -166,7 +244,12 @@ PackageEditor::~PackageEditor() = default;
 std::optional<std::string> PackageEditor::Find(const std::string& name) const {
     if (const auto it = changed_.find(name); it != changed_.end()) return it->second;
     if (unzLocateFile(source_->zip.get(), name.c_str(), 1) != UNZ_OK) return std::nullopt;
-    return ReadCurrent(source_->zip.get(), name, ZipLimits{}.maxPartBytes, Scratch().get());
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(source_->zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        Fail("the part '" + name + "' cannot be read");
+    Scratch scratch;
+    const size_t most = ZipLimits{}.maxPartBytes;
+    return ReadCurrent(source_->zip.get(), name, info, {most, " of " + SizeText(most)}, scratch);
 }
 
 namespace {

@@ -13,7 +13,12 @@ namespace kalvo::embedded::xlsx {
 
 struct ZipLimits {
     size_t maxPartBytes = size_t{64} << 20;
+    // The parts together inflate to at most floorBytes plus bytesPerFileByte
+    // times the file's size, and never past maxTotalBytes: what a file may
+    // cost follows what it is on disk, not what it inflates to.
     size_t maxTotalBytes = size_t{256} << 20;
+    size_t floorBytes = size_t{16} << 20;
+    size_t bytesPerFileByte = 16;
     size_t maxParts = 2000;
 };
 
@@ -23,9 +28,14 @@ struct Damaged {
     std::string reason;
 };
 
-// Every part by name. Raises Damaged for a file that is not a zip, is cut
-// short, fails a CRC, is encrypted, names a part with "..", an absolute path
-// or a backslash, or goes past a limit (counted while inflating).
+// A size for messages: "17.3 MB", "640.5 KB".
+std::string SizeText(size_t bytes);
+
+// Every part by name, every entry counted against the limits whether or
+// not the reader uses it. Raises Damaged for a file that is not a zip, is
+// cut short, fails a CRC, is encrypted, names a part with "..", an absolute
+// path or a backslash, inflates past the size its headers declare, or goes
+// past a limit (counted while inflating).
 std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, const ZipLimits& limits);
 
 // A package we wrote, amended: some parts read, replaced or added, then the

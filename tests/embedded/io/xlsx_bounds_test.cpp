@@ -128,6 +128,42 @@ std::string Utf16(const std::string& ascii) {
     return out;
 }
 
+// Cells a sheet lists out of order land where they belong, the later of two
+// for one cell winning, whether the cells are scanned or parsed.
+TEST(XlsxBounds, CellsListedOutOfOrderReadAsInOrder) {
+    const auto cell = [](const char* ref, const char* value) {
+        return std::string("<c r=\"") + ref + "\"><v>" + value + "</v></c>";
+    };
+    const auto row = [](int r, const std::string& cells) {
+        return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>";
+    };
+    const struct {
+        const char* name;
+        std::string listed, inOrder;
+    } cases[] = {
+        {"rows bottom to top", row(3, cell("A3", "3")) + row(2, cell("A2", "2")) + row(1, cell("A1", "1")),
+         row(1, cell("A1", "1")) + row(2, cell("A2", "2")) + row(3, cell("A3", "3"))},
+        {"columns right to left", row(1, cell("C1", "3") + cell("A1", "1") + cell("B1", "2")),
+         row(1, cell("A1", "1") + cell("B1", "2") + cell("C1", "3"))},
+        {"one cell twice, the later wins", row(2, cell("B2", "1")) + row(1, cell("A1", "5")) + row(2, cell("B2", "2")),
+         row(1, cell("A1", "5")) + row(2, cell("B2", "2"))},
+        {"one cell twice in a row", row(1, cell("A1", "1") + cell("A1", "2") + cell("B1", "3")),
+         row(1, cell("A1", "2") + cell("B1", "3"))},
+        {"one out of place among cells in order",
+         row(1, cell("A1", "1") + cell("B1", "2")) + row(3, cell("A3", "4")) + row(2, cell("B2", "3")) +
+             row(4, cell("A4", "5")),
+         row(1, cell("A1", "1") + cell("B1", "2")) + row(2, cell("B2", "3")) + row(3, cell("A3", "4")) +
+             row(4, cell("A4", "5"))},
+    };
+    for (const auto& c : cases)
+        for (const bool scan : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (scan ? ", scanned" : ", parsed"));
+            const std::string expected = testing::ReadOutcome(WithSheet(c.inOrder), scan);
+            EXPECT_EQ(testing::ReadOutcome(WithSheet(c.listed), scan), expected);
+            EXPECT_NE(expected.find("\n1,1 "), std::string::npos);
+        }
+}
+
 TEST(XlsxBounds, TheDoctypeCheckReadsThePartAsTheParserDoes) {
     auto hidden = MinimalWorkbookParts();
     std::string sheet = hidden[4].data;

@@ -1,5 +1,6 @@
 #include "xlsx_hostile_files.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <tuple>
@@ -53,13 +54,16 @@ std::string Worksheet(const std::string& body) {
 
 // The workbook part and its relationships, listing sheets "S1".."S<sheets>"
 // whose worksheet targets `target` gives by number.
-void ListSheets(std::vector<ZipPart>& parts, int sheets, const std::function<std::string(int)>& target) {
+// A sheet after the first is a chart sheet when `charts` is set.
+void ListSheets(std::vector<ZipPart>& parts, int sheets, const std::function<std::string(int)>& target,
+                bool charts = false) {
     std::string list;
     std::string workbookRels = kRelationshipsHead;
     for (int i = 1; i <= sheets; ++i) {
         const std::string n = std::to_string(i);
+        const char* type = charts && i > 1 ? "chartsheet" : "worksheet";
         list += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-        workbookRels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRelationshipType + "worksheet\" Target=\"" +
+        workbookRels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRelationshipType + type + "\" Target=\"" +
                         target(i) + "\"/>";
     }
     SetPart(parts, "xl/workbook.xml",
@@ -68,6 +72,13 @@ void ListSheets(std::vector<ZipPart>& parts, int sheets, const std::function<std
              kRelationshipType.substr(0, kRelationshipType.size() - 1) + "\"><sheets>" + list + "</sheets></workbook>")
                 .c_str());
     SetPart(parts, "xl/_rels/workbook.xml.rels", (workbookRels + "</Relationships>").c_str());
+}
+
+std::string Repeated(const std::string& piece, size_t bytes) {
+    std::string out;
+    out.reserve(bytes);
+    while (out.size() + piece.size() <= bytes) out += piece;
+    return out;
 }
 
 }  // namespace
@@ -104,6 +115,62 @@ std::vector<ZipPart> SheetsSharingAPart(int sheets, const std::string& body,
     SetPart(parts, "xl/worksheets/sheet1.xml", Worksheet(body).c_str());
     ListSheets(
         parts, sheets, target ? target : [](int) { return std::string("worksheets/sheet1.xml"); });
+    return parts;
+}
+
+std::vector<ZipPart> EmptyElementsAsStyles(size_t bytes) {
+    return MinimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "", Repeated("<a/>", bytes));
+}
+
+std::vector<ZipPart> EmptyElementSheets(int sheets, size_t bytes) {
+    // The comment before the sheet's first element makes the scan leave the
+    // part to the parser.
+    auto parts = MinimalWorkbookParts();
+    for (int i = 1; i <= sheets; ++i)
+        SetPart(parts, "xl/worksheets/sheet" + std::to_string(i) + ".xml",
+                Worksheet("<!---->" + Repeated("<a/>", bytes) + "<sheetData/>").c_str());
+    ListSheets(parts, sheets, [](int i) { return "worksheets/sheet" + std::to_string(i) + ".xml"; });
+    return parts;
+}
+
+std::vector<ZipPart> RowsBottomUp(int rows) {
+    std::string sheetData;
+    for (int r = rows; r >= 1; --r) {
+        const std::string n = std::to_string(r);
+        sheetData += "<row r=\"" + n + "\"><c><v>" + n + "</v></c></row>";
+    }
+    return MinimalWorkbookParts(sheetData);
+}
+
+std::vector<ZipPart> PictureAnchorsEachByItsOwnId(int anchors) {
+    std::string list;
+    std::string rels = kRelationshipsHead;
+    for (int i = 1; i <= anchors; ++i) {
+        list += PictureAnchor("rIdP" + std::to_string(i));
+        rels += "<Relationship Id=\"rIdP" + std::to_string(i) + "\" Type=\"" + kRelationshipType +
+                "image\" Target=\"../media/image1.png\"/>";
+    }
+    auto parts = SheetsSharingADrawing(1, list, {{"xl/media/image1.png", "not decoded on reading"}});
+    SetPart(parts, "xl/drawings/_rels/drawing1.xml.rels", (rels + "</Relationships>").c_str());
+    return parts;
+}
+
+std::vector<ZipPart> ChartSheetEntries(int entries) {
+    auto parts = MinimalWorkbookParts();
+    ListSheets(
+        parts, entries + 1, [](int) { return std::string("worksheets/sheet1.xml"); }, true);
+    return parts;
+}
+
+std::vector<ZipPart> TextBoxesOnManySheets(int boxes, int sheets, size_t fillerBytes) {
+    std::string anchors;
+    for (int i = 0; i < boxes; ++i) anchors += TextBoxAnchor("t" + std::to_string(i), "0", "0", "x");
+    auto parts = SheetsSharingADrawing(sheets, anchors);
+    // Parts the reader never reads, each within a part's limit.
+    constexpr size_t kFillerPart = size_t{50} << 20;
+    for (size_t at = 0, n = 1; at < fillerBytes; at += kFillerPart, ++n)
+        parts.push_back({"xl/media/filler" + std::to_string(n) + ".bin",
+                         std::string(std::min(kFillerPart, fillerBytes - at), '\0')});
     return parts;
 }
 
@@ -201,6 +268,17 @@ const std::vector<Hostile>& HostileCases() {
              });
          },
          "inflates past its limit"},
+        {"80 MB of zeros in parts each within a part's limit",
+         [] {
+             return WithParts([](auto& parts) {
+                 for (const char* name : {"xl/media/zeros1.bin", "xl/media/zeros2.bin"})
+                     parts.push_back({name, std::string(40 << 20, '\0')});
+             });
+         },
+         "may hold"},
+        {"a part inflating past the size its headers declare",
+         [] { return WithClaims(WithSheet(""), "xl/worksheets/sheet1.xml", 10, 0); },
+         "inflates past the size its zip headers declare"},
         {"DOCTYPE",
          [] {
              return WithParts([](auto& parts) {

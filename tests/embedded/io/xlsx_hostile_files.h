@@ -40,6 +40,20 @@ std::vector<ZipPart> SheetsSharingADrawing(int sheets, const std::string& anchor
 // gives by sheet number (from 1).
 std::vector<ZipPart> SheetsSharingAPart(int sheets, const std::string& body,
                                         const std::function<std::string(int)>& target = {});
+// Small files that once cost the reader far more than their size:
+// `bytes` of empty elements as the styles part; `sheets` worksheet parts of
+// that many bytes each, which the cell scan leaves to the parser; a sheet of
+// `rows` rows written bottom to top; a drawing of `anchors` picture anchors,
+// each naming the one picture by its own relationship; one worksheet and
+// `entries` sheet entries naming chart sheets, each by its own relationship;
+// one drawing of `boxes` text boxes shown on `sheets` sheets, beside
+// `fillerBytes` of zeros in parts nothing reads.
+std::vector<ZipPart> EmptyElementsAsStyles(size_t bytes);
+std::vector<ZipPart> EmptyElementSheets(int sheets, size_t bytes);
+std::vector<ZipPart> RowsBottomUp(int rows);
+std::vector<ZipPart> PictureAnchorsEachByItsOwnId(int anchors);
+std::vector<ZipPart> ChartSheetEntries(int entries);
+std::vector<ZipPart> TextBoxesOnManySheets(int boxes, int sheets, size_t fillerBytes);
 // Worksheet bodies: `rows` rows of a set height; `areas` merged areas A1:C1 down.
 std::string RowHeights(int rows);
 std::string MergedAreas(int areas);

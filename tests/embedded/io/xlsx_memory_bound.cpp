@@ -1,7 +1,8 @@
 // What reading the worst files we can build costs, counted by the bytes the
 // reader holds at its peak (every allocation of this program is counted,
-// the XML parser's included): never more than the stated multiple of the
-// file's inflated parts. A program of its own, as it replaces operator new.
+// the XML parser's included): never more than the floor and multiple of the
+// file's size the reader's header states, and under the goal for a file
+// under 1 MB. A program of its own, as it replaces operator new.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -61,8 +62,11 @@ using testing::MakeZip;
 using testing::MinimalWorkbookParts;
 
 // The stated bound of the reader's header: the peak beyond the file's own
-// bytes, as a multiple of its inflated parts.
-constexpr double kBound = 32;
+// bytes is at most a floor plus a multiple of the file's size.
+constexpr size_t kFloorBytes = size_t{160} << 20;
+constexpr size_t kPerFileByte = 96;
+// What any file under 1 MB may cost, whatever its shape.
+constexpr size_t kGoalBytes = size_t{256} << 20;
 
 struct Worst {
     const char* what;
@@ -87,9 +91,10 @@ protected:
     }
     void TearDown() override { pugi::set_memory_management_functions(std::malloc, std::free); }
 
-    // Reads the file; returns the outcome and sets the peak it held, per
-    // inflated byte.
-    std::string Read(const Worst& worst, double& perByte) {
+    // Reads the file; returns the outcome. Checks the peak it held against
+    // the stated bound, and against the goal when the file is under 1 MB,
+    // and prints it, per inflated byte too.
+    std::string Read(const Worst& worst) {
         size_t inflated = 0;
         for (const auto& part : worst.parts) inflated += part.data.size();
         const std::string zip = worst.claims ? worst.claims(MakeZip(worst.parts)) : MakeZip(worst.parts);
@@ -104,7 +109,13 @@ protected:
         } catch (const rt::Error& e) {
             outcome = e.Description();
         }
-        perByte = static_cast<double>(peakBytes - before) / static_cast<double>(inflated);
+        const size_t peak = peakBytes - before;
+        EXPECT_NE(outcome.find(worst.outcome), std::string::npos) << worst.what << ": " << outcome;
+        EXPECT_LE(peak, kFloorBytes + kPerFileByte * zip.size()) << worst.what;
+        if (zip.size() < (size_t{1} << 20)) EXPECT_LT(peak, kGoalBytes) << worst.what;
+        std::printf("%-80s %8.1f KB %6.1f MB %5.1f per inflated byte\n", worst.what,
+                    static_cast<double>(zip.size()) / 1024, static_cast<double>(peak) / (1 << 20),
+                    static_cast<double>(peak) / static_cast<double>(inflated));
         return outcome;
     }
 };
@@ -156,7 +167,7 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
         {"one part of 50,000 row heights as 200 sheets", testing::SheetsSharingAPart(200, testing::RowHeights(50000)),
          2000000, "more than one sheet names the part"},
         {"one part of 10,000 merged areas as 6,500 sheets",
-         testing::SheetsSharingAPart(6500, testing::MergedAreas(10000)), 2000000, "more than one sheet names the part"},
+         testing::SheetsSharingAPart(6500, testing::MergedAreas(10000)), 2000000, "lists more than 2,000 sheets"},
         {"one part of 100,000 numbers as 200 sheets",
          testing::SheetsSharingAPart(200,
                                      "<sheetData>" + Repeat("<row><c><v>1</v></c></row>", 100000) + "</sheetData>"),
@@ -164,13 +175,42 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
         {"300 anchors of one 10 MB picture",
          testing::SheetsSharingADrawing(1, Repeat(testing::PictureAnchor("rIdP1"), 300), {picture}), 2000000, "read"},
     };
-    for (const Worst& worst : cases) {
-        double perByte = 0;
-        const std::string outcome = Read(worst, perByte);
-        EXPECT_NE(outcome.find(worst.outcome), std::string::npos) << worst.what << ": " << outcome;
-        EXPECT_LE(perByte, kBound) << worst.what;
-        std::printf("%-80s %5.1f\n", worst.what, perByte);
-    }
+    for (const Worst& worst : cases) Read(worst);
+}
+
+// Small files that once cost gigabytes or minutes: each is read, or refused
+// before the work, within the goal.
+TEST_F(XlsxMemoryBound, CostlyShapesOfSmallFilesStayUnderTheGoal) {
+    constexpr size_t kMB = size_t{1} << 20;
+    std::string numbers = "<row>" + Repeat("<c><v>1</v></c>", 16384) + "</row>";
+    numbers = Repeat(numbers, 60);
+    const Worst cases[] = {
+        {"63 MB of empty elements as the styles part", testing::EmptyElementsAsStyles(63 * kMB), 2000000,
+         "inflates past its limit: the parts of a file of"},
+        {"16 MB of empty elements as the styles part", testing::EmptyElementsAsStyles(16 * kMB), 2000000,
+         "'xl/styles.xml' is too large to parse"},
+        {"four sheets of 63 MB of empty elements the scan leaves to the parser",
+         testing::EmptyElementSheets(4, 63 * kMB), 2000000, "inflates past its limit"},
+        {"four sheets of 4 MB of empty elements", testing::EmptyElementSheets(4, 4 * kMB), 2000000,
+         "is too large to parse"},
+        {"four sheets of 1 MB of empty elements, parsed on one budget", testing::EmptyElementSheets(4, kMB), 2000000,
+         "read"},
+        {"200,000 rows bottom to top", testing::RowsBottomUp(200000), 2000000, "read"},
+        {"100,000 picture anchors, each by its own relationship", testing::PictureAnchorsEachByItsOwnId(100000),
+         2000000, "inflates past its limit"},
+        {"20,000 picture anchors, each by its own relationship", testing::PictureAnchorsEachByItsOwnId(20000), 2000000,
+         "more than 10,000 text boxes and pictures"},
+        {"100,000 chart sheet entries, each by its own relationship", testing::ChartSheetEntries(100000), 2000000,
+         "lists more than 65,536 relationships"},
+        {"60,000 chart sheet entries, each by its own relationship", testing::ChartSheetEntries(60000), 2000000,
+         "lists more than 2,000 sheets"},
+        {"10,000 text boxes on 990 sheets beside 200 MB of zeros",
+         testing::TextBoxesOnManySheets(10000, 990, 200 * kMB), 2000000, "inflates past its limit"},
+        {"10,000 text boxes on 990 sheets", testing::TextBoxesOnManySheets(10000, 990, 0), 2000000,
+         "the drawing 'xl/drawings/drawing1.xml' places more shapes than a file of its size"},
+        {"as many numbers as a small file may inflate to", MinimalWorkbookParts(numbers), 2000000, "read"},
+    };
+    for (const Worst& worst : cases) Read(worst);
 }
 
 }  // namespace

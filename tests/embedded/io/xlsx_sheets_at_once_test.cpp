@@ -186,5 +186,21 @@ TEST(XlsxSheetsAtOnce, ManySheetsReadAsInOrderAndAsTheParsedTreeReadsThem) {
     }
 }
 
+// The trees of sheets parsed side by side draw on one budget: sheets whose
+// trees fit it one at a time but not together are read one after the other,
+// as in order; a sheet whose tree alone passes it is refused, naming it.
+TEST(XlsxSheetsAtOnce, TreesParsedSideBySideShareOneBudget) {
+    const std::string rows = NumberRows(3000);  // a tree of about 1.1 MB
+    const std::string zip = MakeZip(SeveralSheets({rows.c_str(), rows.c_str(), rows.c_str(), rows.c_str()}));
+    xlsx::ReadLimits limits;
+    limits.treeBytesPerFileByte = 0;
+    limits.treeFloorBytes = size_t{3} << 19;
+    const std::string outcome = AtOnce(zip, false, limits);
+    EXPECT_EQ(outcome, ReadOutcome(zip, true));
+    limits.treeFloorBytes = size_t{1} << 20;
+    EXPECT_NE(AtOnce(zip, false, limits).find("the part 'xl/worksheets/sheet1.xml' is too large to parse"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace kalvo::embedded
