@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "embedded/names.h"
+#include "runtime/worksheet.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -206,7 +207,8 @@ Relationships Package::RelationshipsOf(std::string_view sourcePart) const {
     const ParsedXml doc = Xml(relsName);
     const pugi::xml_node root = Child(doc, "Relationships");
     if (CountChildren(root, "Relationship") > kMostRelationships)
-        Fail("the part '" + relsName + "' lists more than 65,536 relationships");
+        Fail("the part '" + relsName + "' lists more than " +
+             rt::wsf::Fixed(static_cast<double>(kMostRelationships), 0) + " relationships");
     for (pugi::xml_node rel : root.children()) {
         if (LocalName(rel) != "Relationship") continue;
         std::string_view type = rel.attribute("Type").value();

@@ -47,7 +47,6 @@ struct Relationship {
 class Relationships {
 public:
     void Add(Relationship rel);
-    size_t Count() const { return list_.size(); }
     // The first of that type whose target lies in the package, or nullptr.
     const Relationship* OfType(std::string_view type) const;
     // The first of that id, or nullptr.

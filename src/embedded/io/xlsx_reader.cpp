@@ -107,7 +107,9 @@ std::string TitleRows(std::string_view ref) {
 std::map<size_t, PrintNames> ReadPrintNames(const std::string& part, const pugi::xml_node& workbook) {
     constexpr size_t kMostNames = 65536;
     const pugi::xml_node list = Child(workbook, "definedNames");
-    if (CountChildren(list, "definedName") > kMostNames) Fail("the part '" + part + "' defines more than 65,536 names");
+    if (CountChildren(list, "definedName") > kMostNames)
+        Fail("the part '" + part + "' defines more than " + rt::wsf::Fixed(static_cast<double>(kMostNames), 0) +
+             " names");
     const size_t sheets = CountChildren(Child(workbook, "sheets"), "sheet");
     std::map<size_t, PrintNames> names;
     for (pugi::xml_node name : list.children()) {

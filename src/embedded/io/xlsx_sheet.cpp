@@ -12,6 +12,7 @@
 #include "embedded/io/xlsx_scan.h"
 #include "embedded/io/xlsx_text.h"
 #include "runtime/error.h"
+#include "runtime/worksheet.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -330,7 +331,9 @@ const Drawing& SharedDrawings::Read(const std::string& part) {
     size_t shapes = 0;
     for (pugi::xml_node anchor : root.children())
         if (Child(anchor, "pic") || Child(Child(anchor, "sp"), "txBody")) ++shapes;
-    if (shapes > kMostShapes) Fail("the drawing '" + part + "' has more than 10,000 text boxes and pictures");
+    if (shapes > kMostShapes)
+        Fail("the drawing '" + part + "' has more than " + rt::wsf::Fixed(static_cast<double>(kMostShapes), 0) +
+             " text boxes and pictures");
     Drawing drawing;
     for (pugi::xml_node anchor : root.children()) {
         const pugi::xml_node pic = Child(anchor, "pic");
