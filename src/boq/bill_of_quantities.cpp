@@ -41,8 +41,9 @@ constexpr const char* kMainSheet = "Kalvo";
 // not is shown on its form, as that form's own check shows it. False then.
 bool StoredSstPasses(Library& lib) {
     rt::Step([&] { InitGlobals(lib); });
-    std::optional<StoredSstFailure> failure;
-    rt::Step([&] { failure = FirstStoredSstFailure(lib); });
+    // Not a skipped step: its answer is read next, and a step that raised
+    // would leave it unset.
+    const std::optional<StoredSstFailure> failure = FirstStoredSstFailure(lib);
     if (!failure) return true;
     const std::string form(failure->table->form);
     rt::Step([&] { ShowInputForm(lib, form, ""); });

@@ -4,10 +4,10 @@
 #include "base/library.h"
 #include "boq/output_files.h"
 #include "host/workbook.h"
-#include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/strings.h"
+#include "store/store_cells.h"
 
 namespace kalvo {
 
@@ -17,7 +17,7 @@ void ApplyLogoToOutputSheets(Library& lib) {
     // simply has no logo.
     try {
         host::Workbook& book = lib.ThisWorkbook();
-        if (s.strLogoPath.empty()) s.strLogoPath = rt::CStr(book.Worksheets().Item("FormData").Cells(1, 100).Value());
+        if (s.strLogoPath.empty()) s.strLogoPath = StoredText(book.Worksheets().Item("FormData").Cells(1, 100).Value());
         if (s.strLogoPath.empty()) return;
         if (rt::Dir(s.strLogoPath, rt::vbNormal).empty()) return;
         host::Sheets& sheets = book.Worksheets();

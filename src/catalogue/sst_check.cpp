@@ -27,9 +27,11 @@ constexpr int16_t kLastSst = 30;
 // A row has a weight when its box (or its stored cell) holds a number other than 0.
 bool HasWeight(const rt::Variant& weight) { return rt::IsNumeric(weight) && rt::CDbl(weight) != 0.0; }
 
-// A category is a whole number from 1 to 30, blanks around it allowed.
+// A category is a whole number from 1 to 30, blanks around it allowed. It is
+// read as its text, an error value too: no category, so it fails as an empty
+// or non-numeric one does.
 bool IsValidSst(const rt::Variant& sst) {
-    const std::string text = rt::Trim(rt::CStr(sst));
+    const std::string text = rt::Trim(StoredText(sst));
     if (text.empty() || !rt::IsNumeric(text)) return false;
     const double number = rt::CDbl(text);
     return rt::Int(number) == number && number >= kFirstSst && number <= kLastSst;
@@ -51,16 +53,13 @@ int32_t FirstStoredFailure(Library& lib, host::Worksheet& store, const MemberTab
         const int32_t sst = StemPosition(block, table.sstPrefix);
         if (weight == 0 || sst == 0) return 0;
         for (int32_t row = 1; row <= BlockRowCount(lib, block); ++row) {
-            rt::Variant weightCell;
-            rt::Variant sstCell;
-            // A cell that cannot be read counts as it would on the form: a
-            // weight to examine, a category that fails.
-            const bool weightRead =
-                rt::Step([&] { weightCell = store.Cells(CellRow(block, row, weight), block.column).Value(); });
-            if (weightRead && !HasWeight(weightCell)) continue;
-            const bool sstRead =
-                rt::Step([&] { sstCell = store.Cells(CellRow(block, row, sst), block.column).Value(); });
-            if (!sstRead || !IsValidSst(sstCell)) return row;
+            const auto cell = [&](int32_t field) {
+                return store.Cells(CellRow(block, row, field), block.column).Value();
+            };
+            // A cell that cannot be read or converted counts as it would on
+            // the form: a weight to examine, a category that fails.
+            if (!rt::TestOrMet([&] { return HasWeight(cell(weight)); })) continue;
+            if (rt::TestOrMet([&] { return !IsValidSst(cell(sst)); })) return row;
         }
         return 0;
     }

@@ -32,7 +32,8 @@ void ReportSstFailure(Library& lib, host::Form* form, const std::string& sstPref
 // the forms (a form left by the main sheet's button, a sheet tab or its close
 // box stored its rows unchecked): the first stored row, table by table in the
 // forms' order, that has a weight and no category from 1 to 30. The row
-// counts are those InitGlobals set.
+// counts are those InitGlobals set. Raises nothing: every cell is read and
+// judged under its own step, so the answer is always set.
 struct StoredSstFailure {
     const MemberTable* table;
     int32_t row;

@@ -31,11 +31,12 @@ constexpr std::string_view kRetrieved = "The saved Kalvo input data has been suc
 constexpr std::string_view kDataSheet = "FormData";
 constexpr std::string_view kExportFailed = "PDF Export Failed";
 
-// A backup the program would refuse is refused before any work.
+// A backup the program would refuse is refused before any work. Its data
+// sheet is found as the program's retrieval finds it, whatever its case.
 void CheckBackup(const std::string& path) {
     const embedded::WorkbookImage image = ReadWorkbookFile(path);
     for (const embedded::SheetImage& sheet : image.sheets)
-        if (sheet.name == kDataSheet) return;
+        if (embedded::SameName(sheet.name, kDataSheet)) return;
     throw Failure{path, "not a Kalvo backup: the workbook has no sheet named 'FormData'"};
 }
 

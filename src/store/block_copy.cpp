@@ -140,7 +140,7 @@ void LoadFixed(Library& lib, const StoreBlock& block) {
             switch (cell.property) {
             case CellProperty::Enabled: control.SetEnabled(rt::CBool(value)); break;
             case CellProperty::Switch: control.SetValue(SplitUpSwitch(value)); break;
-            case CellProperty::Value: control.SetValue(LoadableValue(control, value)); break;
+            case CellProperty::Value: control.SetValue(StoredValue(value)); break;
             }
         });
     }

@@ -27,9 +27,9 @@ void LoadRolled(Library& lib, const StoreBlock& block, bool underDispatcher) {
         const int32_t fields = static_cast<int32_t>(block.stems.size());
         for (int32_t r = 1; r <= rows; ++r) {
             const std::string row = std::to_string(r);
-            const std::string profile = CellText(sheet->Cells(CellRow(block, r, 1), block.column).Value());
+            const std::string profile = StoredText(sheet->Cells(CellRow(block, r, 1), block.column).Value());
             form->Controls(block.stems[0] + row).SetValue(profile);
-            const std::string section = CellText(sheet->Cells(CellRow(block, r, 2), block.column).Value());
+            const std::string section = StoredText(sheet->Cells(CellRow(block, r, 2), block.column).Value());
             const std::string trimmed = rt::Trim(profile);
             if (trimmed != "" && trimmed != "0" && block.sectionFiller != nullptr) {
                 int16_t fillerRow = static_cast<int16_t>(r);
@@ -38,7 +38,7 @@ void LoadRolled(Library& lib, const StoreBlock& block, bool underDispatcher) {
             form->Controls(block.stems[1] + row).SetValue(section);
             for (int32_t k = 3; k <= fields; ++k) {
                 host::Control& control = form->Controls(block.stems[static_cast<size_t>(k) - 1] + row);
-                control.SetValue(LoadableValue(control, sheet->Cells(CellRow(block, r, k), block.column).Value()));
+                control.SetValue(StoredValue(sheet->Cells(CellRow(block, r, k), block.column).Value()));
             }
         }
     }

@@ -9,7 +9,7 @@ namespace kalvo {
 
 bool SplitUpSwitch(const rt::Variant& b8) {
     bool on = false;
-    rt::Step([&] { on = rt::CBool(b8); });
+    rt::Step([&] { on = rt::CBool(StoredValue(b8)); });
     return on;
 }
 

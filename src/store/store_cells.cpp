@@ -1,10 +1,14 @@
 #include "store/store_cells.h"
 
+#include <optional>
+#include <string_view>
+
 #include "base/library.h"
 #include "host/application.h"
 #include "host/workbook.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/worksheet.h"
 
 namespace kalvo {
 
@@ -27,14 +31,15 @@ host::Form* LoadedFormNamed(Library& lib, std::string_view formName) {
     return nullptr;
 }
 
-rt::Variant LoadableValue(const host::Control& control, const rt::Variant& cell) {
-    const host::ControlKind kind = control.Kind();
-    if (cell.IsError() && (kind == host::ControlKind::TextBox || kind == host::ControlKind::ComboBox))
-        return std::string();
-    return cell;
+rt::Variant StoredValue(const rt::Variant& cell) {
+    if (!cell.IsError()) return cell;
+    const int32_t code = cell.AsError().code;
+    // A code no sheet shows prints as the language prints any error value.
+    const std::optional<std::string_view> shown = rt::ErrorValueText(code);
+    return shown ? std::string(*shown) : "Error " + std::to_string(code);
 }
 
-std::string CellText(const rt::Variant& cell) { return cell.IsError() ? std::string() : rt::CStr(cell); }
+std::string StoredText(const rt::Variant& cell) { return rt::CStr(StoredValue(cell)); }
 
 namespace {
 
@@ -58,7 +63,7 @@ bool CopyToControl(host::Worksheet* sheet, int32_t row, int32_t column, host::Fo
     return rt::Step([&] {
         rt::Variant cell = Required(sheet).Cells(row, column).Value();
         host::Control& target = Required(form).Controls(control);
-        target.SetValue(asText ? rt::Variant(CellText(cell)) : LoadableValue(target, cell));
+        target.SetValue(asText ? rt::Variant(StoredText(cell)) : StoredValue(cell));
     });
 }
 

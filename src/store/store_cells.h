@@ -25,11 +25,13 @@ host::Form* SlotForm(Library& lib, std::string_view formName);
 // The first loaded form of that exact name, nullptr when none is.
 host::Form* LoadedFormNamed(Library& lib, std::string_view formName);
 
-// What a control is given for a cell: an error value goes into a text or
-// combo box as "" (only a foreign file holds one), anything else as it is.
-rt::Variant LoadableValue(const host::Control& control, const rt::Variant& cell);
-// A cell's text for a profile or section box: CStr, "" for an error value.
-std::string CellText(const rt::Variant& cell);
+// A stored cell as the program reads it. An error value (a failed formula's
+// cached value, as another spreadsheet program keeps it) reads as the text it
+// shows ("#N/A"): no number and no category, so every check and reader treats
+// it as that text, and no conversion of it raises. Anything else as it is.
+rt::Variant StoredValue(const rt::Variant& cell);
+// A stored cell's text form, the same way: CStr, an error value's own text.
+std::string StoredText(const rt::Variant& cell);
 
 // One copy under resume-next; false when it failed. A null form or sheet fails.
 bool CopyToCell(host::Worksheet* sheet, int32_t row, int32_t column, host::Form* form, const std::string& control);

@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
+#include "store/store_cells.h"
 
 namespace kalvo {
 
@@ -90,7 +91,7 @@ bool HoldsCommaText(host::Form& form, const std::string& name) {
 }
 
 std::string CatalogueChoice(Library& lib, int32_t row) {
-    return rt::CStr(lib.ThisWorkbook().Worksheets().Item("FormData").Cells(row, 2).Value());
+    return StoredText(lib.ThisWorkbook().Worksheets().Item("FormData").Cells(row, 2).Value());
 }
 
 double Divide(double numerator, double divisor) {

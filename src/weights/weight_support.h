@@ -61,7 +61,8 @@ bool AnyHoldsCommaText(host::Form& form, const Entries& boxes) {
 }
 
 // The catalogue (country or manufacturer) chosen for a section family:
-// FormData B<row> of the program's own workbook, as text, untrimmed.
+// FormData B<row> of the program's own workbook, as text (an error value
+// as its own), untrimmed.
 std::string CatalogueChoice(Library& lib, int32_t row);
 
 // Division and square root as the runtime does them: a zero divisor raises

@@ -77,9 +77,10 @@ TEST_F(RolledLoaderTest, OddCellsLoadAndTheLoadGoesOn) {
     Run("KalvoTestLoadIRol");
     EXPECT_EQ(Value(form, "cmbIRolSec1"), rt::Variant("not listed"));
     EXPECT_EQ(Value(form, "cmbIRolSec2"), rt::Variant("123"));
-    EXPECT_EQ(Value(form, "cmbIRolPro3"), rt::Variant(""));
-    EXPECT_EQ(Value(form, "cmbIRolSec3"), rt::Variant(""));
-    EXPECT_EQ(Value(form, "txtIRolLen3"), rt::Variant(""));
+    // An error value loads as the text it shows, as another program would show it.
+    EXPECT_EQ(Value(form, "cmbIRolPro3"), rt::Variant("#N/A"));
+    EXPECT_EQ(Value(form, "cmbIRolSec3"), rt::Variant("#N/A"));
+    EXPECT_EQ(Value(form, "txtIRolLen3"), rt::Variant("#N/A"));
     EXPECT_EQ(Value(form, "txtIRolWei4"), rt::Variant("last"));
     EXPECT_FALSE(State().blnLoading);
 }

@@ -233,13 +233,13 @@ TEST_F(FixedCellsTest, WrongKindsInARetrievedStore) {
     form.Controls("chkSki").SetValue(false);
     SetCell("A1", "abc");                        // refused by the tick box: skipped
     SetCell("A2", 22.4);                         // a number shows its text
-    SetCell("A3", rt::ErrorValue{rt::xlErrNA});  // an error value loads as ""
+    SetCell("A3", rt::ErrorValue{rt::xlErrNA});  // an error value loads as its text
     SetCell("A4", "kept going");
     SetCell("A22", "True");  // converts
     Run("LoadFormData", {"fmProInf"});
     EXPECT_EQ(Value(form, "chkSki"), rt::Variant(false));
     EXPECT_EQ(Value(form, "txtCliNam"), rt::Variant("22.4"));
-    EXPECT_EQ(Value(form, "txtProNum"), rt::Variant(""));
+    EXPECT_EQ(Value(form, "txtProNum"), rt::Variant("#N/A"));
     EXPECT_EQ(Value(form, "txtDocNum"), rt::Variant("kept going"));
     EXPECT_EQ(Value(form, "chkYesNo2"), rt::Variant(true));
 }
