@@ -34,10 +34,13 @@ void TellBoundElsewhere(Library& lib) {
 
 // The owner went without its TearDown (closed while events were off): what
 // the library kept of it is dropped before the new workbook's initialisation.
+// The registrations just made (the new workbook's) stay.
 void ForgetClosedOwner(Library& lib) {
+    Library::PendingRegistrations registered = std::move(lib.pending);
     TerminateModules(lib);
     lib.ForgetHost();
     lib.formStates.clear();
+    lib.pending = std::move(registered);
 }
 
 }  // namespace
@@ -57,9 +60,7 @@ int32_t SetThisWorkbook(Library& lib, rt::Object* workbook) {
         return status;
     }
     if (status != kRuntimeAccepted) return status;
-    if (owner != nullptr && owner != lib.runtime.Workbook()) {
-        ForgetClosedOwner(lib);
-    }
+    if (owner != nullptr && owner != lib.runtime.Workbook()) ForgetClosedOwner(lib);
     lib.ApplyPendingRegistrations();
     try {
         InitializeModules(lib);

@@ -33,13 +33,17 @@ inline const std::filesystem::path kBuiltDll{KALVO_SHARED_LIBRARY_PATH};
 // kEntryFailed, a form's Terminate (run when the DLL lets go of the form)
 // included.
 struct AutomatedProgram {
-    // formEnd: what the server does with a form whose Terminate has returned.
-    explicit AutomatedProgram(testing::FormEnd formEnd = testing::FormEnd::Freed) {
+    // formEnd: what the server does with a form whose Terminate has returned;
+    // open: whether the program's workbook is opened now (else Open()).
+    explicit AutomatedProgram(testing::FormEnd formEnd = testing::FormEnd::Freed, bool open = true) {
         server.formEnd = formEnd;
         tmpl::RegisterFormDesigns(host);
         stub.onInvoke = [this](std::string_view name, int32_t status) {
             if (status == kEntryFailed) failed.emplace_back(name);
         };
+        if (open) Open();
+    }
+    void Open() {
         book = &tmpl::OpenProgramWorkbook(host, stub);
         for (int32_t row : {1, 3, 4}) book->Sheet("FormData").Cells(row, 2).SetValue("European");
     }
