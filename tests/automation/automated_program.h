@@ -61,6 +61,12 @@ struct AutomatedProgram {
         if (form == nullptr) throw std::logic_error("form not shown: " + name);
         return *form;
     }
+    // A form loaded now, by name.
+    host::Form& Loaded(std::string_view name) {
+        host::Form* form = host.Forms().FindLoaded(name);
+        if (form == nullptr) throw std::logic_error("form not loaded: " + std::string(name));
+        return *form;
+    }
     // Row 1 of fmIRol typed as a user does: IPE-200, 6 m, 2 off, 5 % extra.
     std::string TypeIRolRow() {
         host::Form& form = Show("fmIRol");

@@ -49,12 +49,6 @@ struct SecondProgram {
 
 rt::Variant FormDataOf(embedded::EmbeddedWorkbook& book) { return book.Sheet("FormData").Range("A1:AN500").Value(); }
 
-host::Form& Loaded(AutomatedProgram& program, std::string_view name) {
-    host::Form* form = program.host.Forms().FindLoaded(name);
-    if (form == nullptr) throw std::logic_error("form not loaded: " + std::string(name));
-    return *form;
-}
-
 // The refused workbook's box, shown once: which workbook has Kalvo, in the
 // program's own style.
 void ExpectToldOnce(AutomatedProgram& program, size_t before, std::string_view owner) {
@@ -102,11 +96,11 @@ Outcome PlayTheStory(testing::FormEnd formEnd, bool withCopy) {
         EXPECT_FALSE(copy->stub.Attached());
         EXPECT_EQ(p.host.Workbooks().Active(), copy->book);
     }
-    p.user.Click(Loaded(p, "fmIRol"), "cmdPrevious");
-    host::Form& previous = Loaded(p, "fmAncBol");
+    p.user.Click(p.Loaded("fmIRol"), "cmdPrevious");
+    host::Form& previous = p.Loaded("fmAncBol");
     p.user.Select(previous, "cmbLis", "Chequered Plate");
     p.user.Click(previous, "cmdGoTo");
-    p.user.Click(Loaded(p, "fmChePla"), "cmdFinish");
+    p.user.Click(p.Loaded("fmChePla"), "cmdFinish");
     const rt::Variant bill = p.book->Sheet("Out_Sheet1").Range("A1:T60").Value();
     if (withCopy) {
         EXPECT_EQ(copy->forms.Count(), 0) << "no form made in the copy's project";
@@ -116,9 +110,9 @@ Outcome PlayTheStory(testing::FormEnd formEnd, bool withCopy) {
     }
     p.book->Activate();
     p.user.ActivateSheet(p.book->Sheet("Kalvo"));
-    p.user.Click(Loaded(p, "fmChePla"), "cmdPrevious");
+    p.user.Click(p.Loaded("fmChePla"), "cmdPrevious");
     p.user.ClickSheetButton(p.book->Sheet("Kalvo"), "btnShowForms");
-    host::Form& last = Loaded(p, "fmChePla");
+    host::Form& last = p.Loaded("fmChePla");
     EXPECT_TRUE(last.Visible());
     p.user.Type(last, "txtChePlaLen1", "2");
     p.user.Type(last, "txtChePlaWid1", "1");
@@ -194,8 +188,8 @@ TEST_P(TwoWorkbooks, AnOwnerClosedWithEventsOffGivesWayToTheNext) {
     // workbook were let go when the new one bound.
     for (const testing::ServerObject* held : p.server.Referenced())
         EXPECT_NE(held->Embedded(), p.book) << held->TypeName();
-    EXPECT_EQ(p.server.Of(&Loaded(p, "fmIRol")) == nullptr, false);
-    EXPECT_EQ(static_cast<testing::ServerObject*>(p.server.Of(&Loaded(p, "fmIRol")))->References(), 0u);
+    EXPECT_EQ(p.server.Of(&p.Loaded("fmIRol")) == nullptr, false);
+    EXPECT_EQ(static_cast<testing::ServerObject*>(p.server.Of(&p.Loaded("fmIRol")))->References(), 0u);
     EXPECT_TRUE(next.book->Close(false));
     EXPECT_EQ(p.server.HeldReferences(), 0);
 }
