@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "automation_bridge.h"
@@ -28,6 +29,14 @@
 namespace kalvo {
 
 inline const std::filesystem::path kBuiltDll{KALVO_SHARED_LIBRARY_PATH};
+
+// Both platform rules for a form's end, as a test parameter.
+inline auto BothFormEnds() { return ::testing::Values(testing::FormEnd::Freed, testing::FormEnd::KeptWhileHeld); }
+// A test name of a (case with a name, FormEnd) parameter: "<case>_<rule>".
+template <class Info>
+std::string CaseAndFormEnd(const Info& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::string(testing::NameOf(std::get<1>(info.param)));
+}
 
 // Every invoke's status is kept: an error escaping an entry point shows as
 // kEntryFailed, a form's Terminate (run when the DLL lets go of the form)

@@ -194,8 +194,7 @@ TEST_P(TwoWorkbooks, AnOwnerClosedWithEventsOffGivesWayToTheNext) {
     EXPECT_EQ(p.server.HeldReferences(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FormEnds, TwoWorkbooks,
-                         ::testing::Values(testing::FormEnd::Freed, testing::FormEnd::KeptWhileHeld),
+INSTANTIATE_TEST_SUITE_P(FormEnds, TwoWorkbooks, BothFormEnds(),
                          [](const auto& info) { return std::string(testing::NameOf(info.param)); });
 
 }  // namespace

@@ -91,14 +91,8 @@ TEST_P(TearDownInACall, NothingCalledLateNothingHeldAndBoundAgain) {
     EXPECT_EQ(p.server.HeldReferences(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, TearDownInACall,
-                         ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(testing::FormEnd::Freed,
-                                                              testing::FormEnd::KeptWhileHeld)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::string(testing::NameOf(std::get<1>(info.param)));
-                         });
+INSTANTIATE_TEST_SUITE_P(Calls, TearDownInACall, ::testing::Combine(::testing::ValuesIn(kCases), BothFormEnds()),
+                         CaseAndFormEnd<::testing::TestParamInfo<TearDownInACall::ParamType>>);
 
 }  // namespace
 }  // namespace kalvo
