@@ -112,6 +112,11 @@ std::optional<host::ControlKind> ControlKindOfTypeName(std::string_view typeName
     return std::nullopt;
 }
 
+IDispatch* Dispatched::Dispatch() const {
+    if (host_.Lost()) throw rt::Error(rt::errObjectNotSet);
+    return object_.Get();
+}
+
 rt::Variant Dispatched::Get(std::string_view member, Args args) const {
     return host_.Late().Get(Dispatch(), type_, member, std::span(args.begin(), args.size()));
 }
@@ -208,7 +213,13 @@ void AutomationHost::Leave(ObjectKeeper& keeper, const Call& call) {
     --depth_;
     if (call.borrowing) LetGo(&keeper, [&](const Held& held) { return held.serial >= call.firstWrapper; });
     if (depth_ > 0 || lettingGo_ > 0) return;
-    LetGo(&keeper, [&](const Held& held) { return held.unloading || !keeper.Holds(*held.wrapper); });
+    if (!lost_) LetGo(&keeper, [&](const Held& held) { return held.unloading || !keeper.Holds(*held.wrapper); });
+    // Lost during the call, or in a Terminate that letting go just ran.
+    if (!lost_) return;
+    LetGo(&keeper, [](const Held&) { return true; });
+    late_.Forget();
+    unloadService_ = nullptr;
+    lost_ = false;
 }
 
 void AutomationHost::Release() {

@@ -90,7 +90,8 @@ public:
     Dispatched(const Dispatched&) = delete;
     Dispatched& operator=(const Dispatched&) = delete;
 
-    IDispatch* Dispatch() const { return object_.Get(); }
+    // The object, or error 91 once the host is lost (LoseHostAfterCalls).
+    IDispatch* Dispatch() const;
     // Gives up the reference without a call to the object (it may be gone).
     void Abandon() { object_.Abandon(); }
     // The type its member names are looked up under.
@@ -176,6 +177,16 @@ public:
     // Drops every wrapper, and with them every reference held; a call made
     // meanwhile (a form's Terminate) lets go of what it took as it returns.
     void Release();
+    // True while a call into the library is under way or the host lets go.
+    bool InCall() const { return depth_ > 0 || lettingGo_ > 0; }
+    // The library let go of the host while a call was under way (TearDown
+    // from inside it): from now on no wrapper reaches its object, so the
+    // calls still running end without touching a form that may have ended
+    // or a workbook that may have closed; the wrappers stay, for those calls
+    // hold them, until the outermost call has returned and everything is
+    // let go as Release does.
+    void LoseHostAfterCalls() { lost_ = true; }
+    bool Lost() const { return lost_; }
     // At the end of the process: the host's objects may be gone, so none is
     // called, not even to be released.
     ~AutomationHost();
@@ -197,6 +208,7 @@ private:
     std::map<IUnknown*, Held> wrappers_;
     int depth_ = 0;
     int lettingGo_ = 0;
+    bool lost_ = false;
     uint64_t nextWrapper_ = 0;
     std::unique_ptr<HostServiceCalls> services_;
     void* unloadService_ = nullptr;

@@ -90,6 +90,13 @@ const HostServiceCalls& DirectServiceCalls() {
     return calls;
 }
 
+void Library::ApplyPendingRegistrations() {
+    for (const auto& [kind, object] : pending.objects) hostObjects[kind] = object;
+    for (const auto& [type, function] : pending.services) hostServices[type] = function;
+    if (pending.calls != nullptr) serviceCalls = pending.calls;
+    pending = PendingRegistrations{};
+}
+
 void Library::ForgetHost() {
     hostObjects.clear();
     hostServices.clear();
@@ -97,6 +104,7 @@ void Library::ForgetHost() {
     application = nullptr;
     lastEscapedError.reset();
     state.forms.ReleaseAll();
+    pending = PendingRegistrations{};
 }
 
 }  // namespace kalvo

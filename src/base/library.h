@@ -76,6 +76,18 @@ public:
     // entry's name (tests watch a whole flow with it).
     std::function<void(std::string_view entry, const rt::Error& error)> onEscapedError;
 
+    // Registrations made while a workbook has the library bound wait here
+    // for the next call: a SetThisWorkbook refused because that workbook
+    // keeps the library drops them (they were the refused workbook's), any
+    // other call stores them first (ApplyPendingRegistrations).
+    struct PendingRegistrations {
+        std::map<uint32_t, rt::Object*> objects;
+        std::map<uint32_t, void*> services;
+        const HostServiceCalls* calls = nullptr;
+    };
+    PendingRegistrations pending;
+    void ApplyPendingRegistrations();
+
     // The host's application; error 91 before module initialisation.
     host::Application& App() const;
     // The program's own workbook (host object kind 3); error 91 when none.

@@ -16,6 +16,12 @@ std::string Lines(int count) {
 
 }  // namespace
 
+std::string BoundToAnotherWorkbook(std::string_view ownerName) {
+    const std::string owner = "'" + std::string(ownerName) + "'";
+    return "Kalvo is already open in the workbook " + owner + ". To use Kalvo in this workbook, close " + owner +
+           ", then close this workbook and open it again.";
+}
+
 std::string FormNameNotRecognized(std::string_view formName) {
     return "Form name '" + std::string(formName) + "' not recognized.";
 }

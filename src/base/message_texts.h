@@ -19,6 +19,8 @@ constexpr std::string_view kXlsxFilter = "Excel Workbook (*.xlsx), *.xlsx";
 // Opening and closing.
 constexpr std::string_view kOpenWithSavedData = "Open application with the data last saved?";
 constexpr std::string_view kUseWorkbookClose = "Use the workbook close button to exit, not this control.";
+// A second program workbook opened while another one has Kalvo.
+std::string BoundToAnotherWorkbook(std::string_view ownerName);
 
 // Forms.
 constexpr std::string_view kFormNotLoaded = "Unable to load/ open input UserForm.";

@@ -82,6 +82,7 @@ rt::Error EscapedError() {
 
 int32_t Invoke(Library& lib, std::string_view name, rt::Object* ownForm, std::span<rt::Variant> args,
                rt::Variant* result) {
+    lib.ApplyPendingRegistrations();
     const Registry::Entry* entry = lib.registry.Find(name);
     if (entry == nullptr) return kEntryUnknown;
     if (TestsBinding(entry->kind) && !lib.runtime.IsBound()) return kEntryNotRun;

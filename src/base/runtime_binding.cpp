@@ -83,8 +83,21 @@ int32_t RuntimeBinding::RegisterWorkbook(rt::Object* workbook) {
     if (forcedStatus_ != kRuntimeAccepted) return forcedStatus_;
     auto* asWorkbook = dynamic_cast<host::Workbook*>(workbook);
     if (workbook != nullptr && asWorkbook == nullptr) return kRuntimeNotAWorkbook;
+    if (asWorkbook != nullptr && workbook_ != nullptr && asWorkbook != workbook_ && OpenOwnerName())
+        return kRuntimeOwnedElsewhere;
     workbook_ = asWorkbook;
     return kRuntimeAccepted;
+}
+
+std::optional<std::string> RuntimeBinding::OpenOwnerName() const {
+    if (workbook_ == nullptr) return std::nullopt;
+    try {
+        // A closed workbook refuses its sheets, whatever else it still answers.
+        (void)workbook_->Sheets().Count();
+        return workbook_->Name();
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 void RuntimeBinding::RunCleanupHooks() { rt::Err().Clear(); }

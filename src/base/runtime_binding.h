@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "contract/contract.h"
 #include "runtime/variant.h"
 
 namespace kalvo::host {
@@ -20,6 +22,8 @@ namespace kalvo {
 // than kRuntimeAccepted back to the host unchanged, without initialising).
 inline constexpr int32_t kRuntimeAccepted = 0;       // a workbook, or Nothing: the runtime took it
 inline constexpr int32_t kRuntimeNotAWorkbook = 13;  // the object is no workbook (type mismatch)
+// Another workbook has the runtime and is still open: it keeps it.
+inline constexpr int32_t kRuntimeOwnedElsewhere = kBoundToAnotherWorkbook;
 
 class RuntimeBinding {
 public:
@@ -35,10 +39,15 @@ public:
     int32_t BindCount() const { return bindCount_; }
 
     // The runtime's registration of the host's workbook (Nothing allowed).
-    // An accepted workbook is kept until the next registration or the last
-    // release.
+    // An accepted workbook owns the runtime until Nothing is registered, the
+    // last release, or another workbook is registered after it is no longer
+    // open (a call on it fails); while it is open, any other workbook is
+    // refused (kRuntimeOwnedElsewhere) and the owner stays.
     [[nodiscard]] int32_t RegisterWorkbook(rt::Object* workbook);
     host::Workbook* Workbook() const { return workbook_; }
+    // The owner's name while it is open; nothing once a call on it fails
+    // (closed) or when there is none.
+    std::optional<std::string> OpenOwnerName() const;
 
     // The close entry the runtime is told of at initialisation; the runtime
     // only keeps the name (it has no shutdown of its own to run it from).

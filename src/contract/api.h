@@ -16,6 +16,7 @@ static_assert(kalvo::kEntryNotRun == KALVO_ENTRY_NOT_RUN);
 static_assert(kalvo::kEntryCompleted == KALVO_ENTRY_COMPLETED);
 static_assert(kalvo::kEntryFailed == KALVO_ENTRY_FAILED);
 static_assert(kalvo::kEntryUnknown == KALVO_ENTRY_UNKNOWN);
+static_assert(kalvo::kBoundToAnotherWorkbook == KALVO_BOUND_TO_ANOTHER_WORKBOOK);
 static_assert(kalvo::kHostObjectWorkbook == KALVO_OBJECT_WORKBOOK);
 static_assert(kalvo::kServiceLoadedForms == KALVO_SERVICE_LOADED_FORMS);
 static_assert(kalvo::kServiceUnloadForm == KALVO_SERVICE_UNLOAD_FORM);

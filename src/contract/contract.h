@@ -16,6 +16,12 @@ inline constexpr int32_t kEntryCompleted = 1;  // the procedure ran to its end
 inline constexpr int32_t kEntryFailed = 2;     // an error escaped the procedure and ended it
 inline constexpr int32_t kEntryUnknown = -1;   // no procedure of that name (an event with no handler)
 
+// SetThisWorkbook's answer to a program workbook while another open one has
+// the library: nothing of the library changed, and the user has been told
+// which workbook has it. The workbook's code then hands the library nothing
+// until it is closed and opened again.
+inline constexpr int32_t kBoundToAnotherWorkbook = 70;
+
 // Host object kinds (RegisterHostObject). Kind 3 is the program's own
 // workbook; the library keeps the other stored kinds for the host, unused.
 inline constexpr uint32_t kHostObjectWorkbook = 3;

@@ -76,6 +76,12 @@ enum {
     KALVO_ENTRY_FAILED = 2,    /* an error escaped the procedure and ended it */
     KALVO_ENTRY_UNKNOWN = -1   /* no procedure of that name, or bad arguments */
 };
+/* SetThisWorkbook's status for a workbook while another open workbook has the
+ * library bound: nothing of the library changed (the registrations made just
+ * before it are dropped), and the user has been told once, in the program's
+ * own message box, which workbook has it. That workbook's code then calls
+ * nothing more, TearDown included, until it is closed and opened again. */
+enum { KALVO_BOUND_TO_ANOTHER_WORKBOOK = 70 };
 /* The kind RegisterHostObject stores the program's own workbook under. */
 enum { KALVO_OBJECT_WORKBOOK = 3 };
 /* The service types of RegisterHostCallback that the library calls, and the
@@ -99,17 +105,27 @@ typedef int32_t(KALVO_CALL* KalvoCreateObjectFn)(int32_t classNumber, KalvoObjec
 /* Binds the runtime and, with a workbook, initialises the modules and
  * returns 1. With Nothing: terminates the modules, keeps the runtime bound
  * and returns the runtime's status (0). Returns 0 when the runtime cannot be
- * bound, and a runtime status other than 0 (13: the object is no workbook)
- * unchanged, without initialising. */
+ * bound, and a runtime status other than 0 unchanged, without initialising:
+ * 13 when the object is no workbook, KALVO_BOUND_TO_ANOTHER_WORKBOOK while
+ * another workbook that is still open has the library. The library stays
+ * with the workbook bound until its TearDown or until it is no longer open;
+ * the same workbook binding again binds as the first time. */
 KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(KalvoObject workbook);
 /* Terminates the modules and releases the runtime, when bound; the library
  * then forgets (on Windows: releases) the host's objects, services and form
- * instances. The host's last call: a Windows DLL stays in the process from
+ * instances. Called while a call into the library is under way (from a
+ * service, a message box or an event that call raised), it forgets the
+ * program's state at once and lets go of the host's objects only when the
+ * outermost call returns; meanwhile that call reaches no host object any
+ * more and ends without showing an error. The host's last call: a Windows DLL stays in the process from
  * its first load on (a FreeLibrary leaves it there); elsewhere unloading the
  * library also runs it. */
 KALVO_EXPORT void KALVO_CALL TearDown(void);
 /* Store an object under its kind / a service under its type; any other code
- * is ignored. Both return the code and work whether bound or not. */
+ * is ignored. Both return the code and work whether bound or not. While a
+ * workbook has the library bound, a registration waits for the next call:
+ * a SetThisWorkbook that answers KALVO_BOUND_TO_ANOTHER_WORKBOOK drops it
+ * (it was that other workbook's), any other call stores it first. */
 KALVO_EXPORT uint32_t KALVO_CALL RegisterHostObject(uint32_t kind, KalvoObject object);
 KALVO_EXPORT uint32_t KALVO_CALL RegisterHostCallback(uint32_t type, void* function);
 /* *folder = the folder the runtime was loaded from (this library's, with its

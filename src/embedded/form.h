@@ -31,6 +31,8 @@ class EmbeddedForm final : public host::Form {
 public:
     // The controls are built from the design when first reached.
     EmbeddedForm(FormsRuntime& runtime, std::shared_ptr<const RegisteredDesign> design);
+    // The collection of loaded forms (the macro project) the form belongs to.
+    FormsRuntime& Runtime() const { return runtime_; }
     EmbeddedForm(const EmbeddedForm&) = delete;
     EmbeddedForm& operator=(const EmbeddedForm&) = delete;
 

@@ -149,14 +149,16 @@ KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(IDispatch* workbook) {
         try {
             lib.lastEscapedError.reset();
             const int32_t status = kalvo::SetThisWorkbook(lib, kalvo::AsObject(workbook));
-            // A workbook refused: its status, or the error initialisation raised.
-            if (workbook != nullptr && status != 1)
+            // A workbook refused: its status, or the error initialisation
+            // raised. Another workbook's hold has been told in the program's
+            // own box; a host lost under a running call is no failure to show.
+            if (workbook != nullptr && status != 1 && status != kalvo::kBoundToAnotherWorkbook && !kalvo::Host().Lost())
                 kalvo::ShowFailure(
                     lib, "SetThisWorkbook",
                     lib.lastEscapedError.value_or(kalvo::rt::Error(status != 0 ? status : kalvo::errInternal)));
             return status;
         } catch (...) {
-            kalvo::ShowFailure(lib, "SetThisWorkbook", kalvo::EscapedError());
+            if (!kalvo::Host().Lost()) kalvo::ShowFailure(lib, "SetThisWorkbook", kalvo::EscapedError());
             return 0;
         }
     } catch (...) {
@@ -165,10 +167,17 @@ KALVO_EXPORT int32_t KALVO_CALL SetThisWorkbook(IDispatch* workbook) {
 }
 
 KALVO_EXPORT void KALVO_CALL TearDown(void) {
+    // From inside a call (a service, a message box, an event it raised): the
+    // program's state goes now, the host's objects when that call returns.
+    const bool underway = kalvo::Host().InCall();
     const kalvo::HostCall call;
     try {
         kalvo::Library& lib = kalvo::TheLibrary();
         kalvo::TearDown(lib);
+        if (underway) {
+            kalvo::Host().LoseHostAfterCalls();
+            return;
+        }
         // The forms' private variables are kept by wrapper; the wrappers go now.
         lib.formStates.clear();
         kalvo::Host().Release();
@@ -237,8 +246,10 @@ KALVO_EXPORT int32_t KALVO_CALL KalvoInvoke(const char* name, IDispatch* form, V
         } catch (...) {
             lib.lastEscapedError = kalvo::EscapedError();
         }
-        // Shown here once: a call nested in this one has shown its own.
-        if (status == kalvo::kEntryFailed && lib.lastEscapedError) kalvo::ShowFailure(lib, name, *lib.lastEscapedError);
+        // Shown here once: a call nested in this one has shown its own. A
+        // call the library was torn down under ends without a word.
+        if (status == kalvo::kEntryFailed && lib.lastEscapedError && !kalvo::Host().Lost())
+            kalvo::ShowFailure(lib, name, *lib.lastEscapedError);
         return status;
     } catch (...) {
         return kalvo::kEntryFailed;

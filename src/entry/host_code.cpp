@@ -76,12 +76,18 @@ std::string ParameterList(const std::vector<EventParameter>& parameters) {
     return list;
 }
 
+// The first statement of every procedure that reaches the library: nothing
+// goes on unless the library is this workbook's, bound again first after a
+// cancelled close (not for Deactivate, which a close that goes ahead raises
+// after BeforeClose).
+constexpr std::string_view kReady = "If Not KalvoReady() Then Exit Sub";
+constexpr std::string_view kReadyNoRebind = "If Not KalvoReady(False) Then Exit Sub";
+
 // A macro the platform runs by name: a public Sub without parameters that
-// hands it to the library, binding again first after a cancelled close when
-// `rebinds`, as the workbook's events do.
-void MacroProcedure(Text& out, std::string_view macro, bool rebinds) {
+// hands it to the library.
+void MacroProcedure(Text& out, std::string_view macro) {
     out << "Public Sub " + std::string(macro) + "()";
-    EventBody(out, macro, "Nothing", {}, rebinds ? "KalvoReopen" : "");
+    EventBody(out, macro, "Nothing", {}, kReady);
     out << "End Sub";
 }
 
@@ -100,6 +106,10 @@ HostCodeFile StubModule(const std::vector<std::string>& controlMacros) {
         << "#Else"
         << "Private Declare Function LoadLibraryW Lib \"kernel32\" (ByVal lpLibFileName As Long) As Long"
         << "#End If"
+        << ""
+        << "' True while the library is this workbook's: from an attach that bound it"
+        << "' until the workbook's close."
+        << "Private attached As Boolean"
         << ""
         << "' True from the TearDown of a close until the library is bound again: the"
         << "' user may still cancel the close at the save prompt, and the workbook stays open."
@@ -144,7 +154,10 @@ HostCodeFile StubModule(const std::vector<std::string>& controlMacros) {
         << "    KalvoCreateObject = Err.Number"
         << "End Function"
         << ""
-        << "' Binds the library to this workbook; 1 when it is ready."
+        << "' Binds the library to this workbook; 1 when it is ready. While another open"
+        << "' workbook has the library it keeps it (" + std::to_string(kBoundToAnotherWorkbook) +
+               ", and the user is told): this"
+        << "' workbook's code then hands the library nothing until it is opened again."
         << "Public Function KalvoAttach() As Long"
         << "    If Not KalvoLoad() Then Exit Function"
         << "    RegisterHostObject " + std::to_string(kHostObjectWorkbook) + ", ThisWorkbook"
@@ -152,18 +165,29 @@ HostCodeFile StubModule(const std::vector<std::string>& controlMacros) {
         << "    RegisterHostCallback " + std::to_string(kServiceUnloadForm) + ", AddressOf KalvoUnloadForm"
         << "    RegisterHostCallback " + std::to_string(kServiceCreateObject) + ", AddressOf KalvoCreateObject"
         << "    KalvoAttach = SetThisWorkbook(ThisWorkbook)"
+        << "    attached = KalvoAttach = 1"
         << "End Function"
         << ""
-        << "' The close goes ahead as far as the workbook's code can tell."
+        << "' The close goes ahead as far as the workbook's code can tell; a workbook"
+        << "' that never had the library leaves it alone."
         << "Public Sub KalvoClose()"
+        << "    If Not attached Then Exit Sub"
         << "    TearDown"
+        << "    attached = False"
         << "    closedDown = True"
         << "End Sub"
         << ""
-        << "' After a cancelled close, binds the library again before an event goes on to it."
-        << "Public Sub KalvoReopen()"
-        << "    If closedDown Then closedDown = KalvoAttach() <> 1"
-        << "End Sub"
+        << "' True when the library is this workbook's; after a cancelled close it is"
+        << "' bound again first, when rebind. Refused because another workbook has it,"
+        << "' the workbook does not ask again (the user has been told)."
+        << "Public Function KalvoReady(Optional ByVal rebind As Boolean = True) As Boolean"
+        << "    If closedDown And rebind Then"
+        << "        Select Case KalvoAttach()"
+        << "        Case 1, " + std::to_string(kBoundToAnotherWorkbook) + ": closedDown = False"
+        << "        End Select"
+        << "    End If"
+        << "    KalvoReady = attached"
+        << "End Function"
         << ""
         << "' Runs a procedure of the library with the values in args (by reference)."
         << "Public Function KalvoRun(ByVal name As String, ByVal form As Object, args() As Variant) As Long"
@@ -177,20 +201,20 @@ HostCodeFile StubModule(const std::vector<std::string>& controlMacros) {
         << "End Function"
         << ""
         << "' The macro the application's timer runs.";
-    MacroProcedure(out, "RefocusAnyControl", false);
+    MacroProcedure(out, "RefocusAnyControl");
     // A control's bare macro name is looked up in the standard modules.
     for (const std::string& macro : controlMacros) {
         out << ""
             << "' A macro a control of the workbook runs (a sheet's button).";
-        MacroProcedure(out, macro, true);
+        MacroProcedure(out, macro);
     }
     return {"KalvoStub.bas", out.text};
 }
 
 // The workbook's five events: Open binds first, BeforeClose tears down
 // unless its Cancel stops the close, and the events after a close the user
-// cancelled at the save prompt bind again first. Deactivate does not: a
-// close that goes ahead raises it after BeforeClose.
+// cancelled at the save prompt bind again first (kReady). Deactivate does
+// not: a close that goes ahead raises it after BeforeClose.
 HostCodeFile WorkbookModule() {
     Text out;
     out << "' The workbook's module (ThisWorkbook). Written by the build: do not edit."
@@ -213,7 +237,8 @@ HostCodeFile WorkbookModule() {
     for (const Event& e : events) {
         out << ""
             << "Private Sub Workbook_" + std::string(e.name) + "(" + ParameterList(e.parameters) + ")";
-        EventBody(out, WorkbookEventName(e.name), "Nothing", e.parameters, e.name != "Deactivate" ? "KalvoReopen" : "");
+        EventBody(out, WorkbookEventName(e.name), "Nothing", e.parameters,
+                  e.name != "Deactivate" ? kReady : kReadyNoRebind);
         if (e.name == "BeforeClose") out << "    If Not Cancel Then KalvoClose";
         out << "End Sub";
     }
@@ -227,11 +252,12 @@ HostCodeFile SheetModule() {
         << "Option Explicit"
         << ""
         << "Public Sub IgnoreEventWhileClosing(ByVal Target As Object)";
-    EventBody(out, "IgnoreEventWhileClosing", "Nothing", {{"Target", "Object", true}}, "KalvoReopen");
+    EventBody(out, "IgnoreEventWhileClosing", "Nothing", {{"Target", "Object", true}}, kReady);
     out << "End Sub"
         << ""
         << "Public Function IsAnyFormVisible() As Boolean"
         << "    Dim none(0 To 0) As Variant, result As Variant"
+        << "    If Not KalvoReady() Then Exit Function"
         << "    KalvoInvoke \"IsAnyFormVisible\", Nothing, none(0), 0, result"
         << "    IsAnyFormVisible = result"
         << "End Function";
@@ -247,7 +273,7 @@ HostCodeFile FormCode(std::string_view form, const std::vector<std::string>& han
         const std::vector<EventParameter> parameters = EventParameters(h.event, h.object == "UserForm");
         out << ""
             << "Private Sub " + h.object + "_" + h.event + "(" + ParameterList(parameters) + ")";
-        EventBody(out, entry, "Me", parameters);
+        EventBody(out, entry, "Me", parameters, kReady);
         out << "End Sub";
     }
     return {"forms/" + std::string(form) + ".vba", out.text};

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "automation_bridge.h"
@@ -29,17 +30,29 @@ namespace kalvo {
 
 inline const std::filesystem::path kBuiltDll{KALVO_SHARED_LIBRARY_PATH};
 
+// Both platform rules for a form's end, as a test parameter.
+inline auto BothFormEnds() { return ::testing::Values(testing::FormEnd::Freed, testing::FormEnd::KeptWhileHeld); }
+// A test name of a (case with a name, FormEnd) parameter: "<case>_<rule>".
+template <class Info>
+std::string CaseAndFormEnd(const Info& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::string(testing::NameOf(std::get<1>(info.param)));
+}
+
 // Every invoke's status is kept: an error escaping an entry point shows as
 // kEntryFailed, a form's Terminate (run when the DLL lets go of the form)
 // included.
 struct AutomatedProgram {
-    // formEnd: what the server does with a form whose Terminate has returned.
-    explicit AutomatedProgram(testing::FormEnd formEnd = testing::FormEnd::Freed) {
+    // formEnd: what the server does with a form whose Terminate has returned;
+    // open: whether the program's workbook is opened now (else Open()).
+    explicit AutomatedProgram(testing::FormEnd formEnd = testing::FormEnd::Freed, bool open = true) {
         server.formEnd = formEnd;
         tmpl::RegisterFormDesigns(host);
         stub.onInvoke = [this](std::string_view name, int32_t status) {
             if (status == kEntryFailed) failed.emplace_back(name);
         };
+        if (open) Open();
+    }
+    void Open() {
         book = &tmpl::OpenProgramWorkbook(host, stub);
         for (int32_t row : {1, 3, 4}) book->Sheet("FormData").Cells(row, 2).SetValue("European");
     }
@@ -55,6 +68,12 @@ struct AutomatedProgram {
         EXPECT_EQ(stub.Invoke("ShowInputForm", nullptr, args), kEntryCompleted);
         host::Form* form = host.Forms().FindLoaded(name);
         if (form == nullptr) throw std::logic_error("form not shown: " + name);
+        return *form;
+    }
+    // A form loaded now, by name.
+    host::Form& Loaded(std::string_view name) {
+        host::Form* form = host.Forms().FindLoaded(name);
+        if (form == nullptr) throw std::logic_error("form not loaded: " + std::string(name));
         return *form;
     }
     // Row 1 of fmIRol typed as a user does: IPE-200, 6 m, 2 off, 5 % extra.

@@ -19,17 +19,27 @@ namespace kalvo::testing {
 
 namespace {
 
+// Two macro projects at most (the program workbook and a copy), each with
+// its own form services.
+constexpr size_t kProjects = 2;
+
 struct Active {
     TestServer* server = nullptr;
     embedded::EmbeddedHost* host = nullptr;
     AutomationExports exports;
-    std::array<void*, 6> services{};  // the embedded stub's functions, by type
-    int depth = 0;                    // the stub's calls under way
+    // The embedded stubs' functions, by project and type.
+    std::array<std::array<void*, 6>, kProjects> services{};
+    int depth = 0;  // the stub's calls under way
     std::function<void()> afterCall;
+    std::function<void(std::string_view)> at;
 };
 Active active;
 
 TestServer& Server() { return *active.server; }
+
+void At(std::string_view point) {
+    if (active.at) active.at(point);
+}
 
 // The embedded object a service gave, handed on as a new reference.
 int32_t HandOn(int32_t status, void* given, IDispatch** result) {
@@ -38,16 +48,20 @@ int32_t HandOn(int32_t status, void* given, IDispatch** result) {
     return status;
 }
 
-// The automation contract's services, over the embedded stub's.
+// The automation contract's services, over the embedded stub's of project P.
+template <size_t P>
 int32_t KALVO_CALL LoadedFormsService(IDispatch** result) {
-    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(void**)>(active.services[kalvo::kServiceLoadedForms]);
+    At("LoadedForms");
+    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(void**)>(active.services[P][kalvo::kServiceLoadedForms]);
     void* forms = nullptr;
     const int32_t status = fn(&forms);
     return HandOn(status, forms, result);
 }
 
+template <size_t P>
 int32_t KALVO_CALL UnloadFormService(IDispatch* form) {
-    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(void*)>(active.services[kalvo::kServiceUnloadForm]);
+    At("UnloadForm");
+    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(void*)>(active.services[P][kalvo::kServiceUnloadForm]);
     try {
         return fn(Server().FromDispatch(form));
     } catch (const rt::Error& e) {
@@ -55,11 +69,22 @@ int32_t KALVO_CALL UnloadFormService(IDispatch* form) {
     }
 }
 
+template <size_t P>
 int32_t KALVO_CALL CreateObjectService(int32_t classNumber, IDispatch** result) {
-    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(int32_t, void**)>(active.services[kalvo::kServiceCreateObject]);
+    auto fn = reinterpret_cast<int32_t(KALVO_CALL*)(int32_t, void**)>(active.services[P][kalvo::kServiceCreateObject]);
     void* created = nullptr;
     const int32_t status = fn(classNumber, &created);
     return HandOn(status, created, result);
+}
+
+// Typed as the header has them, so a service of another shape does not build.
+template <size_t P>
+void* Handed(uint32_t type) {
+    if (type == kalvo::kServiceLoadedForms) return reinterpret_cast<void*>(KalvoLoadedFormsFn{&LoadedFormsService<P>});
+    if (type == kalvo::kServiceUnloadForm) return reinterpret_cast<void*>(KalvoUnloadFormFn{&UnloadFormService<P>});
+    if (type == kalvo::kServiceCreateObject)
+        return reinterpret_cast<void*>(KalvoCreateObjectFn{&CreateObjectService<P>});
+    return nullptr;
 }
 
 // The embedded contract's functions, over the DLL's.
@@ -72,14 +97,15 @@ uint32_t KALVO_CALL RegisterHostObjectBridge(uint32_t kind, void* object) {
 }
 uint32_t KALVO_CALL RegisterHostCallbackBridge(uint32_t type, void* function) {
     void* handed = function;
-    if (type < active.services.size()) {
-        active.services[type] = function;
-        // Typed as the header has them, so a service of another shape does not build.
-        if (type == kalvo::kServiceLoadedForms)
-            handed = reinterpret_cast<void*>(KalvoLoadedFormsFn{&LoadedFormsService});
-        if (type == kalvo::kServiceUnloadForm) handed = reinterpret_cast<void*>(KalvoUnloadFormFn{&UnloadFormService});
-        if (type == kalvo::kServiceCreateObject)
-            handed = reinterpret_cast<void*>(KalvoCreateObjectFn{&CreateObjectService});
+    if (type < active.services[0].size()) {
+        // A project's own functions: the one that gave this function before,
+        // else the first that gave none of its type.
+        size_t project = 0;
+        while (project + 1 < kProjects && active.services[project][type] != nullptr &&
+               active.services[project][type] != function)
+            ++project;
+        active.services[project][type] = function;
+        if (void* ours = project == 0 ? Handed<0>(type) : Handed<1>(type)) handed = ours;
     }
     return active.exports.RegisterHostCallback(type, handed);
 }
@@ -112,6 +138,7 @@ int32_t KALVO_CALL RuntimeQueryBridge(int16_t* status, const KalvoVariant*, cons
 int32_t TerminateAtLastRelease(std::string name, void* form) {
     auto* object = static_cast<ServerObject*>(Server().Of(static_cast<rt::Object*>(form)));
     object->EndAtLastRelease([object, name = std::move(name)] {
+        At(name);
         object->AddRef();
         const int32_t status = active.exports.KalvoInvoke(name.c_str(), object, nullptr, 0, nullptr);
         object->Release();
@@ -128,6 +155,7 @@ bool IsTerminate(std::string_view name) {
 int32_t KALVO_CALL KalvoInvokeBridge(const char* name, void* form, KalvoVariant* args, int32_t argc,
                                      KalvoVariant* result) {
     if (form != nullptr && IsTerminate(name)) return TerminateAtLastRelease(name, form);
+    At(name);
     struct Depth {
         Depth() { ++active.depth; }
         ~Depth() {
@@ -156,6 +184,7 @@ std::string Utf8(const wchar_t* text) {
 // The DLL's message boxes, answered by the embedded host's scripted dialogs.
 int WINAPI ScriptedMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (active.host == nullptr) return 0;
+    At("MessageBox");
     try {
         return active.host->Ui().MsgBox(Utf8(text), static_cast<int32_t>(type), Utf8(caption));
     } catch (...) {
@@ -210,12 +239,14 @@ AutomationBridge::AutomationBridge(const std::filesystem::path& dll, TestServer&
     Resolve(module, "KalvoInvoke", exports_.KalvoInvoke);
     if (!PatchImport(module, "user32.dll", "MessageBoxW", reinterpret_cast<void*>(&ScriptedMessageBox)))
         throw std::runtime_error("the DLL imports no MessageBoxW");
-    active = Active{&server, host, exports_, {}, 0, {}};
+    active = Active{&server, host, exports_, {}, 0, {}, {}};
 }
 
 void AutomationBridge::ServeHost(embedded::EmbeddedHost& host) { active.host = &host; }
 
 void AutomationBridge::AfterEachCall(std::function<void()> check) { active.afterCall = std::move(check); }
+
+void AutomationBridge::At(std::function<void(std::string_view point)> action) { active.at = std::move(action); }
 
 AutomationBridge::~AutomationBridge() {
     exports_.TearDown();

@@ -6,7 +6,9 @@
 // IDispatch objects and the runtime's Variants into VARIANTs, and the
 // by-reference arguments and results back. The form services the stub
 // registers are handed on as functions of the automation contract, and the
-// DLL's message boxes go to the embedded host's scripted dialogs. A form's
+// DLL's message boxes go to the embedded host's scripted dialogs. Each of
+// up to two macro projects (the program workbook's and a copy's) has form
+// services of its own. A form's
 // Terminate, which the embedded host raises at its unload, runs when the
 // DLL has let go of the form, as on the platform.
 //
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "contract/kalvocore.h"
 #include "entry/exports.h"
@@ -53,6 +56,11 @@ public:
     void ServeHost(embedded::EmbeddedHost& host);
     // Run each time an outermost call of the stub into the DLL has returned.
     void AfterEachCall(std::function<void()> check);
+    // Run at each point where the host's code runs inside a call of the DLL,
+    // before it goes on: "LoadedForms" and "UnloadForm" (the form services),
+    // "MessageBox" (the DLL's message box), and the name of every procedure
+    // the stub calls (a form's Terminate as the platform runs it).
+    void At(std::function<void(std::string_view point)> action);
     // The embedded contract over the exports.
     KalvoApi Api() const;
 

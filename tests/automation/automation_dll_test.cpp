@@ -231,13 +231,13 @@ TEST(AutomationDll, CancelledCloseBindsAgainAtTheNextEvent) {
     EXPECT_EQ(program.server.HeldReferences(), 0);
 
     // The user cancels: the workbook stays open. Another workbook comes to
-    // the front (this one's Deactivate binds nothing) and the user goes back.
+    // the front (this one's Deactivate binds nothing and, the library not
+    // being this workbook's, goes nowhere) and the user goes back.
     program.host.Workbooks().Add(std::nullopt);
     EXPECT_FALSE(program.stub.Attached());
     program.book->Activate();
     EXPECT_TRUE(program.stub.Attached());
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, int32_t>>{{"Workbook_BeforeClose", kEntryCompleted},
-                                                                  {"Workbook_Deactivate", kEntryNotRun},
                                                                   {"Workbook_Activate", kEntryCompleted}}));
     EXPECT_EQ(program.TypeIRolRow(), "282.24");
 }

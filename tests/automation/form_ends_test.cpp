@@ -154,14 +154,8 @@ TEST_P(FormEnds, EachTerminateOnceAndNothingCalledAfterIt) {
     EXPECT_EQ(program.server.HeldReferences(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, FormEnds,
-                         ::testing::Combine(::testing::ValuesIn(kRoutes),
-                                            ::testing::Values(testing::FormEnd::Freed,
-                                                              testing::FormEnd::KeptWhileHeld)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::string(testing::NameOf(std::get<1>(info.param)));
-                         });
+INSTANTIATE_TEST_SUITE_P(Routes, FormEnds, ::testing::Combine(::testing::ValuesIn(kRoutes), BothFormEnds()),
+                         CaseAndFormEnd<::testing::TestParamInfo<FormEnds::ParamType>>);
 
 }  // namespace
 }  // namespace kalvo

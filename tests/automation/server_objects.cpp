@@ -19,9 +19,10 @@ namespace {
 
 using namespace members;
 
-// A Range: a value, new for every use.
-rt::Variant RangeValue(TestServer& server, host::Range range) {
+// A Range of a sheet of the workbook: a value, new for every use.
+rt::Variant RangeValue(TestServer& server, host::Range range, const rt::Object* workbook) {
     ServerObject& o = server.MakeTransient("Range");
+    o.SetWorkbook(workbook);
     Prop(
         o, "Value", [range] { return range.Value(); }, [range](const rt::Variant& v) { range.SetValue(v); });
     Prop(o, "Row", [range] { return range.Row(); });
@@ -37,7 +38,9 @@ rt::Variant RangeValue(TestServer& server, host::Range range) {
             server, "Range", [range] { return range.ColumnCount(); },
             [](const rt::Variant&) -> rt::Variant { throw rt::Error(rt::errNoMember); });
     });
-    Method(o, "End", [&server, range](ServerCall& c) { return RangeValue(server, range.End(rt::CLng(c.Arg(0)))); });
+    Method(o, "End", [&server, range, workbook](ServerCall& c) {
+        return RangeValue(server, range.End(rt::CLng(c.Arg(0))), workbook);
+    });
     Action(o, "Activate", [range](ServerCall&) { range.Activate(); });
     return Obj(o);
 }
@@ -92,6 +95,7 @@ void DescribeApplication(TestServer& server, ServerObject& o, host::Application&
 
 void DescribeWorkbook(ServerObject& o, host::Workbook& b) {
     o.SetTypeName("Workbook");
+    o.SetWorkbook(&b);
     Prop(o, "Name", [&b] { return b.Name(); });
     Prop(o, "Path", [&b] { return b.Path(); });
     Prop(o, "Sheets", [&b] { return Obj(b.Sheets()); });
@@ -129,6 +133,8 @@ void DescribeSheets(TestServer& server, ServerObject& o, host::Sheets& s) {
 
 void DescribeWorksheet(TestServer& server, ServerObject& o, host::Worksheet& w) {
     o.SetTypeName("Worksheet");
+    const rt::Object* book = &w.Parent();
+    o.SetWorkbook(book);
     Prop(
         o, "Name", [&w] { return w.Name(); }, [&w](auto& v) { w.SetName(rt::CStr(v)); });
     Prop(
@@ -148,9 +154,10 @@ void DescribeWorksheet(TestServer& server, ServerObject& o, host::Worksheet& w) 
             if (&sheets.Item(i) == &w) return i;
         return int32_t{0};
     });
-    Method(o, "Range", [&server, &w](ServerCall& c) { return RangeValue(server, w.Range(rt::CStr(c.Arg(0)))); });
-    Method(o, "Cells", [&server, &w](ServerCall& c) {
-        return RangeValue(server, w.Cells(rt::CLng(c.Arg(0)), rt::CLng(c.Arg(1))));
+    Method(o, "Range",
+           [&server, &w, book](ServerCall& c) { return RangeValue(server, w.Range(rt::CStr(c.Arg(0))), book); });
+    Method(o, "Cells", [&server, &w, book](ServerCall& c) {
+        return RangeValue(server, w.Cells(rt::CLng(c.Arg(0)), rt::CLng(c.Arg(1))), book);
     });
     Prop(o, "Shapes", [&server, &w] {
         return Collection(

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <utility>
 
+#include "embedded/workbook.h"
 #include "runtime/error.h"
 
 namespace kalvo::testing {
@@ -82,6 +83,13 @@ private:
     ULONG references_ = 1;
 };
 
+// What the platform's objects answer once their workbook has closed.
+constexpr HRESULT kDisconnected = RPC_E_DISCONNECTED;
+
+// The members that change a workbook besides a property's put.
+constexpr std::string_view kChangingMembers[] = {"activate", "select", "delete", "copy",
+                                                 "save",     "saveas", "close",  "exportasfixedformat"};
+
 // DISPIDs of named arguments start here, clear of the members'.
 constexpr DISPID kFirstArgumentId = 1000;
 
@@ -119,6 +127,20 @@ bool ServerObject::Usable(std::string_view call) const {
     if (!freed_) return true;
     ADD_FAILURE() << call << " on the form " << typeName_ << " after its Terminate had returned and freed it";
     return false;
+}
+
+bool ServerObject::Closed() const {
+    auto* book = dynamic_cast<const embedded::EmbeddedWorkbook*>(workbook_);
+    return book != nullptr && !book->IsOpen();
+}
+
+void ServerObject::CheckChange(std::string_view member, bool isPut) const {
+    if (workbook_ == nullptr || server_.guarded.count(workbook_) == 0) return;
+    const bool changes = isPut || std::find(std::begin(kChangingMembers), std::end(kChangingMembers), member) !=
+                                      std::end(kChangingMembers);
+    if (!changes) return;
+    ++server_.foreignChanges;
+    ADD_FAILURE() << "the library changed " << typeName_ << "." << member << " of another program workbook";
 }
 
 HRESULT ServerObject::QueryInterface(REFIID riid, void** out) {
@@ -186,6 +208,7 @@ HRESULT ServerObject::GetTypeInfo(UINT index, LCID, ITypeInfo** out) {
 
 HRESULT ServerObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
     if (!Usable("GetIDsOfNames")) return E_UNEXPECTED;
+    if (Closed()) return kDisconnected;
     ++server_.lookUps[typeName_];
     const std::string member = Lower(Narrow(names[0]));
     HRESULT hr = S_OK;
@@ -206,6 +229,8 @@ HRESULT ServerObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, D
 HRESULT ServerObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                              EXCEPINFO* exception, UINT*) {
     if (!Usable("Invoke")) return E_UNEXPECTED;
+    if (Closed()) return kDisconnected;
+    ++server_.invokes;
     // The default member: the one named "".
     if (id == DISPID_VALUE) {
         for (size_t i = 0; i < members_.size(); ++i)
@@ -239,6 +264,7 @@ HRESULT ServerObject::Run(const Entry& entry, WORD flags, DISPPARAMS* params, VA
         for (UINT i = params->cArgs; i-- > params->cNamedArgs;)
             call.args.push_back(automation::FromVariant(params->rgvarg[i], server_));
         const bool isPut = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+        CheckChange(entry.name, isPut);
         if (isPut) {
             if (!entry.put || call.value == nullptr) return DISP_E_MEMBERNOTFOUND;
             entry.put(call);

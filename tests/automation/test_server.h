@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,8 @@ public:
     ServerObject& Member(std::string name, Getter get, Putter put = {});
     const std::string& TypeName() const { return typeName_; }
     void SetTypeName(std::string name) { typeName_ = std::move(name); }
+    // The workbook the object belongs to (an embedded workbook), if any.
+    void SetWorkbook(const rt::Object* workbook) { workbook_ = workbook; }
     rt::Object* Embedded() const { return embedded_; }
     ULONG References() const { return references_; }
     bool TerminatePending() const { return terminate_ && terminates_ == 0; }
@@ -103,10 +106,15 @@ private:
     void Terminate();
     // False, and the test failed, when the object has been freed.
     bool Usable(std::string_view call) const;
+    // Its workbook has been closed.
+    bool Closed() const;
+    // A change to a guarded workbook's object fails the test.
+    void CheckChange(std::string_view member, bool isPut) const;
 
     TestServer& server_;
     std::string typeName_;
     rt::Object* embedded_;
+    const rt::Object* workbook_ = nullptr;
     bool transient_;
     ULONG references_ = 0;
     std::vector<Entry> members_;
@@ -150,6 +158,12 @@ public:
     FormEnd formEnd = FormEnd::Freed;
     // Member look-ups (GetIDsOfNames) answered, by type name.
     std::map<std::string, int> lookUps;
+    // Member calls (Invoke) that reached an object, in all.
+    int64_t invokes = 0;
+    // Another program workbook's: a change to it, its sheets or their
+    // ranges fails the test, and is counted.
+    std::set<const rt::Object*> guarded;
+    int foreignChanges = 0;
     // Ranges alive (made and not yet released).
     int liveTransients = 0;
     // Named arguments' names by type, in DISPID order: one numbering per

@@ -98,8 +98,9 @@ TEST_F(BoundaryTest, TearDownReleasesEveryBindingAndForgetsTheHost) {
     kalvo::TearDown(lib);  // not bound: nothing happens
     EXPECT_EQ(lib.hostObjects.size(), 1u);
 
-    ASSERT_EQ(SetThisWorkbook(lib, Workbook()), 1);
-    ASSERT_EQ(SetThisWorkbook(lib, Workbook()), 1);
+    rt::Object* book = Workbook();
+    ASSERT_EQ(SetThisWorkbook(lib, book), 1);
+    ASSERT_EQ(SetThisWorkbook(lib, book), 1);
     EXPECT_EQ(lib.runtime.BindCount(), 2);
     host::Form* form = &host.Forms().Add("fmTest");
     ASSERT_TRUE(lib.state.forms.Set("fmChePla", form));
@@ -119,7 +120,8 @@ TEST_F(BoundaryTest, TearDownReleasesEveryBindingAndForgetsTheHost) {
 // 101 bindings, one TearDown: the release loop stops at 100, yet the library
 // is not bound afterwards.
 TEST_F(BoundaryTest, TearDownReleasesAtMostAHundredTimesAndUnbinds) {
-    for (int i = 0; i <= kMaxRuntimeReleases; ++i) ASSERT_EQ(SetThisWorkbook(lib, Workbook()), 1);
+    rt::Object* book = Workbook();
+    for (int i = 0; i <= kMaxRuntimeReleases; ++i) ASSERT_EQ(SetThisWorkbook(lib, book), 1);
     kalvo::TearDown(lib);
     EXPECT_EQ(lib.runtime.BindCount(), 1);
     EXPECT_FALSE(lib.runtime.IsBound());

@@ -327,8 +327,9 @@ TEST(GeneratedMacros, EveryMacroTheDefaultWorkbooksControlsRunIsAForwardingSub) 
         for (const auto& [module, text] : standardModules)
             for (std::vector<std::string>& procedure : PublicProcedures(text, macro)) found.push_back(procedure);
         ASSERT_EQ(found.size(), 1u) << "one public procedure of that name";
-        EXPECT_EQ(found.front(), (std::vector<std::string>{"Public Sub " + macro + "()", "KalvoReopen",
-                                                           "KalvoRun0 \"" + macro + "\", Nothing"}));
+        EXPECT_EQ(found.front(),
+                  (std::vector<std::string>{"Public Sub " + macro + "()", "If Not KalvoReady() Then Exit Sub",
+                                            "KalvoRun0 \"" + macro + "\", Nothing"}));
         const Registry::Entry* entry = lib.registry.Find(macro);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->kind, EntryKind::StandardProcedure);

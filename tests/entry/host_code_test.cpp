@@ -122,39 +122,60 @@ std::string Procedure(const std::string& text, const std::string& header) {
 }
 
 // A close the user cancels at the save prompt leaves the workbook open after
-// the TearDown: each later event and a button's macro bind again before they
-// run, but not Deactivate, which a close that goes ahead raises after
-// BeforeClose, nor the timer's macro.
-TEST_F(HostCodeTest, EventsAfterACancelledCloseBindAgainFirst) {
+// the TearDown: each later procedure that reaches the library binds again
+// first, but not Deactivate, which a close that goes ahead raises after
+// BeforeClose. While another workbook keeps the library, nothing reaches it:
+// every such procedure first asks whether the library is this workbook's.
+TEST_F(HostCodeTest, EveryProcedureReachingTheLibraryAsksFirstAndBindsAgain) {
     const std::string& stub = files["KalvoStub.bas"];
-    // A module variable: declared above the first procedure.
+    // Module variables: declared above the first procedure.
     EXPECT_LT(stub.find("Private closedDown As Boolean"), stub.find("Public Function"));
+    EXPECT_LT(stub.find("Private attached As Boolean"), stub.find("Public Function"));
+    const std::string attach = Procedure(stub, "Public Function KalvoAttach()");
+    EXPECT_LT(attach.find("SetThisWorkbook(ThisWorkbook)"), attach.find("attached = KalvoAttach = 1"));
+    // A workbook that never had the library does not tear it down.
     const std::string close = Procedure(stub, "Public Sub KalvoClose()");
+    EXPECT_LT(close.find("If Not attached Then Exit Sub"), close.find("TearDown"));
     EXPECT_LT(close.find("TearDown"), close.find("closedDown = True"));
-    EXPECT_THAT(Procedure(stub, "Public Sub KalvoReopen()"),
-                HasSubstr("If closedDown Then closedDown = KalvoAttach() <> 1"));
+    // Refused for another workbook's sake, it does not ask again.
+    const std::string ready = Procedure(stub, "Public Function KalvoReady(");
+    EXPECT_THAT(ready, HasSubstr("If closedDown And rebind Then"));
+    EXPECT_THAT(ready, HasSubstr("Case 1, " + std::to_string(kBoundToAnotherWorkbook) + ": closedDown = False"));
+    EXPECT_THAT(ready, HasSubstr("KalvoReady = attached"));
 
     struct Case {
-        std::string module, header;
-        bool rebinds;
+        std::string module, header, first;
     };
+    const std::string rebinds = "If Not KalvoReady() Then Exit Sub";
     const Case cases[] = {
-        {"ThisWorkbook.cls", "Private Sub Workbook_Activate(", true},
-        {"ThisWorkbook.cls", "Private Sub Workbook_SheetActivate(", true},
-        {"ThisWorkbook.cls", "Private Sub Workbook_BeforeClose(", true},
-        {"ThisWorkbook.cls", "Private Sub Workbook_Deactivate(", false},
-        {"Kalvo.cls", "Public Sub IgnoreEventWhileClosing(", true},
-        {"KalvoStub.bas", "Public Sub " + std::string(kButtonMacro) + "()", true},
-        {"KalvoStub.bas", "Public Sub RefocusAnyControl()", false},
+        {"ThisWorkbook.cls", "Private Sub Workbook_Activate(", rebinds},
+        {"ThisWorkbook.cls", "Private Sub Workbook_SheetActivate(", rebinds},
+        {"ThisWorkbook.cls", "Private Sub Workbook_BeforeClose(", rebinds},
+        {"ThisWorkbook.cls", "Private Sub Workbook_Deactivate(", "If Not KalvoReady(False) Then Exit Sub"},
+        {"Kalvo.cls", "Public Sub IgnoreEventWhileClosing(", rebinds},
+        {"Kalvo.cls", "Public Function IsAnyFormVisible(", "If Not KalvoReady() Then Exit Function"},
+        {"KalvoStub.bas", "Public Sub " + std::string(kButtonMacro) + "()", rebinds},
+        {"KalvoStub.bas", "Public Sub RefocusAnyControl()", rebinds},
+        {"forms/fmIRol.vba", "Private Sub cmdPrevious_Click(", rebinds},
+        {"forms/fmIRol.vba", "Private Sub UserForm_Terminate(", rebinds},
+        {"forms/fmProInf.vba", "Private Sub UserForm_QueryClose(", rebinds},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
         const std::string body = Procedure(files[c.module], c.header);
         ASSERT_FALSE(body.empty());
-        const size_t reopen = body.find("KalvoReopen"), run = body.find("KalvoRun");
-        ASSERT_NE(run, std::string::npos);
-        if (c.rebinds) EXPECT_LT(reopen, run);
-        else EXPECT_EQ(reopen, std::string::npos);
+        const size_t ready = body.find("    " + c.first + "\r\n"), run = body.find("Kalvo", body.find("\r\n") + 1);
+        EXPECT_NE(ready, std::string::npos);
+        EXPECT_EQ(body.find("KalvoReady", ready), run) << "asks before anything else reaches the library";
+    }
+    // Every form's procedures, all of them.
+    for (const auto& [name, text] : files) {
+        if (!name.starts_with("forms/")) continue;
+        size_t procedures = 0, asks = 0;
+        for (size_t at = text.find("Private Sub "); at != std::string::npos; at = text.find("Private Sub ", at + 1))
+            ++procedures;
+        for (size_t at = text.find(rebinds); at != std::string::npos; at = text.find(rebinds, at + 1)) ++asks;
+        EXPECT_EQ(asks, procedures) << name;
     }
 }
 

@@ -109,8 +109,8 @@ TEST_F(StubTest, ControlEventsReachTheirHandlerWithTheForm) {
 
 // The stub tears down after a BeforeClose that no Cancel stopped; a close
 // cancelled later (at the platform's save prompt) leaves the workbook open,
-// and its next event but Deactivate binds again before it runs. A close that
-// goes ahead leaves nothing bound.
+// and its next event but Deactivate binds again before it runs (Deactivate,
+// unbound, goes nowhere). A close that goes ahead leaves nothing bound.
 TEST_F(StubTest, ACancelledCloseBindsAgainAtTheNextEvent) {
     stub.Carry(workbook);
     ASSERT_EQ(stub.Attach(workbook), 1);
@@ -129,25 +129,25 @@ TEST_F(StubTest, ACancelledCloseBindsAgainAtTheNextEvent) {
     EXPECT_FALSE(stub.Attached());
     EXPECT_EQ(RaiseSheetEvent(), kEntryCompleted);
     EXPECT_TRUE(stub.Attached());
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int32_t>>{{"Workbook_BeforeClose", kEntryCompleted},
-                                                                  {"Workbook_Deactivate", kEntryNotRun}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int32_t>>{{"Workbook_BeforeClose", kEntryCompleted}}));
 
     EXPECT_TRUE(workbook.Close(false));
     EXPECT_FALSE(stub.Attached());
     EXPECT_FALSE(TheLibrary().runtime.IsBound());
 }
 
-// After a cancelled close, a macro a button of the workbook runs binds again
-// before it runs, as the events do; a macro no control names (the timer's)
-// does not.
-TEST_F(StubTest, AButtonsMacroAfterACancelledCloseBindsAgainFirst) {
+// After a cancelled close, a macro binds again before it runs, as the
+// events do: one a button of the workbook runs, and the timer's.
+TEST_F(StubTest, AMacroAfterACancelledCloseBindsAgainFirst) {
     stub.Carry(workbook);
     ASSERT_EQ(stub.Attach(workbook), 1);
     std::vector<rt::Variant> goesAhead{false};
     host.RaiseWorkbookEvent(workbook, "BeforeClose", goesAhead);
     ASSERT_FALSE(stub.Attached());
     stub.RunMacro("KalvoTestTimer");
-    EXPECT_FALSE(stub.Attached()) << "no control runs it";
+    EXPECT_TRUE(stub.Attached());
+    host.RaiseWorkbookEvent(workbook, "BeforeClose", goesAhead);
+    ASSERT_FALSE(stub.Attached());
 
     embedded::EmbeddedWorksheet& sheet = *workbook.ActiveSheet();
     sheet.Data().Buttons().push_back({"btnTimer", "Run", "KalvoTestTimer", {1, 1, 1, 1}});

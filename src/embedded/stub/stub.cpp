@@ -1,8 +1,10 @@
 #include "embedded/stub/stub.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
+#include "embedded/form.h"
 #include "embedded/forms_runtime.h"
 #include "embedded/host.h"
 #include "embedded/workbook.h"
@@ -14,36 +16,55 @@ namespace kalvo::embedded {
 
 namespace {
 
-// The services are plain C functions; they reach the host of the attached stub.
-EmbeddedHost* servedHost = nullptr;
+// The services are plain C functions; each macro project's set (Slot)
+// reaches that project's collection of loaded forms, while its stub has
+// bound the library.
+std::array<FormsRuntime*, 2> servedForms{};
 
+template <int Slot>
 int32_t KALVO_CALL LoadedFormsService(void** result) {
-    if (servedHost != nullptr) *result = static_cast<rt::Object*>(&servedHost->Forms());
+    if (servedForms[Slot] != nullptr) *result = static_cast<rt::Object*>(servedForms[Slot]);
     return 0;
 }
 
+template <int Slot>
 int32_t KALVO_CALL UnloadFormService(void* form) {
     auto* typed = dynamic_cast<host::Form*>(static_cast<rt::Object*>(form));
-    if (servedHost == nullptr || typed == nullptr) return rt::errObjectRequired;
+    if (servedForms[Slot] == nullptr || typed == nullptr) return rt::errObjectRequired;
     try {
-        servedHost->Forms().Unload(*typed);
+        servedForms[Slot]->Unload(*typed);
         return 0;
     } catch (const rt::Error& e) {
         return e.Number();
     }
 }
 
+template <int Slot>
 int32_t KALVO_CALL CreateObjectService(int32_t classNumber, void** result) {
     // The forms' class numbers; a Collection (kClassCollection) this host does not provide.
     const std::string_view className = host::FormClassName(classNumber);
-    if (servedHost == nullptr || className.empty()) return 0;
+    if (servedForms[Slot] == nullptr || className.empty()) return 0;
     try {
-        *result = static_cast<rt::Object*>(&servedHost->Forms().Add(className));
+        *result = static_cast<rt::Object*>(&servedForms[Slot]->Add(className));
         return 0;
     } catch (const rt::Error& e) {
         return e.Number();
     }
 }
+
+struct Services {
+    void* loadedForms;
+    void* unloadForm;
+    void* createObject;
+};
+
+template <int Slot>
+Services ServicesOf() {
+    return {reinterpret_cast<void*>(&LoadedFormsService<Slot>), reinterpret_cast<void*>(&UnloadFormService<Slot>),
+            reinterpret_cast<void*>(&CreateObjectService<Slot>)};
+}
+
+const std::array<Services, 2> kServices{ServicesOf<0>(), ServicesOf<1>()};
 
 void* AsArgument(rt::Object* object) { return object; }
 
@@ -54,23 +75,31 @@ bool Cancelled(const std::vector<rt::Variant>& args) {
 
 }  // namespace
 
-WorkbookStub::WorkbookStub(EmbeddedHost& host, KalvoApi api) : host_(&host), api_(api) {
+WorkbookStub::WorkbookStub(EmbeddedHost& host, KalvoApi api) : host_(&host), api_(api), forms_(&host.Forms()) {
     host_->SetEventSink(this);
+    endListener_ = host_->AddEndListener([this] { HostEnded(); });
+}
+
+WorkbookStub::WorkbookStub(EmbeddedHost& host, KalvoApi api, FormsRuntime& forms)
+    : host_(&host), api_(api), forms_(&forms), next_(host.EventSink()), slot_(1) {
+    host_->SetEventSink(this);
+    forms_->SetEventSink(this);
     endListener_ = host_->AddEndListener([this] { HostEnded(); });
 }
 
 WorkbookStub::~WorkbookStub() {
     if (attached_) Detach();
+    if (servedForms[slot_] == forms_) servedForms[slot_] = nullptr;
     if (host_ == nullptr) return;
     host_->RemoveEndListener(endListener_);
-    if (host_->EventSink() == this) host_->SetEventSink(nullptr);
-    if (servedHost == host_) servedHost = nullptr;
+    if (host_->EventSink() == this) host_->SetEventSink(next_);
+    if (forms_->EventSink() == this) forms_->SetEventSink(nullptr);
 }
 
 void WorkbookStub::HostEnded() {
     // The library must not keep the host's objects past its end.
     if (attached_) Detach();
-    if (servedHost == host_) servedHost = nullptr;
+    if (servedForms[slot_] == forms_) servedForms[slot_] = nullptr;
     host_ = nullptr;
     carried_ = nullptr;
 }
@@ -83,14 +112,18 @@ int32_t WorkbookStub::Attach(EmbeddedWorkbook& workbook) {
     if (host_ == nullptr) return 0;
     carried_ = &workbook;
     closedDown_ = false;
-    servedHost = host_;
+    servedForms[slot_] = forms_;
+    EmbeddedWorkbook* const before = host_->ThisWorkbook();
     host_->SetThisWorkbook(&workbook);
+    const Services& services = kServices[static_cast<size_t>(slot_)];
     api_.RegisterHostObject(kHostObjectWorkbook, AsArgument(&workbook));
-    api_.RegisterHostCallback(kServiceLoadedForms, reinterpret_cast<void*>(&LoadedFormsService));
-    api_.RegisterHostCallback(kServiceUnloadForm, reinterpret_cast<void*>(&UnloadFormService));
-    api_.RegisterHostCallback(kServiceCreateObject, reinterpret_cast<void*>(&CreateObjectService));
+    api_.RegisterHostCallback(kServiceLoadedForms, services.loadedForms);
+    api_.RegisterHostCallback(kServiceUnloadForm, services.unloadForm);
+    api_.RegisterHostCallback(kServiceCreateObject, services.createObject);
     const int32_t status = api_.SetThisWorkbook(AsArgument(&workbook));
     attached_ = status == 1;
+    // Another workbook keeps the library: it stays the program's.
+    if (status == kBoundToAnotherWorkbook) host_->SetThisWorkbook(before);
     return status;
 }
 
@@ -108,7 +141,7 @@ int32_t WorkbookStub::Invoke(std::string_view name, host::Form* form, std::vecto
                          static_cast<int32_t>(args.size()), AsKalvoVariant(result));
     // Once the outermost call has returned, nothing in the library can still
     // be working with the controls of a form it unloaded.
-    if (--depth_ == 0 && host_ != nullptr) host_->Forms().ReleaseUnloadedControls();
+    if (--depth_ == 0 && host_ != nullptr) forms_->ReleaseUnloadedControls();
     if (onInvoke) onInvoke(name, status);
     return status;
 }
@@ -119,8 +152,23 @@ rt::Variant WorkbookStub::Call(std::string_view name, std::vector<rt::Variant> a
     return result;
 }
 
+bool WorkbookStub::Ready(bool rebind) {
+    if (closedDown_ && rebind && carried_ != nullptr && carried_->IsOpen()) {
+        const int32_t status = Attach(*carried_);
+        // Refused because another workbook keeps the library: told once.
+        closedDown_ = status != 1 && status != kBoundToAnotherWorkbook;
+    }
+    return attached_;
+}
+
 void WorkbookStub::FormEvent(host::Form& form, std::string_view control, std::string_view event,
                              std::vector<rt::Variant>& args) {
+    auto* embedded = dynamic_cast<EmbeddedForm*>(&form);
+    if (next_ != nullptr && (embedded == nullptr || &embedded->Runtime() != forms_)) {
+        next_->FormEvent(form, control, event, args);
+        return;
+    }
+    if (!Ready(true)) return;
     Invoke(FormEventName(form.Name(), control, event), &form, args);
 }
 
@@ -135,14 +183,18 @@ void WorkbookStub::WorkbookEvent(host::Workbook& workbook, std::string_view even
         if (attached_) Detach();
         carried_ = embedded;
     }
-    if (embedded != carried_) return;
-    // The workbook's own code binds the library as its Open begins.
-    // A failed bind leaves attached_ false; the library then refuses the event.
-    if (event == "Open" && !attached_) (void)Attach(*embedded);
-    // After a close the user cancelled at the save prompt, the next event
-    // binds again first; not Deactivate, which a close that goes ahead
-    // raises after BeforeClose.
-    else if (closedDown_ && event != "Deactivate") closedDown_ = Attach(*embedded) != 1;
+    if (embedded != carried_) {
+        if (next_ != nullptr) next_->WorkbookEvent(workbook, event, args);
+        return;
+    }
+    // The workbook's own code binds the library as its Open begins, and
+    // goes no further when it could not.
+    if (event == "Open") {
+        if (!attached_ && Attach(*embedded) != 1) return;
+    } else if (!Ready(event != "Deactivate")) {
+        // Not Deactivate: a close that goes ahead raises it after BeforeClose.
+        return;
+    }
     Invoke(WorkbookEventName(event), nullptr, args);
     // The close goes ahead as far as the workbook's code can tell.
     if (event == "BeforeClose" && attached_ && !Cancelled(args)) {
@@ -152,12 +204,13 @@ void WorkbookStub::WorkbookEvent(host::Workbook& workbook, std::string_view even
 }
 
 void WorkbookStub::RunMacro(std::string_view name) {
-    // A macro a control of the workbook names binds again first after a
-    // cancelled close, as the workbook's events do; the timer's does not.
-    if (closedDown_ && carried_ != nullptr && carried_->IsOpen()) {
-        const std::vector<std::string> macros = carried_->ControlMacros();
-        if (std::find(macros.begin(), macros.end(), name) != macros.end()) closedDown_ = Attach(*carried_) != 1;
+    // A second project runs the macros of its own workbook while it is the
+    // active one; the rest are the project's before it.
+    if (next_ != nullptr && (host_ == nullptr || carried_ == nullptr || host_->Workbooks().Active() != carried_)) {
+        next_->RunMacro(name);
+        return;
     }
+    if (!Ready(true)) return;
     std::vector<rt::Variant> none;
     Invoke(name, nullptr, none);
 }

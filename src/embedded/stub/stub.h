@@ -23,12 +23,19 @@ namespace kalvo::embedded {
 
 class EmbeddedHost;
 class EmbeddedWorkbook;
+class FormsRuntime;
 
 class WorkbookStub final : public host::EventSink {
 public:
     // Becomes the host's event sink at once (forms, timers and workbook
     // events); until it carries a workbook it forwards no workbook event.
     WorkbookStub(EmbeddedHost& host, KalvoApi api);
+    // The code of a second program workbook's macro project, with its own
+    // collection of loaded forms (`forms`) and its own form services. It
+    // goes in front of the host's sink: what is not its own (another
+    // workbook's events, other forms' events, a macro while its workbook is
+    // not the active one) goes on to the sink that was there before.
+    WorkbookStub(EmbeddedHost& host, KalvoApi api, FormsRuntime& forms);
     // Tears the library down when it bound it (a stub that goes away leaves
     // nothing bound), and stops being the host's sink.
     ~WorkbookStub() override;
@@ -45,8 +52,10 @@ public:
     // workbook's code does. A BeforeClose that its Cancel does not stop
     // tears the library down after it ran (Detach); should the close still
     // be cancelled (at the platform's save prompt), the workbook's next
-    // event but Deactivate, and a macro one of its controls runs, binds
-    // again before it is forwarded. Raise Open with EmbeddedWorkbooks::RaiseOpen for
+    // event but Deactivate, a form's event and a macro bind again before
+    // they are forwarded. While the library is not this workbook's (another
+    // open workbook keeps it), the stub forwards nothing and tears nothing
+    // down; refused so, it does not ask again. Raise Open with EmbeddedWorkbooks::RaiseOpen for
     // a workbook built in memory (the default workbook):
     //     stub.Carry(workbook);
     //     host.Workbooks().RaiseOpen(workbook);
@@ -68,6 +77,8 @@ public:
     void Detach();
     // True from a successful Attach until Detach.
     bool Attached() const { return attached_; }
+    // The collection of loaded forms of the workbook's macro project.
+    FormsRuntime& Forms() const { return *forms_; }
 
     // Runs a procedure by name; a status of contract/contract.h.
     int32_t Invoke(std::string_view name, host::Form* form, std::vector<rt::Variant>& args,
@@ -88,9 +99,15 @@ public:
 private:
     // The host ended before the stub: tear down, forget the host.
     void HostEnded();
+    // Whether the library is this workbook's; after a cancelled close it is
+    // bound again first, when `rebind`.
+    bool Ready(bool rebind);
 
     EmbeddedHost* host_;
     KalvoApi api_;
+    FormsRuntime* forms_;
+    host::EventSink* next_ = nullptr;  // a second project's: the sink it stands in front of
+    int slot_ = 0;                     // which set of form services is this project's
     EmbeddedWorkbook* carried_ = nullptr;
     std::string carriedFile_;
     bool attached_ = false;
