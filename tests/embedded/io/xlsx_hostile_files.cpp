@@ -176,6 +176,22 @@ std::vector<ZipPart> TextBoxesOnManySheets(int boxes, int sheets, size_t fillerB
     return parts;
 }
 
+std::vector<ZipPart> BoldNumbers(int rows, int columns, bool bottomUp, size_t noiseBytes) {
+    std::string cells;
+    for (int c = 0; c < columns; ++c) cells += "<c s=\"1\"><v>1</v></c>";
+    std::string sheetData;
+    sheetData.reserve(static_cast<size_t>(rows) * (cells.size() + 20));
+    for (int i = 1; i <= rows; ++i)
+        sheetData += "<row r=\"" + std::to_string(bottomUp ? rows + 1 - i : i) + "\">" + cells + "</row>";
+    auto parts = MinimalWorkbookParts(
+        sheetData, "", "<fonts><font/><font><b/></font></fonts><cellXfs><xf/><xf fontId=\"1\"/></cellXfs>");
+    std::string noise(noiseBytes, '\0');
+    uint32_t state = 1;
+    for (char& c : noise) c = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+    parts.push_back({"xl/media/noise.bin", std::move(noise), false});
+    return parts;
+}
+
 std::string RowHeights(int rows) {
     std::string body = "<sheetData>";
     for (int r = 1; r <= rows; ++r) body += "<row r=\"" + std::to_string(r) + "\" ht=\"20\" customHeight=\"1\"/>";

@@ -54,6 +54,10 @@ std::vector<ZipPart> RowsBottomUp(int rows);
 std::vector<ZipPart> PictureAnchorsEachByItsOwnId(int anchors);
 std::vector<ZipPart> ChartSheetEntries(int entries);
 std::vector<ZipPart> TextBoxesOnManySheets(int boxes, int sheets, size_t fillerBytes);
+// `rows` rows of `columns` bold numbers, listed bottom to top when
+// `bottomUp`, beside `noiseBytes` of stored noise: a file small on disk may
+// inflate to that many cells only when it is that much larger.
+std::vector<ZipPart> BoldNumbers(int rows, int columns, bool bottomUp, size_t noiseBytes);
 // Worksheet bodies: `rows` rows of a set height; `areas` merged areas A1:C1 down.
 std::string RowHeights(int rows);
 std::string MergedAreas(int areas);
