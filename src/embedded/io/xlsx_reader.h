@@ -55,8 +55,8 @@ struct ReadLimits : ZipLimits {
 
 // The whole image, built from the file's bytes. A formula cell gives its
 // cached value (an error formula gives its error value), rich text its plain
-// text; chart sheets and theme colours are left out; external relationships
-// are never followed. Anything wrong raises
+// text, an empty value none; chart sheets and theme colours are left out;
+// external relationships are never followed. Anything wrong raises
 // rt::Error(1004, "'<fileName>' is damaged: <reason>").
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits = {});
 

@@ -45,6 +45,9 @@ rt::Variant CellValue(const RawCell& cell, const CellStyle& style, const SheetCo
     if (type == "inlineStr") return rt::Variant(UnescapeText(cell.inlineText));
     if (!cell.v) return {};
     const std::string_view text = *cell.v;
+    // An empty value is no value, as spreadsheet applications read it: not
+    // the first shared string, not False. Only a text keeps its blanks.
+    if (type != "str" && Trimmed(text).empty()) return {};
     if (type == "s") {
         uint64_t index = 0;
         if (!ParseIndex(text, index) || index >= context.sharedStrings.Count())
