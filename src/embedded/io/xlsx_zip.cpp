@@ -219,9 +219,10 @@ EntryRange RangeOf(unzFile zip, std::string name, const unz_file_info64& info, s
 
 // Every entry is checked before any is inflated: it is a part the package
 // may hold, and its bytes lie within the file, apart from every other
-// entry's. Entries of a sound archive follow one another; entries sharing
-// bytes would have the inflater go over those bytes once for each, so its
-// work would follow the directory's length rather than the file's size.
+// part's (a folder entry, never inflated, is passed over). Entries of a
+// sound archive follow one another; entries sharing bytes would have the
+// inflater go over those bytes once for each, so its work would follow the
+// directory's length rather than the file's size.
 void CheckEntries(unzFile zip, size_t fileSize, const ZipLimits& limits) {
     std::vector<EntryRange> ranges;
     size_t parts = 0;
@@ -230,12 +231,11 @@ void CheckEntries(unzFile zip, size_t fileSize, const ZipLimits& limits) {
         unz_file_info64 info{};
         std::string name = CurrentEntry(zip, info);
         if (info.flag & 1) Fail("the part '" + name + "' is encrypted");
-        if (!IsFolder(name)) {
-            if (++parts > limits.maxParts) Fail("more than " + std::to_string(limits.maxParts) + " parts");
-            CheckPartName(name);
-            if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
-                Fail("the part '" + name + "' uses an unknown compression");
-        }
+        if (IsFolder(name)) continue;  // never inflated
+        if (++parts > limits.maxParts) Fail("more than " + std::to_string(limits.maxParts) + " parts");
+        CheckPartName(name);
+        if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+            Fail("the part '" + name + "' uses an unknown compression");
         ranges.push_back(RangeOf(zip, std::move(name), info, fileSize));
     }
     // Stable: of entries that start together, the one listed first is named first.
