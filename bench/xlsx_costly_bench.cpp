@@ -48,12 +48,12 @@ void ReadEach(benchmark::State& state, const std::string& zip) {
 
 // The shape's file, built by a child process so that building it leaves no
 // mark on this process's peak.
-std::string Built(const std::function<std::vector<ZipPart>()>& make) {
+std::string Built(const std::function<std::string()>& make) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("kalvo-costly-" + std::to_string(getpid()) + ".xlsx")).string();
     const pid_t child = fork();
     if (child == 0) {
-        testing::WriteBytes(path, testing::MakeZip(make()));
+        testing::WriteBytes(path, make());
         _exit(0);
     }
     int status = 0;
@@ -63,9 +63,13 @@ std::string Built(const std::function<std::vector<ZipPart>()>& make) {
     return zip;
 }
 
-void ReadShape(benchmark::State& state, const std::function<std::vector<ZipPart>()>& make) {
+void ReadZip(benchmark::State& state, const std::function<std::string()>& make) {
     ReadEach(state, Built(make));
     state.SetComplexityN(state.range(0));
+}
+
+void ReadShape(benchmark::State& state, const std::function<std::vector<ZipPart>()>& make) {
+    ReadZip(state, [&] { return testing::MakeZip(make()); });
 }
 
 void BM_EmptyElementsAsStyles(benchmark::State& state) {
@@ -93,6 +97,12 @@ void BM_TextBoxesOnManySheets(benchmark::State& state) {
               [&] { return testing::TextBoxesOnManySheets(10000, 990, static_cast<size_t>(state.range(0)) << 20); });
 }
 
+// Directory entries naming one local entry of 770 KB of empty deflate
+// blocks: refused before any is inflated, however many entries there are.
+void BM_DirectoryEntriesNamingOneEntry(benchmark::State& state) {
+    ReadZip(state, [&] { return testing::OneEntryNamedManyTimes(static_cast<size_t>(state.range(0)), 770 * 1024); });
+}
+
 void BM_OpenSavedShed(benchmark::State& state) {
     const char* path = std::getenv("KALVO_SHED_XLSX");
     const std::string bytes = testing::ReadBytes(path ? path : "out/shed.xlsx");
@@ -118,6 +128,7 @@ BENCHMARK(BM_ChartSheetEntries)
     ->Range(2500, 100000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextBoxesOnManySheets)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DirectoryEntriesNamingOneEntry)->Arg(2)->Arg(200)->Arg(1990)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSavedShed)->Unit(benchmark::kMillisecond);
 
 }  // namespace

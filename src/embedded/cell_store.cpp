@@ -69,6 +69,10 @@ void CellStore::PutAll(std::vector<Placed> writes) {
         std::vector<Entry> kept;
         if (old != columns_.end() && old->column == column) kept = std::move((old++)->cells);
         std::vector<Entry>& cells = merged.emplace_back(Column{column, {}}).cells;
+        // Room for the whole column at once: grown by doubling, it could
+        // hold room for twice the cells it gets.
+        const auto past = std::find_if(next, writes.end(), [&](const Placed& p) { return p.column != column; });
+        cells.reserve(kept.size() + static_cast<size_t>(past - next));
         auto from = kept.begin();
         for (; next != writes.end() && next->column == column; ++next) {
             const auto later = next + 1;

@@ -356,25 +356,13 @@ void SheetData::AdoptCells(CellStore cells) {
 }
 
 const CellFormat& SheetData::FormatAt(int32_t row, int32_t column) const {
-    const CellFormats& formats = formats_.Read();
-    const auto it = formats.find({row, column});
-    return it == formats.end() ? kDefaultFormat : it->second;
+    const CellFormat* format = formats_.Read().Find(row, column);
+    return format ? *format : kDefaultFormat;
 }
 
 void SheetData::SetFormat(const host::CellArea& area, const CellFormat& format) {
-    CellFormats& formats = formats_.Write();
-    for (int32_t r = area.top; r <= area.bottom; ++r) {
-        for (int32_t c = area.left; c <= area.right; ++c) {
-            const std::pair<int32_t, int32_t> cell{r, c};
-            // A file is read in row order: a cell past the last one given a
-            // format goes at the end without a search.
-            if (formats.empty() || formats.rbegin()->first < cell) {
-                formats.emplace_hint(formats.end(), cell, format);
-            } else {
-                formats.insert_or_assign(cell, format);
-            }
-        }
-    }
+    FormatStore& formats = formats_.Write();
+    formats.Set(area, formats.Intern(format));
 }
 
 std::optional<double> SheetData::ColumnWidth(int32_t column) const {

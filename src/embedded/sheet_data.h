@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "embedded/cell_formats.h"
 #include "embedded/cell_store.h"
 #include "embedded/picture_loader.h"
 #include "host/errors.h"
@@ -22,38 +23,10 @@
 
 namespace kalvo::embedded {
 
-// Horizontal alignment values.
-inline constexpr int32_t xlGeneral = 1;
-inline constexpr int32_t xlLeft = -4131;
-inline constexpr int32_t xlCenter = -4108;
-inline constexpr int32_t xlRight = -4152;
-
 // A block read or filled in one piece may hold at most this many cells (four
 // full columns); a bigger one is refused with the platform's "Out of memory".
 inline constexpr int64_t kMaxBlockCells = int64_t{4} * host::kSheetRows;
 using host::errOutOfMemory;
-
-// Cell borders, as a bit set.
-enum BorderEdge : uint8_t { kBorderLeft = 1, kBorderTop = 2, kBorderRight = 4, kBorderBottom = 8, kBorderAll = 15 };
-
-// What the templates and output sheets need of a cell's look.
-// "General", held once for every format that has it.
-inline const rt::SharedText& GeneralNumberFormat() {
-    static const rt::SharedText kGeneral("General");
-    return kGeneral;
-}
-
-struct CellFormat {
-    bool bold = false;
-    double fontSize = 11.0;
-    // Texts a file may give many formats: held once, however many cells carry them.
-    rt::SharedText fontName;  // "" : the workbook's standard font
-    std::optional<int32_t> fillColor;  // RGB as the platform packs it; nullopt: no fill
-    uint8_t borders = 0;
-    int32_t horizontalAlignment = xlGeneral;
-    rt::SharedText numberFormat = GeneralNumberFormat();
-    friend bool operator==(const CellFormat&, const CellFormat&) = default;
-};
 
 class EmbeddedFill : public host::FillFormat {
 public:
@@ -227,8 +200,6 @@ struct ColumnWidthRun {
 };
 using ColumnWidthRuns = std::map<int32_t, ColumnWidthRun>;
 
-using CellFormats = std::map<std::pair<int32_t, int32_t>, CellFormat>;  // by (row, column)
-
 class SheetData {
 public:
     SheetData() = default;
@@ -259,11 +230,22 @@ public:
 
     const CellFormat& FormatAt(int32_t row, int32_t column) const;
     void SetFormat(const host::CellArea& area, const CellFormat& format);
+    // Every cell given a format (from row `first` to row `last`), row by row
+    // and across each row: visit(row, column, format).
+    template <class Visit>
+    void ForEachFormat(Visit&& visit) const {
+        formats_.Read().ForEachIn(1, host::kSheetRows, visit);
+    }
+    template <class Visit>
+    void ForEachFormat(int32_t first, int32_t last, Visit&& visit) const {
+        formats_.Read().ForEachIn(first, last, visit);
+    }
+    size_t FormatCount() const { return formats_.Read().CellCount(); }
+    // Takes formats no other sheet holds, such as those just read from a file.
+    void AdoptFormats(FormatStore formats) { formats_.Adopt(std::move(formats)); }
     std::optional<double> ColumnWidth(int32_t column) const;
     // The runs of columns given a width, by first column; they never overlap.
     const ColumnWidthRuns& ColumnWidths() const { return columnWidths_; }
-    // Every cell given a format, by (row, column).
-    const CellFormats& Formats() const { return formats_.Read(); }
     void SetColumnWidth(int32_t column, double width) { SetColumnWidths(column, column, width); }
     // Every column from first to last; what it covers of earlier runs is replaced.
     void SetColumnWidths(int32_t first, int32_t last, double width);
@@ -312,7 +294,7 @@ private:
 
     CopyOnWrite<CellStore> cells_;
     ContentStampValue stamp_;
-    CopyOnWrite<CellFormats> formats_;
+    CopyOnWrite<FormatStore> formats_;
     ColumnWidthRuns columnWidths_;
     std::map<int32_t, double> rowHeights_;  // points
     std::string templateOrigin_;

@@ -72,14 +72,54 @@ TEST(SheetDataTest, ACopyAndItsOriginalNeverSeeEachOthersWrites) {
     EXPECT_EQ(AllCells(original), (Cells{{1, 1, Variant("changed in the original")},
                                          {2, 1, Variant(2.0)},
                                          {3, 3, Variant("new in the original")}}));
-    EXPECT_EQ(copy.Formats().size(), 1u);
-    EXPECT_EQ(original.Formats().size(), 2u);
+    EXPECT_EQ(copy.FormatCount(), 1u);
+    EXPECT_EQ(original.FormatCount(), 2u);
 
     SheetData assigned;
     assigned = copy;
     assigned.SetBlock({1, 1, 10, 10}, Variant());
     EXPECT_EQ(assigned.CellCount(), 0u);
     EXPECT_EQ(copy.CellCount(), 2u);
+}
+
+// Formats come row by row and across, whatever the order they were given
+// in; equal formats are one, held once; a copy keeps its own.
+TEST(SheetDataTest, FormatsAreSortedInAndEachDistinctOneHeldOnce) {
+    CellFormat bold;
+    bold.bold = true;
+    CellFormat framed;
+    framed.borders = kBorderAll;
+    SheetData data;
+    data.SetFormat({5, 1, 6, 3}, bold);
+    data.SetFormat({1, 2, 5, 2}, framed);            // above and across the bold ones
+    data.SetFormat({9, 9, 9, 9}, CellFormat(bold));  // an equal format given apart
+    data.SetFormat({3, 2, 3, 2}, bold);              // once more over a framed cell
+    std::vector<std::tuple<int32_t, int32_t, bool>> formatted;
+    data.ForEachFormat([&](int32_t row, int32_t column, const CellFormat& format) {
+        formatted.emplace_back(row, column, format.bold);
+    });
+    EXPECT_EQ(formatted, (std::vector<std::tuple<int32_t, int32_t, bool>>{{1, 2, false},
+                                                                          {2, 2, false},
+                                                                          {3, 2, true},
+                                                                          {4, 2, false},
+                                                                          {5, 1, true},
+                                                                          {5, 2, false},
+                                                                          {5, 3, true},
+                                                                          {6, 1, true},
+                                                                          {6, 2, true},
+                                                                          {6, 3, true},
+                                                                          {9, 9, true}}));
+    EXPECT_EQ(&data.FormatAt(5, 1), &data.FormatAt(9, 9));
+    EXPECT_EQ(&data.FormatAt(3, 2), &data.FormatAt(6, 3));
+    EXPECT_EQ(data.FormatAt(4, 1), CellFormat{});
+
+    auto copy = std::make_unique<SheetData>(data);
+    copy->SetFormat({7, 1, 7, 1}, framed);  // the copy's own store now
+    data = SheetData();
+    EXPECT_EQ(copy->FormatAt(6, 3), bold);
+    EXPECT_EQ(copy->FormatAt(7, 1), framed);
+    EXPECT_EQ(copy->FormatCount(), 12u);
+    EXPECT_EQ(data.FormatCount(), 0u);
 }
 
 TEST(SheetDataTest, ASharedStoreIsNeverWrittenThroughASheet) {

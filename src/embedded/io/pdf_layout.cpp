@@ -76,9 +76,9 @@ host::CellArea PrintedArea(const SheetData& sheet) {
     if (auto area = ParseAddress(sheet.PageSetup().PrintArea())) return *area;
     host::CellArea used{1, 1, 1, 1};
     sheet.ForEachCell([&](int32_t row, int32_t column, const rt::Variant&) { Extend(used, row, column); });
-    for (const auto& [cell, format] : sheet.Formats()) {
-        if (!(format == CellFormat{})) Extend(used, cell.first, cell.second);
-    }
+    sheet.ForEachFormat([&](int32_t row, int32_t column, const CellFormat& format) {
+        if (!(format == CellFormat{})) Extend(used, row, column);
+    });
     for (const host::CellArea& merged : sheet.MergedAreas()) Extend(used, merged.bottom, merged.right);
     for (const EmbeddedOleObject& control : sheet.Controls()) {
         if (control.Anchor()) Extend(used, control.Anchor()->bottom, control.Anchor()->right);
@@ -93,10 +93,9 @@ host::CellArea PrintedArea(const SheetData& sheet) {
 std::vector<CellKey> CellsToPaint(const SheetData& sheet, const host::CellArea& area, int32_t firstRow,
                                   int32_t lastRow) {
     std::set<CellKey> cells;
-    const auto& formats = sheet.Formats();
-    for (auto it = formats.lower_bound({firstRow, 0}); it != formats.end() && it->first.first <= lastRow; ++it) {
-        if (it->first.second >= area.left && it->first.second <= area.right) cells.insert(it->first);
-    }
+    sheet.ForEachFormat(firstRow, lastRow, [&](int32_t row, int32_t column, const CellFormat&) {
+        if (column >= area.left && column <= area.right) cells.insert({row, column});
+    });
     sheet.ForEachCell({firstRow, area.left, lastRow, area.right},
                       [&](int32_t row, int32_t column, const rt::Variant&) { cells.insert({row, column}); });
     return {cells.begin(), cells.end()};

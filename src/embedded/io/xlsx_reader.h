@@ -9,20 +9,22 @@
 // XML trees being parsed (counted by their elements before parsing, on one
 // budget however many sheets are read side by side: treeFloorBytes plus
 // treeBytesPerFileByte times the file's size, 32 MB plus 32 times), the
-// cells and shared strings (a few times the bytes of the parts that give
-// them, at most maxCells cells), and for each shape the drawings place on a
-// sheet its own small record (10,000 and one for every 16 bytes of the file
-// at most). A worksheet part is read for one sheet only (a workbook whose
-// sheets name one part twice is refused), and a shared string, a number
-// format, a font name, a drawing and a picture are each held once and
-// referred to by every cell, style, sheet or anchor that uses it. Time grows
-// no faster than n log n in what the file lists: look-ups by relationship
-// id, part or sheet name are maps, cells listed out of order are sorted in
-// once, and every list the file sets (sheet entries, relationships, defined
-// names, a drawing's shapes) is counted before any of its items is read.
-// What would pass a limit is refused before the work, naming the part. The
-// memory test measures this over the worst files we can build: any file
-// under 1 MB is read or refused in under 256 MB.
+// cells, their formats and the shared strings (a few times the bytes of the
+// parts that give them, at most maxCells cells), and for each shape the
+// drawings place on a sheet its own small record (10,000 and one for every
+// 16 bytes of the file at most). A worksheet part is read for one sheet only
+// (a workbook whose sheets name one part twice is refused), and a shared
+// string, a cell format, a number format, a font name, a drawing and a
+// picture are each held once and referred to by every cell, style, sheet or
+// anchor that uses it. No stored byte is inflated twice: a zip whose entries
+// share bytes is refused before any is inflated. Time grows no faster than
+// n log n in what the file lists: look-ups by relationship id, part or sheet
+// name are maps, cells listed out of order are sorted in once, and every
+// list the file sets (sheet entries, relationships, defined names, a
+// drawing's shapes) is counted before any of its items is read. What would
+// pass a limit is refused before the work, naming the part. The memory test
+// measures this over the worst files we can build: any file under 1 MB is
+// read or refused in under 256 MB.
 #pragma once
 
 #include <cstddef>
@@ -53,8 +55,8 @@ struct ReadLimits : ZipLimits {
 
 // The whole image, built from the file's bytes. A formula cell gives its
 // cached value (an error formula gives its error value), rich text its plain
-// text; chart sheets and theme colours are left out; external relationships
-// are never followed. Anything wrong raises
+// text, an empty value none; chart sheets and theme colours are left out;
+// external relationships are never followed. Anything wrong raises
 // rt::Error(1004, "'<fileName>' is damaged: <reason>").
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits = {});
 

@@ -45,6 +45,9 @@ rt::Variant CellValue(const RawCell& cell, const CellStyle& style, const SheetCo
     if (type == "inlineStr") return rt::Variant(UnescapeText(cell.inlineText));
     if (!cell.v) return {};
     const std::string_view text = *cell.v;
+    // An empty value is no value, as spreadsheet applications read it: not
+    // the first shared string, not False. Only a text keeps its blanks.
+    if (type != "str" && Trimmed(text).empty()) return {};
     if (type == "s") {
         uint64_t index = 0;
         if (!ParseIndex(text, index) || index >= context.sharedStrings.Count())
@@ -78,10 +81,15 @@ public:
     // a sheet's every write takes a stamp from a counter of the whole process
     // that sheets read side by side would all meet on.
     void Finish() {
+        // The formats first: their waiting list is gone before the cells' is sorted in.
+        if (!lateFormats_.empty()) formats_.PutAll(std::move(lateFormats_));
+        lateFormats_ = {};
         if (!late_.empty()) cells_.PutAll(std::move(late_));
         late_ = {};
         if (!cells_.Empty()) data_.AdoptCells(std::move(cells_));
         cells_ = CellStore();
+        if (formats_.CellCount() > 0) data_.AdoptFormats(std::move(formats_));
+        formats_ = FormatStore();
     }
 
     // Gives back all it counted: for a scan whose cells are read again.
@@ -131,29 +139,43 @@ private:
         const CellStyle& style = context_.styles[styleIndex];
         rt::Variant value = CellValue(raw, style, context_);
         if (value.IsString()) CheckText(value);
-        static const CellFormat kGeneral;
-        const CellFormat* format = &style.format;
         // A date in a General cell was saved with the date format.
-        std::optional<CellFormat> dated;
-        if (value.Type() == rt::VarType::Date && format->numberFormat == kDateFormat) {
-            dated = *format;
-            dated->numberFormat = GeneralNumberFormat();
-            format = &*dated;
-        }
-        if (!value.IsEmpty()) Place(row, std::move(value));
-        if (!(*format == kGeneral)) data_.SetFormat({row, column_, row, column_}, *format);
-    }
-
-    // Cells read in the sheet's order append to their columns; from the
-    // first that would not, the rest wait to be sorted in once, at the end.
-    void Place(int32_t row, rt::Variant value) {
-        if (late_.empty() && (row > lastRow_ || (row == lastRow_ && column_ > lastColumn_))) {
-            cells_.Put(row, column_, std::move(value));
+        const bool dated = value.Type() == rt::VarType::Date && style.format.numberFormat == kDateFormat;
+        const uint32_t format = FormatNumber(styleIndex, dated);
+        if (value.IsEmpty() && format == kNoFormat) return;
+        // Cells read in the sheet's order append; from the first that would
+        // not, the rest wait to be sorted in once, at the end.
+        const bool inOrder =
+            late_.empty() && lateFormats_.empty() && (row > lastRow_ || (row == lastRow_ && column_ > lastColumn_));
+        if (inOrder) {
             lastRow_ = row;
             lastColumn_ = column_;
-        } else {
-            late_.push_back({row, column_, std::move(value)});
         }
+        if (!value.IsEmpty()) {
+            if (inOrder) {
+                cells_.Put(row, column_, std::move(value));
+            } else {
+                late_.push_back({row, column_, std::move(value)});
+            }
+        }
+        if (format == kNoFormat) return;
+        if (inOrder) {
+            formats_.Set({row, column_, row, column_}, format);
+        } else {
+            lateFormats_.push_back({row, column_, format});
+        }
+    }
+
+    // The sheet's number for the format of the style (kNoFormat for General),
+    // worked out once for each style the sheet uses.
+    uint32_t FormatNumber(uint64_t styleIndex, bool dated) {
+        const auto [it, added] = formatNumbers_.try_emplace({styleIndex, dated}, kNoFormat);
+        if (!added) return it->second;
+        static const CellFormat kGeneral;
+        CellFormat format = context_.styles[styleIndex].format;
+        if (dated) format.numberFormat = GeneralNumberFormat();
+        if (!(format == kGeneral)) it->second = formats_.Intern(format);
+        return it->second;
     }
 
     // A cell's own text costs no more than the file's bytes of it, and a
@@ -168,11 +190,15 @@ private:
     }
 
     static constexpr size_t kCellBatch = 4096;
+    static constexpr uint32_t kNoFormat = UINT32_MAX;
 
     SheetData& data_;
     const SheetContext& context_;
     CellStore cells_;
     std::vector<CellStore::Placed> late_;
+    FormatStore formats_;
+    std::vector<FormatStore::Placed> lateFormats_;
+    std::map<std::pair<uint64_t, bool>, uint32_t> formatNumbers_;  // by style index and whether dated
     // The place of the last cell put in order.
     int32_t lastRow_ = 0, lastColumn_ = 0;
     int32_t row_ = 0;

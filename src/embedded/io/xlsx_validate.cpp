@@ -121,9 +121,10 @@ void ValidateImage(const WorkbookImage& image) {
             if (const std::string problem = ValueProblem(value); !problem.empty())
                 Refuse(Where(sheet.name, row, column), problem);
         });
-        for (const auto& [cell, format] : sheet.data.Formats())
+        sheet.data.ForEachFormat([&](int32_t row, int32_t column, const CellFormat& format) {
             if (const std::string problem = FormatProblem(format); !problem.empty())
-                Refuse(Where(sheet.name, cell.first, cell.second), problem);
+                Refuse(Where(sheet.name, row, column), problem);
+        });
         CheckMerges(sheet);
         CheckLayout(sheet);
     }

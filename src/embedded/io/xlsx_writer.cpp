@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
-#include <tuple>
 
 #include "embedded/cell_address.h"
 #include "embedded/io/xlsx_drawing.h"
@@ -113,14 +112,6 @@ time_t Instant(rt::Date local) {
     parts.tm_isdst = -1;
     return std::max<time_t>(std::mktime(&parts), 1);
 }
-
-// Orders formats, so that each distinct one becomes one libxlsxwriter format.
-struct FormatOrder {
-    bool operator()(const CellFormat& a, const CellFormat& b) const {
-        return std::tie(a.bold, a.fontSize, a.fontName, a.fillColor, a.borders, a.horizontalAlignment, a.numberFormat) <
-               std::tie(b.bold, b.fontSize, b.fontName, b.fillColor, b.borders, b.horizontalAlignment, b.numberFormat);
-    }
-};
 
 class Writer {
 public:
@@ -241,10 +232,11 @@ private:
                       data.FormatAt(row, column));
         });
         // Formatted cells without a value.
-        for (const auto& [cell, format] : data.Formats())
-            if (data.Get(cell.first, cell.second).IsEmpty())
-                WriteCell(ws, static_cast<lxw_row_t>(cell.first - 1), static_cast<lxw_col_t>(cell.second - 1),
-                          rt::Variant(), format);
+        data.ForEachFormat([&](int32_t row, int32_t column, const CellFormat& format) {
+            if (data.Get(row, column).IsEmpty())
+                WriteCell(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), rt::Variant(),
+                          format);
+        });
     }
 
     // libxlsxwriter takes every "&G" and "&[" in a header for a picture's
@@ -334,6 +326,7 @@ private:
     }
 
     lxw_workbook* book_ = nullptr;
+    // Each distinct format becomes one libxlsxwriter format.
     std::map<CellFormat, lxw_format*, FormatOrder> formats_;
 };
 

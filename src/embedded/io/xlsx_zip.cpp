@@ -181,6 +181,71 @@ std::string ReadCurrent(unzFile zip, const std::string& name, const unz_file_inf
     return data;
 }
 
+// The directory's current entry: its name, and its details into info.
+std::string CurrentEntry(unzFile zip, unz_file_info64& info) {
+    std::vector<char> nameBuffer(1024);
+    if (unzGetCurrentFileInfo64(zip, &info, nameBuffer.data(), static_cast<uLong>(nameBuffer.size()), nullptr, 0,
+                                nullptr, 0) != UNZ_OK ||
+        info.size_filename >= nameBuffer.size())
+        Fail("the zip directory is corrupt");
+    return std::string(nameBuffer.data(), info.size_filename);
+}
+
+bool IsFolder(const std::string& name) { return !name.empty() && name.back() == '/'; }
+
+// Where an entry lies in the file: its local header with the name and extra
+// field that header gives, then its compressed bytes as the directory counts
+// them.
+struct EntryRange {
+    uint64_t begin;
+    uint64_t end;
+    std::string name;
+};
+
+// Opening the entry raw reads its local header and inflates nothing.
+EntryRange RangeOf(unzFile zip, std::string name, const unz_file_info64& info, size_t fileSize) {
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) Fail("the part '" + name + "' cannot be opened");
+    const uint64_t data = unzGetCurrentFileZStreamPos64(zip);
+    const int extra = unzGetLocalExtrafield(zip, nullptr, 0);
+    unzCloseCurrentFile(zip);
+    if (extra < 0) Fail("the part '" + name + "' cannot be opened");
+    if (data > fileSize || info.compressed_size > fileSize - data)
+        Fail("the part '" + name + "' claims more compressed bytes than the file holds");
+    const uint64_t begin = data - 30 - info.size_filename - static_cast<uint64_t>(extra);
+    return {begin, data + info.compressed_size, std::move(name)};
+}
+
+// Every entry is checked before any is inflated: it is a part the package
+// may hold, and its bytes lie within the file, apart from every other
+// part's (a folder entry, never inflated, is passed over). Entries of a
+// sound archive follow one another; entries sharing bytes would have the
+// inflater go over those bytes once for each, so its work would follow the
+// directory's length rather than the file's size.
+void CheckEntries(unzFile zip, size_t fileSize, const ZipLimits& limits) {
+    std::vector<EntryRange> ranges;
+    size_t parts = 0;
+    for (int step = unzGoToFirstFile(zip); step != UNZ_END_OF_LIST_OF_FILE; step = unzGoToNextFile(zip)) {
+        if (step != UNZ_OK) Fail("the zip directory is corrupt");
+        unz_file_info64 info{};
+        std::string name = CurrentEntry(zip, info);
+        if (info.flag & 1) Fail("the part '" + name + "' is encrypted");
+        if (IsFolder(name)) continue;  // never inflated
+        if (++parts > limits.maxParts) Fail("more than " + std::to_string(limits.maxParts) + " parts");
+        CheckPartName(name);
+        if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+            Fail("the part '" + name + "' uses an unknown compression");
+        ranges.push_back(RangeOf(zip, std::move(name), info, fileSize));
+    }
+    // Stable: of entries that start together, the one listed first is named first.
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const EntryRange& a, const EntryRange& b) { return a.begin < b.begin; });
+    for (size_t i = 1; i < ranges.size(); ++i)
+        if (ranges[i].begin < ranges[i - 1].end)
+            Fail("the parts '" + ranges[i - 1].name + "' and '" + ranges[i].name + "' overlap in the file");
+}
+
 }  // namespace
 
 std::string SizeText(size_t bytes) {
@@ -195,26 +260,16 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
     MemoryStream stream{bytes};
     Archive zip = OpenArchive(stream);
     if (!zip) Fail("the zip directory is missing or cut short");
+    CheckEntries(zip.get(), bytes.size(), limits);
     std::map<std::string, std::string, std::less<>> parts;
     Scratch scratch;
     const size_t budget = std::min(limits.maxTotalBytes, limits.floorBytes + limits.bytesPerFileByte * bytes.size());
     size_t total = 0;
     for (int step = unzGoToFirstFile(zip.get()); step != UNZ_END_OF_LIST_OF_FILE; step = unzGoToNextFile(zip.get())) {
         if (step != UNZ_OK) Fail("the zip directory is corrupt");
-        if (parts.size() >= limits.maxParts) Fail("more than " + std::to_string(limits.maxParts) + " parts");
         unz_file_info64 info{};
-        std::vector<char> nameBuffer(1024);
-        if (unzGetCurrentFileInfo64(zip.get(), &info, nameBuffer.data(), static_cast<uLong>(nameBuffer.size()),
-                                    nullptr, 0, nullptr, 0) != UNZ_OK || info.size_filename >= nameBuffer.size())
-            Fail("the zip directory is corrupt");
-        std::string name(nameBuffer.data(), info.size_filename);
-        if (info.flag & 1) Fail("the part '" + name + "' is encrypted");
-        if (!name.empty() && name.back() == '/') continue;  // a folder entry
-        CheckPartName(name);
-        if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
-            Fail("the part '" + name + "' uses an unknown compression");
-        if (info.compressed_size > bytes.size())
-            Fail("the part '" + name + "' claims more compressed bytes than the file holds");
+        std::string name = CurrentEntry(zip.get(), info);
+        if (IsFolder(name)) continue;
         const PartLimit limit = limits.maxPartBytes <= budget - total
                                     ? PartLimit{limits.maxPartBytes, " of " + SizeText(limits.maxPartBytes)}
                                     : PartLimit{budget - total, ": the parts of a file of " + SizeText(bytes.size()) +

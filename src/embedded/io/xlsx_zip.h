@@ -32,10 +32,14 @@ struct Damaged {
 std::string SizeText(size_t bytes);
 
 // Every part by name, every entry counted against the limits whether or
-// not the reader uses it. Raises Damaged for a file that is not a zip, is
-// cut short, fails a CRC, is encrypted, names a part with "..", an absolute
-// path or a backslash, inflates past the size its headers declare, or goes
-// past a limit (counted while inflating).
+// not the reader uses it. Before anything is inflated, each entry's bytes
+// (its local header, name and extra field, then its compressed data) must
+// lie within the file and apart from every other entry's, so no stored byte
+// is inflated twice. Raises Damaged for a file that is not a zip, is cut
+// short, has entries that overlap (naming two of them), fails a CRC, is
+// encrypted, names a part with "..", an absolute path or a backslash,
+// inflates past the size its headers declare, or goes past a limit (counted
+// while inflating).
 std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, const ZipLimits& limits);
 
 // A package we wrote, amended: some parts read, replaced or added, then the

@@ -19,10 +19,14 @@ size_t Read(std::string_view bytes, bool scanCells) {
     try {
         const auto image = kalvo::embedded::xlsx::ReadWorkbookBytes(bytes, "fuzz.xlsx", limits);
         size_t seen = 0;
-        for (const auto& sheet : image.sheets)
+        for (const auto& sheet : image.sheets) {
             sheet.data.ForEachCell([&](int32_t, int32_t, const kalvo::rt::Variant& value) {
                 seen += value.IsString() ? value.AsString().size() : 1;
             });
+            sheet.data.ForEachFormat([&](int32_t, int32_t, const kalvo::embedded::CellFormat& format) {
+                seen += format.numberFormat.size();
+            });
+        }
         return seen;
     } catch (const kalvo::rt::Error&) {
         return 0;

@@ -3,6 +3,7 @@
 // DOCTYPE check sees the part as the parser does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "embedded/io/xlsx_persistence.h"
@@ -128,12 +129,18 @@ std::string Utf16(const std::string& ascii) {
     return out;
 }
 
-// Cells a sheet lists out of order land where they belong, the later of two
-// for one cell winning, whether the cells are scanned or parsed.
+// Cells a sheet lists out of order land where they belong, with their
+// formats, the later of two for one cell winning, whether the cells are
+// scanned or parsed.
 TEST(XlsxBounds, CellsListedOutOfOrderReadAsInOrder) {
+    // Style 1 is bold, style 2 a number format; a cell's value gives its style.
+    const std::string styles =
+        "<fonts><font/><font><b/></font></fonts><cellXfs><xf/><xf fontId=\"1\"/><xf numFmtId=\"4\"/></cellXfs>";
     const auto cell = [](const char* ref, const char* value) {
-        return std::string("<c r=\"") + ref + "\"><v>" + value + "</v></c>";
+        const std::string style = std::to_string(std::atoi(value) % 3);
+        return std::string("<c r=\"") + ref + "\" s=\"" + style + "\"><v>" + value + "</v></c>";
     };
+    const auto blank = [](const char* ref) { return std::string("<c r=\"") + ref + "\" s=\"1\"/>"; };
     const auto row = [](int r, const std::string& cells) {
         return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>";
     };
@@ -154,13 +161,15 @@ TEST(XlsxBounds, CellsListedOutOfOrderReadAsInOrder) {
              row(4, cell("A4", "5")),
          row(1, cell("A1", "1") + cell("B1", "2")) + row(2, cell("B2", "3")) + row(3, cell("A3", "4")) +
              row(4, cell("A4", "5"))},
+        {"formatted blanks bottom to top", row(3, blank("B3") + cell("C3", "5")) + row(1, blank("A1")),
+         row(1, blank("A1")) + row(3, blank("B3") + cell("C3", "5"))},
     };
     for (const auto& c : cases)
         for (const bool scan : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (scan ? ", scanned" : ", parsed"));
-            const std::string expected = testing::ReadOutcome(WithSheet(c.inOrder), scan);
-            EXPECT_EQ(testing::ReadOutcome(WithSheet(c.listed), scan), expected);
-            EXPECT_NE(expected.find("\n1,1 "), std::string::npos);
+            const std::string expected = testing::ReadOutcome(WithSheet(c.inOrder, "", styles), scan);
+            EXPECT_EQ(testing::ReadOutcome(WithSheet(c.listed, "", styles), scan), expected);
+            EXPECT_NE(expected.find("\nformat 1,1 "), std::string::npos) << expected;
         }
 }
 

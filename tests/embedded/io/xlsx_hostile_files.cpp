@@ -1,5 +1,7 @@
 #include "xlsx_hostile_files.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -174,6 +176,22 @@ std::vector<ZipPart> TextBoxesOnManySheets(int boxes, int sheets, size_t fillerB
     return parts;
 }
 
+std::vector<ZipPart> BoldNumbers(int rows, int columns, bool bottomUp, size_t noiseBytes) {
+    std::string cells;
+    for (int c = 0; c < columns; ++c) cells += "<c s=\"1\"><v>1</v></c>";
+    std::string sheetData;
+    sheetData.reserve(static_cast<size_t>(rows) * (cells.size() + 20));
+    for (int i = 1; i <= rows; ++i)
+        sheetData += "<row r=\"" + std::to_string(bottomUp ? rows + 1 - i : i) + "\">" + cells + "</row>";
+    auto parts = MinimalWorkbookParts(
+        sheetData, "", "<fonts><font/><font><b/></font></fonts><cellXfs><xf/><xf fontId=\"1\"/></cellXfs>");
+    std::string noise(noiseBytes, '\0');
+    uint32_t state = 1;
+    for (char& c : noise) c = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+    parts.push_back({"xl/media/noise.bin", std::move(noise), false});
+    return parts;
+}
+
 std::string RowHeights(int rows) {
     std::string body = "<sheetData>";
     for (int r = 1; r <= rows; ++r) body += "<row r=\"" + std::to_string(r) + "\" ht=\"20\" customHeight=\"1\"/>";
@@ -212,6 +230,115 @@ std::string WithClaims(std::string zip, const std::string& prefix, uint32_t unco
 
 namespace {
 
+void PutLittleEndian(std::string& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A local header (signature 0x04034b50) or a directory entry (0x02014b50)
+// up to its name; the directory's ends with the local header's offset.
+std::string Header(const ZipEntry& entry, bool local, bool descriptor, size_t extra, uint64_t offset = 0) {
+    std::string out;
+    PutLittleEndian(out, local ? 0x04034b50 : 0x02014b50, 4);
+    if (!local) PutLittleEndian(out, 20, 2);  // made by
+    PutLittleEndian(out, 20, 2);              // needed to extract
+    PutLittleEndian(out, descriptor ? 8 : 0, 2);
+    PutLittleEndian(out, entry.method, 2);
+    PutLittleEndian(out, 0x0021, 4);  // 1980-01-01 00:00
+    const bool inHeader = !(local && descriptor);
+    PutLittleEndian(out, inHeader ? entry.crc : 0, 4);
+    const uint32_t compressed = entry.claimed ? entry.claimed : static_cast<uint32_t>(entry.stored.size());
+    PutLittleEndian(out, inHeader ? compressed : 0, 4);
+    PutLittleEndian(out, inHeader ? entry.size : 0, 4);
+    PutLittleEndian(out, entry.name.size(), 2);
+    PutLittleEndian(out, extra, 2);
+    if (!local) {
+        PutLittleEndian(out, 0, 6);  // comment length, disk, internal attributes
+        PutLittleEndian(out, 0, 4);  // external attributes
+        PutLittleEndian(out, offset, 4);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<ZipEntry> Entries(const std::vector<ZipPart>& parts) {
+    std::vector<ZipEntry> entries;
+    for (const ZipPart& part : parts) {
+        ZipEntry& entry = entries.emplace_back();
+        entry.name = part.name;
+        entry.method = part.deflate ? 8 : 0;
+        entry.crc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(part.data.data()), static_cast<uInt>(part.data.size())));
+        entry.size = static_cast<uint32_t>(part.data.size());
+        entry.stored = part.data;
+        if (!part.deflate) continue;
+        z_stream stream{};
+        deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        entry.stored.resize(deflateBound(&stream, static_cast<uLong>(part.data.size())));
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data.data()));
+        stream.avail_in = static_cast<uInt>(part.data.size());
+        stream.next_out = reinterpret_cast<Bytef*>(entry.stored.data());
+        stream.avail_out = static_cast<uInt>(entry.stored.size());
+        deflate(&stream, Z_FINISH);
+        entry.stored.resize(stream.total_out);
+        deflateEnd(&stream);
+    }
+    return entries;
+}
+
+std::string LaidOutZip(const std::vector<ZipEntry>& entries, const ZipLayout& layout) {
+    std::string zip;
+    std::vector<uint64_t> offsets;
+    for (const ZipEntry& entry : entries) {
+        if (!offsets.empty()) zip += layout.gap;
+        offsets.push_back(zip.size());
+        zip += Header(entry, true, layout.descriptors, layout.localExtra.size()) + entry.name + layout.localExtra +
+               entry.stored;
+        if (!layout.descriptors) continue;
+        PutLittleEndian(zip, 0x08074b50, 4);
+        PutLittleEndian(zip, entry.crc, 4);
+        PutLittleEndian(zip, entry.stored.size(), 4);
+        PutLittleEndian(zip, entry.size, 4);
+    }
+    std::vector<std::pair<std::string, size_t>> listed;
+    for (size_t i = 0; i < entries.size(); ++i) listed.emplace_back(entries[i].name, i);
+    if (layout.reversed) std::reverse(listed.begin(), listed.end());
+    listed.insert(listed.end(), layout.aliases.begin(), layout.aliases.end());
+    const size_t directory = zip.size();
+    for (const auto& [name, index] : listed) {
+        ZipEntry entry = entries[index];
+        entry.name = name;
+        zip += Header(entry, false, layout.descriptors, 0, offsets[index]) + name;
+    }
+    PutLittleEndian(zip, 0x06054b50, 4);
+    PutLittleEndian(zip, 0, 4);  // disks
+    PutLittleEndian(zip, listed.size(), 2);
+    PutLittleEndian(zip, listed.size(), 2);
+    PutLittleEndian(zip, zip.size() - 12 - directory, 4);
+    PutLittleEndian(zip, directory, 4);
+    PutLittleEndian(zip, layout.comment.size(), 2);
+    return zip + layout.comment;
+}
+
+std::string OneEntryNamedManyTimes(size_t entries, size_t bytes) {
+    // Four empty blocks of the fixed code in five bytes, then the last block.
+    std::string blocks;
+    blocks.reserve(bytes + 2);
+    while (blocks.size() + 5 <= bytes) blocks += std::string("\x02\x08\x20\x80\x00", 5);
+    blocks += std::string("\x03\x00", 2);
+    std::vector<ZipEntry> parts = Entries(MinimalWorkbookParts());
+    const auto name = [](size_t n) {
+        const std::string digits = std::to_string(n);
+        return "xl/media/empty" + std::string(6 - digits.size(), '0') + digits + ".bin";
+    };
+    parts.push_back({name(0), blocks, 8, 0, 0});
+    ZipLayout layout;
+    for (size_t n = 1; n < entries; ++n) layout.aliases.emplace_back(name(n), parts.size() - 1);
+    return LaidOutZip(parts, layout);
+}
+
+namespace {
+
 std::string Flip(std::string bytes, const std::string& find, char to) {
     const size_t at = bytes.find(find);
     if (at == std::string::npos) throw std::runtime_error("marker not found");
@@ -232,6 +359,16 @@ std::string WithParts(const std::function<void(std::vector<ZipPart>&)>& change) 
     auto parts = MinimalWorkbookParts();
     change(parts);
     return MakeZip(parts);
+}
+
+// The minimal workbook, with what the directory claims of one entry's
+// compressed size grown by `more` bytes.
+std::string ClaimingMore(size_t entry, size_t more, bool reversed) {
+    std::vector<ZipEntry> entries = Entries(MinimalWorkbookParts());
+    entries[entry].claimed = static_cast<uint32_t>(entries[entry].stored.size() + more);
+    ZipLayout layout;
+    layout.reversed = reversed;
+    return LaidOutZip(entries, layout);
 }
 
 std::string WithWorkbookTarget(const std::string& target) {
@@ -357,6 +494,12 @@ const std::vector<Hostile>& HostileCases() {
          },
          "more than 10,000 text boxes"},
         {"malformed drawing", [] { return WithDrawing("<xdr:twoCellAnchor>"); }, "not well-formed XML"},
+        {"three directory entries naming one local entry", [] { return OneEntryNamedManyTimes(3, 1000); },
+         "the parts 'xl/media/empty000000.bin' and 'xl/media/empty000001.bin' overlap in the file"},
+        {"a part claiming compressed bytes of the next part's header", [] { return ClaimingMore(2, 10, false); },
+         "the parts 'xl/workbook.xml' and 'xl/_rels/workbook.xml.rels' overlap in the file"},
+        {"a part claiming the next part whole, listed last first", [] { return ClaimingMore(1, 600, true); },
+         "the parts '_rels/.rels' and 'xl/workbook.xml' overlap in the file"},
     };
     return cases;
 }

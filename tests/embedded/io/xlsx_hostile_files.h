@@ -54,6 +54,10 @@ std::vector<ZipPart> RowsBottomUp(int rows);
 std::vector<ZipPart> PictureAnchorsEachByItsOwnId(int anchors);
 std::vector<ZipPart> ChartSheetEntries(int entries);
 std::vector<ZipPart> TextBoxesOnManySheets(int boxes, int sheets, size_t fillerBytes);
+// `rows` rows of `columns` bold numbers, listed bottom to top when
+// `bottomUp`, beside `noiseBytes` of stored noise: a file small on disk may
+// inflate to that many cells only when it is that much larger.
+std::vector<ZipPart> BoldNumbers(int rows, int columns, bool bottomUp, size_t noiseBytes);
 // Worksheet bodies: `rows` rows of a set height; `areas` merged areas A1:C1 down.
 std::string RowHeights(int rows);
 std::string MergedAreas(int areas);
@@ -63,5 +67,32 @@ std::string PictureAnchor(const std::string& rId);
 // whose name starts with `prefix` replaced: what a hostile file claims.
 // A claim of 0 leaves that size as it is.
 std::string WithClaims(std::string zip, const std::string& prefix, uint32_t uncompressed, uint32_t compressed);
+
+// A zip written byte by byte, for layouts minizip does not write.
+struct ZipEntry {
+    std::string name;
+    std::string stored;   // the bytes as the entry holds them
+    uint16_t method = 8;  // 0 stored, 8 deflated
+    uint32_t crc = 0;
+    uint32_t size = 0;  // inflated
+    // The compressed size its headers claim instead of the truth (0: the truth).
+    uint32_t claimed = 0;
+};
+struct ZipLayout {
+    bool descriptors = false;  // CRC and sizes after each entry's data, as a streaming writer puts them
+    bool reversed = false;     // the directory lists the entries last first
+    std::string gap;           // between entries, bytes no entry holds
+    std::string localExtra;    // the extra field of each local header (the directory's has none)
+    std::string comment;       // the archive's
+    // Directory entries besides the entries' own, each naming the local entry
+    // of that index under a name of its own, as long as that entry's name.
+    std::vector<std::pair<std::string, size_t>> aliases;
+};
+std::vector<ZipEntry> Entries(const std::vector<ZipPart>& parts);
+std::string LaidOutZip(const std::vector<ZipEntry>& entries, const ZipLayout& layout = {});
+// The minimal workbook beside one entry of `bytes` of deflate blocks that
+// hold nothing, which `entries` directory entries name (its own included):
+// a file whose directory would have its bytes inflated once per entry.
+std::string OneEntryNamedManyTimes(size_t entries, size_t bytes);
 
 }  // namespace kalvo::embedded::testing

@@ -73,6 +73,38 @@ TEST(XlsxHostile, TheMinimalWorkbookItselfIsSound) {
     EXPECT_EQ(image.sheets[0].data.Get(3, 3), rt::Variant(7.0));  // a cell without a reference follows the last
 }
 
+// Archives as other writers lay them out read as minizip's own do: their
+// entries never share bytes, whatever lies between or after them.
+TEST(XlsxHostile, ArchivesOfOtherLayoutsRead) {
+    const std::string cells = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>2</v></c></row>";
+    auto parts = MinimalWorkbookParts(cells, "<si><t>text</t></si>");
+    const std::string expected = testing::ReadOutcome(MakeZip(parts), true);
+    ASSERT_NE(expected.find("text"), std::string::npos) << expected;
+    // An extended timestamp, as many writers give each local header.
+    const std::string timestamp("UT\x05\x00\x01\x00\x00\x00\x00", 9);
+    using Layout = testing::ZipLayout;
+    const struct {
+        const char* what;
+        std::function<void(Layout&)> set;
+    } cases[] = {
+        {"data descriptors after the entries", [](Layout& l) { l.descriptors = true; }},
+        {"a directory listing the entries last first", [](Layout& l) { l.reversed = true; }},
+        {"bytes between the entries", [](Layout& l) { l.gap = std::string(100, 'g'); }},
+        {"an extra field in each local header", [&](Layout& l) { l.localExtra = timestamp; }},
+        {"an archive comment", [](Layout& l) { l.comment = "written by hand"; }},
+        {"all of them", [&](Layout& l) { l = {true, true, "gap", timestamp, "comment", {}}; }},
+    };
+    for (const bool deflate : {true, false}) {
+        for (auto& part : parts) part.deflate = deflate;
+        for (const auto& c : cases) {
+            Layout layout;
+            c.set(layout);
+            EXPECT_EQ(testing::ReadOutcome(testing::LaidOutZip(testing::Entries(parts), layout), true), expected)
+                << c.what << (deflate ? "" : ", stored");
+        }
+    }
+}
+
 // Targets written as absolute part names, as some writers write them, read
 // as the relative ones do, in the package's and the workbook's relationships.
 TEST(XlsxHostile, AbsoluteTargetsReadAsRelativeOnes) {

@@ -110,6 +110,27 @@ TEST(XlsxScan, SnippetsReadAsTheParserReadsThem) {
     }
 }
 
+// An empty value, of any type, is no value: the cell reads as one without
+// a <v> does (its format kept), and the rest of the sheet reads. A shared
+// string cell does not take the first string, nor a boolean cell False. A
+// text value of blanks stays text.
+TEST(XlsxScan, AnEmptyValueReadsAsNoValue) {
+    const std::string rest = "<c r=\"B1\"><v>7</v></c></row>";
+    const std::string expected = "<row r=\"1\"><c r=\"A1\" s=\"1\"/>" + rest;
+    for (const std::string type : {"", " t=\"n\"", " t=\"s\"", " t=\"b\"", " t=\"e\"", " t=\"str\""})
+        for (const std::string value : {"<v></v>", "<v/>", "<v> </v>"}) {
+            const bool blanks = value == "<v> </v>";
+            if (blanks && type == " t=\"str\"") continue;
+            const std::string listed = "<row r=\"1\"><c r=\"A1\"" + type + " s=\"1\">" + value + "</c>" + rest;
+            for (const bool scan : {true, false}) {
+                SCOPED_TRACE(listed + (scan ? ", scanned" : ", parsed"));
+                const std::string outcome = ReadOutcome(WithSheet(listed, kSst, kStyles), scan);
+                EXPECT_EQ(outcome, ReadOutcome(WithSheet(expected, kSst, kStyles), scan));
+                EXPECT_NE(outcome.find("\n1,2 5 7\nformat 1,1 "), std::string::npos) << outcome;
+            }
+        }
+}
+
 TEST(XlsxScan, TheRestOfThePartIsStillRead) {
     const std::string part = kSheetOpen +
                              "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ref=\"A1:B2\"/>"

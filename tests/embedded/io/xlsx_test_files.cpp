@@ -40,13 +40,13 @@ std::string SheetText(const SheetData& data) {
     });
     // Formats by the order an equal one first appears.
     std::vector<const CellFormat*> distinct;
-    for (const auto& [place, format] : data.Formats()) {
+    data.ForEachFormat([&](int32_t row, int32_t column, const CellFormat& format) {
         size_t id = 0;
         while (id < distinct.size() && !(*distinct[id] == format)) ++id;
         if (id == distinct.size()) distinct.push_back(&format);
-        out += "format " + std::to_string(place.first) + "," + std::to_string(place.second) + " #" +
-               std::to_string(id) + " " + format.numberFormat.Str() + "\n";
-    }
+        out += "format " + std::to_string(row) + "," + std::to_string(column) + " #" + std::to_string(id) + " " +
+               format.numberFormat.Str() + "\n";
+    });
     for (const auto& [row, height] : data.RowHeights()) out += "height " + std::to_string(row) + " " + Exact(height) + "\n";
     for (const auto& [first, run] : data.ColumnWidths())
         out += "width " + std::to_string(first) + "-" + std::to_string(run.last) + " " + Exact(run.width) + "\n";
