@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "embedded/io/xlsx_merges.h"
 #include "embedded/io/xlsx_package.h"
 #include "embedded/io/xlsx_text.h"
 #include "embedded/names.h"
@@ -30,7 +31,7 @@ constexpr const char* kTextSize = "900";
 // ---- writing ----
 
 [[noreturn]] void CannotAdd(const std::string& reason) {
-    throw rt::Error(rt::errHostRefused, "The file could not be written (text boxes): " + reason + ".");
+    throw rt::Error(rt::errHostRefused, "The file could not be written (text boxes and merged areas): " + reason + ".");
 }
 
 std::vector<const EmbeddedOleObject*> ShownControls(const SheetData& data) {
@@ -159,9 +160,9 @@ void Declare(pugi::xml_node root, const char* attribute, const char* ns) {
     if (!root.attribute(attribute)) root.append_attribute(attribute) = ns;
 }
 
-class ShapeAdder {
+class PackageAmender {
 public:
-    explicit ShapeAdder(PackageEditor& editor) : editor_(editor) {}
+    explicit PackageAmender(PackageEditor& editor) : editor_(editor) {}
 
     void Add(const WorkbookImage& image) {
         const Relationships root = RelationshipsOf("");
@@ -175,6 +176,7 @@ public:
             const SheetData& data = image.sheets[index++].data;
             const Relationship* rel = rels.ById(Attribute(sheet, "id").value());
             if (!rel) CannotAdd("a sheet has no part");
+            if (HasMergedAreas(data.MergedAreas())) AddMergedAreas(rel->target, data.MergedAreas());
             if (const auto controls = ShownControls(data); !controls.empty()) AddToSheet(rel->target, data, controls);
         }
         if (contentTypes_) editor_.Put("[Content_Types].xml", Serialize(*contentTypes_));
@@ -192,6 +194,12 @@ private:
         std::map<std::string, std::string, std::less<>> parts;
         if (auto data = editor_.Find(name)) parts.emplace(name, std::move(*data));
         return Package(std::move(parts)).RelationshipsOf(part);
+    }
+
+    void AddMergedAreas(const std::string& sheetPart, const std::vector<host::CellArea>& areas) {
+        auto amended = WithMergedAreas(Require(sheetPart), areas);
+        if (!amended) CannotAdd("the part '" + sheetPart + "' has no sheet data");
+        editor_.Put(sheetPart, std::move(*amended));
     }
 
     void AddToSheet(const std::string& sheetPart, const SheetData& data,
@@ -322,20 +330,20 @@ std::string ShapeText(const pugi::xml_node& body) {
 
 }  // namespace
 
-bool HasShownControls(const WorkbookImage& image) {
+bool NeedsAmending(const WorkbookImage& image) {
     for (const SheetImage& sheet : image.sheets)
-        if (!ShownControls(sheet.data).empty()) return true;
+        if (!ShownControls(sheet.data).empty() || HasMergedAreas(sheet.data.MergedAreas())) return true;
     return false;
 }
 
-void AddControlShapes(const std::string& path, const WorkbookImage& image) {
+void AmendPackage(const std::string& path, const WorkbookImage& image) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (!in) CannotAdd("the package cannot be read back");
     try {
         PackageEditor editor(bytes.str());
-        ShapeAdder(editor).Add(image);
+        PackageAmender(editor).Add(image);
         // The package is written through the C library: a failed write
         // leaves its reason (a full disk, a quota) in errno.
         errno = 0;

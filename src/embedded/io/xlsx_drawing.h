@@ -15,13 +15,16 @@
 
 namespace kalvo::embedded::xlsx {
 
-// True when some sheet holds a control that a file must show.
-bool HasShownControls(const WorkbookImage& image);
+// True when the package libxlsxwriter writes of the image lacks something
+// AmendPackage adds: a control that a file must show, or a merged area.
+bool NeedsAmending(const WorkbookImage& image);
 
-// Adds the text boxes of the image's controls to the package libxlsxwriter
-// wrote at `path`, beside the pictures of each sheet's drawing (a sheet
-// without one gets a drawing part). 1004 on failure.
-void AddControlShapes(const std::string& path, const WorkbookImage& image);
+// Adds to the package libxlsxwriter wrote at `path` what it cannot write
+// well: the text boxes of the image's controls, beside the pictures of each
+// sheet's drawing (a sheet without one gets a drawing part), and each
+// sheet's merged areas, which libxlsxwriter's own call would visit cell by
+// cell however large the area. 1004 on failure.
+void AmendPackage(const std::string& path, const WorkbookImage& image);
 
 // A text box of a drawing part: its name, the cell under its top-left
 // corner (when the anchor names one) and its text, held once for every

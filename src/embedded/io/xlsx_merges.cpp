@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
+
+#include "embedded/cell_address.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -107,6 +110,33 @@ std::optional<std::pair<size_t, size_t>> FirstOverlappingMerges(const std::vecto
     for (auto later = first + 1; later != which.end(); ++later)
         if (Overlap(areas[*first], areas[*later])) return std::pair{*first, *later};
     return std::nullopt;  // not reached: the area shares a cell with a later one
+}
+
+bool HasMergedAreas(const std::vector<host::CellArea>& areas) {
+    return std::any_of(areas.begin(), areas.end(), [](const host::CellArea& area) { return !SingleCell(area); });
+}
+
+std::optional<std::string> WithMergedAreas(std::string sheetPart, const std::vector<host::CellArea>& areas) {
+    // libxlsxwriter writes no element between the sheet data and the merged
+    // areas unless asked for one (a protection, an auto filter) we never ask for.
+    size_t at = sheetPart.find("</sheetData>");
+    if (at != std::string::npos) {
+        at += std::string_view("</sheetData>").size();
+    } else if ((at = sheetPart.find("<sheetData/>")) != std::string::npos) {
+        at += std::string_view("<sheetData/>").size();
+    } else {
+        return std::nullopt;
+    }
+    std::string list;
+    size_t count = 0;
+    for (const host::CellArea& area : areas) {
+        if (SingleCell(area)) continue;
+        list += "<mergeCell ref=\"" + FormatAddress(area) + "\"/>";
+        ++count;
+    }
+    if (count == 0) return sheetPart;
+    sheetPart.insert(at, "<mergeCells count=\"" + std::to_string(count) + "\">" + list + "</mergeCells>");
+    return sheetPart;
 }
 
 }  // namespace kalvo::embedded::xlsx

@@ -220,13 +220,8 @@ private:
         if (lxw_format* format = Format(look)) where(Lxw().worksheet_write_blank(ws, row, col, format));
     }
 
+    // The merged areas join the package afterwards (AmendPackage).
     void WriteCells(lxw_worksheet* ws, const SheetData& data) {
-        for (const auto& area : data.MergedAreas()) {
-            if (area.RowCount() == 1 && area.ColumnCount() == 1) continue;
-            Check(Lxw().worksheet_merge_range(ws, area.top - 1, static_cast<lxw_col_t>(area.left - 1), area.bottom - 1,
-                                              static_cast<lxw_col_t>(area.right - 1), "", nullptr),
-                  FormatAddress(area));
-        }
         data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
             WriteCell(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), value,
                       data.FormatAt(row, column));
@@ -338,8 +333,8 @@ void WriteWorkbook(const std::string& path, const WorkbookImage& image) {
         Writer writer(path);
         writer.Write(image);
     }
-    // libxlsxwriter writes no text boxes: the sheet controls join the package after.
-    if (HasShownControls(image)) AddControlShapes(path, image);
+    // libxlsxwriter writes no text boxes, and merged areas only cell by cell.
+    if (NeedsAmending(image)) AmendPackage(path, image);
 }
 
 }  // namespace kalvo::embedded::xlsx

@@ -34,7 +34,6 @@
     X(worksheet_gridlines)                 \
     X(worksheet_hide)                      \
     X(worksheet_insert_image_buffer_opt)   \
-    X(worksheet_merge_range)               \
     X(worksheet_print_area)                \
     X(worksheet_repeat_rows)               \
     X(worksheet_set_column)                \

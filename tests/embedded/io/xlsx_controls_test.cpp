@@ -206,7 +206,7 @@ TEST(XlsxControls, AFullDiskWhileAddingTheControlsSaysSo) {
     }
     const bool empty = std::filesystem::is_empty(disk);
     umount2(disk.c_str(), MNT_DETACH);
-    EXPECT_THAT(why, HasSubstr("The file could not be written (text boxes): "));
+    EXPECT_THAT(why, HasSubstr("The file could not be written (text boxes and merged areas): "));
     EXPECT_THAT(why, HasSubstr(": No space left on device."));
     EXPECT_TRUE(empty);
 }
