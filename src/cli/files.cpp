@@ -36,7 +36,8 @@ namespace {
 class CommandLineFiles final : public embedded::XlsxPersistence {
 public:
     // A run checks the program workbook, then opens it: one parse serves both.
-    CommandLineFiles() : XlsxPersistence(tmpl::TemplateObjectRestorer(), Reads::Shared) {}
+    CommandLineFiles()
+        : XlsxPersistence(tmpl::TemplateObjectRestorer(), Reads::Shared, tmpl::ProgramWorkOnWorkbooks()) {}
 
     embedded::WorkbookImage Read(std::string_view fullPath) const override {
         embedded::WorkbookImage image = XlsxPersistence::Read(fullPath);

@@ -1,6 +1,7 @@
 #include "cli/tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "embedded/sheet_data.h"
 #include "embedded/workbook.h"
 #include "runtime/convert.h"
+#include "runtime/per_shared_text.h"
 #include "runtime/strings.h"
 #include "runtime/worksheet.h"
 #include "template/template_layout.h"
@@ -77,18 +79,55 @@ bool IsInvisible(uint32_t code) {
     return after != std::begin(kFormatCharacters) && code <= std::prev(after)->second;
 }
 
-// At most kShownCharacters of escaped text, and where it was cut.
-std::string Cut(std::string text) {
-    size_t characters = 0;
-    size_t cutAt = text.size();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (characters++ == kShownCharacters) cutAt = i;
+// A text as one line, cut after kShownCharacters characters: line breaks
+// as " / ", every invisible character or stray byte escaped as
+// EscapeControls escapes it. Only what is shown is built; the rest of the
+// text is counted, to say how long the whole line is.
+class ShownLine {
+public:
+    // Adds one piece of the line: `characters` characters, ASCII unless it
+    // is a single character.
+    void Add(std::string_view piece, size_t characters) {
+        if (count_ < kShownCharacters)
+            shown_.append(characters == 1 ? piece : piece.substr(0, kShownCharacters - count_));
+        count_ += characters;
     }
-    if (characters <= kShownCharacters) return text;
-    text.resize(cutAt);
-    return text + " ... (cut after " + std::to_string(kShownCharacters) + " of " + std::to_string(characters) +
-           " characters)";
+    std::string Take() {
+        if (count_ <= kShownCharacters) return std::move(shown_);
+        return std::move(shown_) + " ... (cut after " + std::to_string(kShownCharacters) + " of " +
+               std::to_string(count_) + " characters)";
+    }
+
+private:
+    std::string shown_;
+    size_t count_ = 0;
+};
+
+std::string OneLine(std::string_view text) {
+    ShownLine line;
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == '\r' || text[at] == '\n') {
+            at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+            line.Add(" / ", 3);
+            continue;
+        }
+        const Utf8Character character = DecodeAt(text, at);
+        if (character.length == 0) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "<0x%02X>", static_cast<unsigned>(static_cast<unsigned char>(text[at])));
+            line.Add(byte, 6);
+            ++at;
+            continue;
+        }
+        if (IsInvisible(character.code)) {
+            const std::string escaped = "<" + CodeName(character.code) + ">";
+            line.Add(escaped, escaped.size());
+        } else {
+            line.Add(text.substr(at, character.length), 1);
+        }
+        at += character.length;
+    }
+    return line.Take();
 }
 
 // The output sheets hold their weights as text with thousands separators
@@ -106,19 +145,22 @@ std::string CellText(const rt::Variant& value) {
         return shown ? std::string(*shown) : "Error " + std::to_string(value.AsError().code);
     }
     if (value.IsNull()) return "Null";
-    const std::string text = rt::CStr(value);
-    std::string line;
-    line.reserve(text.size());
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\r' && text[at] != '\n') {
-            line += text[at];
-            continue;
-        }
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-        line += " / ";
-    }
-    return Cut(EscapeControls(line));
+    if (value.IsString()) return OneLine(value.AsString());
+    return OneLine(rt::CStr(value));
 }
+
+// The same, each text a file held once made into its line once, however
+// many cells show it.
+class CellTexts {
+public:
+    std::string Of(const rt::Variant& value) {
+        if (!value.IsString()) return CellText(value);
+        return lines_.Of(value, [](const std::string& text) { return OneLine(text); });
+    }
+
+private:
+    rt::PerSharedText<std::string> lines_;
+};
 
 bool CarriesWeight(const std::string& kilograms) {
     if (kilograms.empty() || kilograms == "-") return false;
@@ -169,16 +211,23 @@ std::string EscapeLines(std::string_view text) {
     return escaped;
 }
 
-void PrintTable(std::ostream& out, const TextTable& rows) {
+namespace {
+
+// Prints rows as columns padded to their widest cell, rowAt(r) giving row
+// r; rows are made twice (once for the widths) rather than held.
+template <class RowAt>
+void PrintRows(std::ostream& out, size_t rowCount, RowAt&& rowAt) {
     std::vector<size_t> widths;
-    for (const auto& row : rows) {
+    for (size_t r = 0; r < rowCount; ++r) {
+        const auto& row = rowAt(r);
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
     }
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < rowCount; ++r) {
+        const auto& row = rowAt(r);
         std::string line;
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            const std::string& cell = rows[r][c];
+        for (size_t c = 0; c < row.size(); ++c) {
+            const std::string& cell = row[c];
             const std::string pad(widths[c] - Width(cell), ' ');
             if (c > 0) line += "  ";
             line += r > 0 && LooksNumeric(cell) ? pad + cell : cell + pad;
@@ -191,6 +240,12 @@ void PrintTable(std::ostream& out, const TextTable& rows) {
             out << std::string(total + 2 * (widths.empty() ? 0 : widths.size() - 1), '-') << "\n";
         }
     }
+}
+
+}  // namespace
+
+void PrintTable(std::ostream& out, const TextTable& rows) {
+    PrintRows(out, rows.size(), [&](size_t r) -> const std::vector<std::string>& { return rows[r]; });
 }
 
 std::optional<std::vector<BoqRow>> ReadBillOfQuantities(embedded::EmbeddedWorkbook& book) {
@@ -307,20 +362,25 @@ void PrintUsedRange(std::ostream& out, const embedded::SheetData& data) {
     std::vector<int32_t> rows;
     std::vector<int32_t> columns;
     std::vector<std::string> texts;
+    CellTexts shown;
     for (const Cell& cell : cells) {
         rows.push_back(cell.row);
         columns.push_back(cell.column);
-        texts.push_back(CellText(*cell.value));
+        texts.push_back(shown.Of(*cell.value));
     }
     rows = Distinct(std::move(rows));
     columns = Distinct(std::move(columns));
     if (const std::string why = WhyNoTable(cells, texts, rows, columns); !why.empty()) {
         out << "(" << rows.size() << " rows by " << columns.size() << " columns hold values, " << why
             << ": the cells one a line)\n";
-        TextTable list{{"Cell", "Value"}};
-        for (size_t i = 0; i < cells.size(); ++i)
-            list.push_back({ColumnName(cells[i].column) + RowName(cells[i].row), std::move(texts[i])});
-        PrintTable(out, list);
+        // One line a cell, each made as it is printed.
+        std::array<std::string, 2> line;
+        PrintRows(out, cells.size() + 1, [&](size_t r) -> const std::array<std::string, 2>& {
+            if (r == 0) return line = {"Cell", "Value"};
+            line[0] = ColumnName(cells[r - 1].column) + RowName(cells[r - 1].row);
+            line[1] = texts[r - 1];
+            return line;
+        });
         return;
     }
     TextTable table{{""}};

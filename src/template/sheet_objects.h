@@ -9,6 +9,8 @@
 #include <functional>
 #include <string_view>
 
+#include "embedded/program_work.h"
+
 namespace kalvo::embedded {
 class SheetData;
 struct WorkbookImage;
@@ -40,5 +42,11 @@ void RestoreTemplateObjects(embedded::WorkbookImage& image);
 
 // RestoreTemplateObjects as the callback the .xlsx reader takes.
 std::function<void(embedded::WorkbookImage&)> TemplateObjectRestorer();
+
+// What the program's own work makes of a workbook it opened, for the .xlsx
+// reader to count beside what the file holds: Finish copies the three
+// templates and writes the bill into the copies; the input store and the
+// defaults sheets are filled within their areas.
+embedded::ProgramWork ProgramWorkOnWorkbooks();
 
 }  // namespace kalvo::tmpl

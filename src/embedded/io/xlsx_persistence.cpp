@@ -38,8 +38,9 @@ std::string ReadWholeFile(std::string_view fullPath, size_t limit) {
 }
 
 // The last image read by a persistence sharing its reads, and the bytes it
-// was read from. A read depends on the bytes alone (the limits are always
-// the defaults), so the kept image is what reading them again would give.
+// was read from. A read depends on the bytes alone (the persistences that
+// share their reads, the command line's, are made alike), so the kept image
+// is what reading them again would give.
 // The second read takes it: the workbook that opens it then owns its cells
 // alone and writes them in place, instead of copying every sheet it touches
 // away from an image nothing reads again. A third read parses anew.
@@ -92,7 +93,8 @@ void XlsxPersistence::Write(std::string_view fullPath, const WorkbookImage& imag
 }
 
 WorkbookImage XlsxPersistence::Read(std::string_view fullPath) const {
-    const xlsx::ReadLimits limits;
+    xlsx::ReadLimits limits;
+    limits.program = program_;
     std::string bytes = ReadWholeFile(fullPath, limits.maxFileBytes);
     std::optional<WorkbookImage> again = reads_ == Reads::Shared ? SharedReads().Take(bytes) : std::nullopt;
     WorkbookImage image =

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "embedded/persistence.h"
+#include "embedded/program_work.h"
 
 namespace kalvo::embedded {
 
@@ -23,8 +24,10 @@ public:
     // kept until a read takes it or another read replaces it.
     enum class Reads { Own, Shared };
 
-    explicit XlsxPersistence(Restorer restorer = {}, Reads reads = Reads::Own)
-        : restorer_(std::move(restorer)), reads_(reads) {}
+    // `program`: what the program's own work makes of a workbook it opened,
+    // which the reader counts beside what the file holds.
+    explicit XlsxPersistence(Restorer restorer = {}, Reads reads = Reads::Own, ProgramWork program = {})
+        : restorer_(std::move(restorer)), reads_(reads), program_(std::move(program)) {}
 
     bool Exists(std::string_view fullPath) const override;
     // Validates the whole image first (1004 naming sheet!cell), then writes a
@@ -38,6 +41,7 @@ public:
 private:
     Restorer restorer_;
     Reads reads_;
+    ProgramWork program_;
 };
 
 }  // namespace kalvo::embedded

@@ -199,10 +199,18 @@ SheetPlans PlanSheets(const SheetSources& sources) {
     return planned;
 }
 
-SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellBudget& budget,
-                       SharedDrawings& drawings) {
+// The area the program fills itself on the sheet, if any.
+std::optional<host::CellArea> WrittenArea(const std::string& sheet, const ProgramWork& program) {
+    for (const ProgramWork::Area& area : program.writtenAreas)
+        if (SameName(area.sheet, sheet)) return area.cells;
+    return std::nullopt;
+}
+
+SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellBudget& budget, SharedDrawings& drawings,
+                       CellTally& tally) {
     const SheetContext context{sources.package, sources.strings, sources.styles, sources.limits, budget, drawings};
-    SheetImage item{plan.name, plan.visibility, ReadSheet(plan.part, plan.printNames, context)};
+    tally = CellTally{WrittenArea(plan.name, sources.limits.program)};
+    SheetImage item{plan.name, plan.visibility, ReadSheet(plan.part, plan.printNames, context, tally)};
     if (const auto origin = sources.origins.find(LowerKey(plan.name)); origin != sources.origins.end())
         item.data.SetTemplateOrigin(origin->second);
     return item;
@@ -214,11 +222,13 @@ CellBudget WorkbookBudget(const SheetSources& sources) {
 
 // One sheet after the other: what fails first in the workbook's order is
 // what the reader reports.
-std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources, const SheetPlans& planned) {
+std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources, const SheetPlans& planned,
+                                          std::vector<CellTally>& tallies) {
     CellBudget budget = WorkbookBudget(sources);
     SharedDrawings drawings(sources.package);
     std::vector<SheetImage> sheets;
-    for (const SheetPlan& plan : planned.plans) sheets.push_back(ReadPlanned(plan, sources, budget, drawings));
+    for (size_t i = 0; i < planned.plans.size(); ++i)
+        sheets.push_back(ReadPlanned(planned.plans[i], sources, budget, drawings, tallies[i]));
     if (planned.failure) throw *planned.failure;
     return sheets;
 }
@@ -228,7 +238,8 @@ std::vector<SheetImage> ReadSheetsInOrder(const SheetSources& sources, const She
 // first, or when they are too few to be worth the threads. The budget keeps
 // every limit over all the sheets together, so a read that succeeds here
 // succeeds in order too, with the same sheets.
-std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sources, const SheetPlans& planned) {
+std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sources, const SheetPlans& planned,
+                                                        std::vector<CellTally>& tallies) {
     if (planned.failure) return std::nullopt;
     const std::vector<SheetPlan>& plans = planned.plans;
     const auto bytes = [&](size_t plan) { return sources.package.Find(plans[plan].part)->size(); };
@@ -247,7 +258,7 @@ std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sour
     RunJobs(order.size(), threads, [&](size_t job) {
         if (failed.load(std::memory_order_relaxed)) return;
         try {
-            read[order[job]] = ReadPlanned(plans[order[job]], sources, budget, drawings);
+            read[order[job]] = ReadPlanned(plans[order[job]], sources, budget, drawings, tallies[order[job]]);
         } catch (...) {
             failed = true;
         }
@@ -257,6 +268,79 @@ std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sour
     sheets.reserve(read.size());
     for (std::optional<SheetImage>& sheet : read) sheets.push_back(std::move(*sheet));
     return sheets;
+}
+
+// What a sheet costs the work after reading: its cells, a cell inside the
+// area the program fills counting as the whole area, and their texts, those
+// inside that area left out.
+struct WorkCost {
+    uint64_t cells = 0;
+    uint64_t textBytes = 0;
+    WorkCost& operator+=(const WorkCost& other) {
+        cells += other.cells;
+        textBytes += other.textBytes;
+        return *this;
+    }
+};
+
+WorkCost CostOf(const CellTally& tally) {
+    WorkCost cost{tally.cells - tally.cellsInside, tally.textBytes - tally.textBytesInside};
+    if (tally.area) cost.cells += static_cast<uint64_t>(tally.area->RowCount()) * tally.area->ColumnCount();
+    return cost;
+}
+
+// The cells and texts the workbook holds once the program has done its own
+// work on it, refused past the limits (the texts only where the program
+// works on the workbook, as only it saves them): a sheet the program copies counts
+// once more, for the copy, as its copy with what the program writes into
+// one, or as the copies the file already holds when they hold more. Every
+// copy the program saves then counts as the file's count did, so whatever
+// the program saves of an accepted file is accepted again.
+void CheckWorkAfterReading(const WorkbookImage& image, const std::vector<CellTally>& tallies,
+                           const ReadLimits& limits) {
+    const ProgramWork& program = limits.program;
+    const auto copiedIndex = [&](std::string_view name) -> std::optional<size_t> {
+        for (size_t i = 0; i < program.copiedSheets.size(); ++i)
+            if (SameName(program.copiedSheets[i], name)) return i;
+        return std::nullopt;
+    };
+    struct Copies {
+        bool copied = false;
+        WorkCost original, copies;
+    };
+    std::vector<Copies> copies(program.copiedSheets.size());
+    WorkCost total;
+    bool programs = false;
+    for (size_t i = 0; i < image.sheets.size(); ++i) {
+        const SheetImage& sheet = image.sheets[i];
+        const WorkCost cost = CostOf(tallies[i]);
+        programs = programs || tallies[i].area || copiedIndex(sheet.name);
+        if (const auto copied = copiedIndex(sheet.name)) {
+            copies[*copied].copied = true;
+            copies[*copied].original = cost;
+            total += cost;
+        } else if (const auto of = copiedIndex(sheet.data.TemplateOrigin())) {
+            copies[*of].copies += cost;
+        } else {
+            total += cost;
+        }
+    }
+    for (const Copies& sheet : copies) {
+        WorkCost next = sheet.copies;
+        if (sheet.copied) {
+            next.cells = std::max(next.cells, sheet.original.cells + program.cellsWrittenIntoACopy);
+            next.textBytes = std::max(next.textBytes, sheet.original.textBytes + program.textBytesWrittenIntoACopy);
+        }
+        total += next;
+    }
+    if (total.cells > limits.maxCells)
+        Fail("the workbook holds more than " + rt::wsf::Fixed(static_cast<double>(limits.maxCells), 0) +
+             " cells once the program's copies of its templates are counted");
+    // Only a workbook with the program's sheets can be saved by it: any
+    // other is only shown, which does a shared text's work once.
+    if (programs && total.textBytes > limits.maxTextBytes)
+        Fail("its cells' texts run past " + rt::wsf::Fixed(static_cast<double>(limits.maxTextBytes >> 20), 0) +
+             " MB together (a text counts for every cell that shows it, a template's for its copy too)");
 }
 
 WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
@@ -279,12 +363,14 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
     const SheetSources sources{package, main->target, workbook, rels, strings, styles, origins, printNames, limits};
     const SheetPlans planned = PlanSheets(sources);
     WorkbookImage image;
-    if (auto sheets = ReadSheetsAtOnce(sources, planned)) {
+    std::vector<CellTally> tallies(planned.plans.size());
+    if (auto sheets = ReadSheetsAtOnce(sources, planned, tallies)) {
         image.sheets = std::move(*sheets);
     } else {
-        image.sheets = ReadSheetsInOrder(sources, planned);
+        image.sheets = ReadSheetsInOrder(sources, planned, tallies);
     }
     if (image.sheets.empty()) Fail("the workbook has no worksheet");
+    CheckWorkAfterReading(image, tallies, limits);
     return image;
 }
 

@@ -28,10 +28,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "embedded/io/xlsx_zip.h"
 #include "embedded/persistence.h"
+#include "embedded/program_work.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -41,7 +43,23 @@ struct ReadLimits : ZipLimits {
     // treeBytesPerFileByte times the file's size.
     size_t treeFloorBytes = size_t{32} << 20;
     size_t treeBytesPerFileByte = 32;
-    size_t maxCells = 2000000;
+    // The cells a workbook may hold, each holding a value, a format or
+    // both: while it is read, and once the program's own work is counted
+    // (a template's cells once more for the copy Finish makes of it; see
+    // `program`). What comes after reading (show, Finish, the PDF, the save)
+    // handles this many within the goal.
+    size_t maxCells = 1000000;
+    // The cells' texts together, in bytes, a text counted once for every
+    // cell that shows it (and for the copies, as above), in a workbook that
+    // holds a sheet `program` names, one the program saves (`show` does a
+    // shared text's work once, whatever the cells showing it): libxlsxwriter takes
+    // each cell's whole text when the workbook is saved, about 17 us for a
+    // text of 32,767 characters, so 2.5 GB of them take about 1.4 s. That
+    // is 65,536 cells of a cell's longest text beside a workbook's own.
+    uint64_t maxTextBytes = uint64_t{5} << 29;
+    // What the program's own work makes of the workbook; none for a plain
+    // reader.
+    ProgramWork program;
     size_t maxSharedStrings = 2000000;  // more than the cells could use is not a workbook
     size_t maxMergedAreas = 10000;  // per sheet
     // Cells are read by scanning each sheet's text; false reads them from

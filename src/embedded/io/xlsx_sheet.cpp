@@ -72,7 +72,8 @@ rt::Variant CellValue(const RawCell& cell, const CellStyle& style, const SheetCo
 // Rows and cells into the sheet, whether scanned or parsed.
 class CellReader final : public CellSink {
 public:
-    CellReader(SheetData& data, const SheetContext& context) : data_(data), context_(context) {}
+    CellReader(SheetData& data, const SheetContext& context, CellTally& tally)
+        : data_(data), context_(context), tally_(tally) {}
     ~CellReader() { context_.budget.GiveBack(heldCells_); }
     CellReader(const CellReader&) = delete;
     CellReader& operator=(const CellReader&) = delete;
@@ -96,6 +97,7 @@ public:
     void Refund() {
         context_.budget.GiveBack(heldCells_ + usedCells_);
         heldCells_ = usedCells_ = 0;
+        tally_ = CellTally{tally_.area};
     }
 
     void Row(const RawRow& raw) override {
@@ -115,7 +117,8 @@ public:
 
     void Cell(const RawCell& raw) override {
         if (heldCells_ == 0 && (heldCells_ = context_.budget.TakeCells(kCellBatch)) == 0)
-            Fail("the workbook has more than 2,000,000 cells");
+            Fail("the workbook has more than " + rt::wsf::Fixed(static_cast<double>(context_.limits.maxCells), 0) +
+                 " cells");
         --heldCells_;
         ++usedCells_;
         int32_t row = row_;
@@ -143,6 +146,7 @@ private:
         const bool dated = value.Type() == rt::VarType::Date && style.format.numberFormat == kDateFormat;
         const uint32_t format = FormatNumber(styleIndex, dated);
         if (value.IsEmpty() && format == kNoFormat) return;
+        Count(row, value);
         // Cells read in the sheet's order append; from the first that would
         // not, the rest wait to be sorted in once, at the end.
         const bool inOrder =
@@ -163,6 +167,16 @@ private:
             formats_.Set({row, column_, row, column_}, format);
         } else {
             lateFormats_.push_back({row, column_, format});
+        }
+    }
+
+    void Count(int32_t row, const rt::Variant& value) {
+        const uint64_t bytes = value.IsString() ? value.AsString().size() : 0;
+        ++tally_.cells;
+        tally_.textBytes += bytes;
+        if (tally_.area && tally_.area->Contains(row, column_)) {
+            ++tally_.cellsInside;
+            tally_.textBytesInside += bytes;
         }
     }
 
@@ -194,6 +208,7 @@ private:
 
     SheetData& data_;
     const SheetContext& context_;
+    CellTally& tally_;
     CellStore cells_;
     std::vector<CellStore::Placed> late_;
     FormatStore formats_;
@@ -381,14 +396,15 @@ std::shared_ptr<const std::vector<unsigned char>> SharedDrawings::Picture(const 
     return picture;
 }
 
-SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context) {
+SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context,
+                    CellTally& tally) {
     SheetData data;
     // The scan's remainder: the text the tree below is parsed in.
     std::string remainder;
     ParsedXml doc;
     bool scanned = false;
     if (const std::string* text = context.package.Find(partName); text && context.limits.scanCells) {
-        CellReader reader(data, context);
+        CellReader reader(data, context, tally);
         ScanResult scan = ScanSheetData(*text, reader);
         scanned = scan.scanned;
         if (scanned) {
@@ -405,7 +421,7 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
     const pugi::xml_node sheet = Child(doc, "worksheet");
     if (!sheet) Fail("the part '" + partName + "' is not a worksheet");
     if (!scanned) {
-        CellReader reader(data, context);
+        CellReader reader(data, context, tally);
         ReadCells(Child(sheet, "sheetData"), reader);
         reader.Finish();
     }

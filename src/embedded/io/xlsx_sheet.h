@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,16 @@ struct PrintNames {
     std::string titleRows;
 };
 
-SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context);
+// What a sheet's cells hold, counted as they are stored: the cells holding
+// a value, a format or both, and the bytes of their texts, each cell
+// counting its whole text; and of those the ones inside `area`, when given.
+struct CellTally {
+    std::optional<host::CellArea> area;
+    uint64_t cells = 0, textBytes = 0;
+    uint64_t cellsInside = 0, textBytesInside = 0;
+};
+
+SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context,
+                    CellTally& tally);
 
 }  // namespace kalvo::embedded::xlsx

@@ -9,6 +9,7 @@
 #include "embedded/io/xlsx_writer.h"
 #include "embedded/names.h"
 #include "runtime/error.h"
+#include "runtime/per_shared_text.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -27,8 +28,18 @@ std::string Where(const std::string& sheet, int32_t row, int32_t column) {
     return sheet + "!" + CellName(row, column);
 }
 
-// Why a value cannot be saved, or "" when it can.
-std::string ValueProblem(const rt::Variant& value) {
+std::string TextProblem(const std::string& text) {
+    if (!IsValidUtf8(text)) return "the text is not valid UTF-8";
+    if (CodePointCount(text) > kMaxCellText) return "the text is longer than 32,767 characters";
+    if (NeedsEscape(text) && CodePointCount(EscapeText(text)) > kMaxCellText)
+        return "the text is longer than 32,767 characters once its escapes are added";
+    return "";
+}
+
+// Why a value cannot be saved, or "" when it can. A text is checked once
+// for all the cells that show it.
+std::string ValueProblem(const rt::Variant& value, rt::PerSharedText<std::string>& texts) {
+    if (value.IsString()) return texts.Of(value, TextProblem);
     switch (value.Type()) {
         case rt::VarType::Double: {
             const double d = value.AsDouble();
@@ -39,14 +50,6 @@ std::string ValueProblem(const rt::Variant& value) {
         case rt::VarType::Date: {
             const double serial = value.AsDate().serial;
             if (!(serial >= 0 && serial < kLastDate)) return "the date lies outside the years 1899 to 9999";
-            return "";
-        }
-        case rt::VarType::String: {
-            const std::string& text = value.AsString();
-            if (!IsValidUtf8(text)) return "the text is not valid UTF-8";
-            if (CodePointCount(text) > kMaxCellText) return "the text is longer than 32,767 characters";
-            if (NeedsEscape(text) && CodePointCount(EscapeText(text)) > kMaxCellText)
-                return "the text is longer than 32,767 characters once its escapes are added";
             return "";
         }
         case rt::VarType::Error:
@@ -113,12 +116,13 @@ void CheckLayout(const SheetImage& sheet) {
 void ValidateImage(const WorkbookImage& image) {
     if (image.sheets.empty()) Refuse("the workbook", "it has no sheets");
     std::set<std::string> taken;
+    rt::PerSharedText<std::string> texts;
     bool anyVisible = false;
     for (const auto& sheet : image.sheets) {
         CheckSheetName(sheet, taken);
         anyVisible = anyVisible || sheet.visible == host::xlSheetVisible;
         sheet.data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
-            if (const std::string problem = ValueProblem(value); !problem.empty())
+            if (const std::string problem = ValueProblem(value, texts); !problem.empty())
                 Refuse(Where(sheet.name, row, column), problem);
         });
         sheet.data.ForEachFormat([&](int32_t row, int32_t column, const CellFormat& format) {

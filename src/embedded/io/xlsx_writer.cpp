@@ -23,6 +23,7 @@
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
+#include "runtime/per_shared_text.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -186,10 +187,11 @@ private:
             case rt::VarType::String: {
                 const std::string& text = value.AsString();
                 if (text.empty()) break;
-                const char* stored = text.c_str();
-                std::string escaped;
-                if (NeedsEscape(text)) stored = (escaped = EscapeText(text)).c_str();
-                where(Lxw().worksheet_write_string(ws, row, col, stored, Format(look)));
+                const std::optional<std::string>& escaped = escapes_.Of(value, [](const std::string& plain) {
+                    return NeedsEscape(plain) ? std::optional<std::string>(EscapeText(plain)) : std::nullopt;
+                });
+                where(Lxw().worksheet_write_string(ws, row, col, escaped ? escaped->c_str() : text.c_str(),
+                                                   Format(look)));
                 return;
             }
             case rt::VarType::Boolean:
@@ -321,6 +323,8 @@ private:
     }
 
     lxw_workbook* book_ = nullptr;
+    // Each shared text is escaped once, however many cells show it.
+    rt::PerSharedText<std::optional<std::string>> escapes_;
     // Each distinct format becomes one libxlsxwriter format.
     std::map<CellFormat, lxw_format*, FormatOrder> formats_;
 };

@@ -142,7 +142,7 @@ TEST(XlsxHostile, LimitsOnPartsCellsAndSizes) {
     };
     xlsx::ReadLimits cellLimit;
     cellLimit.maxCells = 2;
-    EXPECT_NE(reason(cellLimit).find("more than 2,000,000 cells"), std::string::npos);
+    EXPECT_NE(reason(cellLimit).find("more than 2 cells"), std::string::npos);
     xlsx::ReadLimits partLimit;
     partLimit.maxParts = 3;
     EXPECT_NE(reason(partLimit).find("more than 3 parts"), std::string::npos);

@@ -131,11 +131,11 @@ TEST(XlsxSheetsAtOnce, TheCellLimitCountsEverySheet) {
     };
     const CellLimit cases[] = {
         {"at the limit over three sheets", {six.c_str(), six.c_str(), six.c_str()}, 18, nullptr},
-        {"one past it", {six.c_str(), six.c_str(), six.c_str()}, 17, "the workbook has more than 2,000,000 cells"},
+        {"one past it", {six.c_str(), six.c_str(), six.c_str()}, 17, "the workbook has more than 17 cells"},
         {"past it before a bad sheet",
          {six.c_str(), six.c_str(), kSheetEarlyBad},
          10,
-         "the workbook has more than 2,000,000 cells"},
+         "the workbook has more than 10 cells"},
         {"a bad sheet before the limit",
          {kSheetEarlyBad, six.c_str(), six.c_str()},
          10,
