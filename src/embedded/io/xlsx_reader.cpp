@@ -334,8 +334,8 @@ void CheckWorkAfterReading(const WorkbookImage& image, const std::vector<CellTal
         total += next;
     }
     if (total.cells > limits.maxCells)
-        Fail("the workbook holds more than " + rt::wsf::Fixed(static_cast<double>(limits.maxCells), 0) +
-             " cells once the program's copies of its templates are counted");
+        Fail("the workbook would hold more than " + rt::wsf::Fixed(static_cast<double>(limits.maxCells), 0) +
+             " cells once the program has worked on it (a copy of each template, its own areas filled)");
     // Only a workbook with the program's sheets can be saved by it: any
     // other is only shown, which does a shared text's work once.
     if (programs && total.textBytes > limits.maxTextBytes)

@@ -332,12 +332,15 @@ bool CopyRaw(unzFile from, zipFile to, const std::string& name, const unz_file_i
     return zipCloseFileInZipRaw64(to, info.uncompressed_size, info.crc) == ZIP_OK && done;
 }
 
+// A part the editor changed is deflated at the fastest level: it may be a
+// whole sheet given one element more, and repetitive markup deflates well
+// at any level.
 bool WriteDeflated(zipFile to, const std::string& name, const std::string& data) {
     zip_fileinfo entry{};
     entry.tmz_date.tm_mday = 1;  // 1980-01-01, as libxlsxwriter dates its parts
     entry.tmz_date.tm_year = 1980;
-    if (zipOpenNewFileInZip(to, name.c_str(), &entry, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION) != ZIP_OK)
+    if (zipOpenNewFileInZip(to, name.c_str(), &entry, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED) !=
+        ZIP_OK)
         return false;
     const bool written = data.empty() || zipWriteInFileInZip(to, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
     return zipCloseFileInZip(to) == ZIP_OK && written;
