@@ -33,10 +33,6 @@ std::vector<host::CellArea> MergesOf(embedded::WorkbookImage& image, const std::
     return DataOf(image, name).MergedAreas();
 }
 
-bool operator==(const host::CellArea& a, const host::CellArea& b) {
-    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-
 class WorkAfterReading : public CliTest {
 protected:
     // The program workbook as `kalvo new` writes it, changed by `change` and

@@ -10,7 +10,7 @@
 extern "C" {
 
 // Raised whenever the steps or the functions below change meaning.
-#define KALVO_PDF_ABI 3
+#define KALVO_PDF_ABI 4
 
 // The family a text without a font of its own prints in.
 #define KALVO_PDF_STANDARD_FONT "Liberation Sans"
@@ -30,9 +30,12 @@ enum KalvoPdfOpCode : int32_t {
     KALVO_PDF_LINE_TO,     // a, b
     KALVO_PDF_SET_RGB,     // a, b, c: red, green, blue from 0 to 1
     KALVO_PDF_LINE_WIDTH,  // a
-    KALVO_PDF_TEXT,        // index: a measured text; a, b: its top left corner
-    KALVO_PDF_PICTURE,     // index: a picture of the call; a, b, c, d: the box it is stretched to
-    KALVO_PDF_PAGE_SIZE,   // a, b: the size of the page begun next
+    // index: a measured text; a, b: its top left corner; c < d: the span
+    // from its left edge that the clip lets show (glyphs far outside it are
+    // left out), else all of it
+    KALVO_PDF_TEXT,
+    KALVO_PDF_PICTURE,    // index: a picture of the call; a, b, c, d: the box it is stretched to
+    KALVO_PDF_PAGE_SIZE,  // a, b: the size of the page begun next
     KALVO_PDF_SHOW_PAGE,
 };
 

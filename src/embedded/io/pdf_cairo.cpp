@@ -100,7 +100,7 @@ void Step(KalvoPdfDocument& document, const KalvoPdfOp& op, const KalvoPdfPictur
     case KALVO_PDF_LINE_TO: cairo_line_to(cr, op.a, op.b); break;
     case KALVO_PDF_SET_RGB: cairo_set_source_rgb(cr, op.a, op.b, op.c); break;
     case KALVO_PDF_LINE_WIDTH: cairo_set_line_width(cr, op.a); break;
-    case KALVO_PDF_TEXT: document.texts->Show(cr, op.index, op.a, op.b); break;
+    case KALVO_PDF_TEXT: document.texts->Show(cr, op.index, op.a, op.b, op.c, op.d); break;
     case KALVO_PDF_PICTURE:
         if (op.index >= 0 && static_cast<size_t>(op.index) < pictureCount) PaintPicture(cr, pictures[op.index], op);
         break;

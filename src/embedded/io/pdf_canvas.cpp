@@ -27,7 +27,8 @@ void Canvas::ShowIn(const Text& text, double x, double y, const Rect& box, doubl
     Save();
     Rectangle(box);
     Clip();
-    Show(text, x, y);
+    // What lies beyond the box is not drawn: a long text shows a few words.
+    Add(KALVO_PDF_TEXT, x, y, box.x - x, box.x + box.w - x, text.id);
     Restore();
 }
 

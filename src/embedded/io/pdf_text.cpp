@@ -1,8 +1,14 @@
 #include "embedded/io/pdf_text.h"
 
+#include <optional>
+
 namespace kalvo::embedded::pdf {
 
 namespace {
+
+// Glyphs this far outside the span a clip lets show (points, beyond the
+// span's own width) are still drawn: a glyph's ink may reach past its box.
+constexpr double kShownPad = 72;
 
 // The font description's size: points in pango units, cut to an integer.
 gint PangoSize(double points) { return static_cast<gint>(points * PANGO_SCALE); }
@@ -120,12 +126,74 @@ MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
     return it->second;
 }
 
-void TextCache::Show(cairo_t* cr, int32_t id, double x, double y) const {
-    if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return;
+namespace {
+
+// The bytes [start, end) of a glyph run, which runs left to right: the run
+// cut at those cluster boundaries, and how far right of the run's left edge
+// its first glyph lies (pango units).
+struct GlyphSpan {
+    int start, end;
+    int left;
+};
+
+// The clusters of the run with a glyph within [from, to] (pango units from
+// the run's left edge), widened by `pad` on either side; nullopt when that
+// is the whole run.
+std::optional<GlyphSpan> SpanWithin(const PangoGlyphItem& run, int from, int to, int pad) {
+    const PangoGlyphString& glyphs = *run.glyphs;
+    const int count = glyphs.num_glyphs;
+    int first = -1, last = -1, firstLeft = 0;
+    for (int i = 0, left = 0; i < count; ++i) {
+        const int right = left + glyphs.glyphs[i].geometry.width;
+        if (right >= from - pad && left <= to + pad) {
+            if (first < 0) {
+                first = i;
+                firstLeft = left;
+            }
+            last = i;
+        }
+        left = right;
+    }
+    if (first < 0) return GlyphSpan{0, 0, 0};
+    // Back to the first glyph of the first cluster, on to the next cluster.
+    while (first > 0 && glyphs.log_clusters[first - 1] == glyphs.log_clusters[first]) {
+        --first;
+        firstLeft -= glyphs.glyphs[first].geometry.width;
+    }
+    while (last + 1 < count && glyphs.log_clusters[last + 1] == glyphs.log_clusters[last]) ++last;
+    const int start = glyphs.log_clusters[first];
+    const int end = last + 1 < count ? glyphs.log_clusters[last + 1] : run.item->length;
+    if (start == 0 && end == run.item->length) return std::nullopt;
+    return GlyphSpan{start, end, firstLeft};
+}
+
+}  // namespace
+
+size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from, double to) const {
+    if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return 0;
     const LaidOut& text = laidOut_[static_cast<size_t>(id)];
-    cairo_move_to(cr, x, y);
-    if (text.run) pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
-    else pango_cairo_show_layout(cr, text.layout.get());
+    const auto span = text.run && from < to ? SpanWithin(*text.run, static_cast<int>(from * PANGO_SCALE),
+                                                         static_cast<int>(to * PANGO_SCALE),
+                                                         static_cast<int>((to - from + kShownPad) * PANGO_SCALE))
+                                            : std::nullopt;
+    if (!span) {
+        cairo_move_to(cr, x, y);
+        if (!text.run) {
+            pango_cairo_show_layout(cr, text.layout.get());
+            return 0;
+        }
+        pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
+        return static_cast<size_t>(text.run->glyphs->num_glyphs);
+    }
+    if (span->start == span->end) return 0;  // nothing near the span
+    // The run cut at the span's clusters, as pango cuts a line's runs.
+    RunPtr shown(pango_glyph_item_copy(text.run.get()));
+    if (span->end < shown->item->length)
+        RunPtr(pango_glyph_item_split(shown.get(), text.text.c_str(), span->end)).swap(shown);
+    if (span->start > 0) RunPtr(pango_glyph_item_split(shown.get(), text.text.c_str(), span->start));
+    cairo_move_to(cr, x + static_cast<double>(span->left) / PANGO_SCALE, y);
+    pango_cairo_show_glyph_item(cr, text.text.c_str(), shown.get());
+    return static_cast<size_t>(shown->glyphs->num_glyphs);
 }
 
 void TextCache::Ink(int32_t id, double box[4]) const {

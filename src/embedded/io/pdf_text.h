@@ -45,8 +45,11 @@ public:
     MeasuredText Measure(std::string_view text, const FontSpec& font);
 
     // Draws a measured text with its top left corner at (x, y); an unknown
-    // id draws nothing.
-    void Show(cairo_t* cr, int32_t id, double x, double y) const;
+    // id draws nothing. When from < to, only that span of x from the text's
+    // left edge can show (a clip is set): a text of one glyph run draws only
+    // its glyphs near the span, so a long text costs what shows of it.
+    // The glyphs drawn, for a glyph run (a layout's count as 0).
+    size_t Show(cairo_t* cr, int32_t id, double x, double y, double from = 0, double to = 0) const;
 
     // The inked part of a measured text from its top left corner, in
     // points: x, y, width, height; all 0 for an unknown id.

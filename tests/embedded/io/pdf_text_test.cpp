@@ -1,6 +1,7 @@
 // The backend's texts: a text it shapes as one glyph run measures, inks and
 // prints exactly as pango's own layout of it does, and a text that needs a
-// layout (lines, tabs, right to left, several fonts) still gets one.
+// layout (lines, tabs, right to left, several fonts) still gets one. A long
+// run in a narrow box draws what the box shows of it.
 #ifdef KALVO_HAS_PDF
 
 #include <cairo-pdf.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "embedded/io/pdf_backend.h"
+#include "embedded/io/pdf_text.h"
 
 namespace kalvo::embedded::pdf {
 namespace {
@@ -121,6 +123,57 @@ TEST(PdfTexts, EachTextPrintsAsPangosLayoutOfItWould) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(ours.ink[i], theirs.ink[i]) << c.text << " ink " << i;
         EXPECT_EQ(ours.file, theirs.file) << c.text;
     }
+}
+
+// A long text in a narrow box on an image surface, where glyphs land
+// exactly where their positions say: drawn within the box (from < to) or
+// whole behind the same clip. The pixels, and how many glyphs were drawn.
+std::string ClippedOnAnImage(const std::string& text, const double box[4], bool withinTheBox, size_t& glyphs) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 600, 120);
+    cairo_t* cr = cairo_create(surface);
+    {
+        TextCache texts(cr);
+        const MeasuredText measured = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11});
+        cairo_scale(cr, kScale, kScale);
+        cairo_rectangle(cr, box[0], box[1], box[2], box[3]);
+        cairo_clip(cr);
+        glyphs = withinTheBox ? texts.Show(cr, measured.id, kX, kY, box[0] - kX, box[0] + box[2] - kX)
+                              : texts.Show(cr, measured.id, kX, kY);
+    }
+    cairo_surface_flush(surface);
+    const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface));
+    std::string pixels(data, static_cast<size_t>(cairo_image_surface_get_stride(surface)) * 120);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
+    std::string text = "Start";
+    for (int i = 0; i < 3000; ++i) text += " word" + std::to_string(i);
+    text += " End";
+    const double boxes[][4] = {
+        {kX, kY, 80, 20},         // its start
+        {kX + 300, kY, 120, 20},  // a piece of its middle
+        {kX - 50, kY, 30, 20},    // left of it
+        {kX + 1e5, kY, 80, 20},   // far along it
+        {kX + 1e6, kY, 80, 20},   // past its end: nothing
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box[0]);
+        size_t within = 0, whole = 0;
+        EXPECT_EQ(ClippedOnAnImage(text, box, true, within), ClippedOnAnImage(text, box, false, whole));
+        EXPECT_GT(whole, 20000u);
+        EXPECT_LT(within, 200u);
+        if (box[0] > 5e5) {
+            EXPECT_EQ(within, 0u);
+        }
+    }
+    // A text that fits its box is drawn whole.
+    const double wide[4] = {0, 0, 500, 100};
+    size_t within = 0, whole = 0;
+    EXPECT_EQ(ClippedOnAnImage("Base plate", wide, true, within), ClippedOnAnImage("Base plate", wide, false, whole));
+    EXPECT_EQ(within, whole);
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+// Writes the workbooks of costly shapes whose work after reading
+// bench/work_after_reading.sh times: the saved shed with one thing added (a
+// merged area of the rest of a sheet, one long shared text in many cells,
+// many formatted empty cells on a template), and a small workbook of one
+// long text in 100,000 cells.
+//   costly_workbooks SHED.xlsx FOLDER
+// writes FOLDER/<shape>.xlsx and prints "<shape> <sheet to show>" a line.
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "embedded/io/xlsx_zip.h"
+#include "xlsx_test_files.h"
+
+namespace {
+
+using kalvo::embedded::testing::ZipPart;
+using Parts = std::vector<ZipPart>;
+
+Parts ReadParts(const std::string& path) {
+    kalvo::embedded::xlsx::ZipLimits limits;
+    Parts parts;
+    for (auto& [name, data] : kalvo::embedded::xlsx::ReadZip(kalvo::embedded::testing::ReadBytes(path), limits))
+        parts.push_back({name, std::move(data)});
+    return parts;
+}
+
+std::string& Part(Parts& parts, const std::string& name) {
+    for (ZipPart& part : parts)
+        if (part.name == name) return part.data;
+    throw std::runtime_error("no part " + name);
+}
+
+std::string Between(const std::string& text, const std::string& before, const std::string& after, size_t from = 0) {
+    const size_t start = text.find(before, from);
+    if (start == std::string::npos) throw std::runtime_error("no " + before);
+    const size_t end = text.find(after, start + before.size());
+    return text.substr(start + before.size(), end - start - before.size());
+}
+
+// The worksheet part of a sheet of the shed, by its name.
+std::string SheetPart(Parts& parts, const std::string& sheet) {
+    const std::string id = Between(Part(parts, "xl/workbook.xml"), "<sheet name=\"" + sheet + "\"", "/>");
+    const std::string rel = Between(id, "r:id=\"", "\"");
+    const std::string& rels = Part(parts, "xl/_rels/workbook.xml.rels");
+    return "xl/" + Between(rels, "Target=\"", "\"", rels.find("Id=\"" + rel + "\""));
+}
+
+void AddMergedArea(std::string& sheet, const std::string& ref) {
+    const std::string merge = "<mergeCell ref=\"" + ref + "\"/>";
+    if (const size_t end = sheet.find("</mergeCells>"); end != std::string::npos) {
+        sheet.insert(end, merge);
+    } else {
+        sheet.insert(sheet.find("</sheetData>") + 12, "<mergeCells>" + merge + "</mergeCells>");
+    }
+}
+
+// Rows of `perRow` copies of a cell's markup from `firstRow` down, the
+// cells and the later rows numbered by their order, as a file may leave them.
+std::string Rows(size_t cells, size_t perRow, int firstRow, const std::string& cell) {
+    std::string row;
+    for (size_t i = 0; i < perRow; ++i) row += cell;
+    std::string rows = "<row r=\"" + std::to_string(firstRow) + "\">" + row + "</row>";
+    for (size_t r = 1; r < cells / perRow; ++r) rows += "<row>" + row + "</row>";
+    return rows;
+}
+
+void AddRows(std::string& sheet, const std::string& rows) { sheet.insert(sheet.find("</sheetData>"), rows); }
+
+std::string LongText() { return std::string(32767, 'x'); }
+
+// The shed's shared strings with one more item; its index.
+size_t AddSharedString(Parts& parts, const std::string& text) {
+    std::string& table = Part(parts, "xl/sharedStrings.xml");
+    const size_t index = std::stoul(Between(table, "uniqueCount=\"", "\""));
+    table.insert(table.find("</sst>"), "<si><t>" + text + "</t></si>");
+    return index;
+}
+
+struct Shape {
+    const char* name;
+    const char* show;  // the sheet `show` prints
+};
+
+void Write(const std::string& folder, const Shape& shape, const Parts& parts) {
+    kalvo::embedded::testing::WriteBytes(folder + "/" + shape.name + ".xlsx", kalvo::embedded::testing::MakeZip(parts));
+    std::printf("%s %s\n", shape.name, shape.show);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: costly_workbooks SHED.xlsx FOLDER\n");
+        return 2;
+    }
+    const std::string shed = argv[1];
+    const std::string folder = argv[2];
+    try {
+        for (const char* sheet : {"Kalvo", "Master1"}) {
+            Parts parts = ReadParts(shed);
+            AddMergedArea(Part(parts, SheetPart(parts, sheet)), "B100:XFD1048576");
+            Write(folder, {sheet == std::string("Kalvo") ? "merged-main" : "merged-master1", "Out_Sheet1"}, parts);
+        }
+        // One text of 32,767 letters in many cells of the main sheet: as
+        // many as the save takes within the goal, and 15 times that.
+        for (const auto& [name, cells] :
+             {std::pair{"text-65536-main", size_t{65536}}, std::pair{"text-983040-main", size_t{983040}}}) {
+            Parts parts = ReadParts(shed);
+            const size_t item = AddSharedString(parts, LongText());
+            AddRows(Part(parts, SheetPart(parts, "Kalvo")),
+                    Rows(cells, 16, 100, "<c t=\"s\"><v>" + std::to_string(item) + "</v></c>"));
+            Write(folder, {name, "Kalvo"}, parts);
+        }
+        // Formatted empty cells on the summary template, which Finish copies:
+        // the most the reader takes, and the 1.39 million once taken.
+        for (const auto& [name, cells] : {std::pair{"formats-440000-master1", size_t{440000}},
+                                          std::pair{"formats-1390000-master1", size_t{1390000}}}) {
+            Parts parts = ReadParts(shed);
+            AddRows(Part(parts, SheetPart(parts, "Master1")), Rows(cells, 100, 100, "<c s=\"3\"/>"));
+            Write(folder, {name, "Master1"}, parts);
+        }
+        // The most numbers the main sheet takes.
+        {
+            Parts parts = ReadParts(shed);
+            AddRows(Part(parts, SheetPart(parts, "Kalvo")), Rows(880000, 100, 100, "<c><v>1</v></c>"));
+            Write(folder, {"numbers-880000-main", "Kalvo"}, parts);
+        }
+        // A small workbook of one long text in 100,000 cells, shown only.
+        Parts small = kalvo::embedded::testing::MinimalWorkbookParts(Rows(100000, 16, 1, "<c t=\"s\"><v>0</v></c>"),
+                                                                     "<si><t>" + LongText() + "</t></si>");
+        Write(folder, {"text-100000-small", "Data"}, small);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "costly_workbooks: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
