@@ -1,11 +1,12 @@
 // Writes the workbooks of costly shapes whose work after reading
 // bench/work_after_reading.sh times: the saved shed with one thing added (a
-// merged area of the rest of a sheet, one long shared text in many cells,
-// many formatted empty cells on a template), and a small workbook of one
-// long text in 100,000 cells.
+// merged area of the rest of a sheet, one long shared text in many cells or
+// in the printed cells of a template, many formatted empty cells on a
+// template), and a small workbook of one long text in 100,000 cells.
 //   costly_workbooks SHED.xlsx FOLDER
 // writes FOLDER/<shape>.xlsx and prints "<shape> <sheet to show>" a line.
 #include <cstdio>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,19 @@ int main(int argc, char** argv) {
             Parts parts = ReadParts(shed);
             AddRows(Part(parts, SheetPart(parts, "Kalvo")), Rows(880000, 100, 100, "<c><v>1</v></c>"));
             Write(folder, {"numbers-880000-main", "Kalvo"}, parts);
+        }
+        // The long text in every cell of the summary template's printed
+        // area that holds a text or a format: Finish copies them into the
+        // summary, which the PDF prints.
+        {
+            Parts parts = ReadParts(shed);
+            const std::string item = std::to_string(AddSharedString(parts, LongText()));
+            std::string& sheet = Part(parts, SheetPart(parts, "Master1"));
+            sheet = std::regex_replace(sheet, std::regex("t=\"s\"><v>[0-9]+</v>"), "t=\"s\"><v>" + item + "</v>");
+            sheet = std::regex_replace(sheet,
+                                       std::regex("<c r=\"([A-R][1-9]|[A-R][1-5][0-9]|[A-R]6[01])\" s=\"([0-9]+)\"/>"),
+                                       "<c r=\"$1\" s=\"$2\" t=\"s\"><v>" + item + "</v></c>");
+            Write(folder, {"text-printed-master1", "Out_Sheet1"}, parts);
         }
         // A small workbook of one long text in 100,000 cells, shown only.
         Parts small = kalvo::embedded::testing::MinimalWorkbookParts(Rows(100000, 16, 1, "<c t=\"s\"><v>0</v></c>"),

@@ -67,7 +67,7 @@ EmbeddedControl::EmbeddedControl(EmbeddedForm& form, rt::Object& parent, const C
       backColor_(design.backColor),
       groupName_(design.groupName),
       items_(design.items) {
-    if (HasText() && design.value.IsString()) text_ = design.value.AsString();
+    if (HasText() && design.value.IsString()) text_ = rt::SharedText(design.value.AsString());
     if (HasChoice()) choice_ = design.value.IsEmpty() ? rt::Variant(false) : design.value;
     if (kind_ == ControlKind::MultiPage && !design.value.IsEmpty()) page_ = design.value.AsLong();
     const size_t first = slots.Next();
@@ -144,7 +144,13 @@ rt::Variant EmbeddedControl::Value() const {
 
 void EmbeddedControl::SetValue(const rt::Variant& value) {
     if (HasText()) {
-        WriteText(value.IsString() ? value.AsString() : rt::CStr(value));
+        // A text a file held once stays held once: a store cell's text is
+        // shared, not copied, by the control it fills.
+        if (const auto* shared = std::get_if<rt::SharedText>(&value.Raw())) {
+            WriteText(*shared);
+        } else {
+            WriteText(value.IsString() ? value.AsString() : rt::CStr(value));
+        }
     } else if (HasChoice()) {
         WriteChoice(ChoiceValue(value));
     } else {
@@ -155,7 +161,7 @@ void EmbeddedControl::SetValue(const rt::Variant& value) {
 
 std::string EmbeddedControl::Text() const {
     Require(HasText());
-    return text_;
+    return text_.Str();
 }
 
 void EmbeddedControl::SetText(std::string_view text) {
@@ -163,7 +169,7 @@ void EmbeddedControl::SetText(std::string_view text) {
     WriteText(std::string(text));
 }
 
-bool EmbeddedControl::WriteText(std::string text) {
+bool EmbeddedControl::WriteText(rt::SharedText text) {
     Require(HasText());
     if (text == text_) return false;
     text_ = std::move(text);
@@ -278,7 +284,7 @@ int32_t EmbeddedControl::FindItem(std::string_view text) const {
 
 int32_t EmbeddedControl::ListIndex() const {
     Require(kind_ == ControlKind::ComboBox);
-    return FindItem(text_);
+    return FindItem(text_.Str());
 }
 
 void EmbeddedControl::SetListIndex(int32_t index) {

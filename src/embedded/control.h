@@ -88,7 +88,7 @@ public:
     std::span<EmbeddedControl* const> Walk() const { return walk_; }
     // The writes behind Value and Text, shared by code and the user. Each
     // raises what the platform raises and returns whether the value changed.
-    bool WriteText(std::string text);
+    bool WriteText(rt::SharedText text);
     bool WriteChoice(const rt::Variant& state);
     bool WritePage(int32_t index);
     // Position of the first item equal to text, -1 when none is.
@@ -107,7 +107,7 @@ private:
     host::ControlKind kind_;
     std::string name_;
     std::string caption_;
-    std::string text_;          // text and combo boxes
+    rt::SharedText text_;       // text and combo boxes: a value's shared text stays shared
     rt::Variant choice_;        // check boxes and option buttons: True, False or Null
     int32_t page_ = 0;          // multi-page: the selected page
     bool enabled_;
