@@ -85,6 +85,22 @@ TEST_F(FormsControlsTest, TextOfTextAndComboBoxesIsTheirValue) {
     EXPECT_EQ(form.Controls("cmbKind").Value(), Variant("B"));
 }
 
+// A store cell's text a file held once fills a box without a copy: the
+// box's value is that very text, and so is the cell's it is stored back to.
+TEST_F(FormsControlsTest, ATextBoxFilledFromASharedTextSharesIt) {
+    embedded::EmbeddedForm& form = Load();
+    const rt::SharedText note(std::string(32767, 'n'));
+    for (const char* name : {"txtName", "cmbKind"}) {
+        SCOPED_TRACE(name);
+        form.Controls(name).SetValue(Variant(note));
+        const Variant value = form.Controls(name).Value();
+        const auto* shared = std::get_if<rt::SharedText>(&value.Raw());
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->Str().data(), note.Str().data());
+        EXPECT_EQ(form.Controls(name).Text(), note.Str());
+    }
+}
+
 // --- option groups ----------------------------------------------------------
 
 TEST_F(FormsControlsTest, ChoosingAnOptionClearsTheOthersOfItsFrame) {

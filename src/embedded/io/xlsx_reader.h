@@ -25,6 +25,12 @@
 // pass a limit is refused before the work, naming the part. The memory test
 // measures this over the worst files we can build: any file under 1 MB is
 // read or refused in under 256 MB.
+//
+// What comes after reading (show, Finish, the PDF, the save) is bounded the
+// same way: a read workbook holds at most maxCells cells counting what the
+// program's own work adds (ReadLimits::program), and a program workbook's
+// texts expand to at most maxTextBytes, since the save takes each cell's
+// whole text; what the program saves of an accepted file is accepted again.
 #pragma once
 
 #include <cstddef>
@@ -54,9 +60,9 @@ struct ReadLimits : ZipLimits {
     // holds a sheet `program` names, one the program saves (`show` does a
     // shared text's work once, whatever the cells showing it): libxlsxwriter takes
     // each cell's whole text when the workbook is saved, about 17 us for a
-    // text of 32,767 characters, so 2.5 GB of them take about 1.4 s. That
+    // text of 32,767 characters, so 2.25 GB of them take about 1.2 s. That
     // is 65,536 cells of a cell's longest text beside a workbook's own.
-    uint64_t maxTextBytes = uint64_t{5} << 29;
+    uint64_t maxTextBytes = uint64_t{9} << 28;
     // What the program's own work makes of the workbook; none for a plain
     // reader.
     ProgramWork program;

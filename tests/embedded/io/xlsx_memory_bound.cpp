@@ -209,6 +209,10 @@ TEST_F(XlsxMemoryBound, CostlyShapesOfSmallFilesStayUnderTheGoal) {
         {"10,000 text boxes on 990 sheets", testing::TextBoxesOnManySheets(10000, 990, 0), 2000000,
          "the drawing 'xl/drawings/drawing1.xml' places more shapes than a file of its size"},
         {"as many numbers as a small file may inflate to", MinimalWorkbookParts(numbers), 2000000, "read"},
+        // Held as its corners, whatever it spans.
+        {"a merged area of the rest of the sheet",
+         testing::SheetsSharingAPart(1, "<sheetData/><mergeCells><mergeCell ref=\"B100:XFD1048576\"/></mergeCells>"),
+         2000000, "read"},
         // Each cell's format is the sheet's one bold format, held once.
         {"1,400,000 bold numbers beside 860 KB of noise", testing::BoldNumbers(86, 16384, false, 860 << 10), 2000000,
          "read"},
