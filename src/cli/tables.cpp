@@ -103,30 +103,39 @@ private:
     size_t count_ = 0;
 };
 
-std::string OneLine(std::string_view text) {
-    ShownLine line;
+// Each piece of the text as a terminal may show it: a character as it is
+// (one character), or the escape of an invisible character or of a byte
+// that is not UTF-8 ("<U+202E>", "<0xFF>": ASCII); with joinLines, a line
+// break (CR LF, CR or LF) as " / ". piece(text, characters).
+template <class Piece>
+void ShownPieces(std::string_view text, bool joinLines, Piece&& piece) {
     for (size_t at = 0; at < text.size();) {
-        if (text[at] == '\r' || text[at] == '\n') {
+        if (joinLines && (text[at] == '\r' || text[at] == '\n')) {
             at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
-            line.Add(" / ", 3);
+            piece(" / ", 3);
             continue;
         }
         const Utf8Character character = DecodeAt(text, at);
         if (character.length == 0) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "<0x%02X>", static_cast<unsigned>(static_cast<unsigned char>(text[at])));
-            line.Add(byte, 6);
+            piece(byte, 6);
             ++at;
             continue;
         }
         if (IsInvisible(character.code)) {
             const std::string escaped = "<" + CodeName(character.code) + ">";
-            line.Add(escaped, escaped.size());
+            piece(escaped, escaped.size());
         } else {
-            line.Add(text.substr(at, character.length), 1);
+            piece(text.substr(at, character.length), 1);
         }
         at += character.length;
     }
+}
+
+std::string OneLine(std::string_view text) {
+    ShownLine line;
+    ShownPieces(text, true, [&](std::string_view piece, size_t characters) { line.Add(piece, characters); });
     return line.Take();
 }
 
@@ -184,19 +193,7 @@ std::optional<uint32_t> ControlAt(std::string_view text, size_t at) {
 std::string EscapeControls(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const Utf8Character character = DecodeAt(text, i);
-        if (character.length == 0) {
-            char byte[8];
-            std::snprintf(byte, sizeof byte, "<0x%02X>", static_cast<unsigned>(static_cast<unsigned char>(text[i])));
-            escaped += byte;
-            ++i;
-            continue;
-        }
-        if (IsInvisible(character.code)) escaped += "<" + CodeName(character.code) + ">";
-        else escaped.append(text, i, character.length);
-        i += character.length;
-    }
+    ShownPieces(text, false, [&](std::string_view piece, size_t) { escaped += piece; });
     return escaped;
 }
 

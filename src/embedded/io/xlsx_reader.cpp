@@ -290,12 +290,12 @@ WorkCost CostOf(const CellTally& tally) {
 }
 
 // The cells and texts the workbook holds once the program has done its own
-// work on it, refused past the limits (the texts only where the program
-// works on the workbook, as only it saves them): a sheet the program copies counts
-// once more, for the copy, as its copy with what the program writes into
-// one, or as the copies the file already holds when they hold more. Every
-// copy the program saves then counts as the file's count did, so whatever
-// the program saves of an accepted file is accepted again.
+// work on it, refused past the limits (the texts only in a workbook the
+// program works on, as only it saves them). A sheet the program copies
+// counts once more, for the copy: as the copy with what the program writes
+// into one, or as the copies the file already holds when they hold more.
+// Every copy the program saves then counts as the file's count did, so
+// whatever the program saves of an accepted file is accepted again.
 void CheckWorkAfterReading(const WorkbookImage& image, const std::vector<CellTally>& tallies,
                            const ReadLimits& limits) {
     const ProgramWork& program = limits.program;
@@ -314,8 +314,9 @@ void CheckWorkAfterReading(const WorkbookImage& image, const std::vector<CellTal
     for (size_t i = 0; i < image.sheets.size(); ++i) {
         const SheetImage& sheet = image.sheets[i];
         const WorkCost cost = CostOf(tallies[i]);
-        programs = programs || tallies[i].area || copiedIndex(sheet.name);
-        if (const auto copied = copiedIndex(sheet.name)) {
+        const auto copied = copiedIndex(sheet.name);
+        programs = programs || tallies[i].area || copied;
+        if (copied) {
             copies[*copied].copied = true;
             copies[*copied].original = cost;
             total += cost;
