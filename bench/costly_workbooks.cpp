@@ -5,6 +5,7 @@
 // template), and a small workbook of one long text in 100,000 cells.
 //   costly_workbooks SHED.xlsx FOLDER
 // writes FOLDER/<shape>.xlsx and prints "<shape> <sheet to show>" a line.
+#include <cstdint>
 #include <cstdio>
 #include <regex>
 #include <stdexcept>
@@ -71,6 +72,14 @@ void AddRows(std::string& sheet, const std::string& rows) { sheet.insert(sheet.f
 
 std::string LongText() { return std::string(32767, 'x'); }
 
+// Bytes that do not deflate.
+std::string Filler(size_t bytes) {
+    std::string filler(bytes, '\0');
+    uint32_t state = 1;
+    for (char& c : filler) c = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+    return filler;
+}
+
 // The shed's shared strings with one more item; its index.
 size_t AddSharedString(Parts& parts, const std::string& text) {
     std::string& table = Part(parts, "xl/sharedStrings.xml");
@@ -105,13 +114,16 @@ int main(int argc, char** argv) {
             Write(folder, {sheet == std::string("Kalvo") ? "merged-main" : "merged-master1", "Out_Sheet1"}, parts);
         }
         // One text of 32,767 letters in many cells of the main sheet: as
-        // many as the save takes within the goal, and 15 times that.
+        // many as the save takes within the goal, and 15 times that, beside
+        // filler that does not deflate, so that the file (near 1 MB) may
+        // inflate to the markup of so many cells.
         for (const auto& [name, cells] :
              {std::pair{"text-65536-main", size_t{65536}}, std::pair{"text-983040-main", size_t{983040}}}) {
             Parts parts = ReadParts(shed);
             const size_t item = AddSharedString(parts, LongText());
             AddRows(Part(parts, SheetPart(parts, "Kalvo")),
                     Rows(cells, 16, 100, "<c t=\"s\"><v>" + std::to_string(item) + "</v></c>"));
+            if (cells > 65536) parts.push_back({"xl/media/filler.bin", Filler(700 << 10), false});
             Write(folder, {name, "Kalvo"}, parts);
         }
         // Formatted empty cells on the summary template, which Finish copies:

@@ -7,8 +7,8 @@
 # The goal for every file the reader accepts: each step within 2 s and
 # 256 MB; a file it refuses is refused in a moment.
 #   bench/work_after_reading.sh            # this tree's kalvo, 3 runs each
-#   KALVO_BIN=<kalvo> KALVO_RUNS=1 bench/work_after_reading.sh
-# prints one Markdown table. KALVO_BIN times another build's kalvo on the
+#   KALVO_BIN=<kalvo> KALVO_RUNS=1 bench/work_after_reading.sh [SHAPE...]
+# prints one Markdown table, of the shapes named or of all. KALVO_BIN times another build's kalvo on the
 # same files (the shapes and the shed come from this tree's build); each run
 # is cut off after KALVO_TIMEOUT seconds (600).
 set -euo pipefail
@@ -52,6 +52,8 @@ timed() {
 echo "| shape | file | show | Finish with PDF, save | saved file shown again |"
 echo "|---|---|---|---|---|"
 while read -r shape sheet; do
+    # Only the shapes named, when any are.
+    if [[ $# -gt 0 && " $* " != *" ${shape%.xlsx} "* ]]; then continue; fi
     file=shapes/${shape%.xlsx}.xlsx
     kb=$(( $(stat -c %s "$work/$file") / 1024 ))
     read -r showMs showMb showOutcome <<<"$(timed show "$file" "$sheet")"
