@@ -114,16 +114,17 @@ int main(int argc, char** argv) {
             Write(folder, {sheet == std::string("Kalvo") ? "merged-main" : "merged-master1", "Out_Sheet1"}, parts);
         }
         // One text of 32,767 letters in many cells of the main sheet: as
-        // many as the save takes within the goal, and 15 times that, beside
-        // filler that does not deflate, so that the file (near 1 MB) may
-        // inflate to the markup of so many cells.
+        // many as the save takes within the goal, more than that, and 15
+        // times that, the last beside filler that does not deflate, so that
+        // the file (near 1 MB) may inflate to the markup of so many cells.
         for (const auto& [name, cells] :
-             {std::pair{"text-65536-main", size_t{65536}}, std::pair{"text-983040-main", size_t{983040}}}) {
+             {std::pair{"text-65536-main", size_t{65536}}, std::pair{"text-100000-main", size_t{100000}},
+              std::pair{"text-983040-main", size_t{983040}}}) {
             Parts parts = ReadParts(shed);
             const size_t item = AddSharedString(parts, LongText());
             AddRows(Part(parts, SheetPart(parts, "Kalvo")),
                     Rows(cells, 16, 100, "<c t=\"s\"><v>" + std::to_string(item) + "</v></c>"));
-            if (cells > 65536) parts.push_back({"xl/media/filler.bin", Filler(700 << 10), false});
+            if (cells > 100000) parts.push_back({"xl/media/filler.bin", Filler(700 << 10), false});
             Write(folder, {name, "Kalvo"}, parts);
         }
         // Formatted empty cells on the summary template, which Finish copies:
