@@ -1,5 +1,7 @@
 #include "embedded/io/pdf_text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace kalvo::embedded::pdf {
@@ -133,18 +135,21 @@ namespace {
 // its first glyph lies (pango units).
 struct GlyphSpan {
     int start, end;
-    int left;
+    int64_t left;
 };
 
 // The clusters of the run with a glyph within [from, to] (pango units from
 // the run's left edge), widened by `pad` on either side; nullopt when that
-// is the whole run.
-std::optional<GlyphSpan> SpanWithin(const PangoGlyphItem& run, int from, int to, int pad) {
+// is the whole run. In int64_t: a long run of large glyphs is wider than an
+// int holds.
+std::optional<GlyphSpan> SpanWithin(const PangoGlyphItem& run, int64_t from, int64_t to, int64_t pad) {
     const PangoGlyphString& glyphs = *run.glyphs;
     const int count = glyphs.num_glyphs;
-    int first = -1, last = -1, firstLeft = 0;
-    for (int i = 0, left = 0; i < count; ++i) {
-        const int right = left + glyphs.glyphs[i].geometry.width;
+    int first = -1, last = -1;
+    int64_t firstLeft = 0;
+    int64_t left = 0;
+    for (int i = 0; i < count; ++i) {
+        const int64_t right = left + glyphs.glyphs[i].geometry.width;
         if (right >= from - pad && left <= to + pad) {
             if (first < 0) {
                 first = i;
@@ -172,10 +177,13 @@ std::optional<GlyphSpan> SpanWithin(const PangoGlyphItem& run, int from, int to,
 size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from, double to) const {
     if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return 0;
     const LaidOut& text = laidOut_[static_cast<size_t>(id)];
-    const auto span = text.run && from < to ? SpanWithin(*text.run, static_cast<int>(from * PANGO_SCALE),
-                                                         static_cast<int>(to * PANGO_SCALE),
-                                                         static_cast<int>((to - from + kShownPad) * PANGO_SCALE))
-                                            : std::nullopt;
+    // Points far past any page are as good as infinite.
+    const auto units = [](double points) {
+        return static_cast<int64_t>(std::clamp(points, -1e12, 1e12) * PANGO_SCALE);
+    };
+    const auto span = text.run && from < to
+                          ? SpanWithin(*text.run, units(from), units(to), units(to - from + kShownPad))
+                          : std::nullopt;
     if (!span) {
         cairo_move_to(cr, x, y);
         if (!text.run) {
