@@ -126,10 +126,12 @@ std::function<void(embedded::WorkbookImage&)> TemplateObjectRestorer() { return 
 embedded::ProgramWork ProgramWorkOnWorkbooks() {
     embedded::ProgramWork work;
     work.copiedSheets = {"Master1", "Master2", "Master3"};
-    // The size-wise list is cleared and written in A2:E1000, more than
-    // either summary writes; its texts are sizes and labels, the summaries'
-    // the project's texts, a few cells' worth at most.
-    work.cellsWrittenIntoACopy = 999 * 5;
+    // The size-wise list writes five cells a line, a line at most for every
+    // row of the 37 member tables (30 rows at most) and both components of
+    // a tapered one: 11,100 cells, more than either summary writes. Its
+    // texts are sizes and labels, the summaries' the project's texts: a few
+    // long cells' worth at most.
+    work.cellsWrittenIntoACopy = 12000;
     work.textBytesWrittenIntoACopy = size_t{16} << 20;
     // The input store's block, and the columns the defaults buttons write.
     work.writtenAreas = {{"FormData", {1, 1, 500, 40}}, {"ProInf_Default", {1, 1, 50, 2}}, {"Default", {1, 1, 100, 8}}};
