@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace kalvo::embedded {
 
@@ -9,11 +10,40 @@ namespace {
 
 using Entry = CellStore::Entry;
 
+// The UTF-16 units of the character a byte begins: 0 for a continuation
+// byte, 2 for the lead of a four-byte sequence.
+size_t UnitsOf(unsigned char byte) {
+    if ((byte & 0xC0) == 0x80) return 0;
+    return (byte & 0xF8) == 0xF0 ? 2 : 1;
+}
+
+// A text longer than a cell holds is cut as the cell keeps it.
+void KeepWhatACellHolds(rt::Variant& value) {
+    if (!value.IsString() || FitsACell(value.AsString())) return;
+    value = rt::Variant(std::string(CellTextKept(value.AsString())));
+}
+
 std::vector<Entry>::iterator RowAt(std::vector<Entry>& cells, int32_t row) {
     return std::lower_bound(cells.begin(), cells.end(), row, [](const Entry& e, int32_t r) { return e.row < r; });
 }
 
 }  // namespace
+
+size_t CellTextLength(std::string_view utf8) {
+    size_t units = 0;
+    for (const char c : utf8) units += UnitsOf(static_cast<unsigned char>(c));
+    return units;
+}
+
+std::string_view CellTextKept(std::string_view utf8) {
+    if (utf8.size() <= kMaxCellText) return utf8;
+    size_t units = 0;
+    for (size_t at = 0; at < utf8.size(); ++at) {
+        units += UnitsOf(static_cast<unsigned char>(utf8[at]));
+        if (units > kMaxCellText) return utf8.substr(0, at);  // `at` begins a character
+    }
+    return utf8;
+}
 
 CellStore::ColumnIterator CellStore::ColumnFrom(int32_t column) const {
     return std::lower_bound(columns_.begin(), columns_.end(), column,
@@ -33,6 +63,7 @@ const rt::Variant* CellStore::Find(int32_t row, int32_t column) const {
 }
 
 void CellStore::Put(int32_t row, int32_t column, rt::Variant value) {
+    KeepWhatACellHolds(value);
     // Writes across a row go to the column after the last one written.
     const size_t next = lastColumn_ + 1;
     auto col = columns_.begin();
@@ -57,6 +88,7 @@ void CellStore::Put(int32_t row, int32_t column, rt::Variant value) {
 }
 
 void CellStore::PutAll(std::vector<Placed> writes) {
+    for (Placed& write : writes) KeepWhatACellHolds(write.value);
     std::stable_sort(writes.begin(), writes.end(), [](const Placed& a, const Placed& b) {
         return a.column != b.column ? a.column < b.column : a.row < b.row;
     });

@@ -5,12 +5,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "host/worksheet.h"
 #include "runtime/variant.h"
 
 namespace kalvo::embedded {
+
+// The longest text a cell holds, counted as the platform counts it: in
+// UTF-16 code units, so a character past U+FFFF counts two.
+inline constexpr size_t kMaxCellText = 32767;
+// The text's length in those units (a byte that is not UTF-8 counts one).
+size_t CellTextLength(std::string_view utf8);
+// True when a cell holds the whole text.
+inline bool FitsACell(std::string_view utf8) {
+    return utf8.size() <= kMaxCellText || CellTextLength(utf8) <= kMaxCellText;
+}
+// What a cell keeps of a text: its first kMaxCellText units, never half a
+// character.
+std::string_view CellTextKept(std::string_view utf8);
 
 // Cells column by column: each column a vector of (row, value) sorted by
 // row, the columns sorted by number. A number, an empty cell or a short text
@@ -34,11 +48,14 @@ public:
 
     // The cell's value; nullptr for a cell never written or since erased.
     const rt::Variant* Find(int32_t row, int32_t column) const;
-    // Stores the value as it is (the caller decides what erases a cell).
+    // Stores the value as it is (the caller decides what erases a cell),
+    // but for a text longer than a cell holds: as on the platform, the cell
+    // keeps what CellTextKept gives of it. Every cell write passes here or
+    // in PutAll.
     void Put(int32_t row, int32_t column, rt::Variant value);
     // Many writes at once, in any order, the later of two to one cell
     // winning: sorted once and merged in, so no write moves the cells below
-    // it, as Put's insertion does.
+    // it, as Put's insertion does. Texts are kept as Put keeps them.
     void PutAll(std::vector<Placed> writes);
     void Erase(int32_t row, int32_t column);
     // Room for this many cells in a column already written, for a builder

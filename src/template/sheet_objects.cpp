@@ -24,15 +24,6 @@ bool HasNamed(const Items& items, std::string_view name) {
     return false;
 }
 
-// A text a cell could hold: at most 32,767 characters.
-bool FitsACell(const std::string& text) {
-    constexpr size_t kMaxCellText = 32767;
-    if (text.size() <= kMaxCellText) return true;
-    size_t characters = 0;
-    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return characters <= kMaxCellText;
-}
-
 // The template's controls in its order, and no others. One the sheet
 // already holds as the template has it stays; one read from a file's text
 // box of that name (a text box without the template's kind or cell) becomes
@@ -52,7 +43,7 @@ int AddControls(SheetData& data, const std::vector<AnchoredControl>& controls, s
         const auto shown = same == held.end() ? std::nullopt : same->ShownText();
         if (same == held.end()) {
             ++added;
-        } else if (shown && !FitsACell(*shown)) {
+        } else if (shown && !embedded::FitsACell(*shown)) {
             ++ignored;
             ++added;
         } else if (same->ControlKind() == rebuilt.ControlKind() && same->Anchor() == rebuilt.Anchor()) {

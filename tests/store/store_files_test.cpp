@@ -1,6 +1,6 @@
 // The data backup and the workbook save with real .xlsx files on disk:
-// damaged and hostile files picked for retrieval, and a value a file cannot
-// hold, which the store keeps while the save is refused.
+// damaged and hostile files picked for retrieval, and a remark longer than a
+// cell holds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -141,42 +141,33 @@ TEST_F(BackupFilesTest, ABackupWrittenToDiskComesBack) {
     EXPECT_EQ(host.Workbooks().Count(), 1);
 }
 
-// A remark of 32,768 characters stays in the store and on the form; the
-// backup and the workbook save are refused, naming the cell, and leave the
-// files as they were.
-TEST_F(BackupFilesTest, ARemarkTooLongForAFileStaysInTheStore) {
+// A remark longer than a cell holds is kept as the platform's cell keeps
+// it: its first 32,767 characters, counted in UTF-16 units, and never half
+// a character (the emoji that would pass the limit goes whole). The backup
+// and the workbook save take it, and it comes back the same.
+TEST_F(BackupFilesTest, ARemarkLongerThanACellIsKeptAsTheCellKeepsIt) {
     host::Form& form = Create("fmAncBol");
-    form.Controls("txtAncBolRem10").SetValue("short");
+    const std::string kept = std::string(32766, 'r');
+    form.Controls("txtAncBolRem10").SetValue(kept + "\xF0\x9F\x98\x80" + std::string(8000, 's'));
     Run("SaveFormData", {"fmAncBol"});
+    const std::optional<std::string> cell = StoreCellHolding(kept);
+    ASSERT_TRUE(cell.has_value()) << "the store did not keep the remark's first 32,767 characters";
+
     Run("SaveActiveWorkbook");
-    ASSERT_TRUE(Messages().empty()) << LastMessage().prompt;
-    const std::string saved = ReadBytes(folder.File("Kalvo.xlsm"));
-
-    const std::string remark(32768, 'r');
-    form.Controls("txtAncBolRem10").SetValue(remark);
-    Run("SaveFormData", {"fmAncBol"});
-    const std::optional<std::string> cell = StoreCellHolding(remark);
-    ASSERT_TRUE(cell.has_value()) << "the store lost the remark";
-
+    EXPECT_TRUE(Messages().empty()) << LastMessage().prompt;
     host.Ui().QueueSaveAsName(folder.File("b.xlsx"));
     Run("SaveDataBackup");
-    EXPECT_EQ(LastMessage().prompt.rfind("Unable to save the Kalvo backup data.\r\n\r\nError 1004: ", 0), 0u);
-    Run("SaveActiveWorkbook");
-    EXPECT_EQ(LastMessage().prompt.rfind("Error 1004: ", 0), 0u);
-    for (size_t i = Messages().size() - 2; i < Messages().size(); ++i) {
-        const embedded::MessageRecord& shown = Messages()[i];
-        EXPECT_NE(shown.prompt.find(*cell), std::string::npos) << shown.prompt;
-        EXPECT_NE(shown.prompt.find("longer than 32,767 characters"), std::string::npos) << shown.prompt;
-        EXPECT_EQ(shown.style, rt::vbExclamation);
-    }
-    EXPECT_EQ(folder.Listing(), std::vector<std::string>{"Kalvo.xlsm"});
-    EXPECT_EQ(ReadBytes(folder.File("Kalvo.xlsm")), saved);
-    EXPECT_EQ(host.Workbooks().Count(), 1);
+    EXPECT_EQ(LastMessage().prompt, "The Kalvo input data has been successfully saved.");
+    EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"Kalvo.xlsm", "b.xlsx"}));
 
-    EXPECT_EQ(StoreCellHolding(remark), cell);
+    Store().Range("A1:AN500").SetValue(rt::Variant());
     form.Controls("txtAncBolRem10").SetValue("");
+    Retrieve(folder.File("b.xlsx"));
+    EXPECT_EQ(LastMessage().prompt, "The saved Kalvo input data has been successfully retrieved.");
+    EXPECT_EQ(StoreCellHolding(kept), cell);
+    host::Form& again = Create("fmAncBol");
     Run("LoadFormData", {"fmAncBol"});
-    EXPECT_EQ(Value(form, "txtAncBolRem10"), rt::Variant(remark));
+    EXPECT_EQ(Value(again, "txtAncBolRem10"), rt::Variant(kept));
 }
 
 }  // namespace

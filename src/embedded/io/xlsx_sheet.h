@@ -140,11 +140,9 @@ struct SheetContext {
     SharedDrawings& drawings;
 };
 
-// More than a cell's 32,767 characters; a text no longer in bytes cannot
-// be, so most texts are never counted.
-inline bool TooLongForACell(std::string_view text) {
-    return text.size() > kMaxCellText && CodePointCount(text) > kMaxCellText;
-}
+// More than a cell's 32,767 characters, counted as the cells count them; a
+// text no longer in bytes cannot be, so most texts are never counted.
+inline bool TooLongForACell(std::string_view text) { return !FitsACell(text); }
 
 // Plain text of a string item: its <t>, or the <t> of each rich-text run.
 std::string ItemText(const pugi::xml_node& item);

@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "embedded/cell_store.h"
+
 namespace kalvo::embedded::xlsx {
 
-// The longest text a cell holds, in characters.
-inline constexpr size_t kMaxCellText = 32767;
+// The longest text a cell holds, as the cells count it.
+using embedded::kMaxCellText;
 
 bool IsValidUtf8(std::string_view text);
 size_t CodePointCount(std::string_view utf8);

@@ -28,11 +28,10 @@ std::string Where(const std::string& sheet, int32_t row, int32_t column) {
     return sheet + "!" + CellName(row, column);
 }
 
+// A cell keeps no more than it holds, and the escapes a text needs in the
+// file do not count against that: only the encoding can stop a text.
 std::string TextProblem(const std::string& text) {
     if (!IsValidUtf8(text)) return "the text is not valid UTF-8";
-    if (CodePointCount(text) > kMaxCellText) return "the text is longer than 32,767 characters";
-    if (NeedsEscape(text) && CodePointCount(EscapeText(text)) > kMaxCellText)
-        return "the text is longer than 32,767 characters once its escapes are added";
     return "";
 }
 

@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "embedded/cell_address.h"
 #include "embedded/io/xlsx_drawing.h"
@@ -150,6 +152,7 @@ public:
             properties.created = Instant(*image.savedAt);
             Check(Lxw().workbook_set_properties(book_, &properties), "document properties");
         }
+        PutLongTextsInPlace();
         lxw_workbook* book = book_;
         book_ = nullptr;  // workbook_close frees it, whatever the outcome
         CloseWorkbook(book);
@@ -187,10 +190,10 @@ private:
             case rt::VarType::String: {
                 const std::string& text = value.AsString();
                 if (text.empty()) break;
-                const std::optional<std::string>& escaped = escapes_.Of(value, [](const std::string& plain) {
-                    return NeedsEscape(plain) ? std::optional<std::string>(EscapeText(plain)) : std::nullopt;
+                const std::optional<std::string>& handed = escapes_.Of(value, [this](const std::string& plain) {
+                    return NeedsEscape(plain) ? std::optional<std::string>(Handed(EscapeText(plain))) : std::nullopt;
                 });
-                where(Lxw().worksheet_write_string(ws, row, col, escaped ? escaped->c_str() : text.c_str(),
+                where(Lxw().worksheet_write_string(ws, row, col, handed ? handed->c_str() : text.c_str(),
                                                    Format(look)));
                 return;
             }
@@ -322,9 +325,40 @@ private:
             if (!shape.FillState().PictureBytes().empty()) WritePicture(ws, shape);
     }
 
+    // libxlsxwriter refuses a text of more characters than a cell holds as
+    // it is handed over, its escapes counted too. Such an escaped text is
+    // handed over as a stand-in, which no cell can hold (its first byte is
+    // no UTF-8), and takes the stand-in's place in the shared strings just
+    // before they are written.
+    std::string Handed(std::string escaped) {
+        constexpr size_t kMostHanded = 32767;  // libxlsxwriter's own limit, in code points
+        if (escaped.size() <= kMostHanded || CodePointCount(escaped) <= kMostHanded) return escaped;
+        std::string standIn = "\xFF" + std::to_string(longTexts_.size());
+        longTexts_.emplace(standIn, std::move(escaped));
+        return standIn;
+    }
+
+    void PutLongTextsInPlace() {
+        if (longTexts_.empty() || book_->sst == nullptr) return;
+        sst_element* element = nullptr;
+        STAILQ_FOREACH(element, book_->sst->order_list, sst_order_pointers) {
+            const auto text = longTexts_.find(element->string);
+            if (text == longTexts_.end()) continue;
+            char* whole = static_cast<char*>(std::malloc(text->second.size() + 1));  // the library frees it
+            if (whole == nullptr) throw rt::Error(rt::errOutOfMemory);
+            std::memcpy(whole, text->second.c_str(), text->second.size() + 1);
+            // The stand-in stays alive until the cells that point at it are gone.
+            standIns_.emplace_back(element->string, std::free);
+            element->string = whole;
+        }
+    }
+
     lxw_workbook* book_ = nullptr;
     // Each shared text is escaped once, however many cells show it.
     rt::PerSharedText<std::optional<std::string>> escapes_;
+    // The escaped texts by their stand-ins, and the stand-ins replaced.
+    std::map<std::string, std::string> longTexts_;
+    std::vector<std::unique_ptr<char, decltype(&std::free)>> standIns_;
     // Each distinct format becomes one libxlsxwriter format.
     std::map<CellFormat, lxw_format*, FormatOrder> formats_;
 };

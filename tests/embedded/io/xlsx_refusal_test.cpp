@@ -24,8 +24,6 @@ struct Refusal {
 
 TEST(XlsxRefusals, ValuesAFileCannotHoldAreRefusedNamingTheCell) {
     const Refusal cases[] = {
-        {"a 32,768-character text", Variant(std::string(32768, 'x')), "longer than 32,767 characters"},
-        {"escapes past the limit", Variant(std::string(32760, 'x') + "_x0041_"), "once its escapes are added"},
         {"NaN", Variant(std::numeric_limits<double>::quiet_NaN()), "NaN"},
         {"infinity", Variant(-std::numeric_limits<double>::infinity()), "too large"},
         {"a 16-digit overflow", Variant(1.7976931348623157e308), "too large"},
@@ -116,7 +114,7 @@ TEST(XlsxRefusals, ARefusedSaveAsChangesNothing) {
     host.SetPersistence(std::make_unique<XlsxPersistence>());
     host.Application().SetDisplayAlerts(false);
     EmbeddedWorkbook& book = host.Workbooks().Create("Book1");
-    book.AddSheet("FormData").Data().Set(1, 1, Variant(std::string(32768, 'r')));
+    book.AddSheet("FormData").Data().Set(1, 1, Variant(std::string("ab\xC3(")));
     EXPECT_THROW(book.SaveAs(folder.File("b.xlsx"), host::xlOpenXMLWorkbook), rt::Error);
     EXPECT_EQ(book.FullName(), "Book1");
     EXPECT_TRUE(folder.Listing().empty());

@@ -43,6 +43,11 @@ WorkbookImage RoundTrip(const WorkbookImage& image, XlsxPersistence::Restorer re
 // expected value differs (Integer and Long come back as Double).
 TEST(XlsxRoundTrip, ValuesComeBackExactly) {
     const std::string longText(32767, 'x');
+    const std::string kEmoji = "\xF0\x9F\x98\x80";  // two UTF-16 units
+    std::string controls;  // 20,000 characters, 10,000 of them escaped in the file
+    for (int i = 0; i < 10000; ++i) controls += i % 2 == 0 ? "a\x01" : "b\x1F";
+    std::string notCharacters;  // U+FFFF is escaped too
+    for (int i = 0; i < 10000; ++i) notCharacters += "c\xEF\xBF\xBF";
     const std::vector<std::pair<Variant, Variant>> cases = {
         {Variant(" a "), Variant(" a ")},
         {Variant("a\r\nb"), Variant("a\r\nb")},
@@ -52,6 +57,14 @@ TEST(XlsxRoundTrip, ValuesComeBackExactly) {
         {Variant("tab\there\x01\x1F"), Variant("tab\there\x01\x1F")},
         {Variant("1/2"), Variant("1/2")},
         {Variant(longText), Variant(longText)},
+        // A cell keeps a longer text's first 32,767 UTF-16 units, never half
+        // a character; the escapes the file needs do not count.
+        {Variant(std::string(40000, 'y')), Variant(std::string(32767, 'y'))},
+        {Variant(std::string(32765, 'x') + kEmoji), Variant(std::string(32765, 'x') + kEmoji)},
+        {Variant(std::string(32766, 'x') + kEmoji + "z"), Variant(std::string(32766, 'x'))},
+        {Variant(controls), Variant(controls)},
+        {Variant(std::string(32760, 'x') + "_x0041_"), Variant(std::string(32760, 'x') + "_x0041_")},
+        {Variant(notCharacters), Variant(notCharacters)},
         {Variant(22.4), Variant(22.4)},
         {Variant(268.8), Variant(268.8)},
         {Variant(1E+15), Variant(1E+15)},
