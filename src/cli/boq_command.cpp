@@ -2,6 +2,7 @@
 // backup: open the program afresh, Retrieve Data Backup on the first form,
 // go to the last form with the main sheet's button, tick or untick the PDF
 // box, Finish.
+#include <optional>
 #include <ostream>
 
 #include "cli/command_support.h"
@@ -111,13 +112,13 @@ private:
 
 // The export went straight to --pdf (an export is recorded once written);
 // when there was none, the program told why in its last message box.
-void CheckPdfWritten(Session& session, const std::string& pdf) {
-    if (!session.Host().Exports().empty()) return;
+std::optional<Failure> PdfNotWritten(Session& session, const std::string& pdf) {
+    if (!session.Host().Exports().empty()) return std::nullopt;
     std::string why;
     for (const embedded::MessageRecord& message : session.Messages())
         if (message.title == kExportFailed) why = PromptText(message.prompt);
     if (why.empty() && !session.Messages().empty()) why = PromptText(session.Messages().back().prompt);
-    throw Failure{pdf, "no PDF was written" + (why.empty() ? std::string() : ": " + why)};
+    return Failure{pdf, "no PDF was written" + (why.empty() ? std::string() : ": " + why)};
 }
 
 }  // namespace
@@ -150,14 +151,18 @@ int RunBoq(const CommandContext& context, const BoqOptions& options) {
         round.Retrieve();
         round.ToLastForm();
         round.Finish(!options.pdf.empty());
-        if (!options.pdf.empty()) CheckPdfWritten(session, options.pdf);
+        // A PDF that was not written is no output of the run: the bill and
+        // --save still are, and the command then fails naming the PDF.
+        const std::optional<Failure> pdfFailed =
+            options.pdf.empty() ? std::nullopt : PdfNotWritten(session, options.pdf);
         auto rows = ReadBillOfQuantities(*session.Program());
         *context.out << "\nBill of quantities of " << options.backup << "\n\n";
         PrintBillOfQuantities(*context.out, *rows);
         Save(session, options.save);
         CommitOutputs(outputs, {pdf, save});
-        if (!options.pdf.empty()) *context.out << "PDF written: " << options.pdf << "\n";
+        if (!options.pdf.empty() && !pdfFailed) *context.out << "PDF written: " << options.pdf << "\n";
         PrintSaved(context, options.save);
+        if (pdfFailed) throw *pdfFailed;
         return kDone;
     });
 }

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <set>
+#include <system_error>
 
 #include "embedded/host.h"
 #include "embedded/workbook.h"
@@ -181,6 +183,15 @@ std::string WhyNotWritable(const std::string& path) {
         if (!fs::is_regular_file(file, ec)) return "not a file";
         if (access(file.string().c_str(), W_OK) != 0) return "the file is not writable";
     }
+#if KALVO_CLI_XLSX
+    // A name the folder cannot take (too long, in bytes) is said before the
+    // run rather than when its outputs are put in place.
+    if (const int error = embedded::RefusedTarget(file.string())) {
+        std::string why = std::generic_category().message(error);
+        if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+        return why;
+    }
+#endif
     return {};
 }
 

@@ -70,8 +70,9 @@ private:
 };
 
 // "" when a file can be written at path (the folder of the file it names,
-// links followed, exists and is writable, the links do not loop, and an
-// existing file there is a writable file), else why not.
+// links followed, exists and is writable, the links do not loop, an
+// existing file there is a writable file, and the folder takes the name:
+// it fits, in bytes), else why not.
 std::string WhyNotWritable(const std::string& path);
 // The absolute form of a path, made from the current folder.
 std::string AbsolutePath(const std::string& path);

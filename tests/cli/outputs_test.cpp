@@ -94,7 +94,8 @@ TEST_F(OutputsTest, RunRefusesToSaveOverItsScriptOrWorkbook) {
 }
 
 // An output that names no file to write (a folder, a FIFO, a loop of
-// symbolic links) is refused before the run, the links left as they are.
+// symbolic links, a name longer than the folder takes) is refused before
+// the run, the links left as they are.
 TEST_F(OutputsTest, AnOutputThatIsNoFileIsRefusedBeforeTheRun) {
     fs::create_directory(File("folder"));
     ASSERT_EQ(mkfifo(File("pipe").c_str(), 0600), 0);
@@ -111,6 +112,7 @@ TEST_F(OutputsTest, AnOutputThatIsNoFileIsRefusedBeforeTheRun) {
         {File("loop-a"), "a loop of symbolic links"},
         {File("self"), "a loop of symbolic links"},
         {File("loop-b/out.xlsx"), "a loop of symbolic links"},
+        {File(std::string(300, 'n') + ".xlsx"), "file name too long"},
     };
     for (const Case& c : cases) {
         const CliResult r = RunText("form fmChePla\n", {.save = c.save});
@@ -339,9 +341,10 @@ TEST_F(BoqPdfTest, AnInterruptBetweenTheRenamesLeavesBothOutputsNew) {
 }
 
 // A disk too small for one output (here a folder of 8 KB that holds the old
-// file): the run fails, every named file is as it was, nothing new is left
-// and nothing says it was written.
-TEST_F(BoqPdfTest, BothOutputsStayAsTheyWereWhenEitherFails) {
+// file): the run fails and nothing says the failed file was written. A save
+// that fails when it is put in place leaves every named file as it was; a
+// PDF that fails while it is exported is no output, so the save still lands.
+TEST_F(BoqPdfTest, AFailedOutputIsNotWrittenAndAFailedPdfCostsNoOtherOutput) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
     fs::create_directory(File("tiny"));
     if (mount("tmpfs", File("tiny").c_str(), "tmpfs", 0, "size=8k") != 0)
@@ -350,10 +353,11 @@ TEST_F(BoqPdfTest, BothOutputsStayAsTheyWereWhenEitherFails) {
         const char* what;
         std::string save;
         std::string pdf;
+        bool saved;
     };
     const Case cases[] = {
-        {"the PDF fails", File("pdf/old.xlsx"), File("tiny/old.pdf")},
-        {"the save fails", File("tiny/old.xlsx"), File("pdf/old.pdf")},
+        {"the PDF fails", File("pdf/old.xlsx"), File("tiny/old.pdf"), true},
+        {"the save fails", File("tiny/old.xlsx"), File("pdf/old.pdf"), false},
     };
     std::vector<std::string> failures;
     for (const Case& c : cases) {
@@ -363,8 +367,10 @@ TEST_F(BoqPdfTest, BothOutputsStayAsTheyWereWhenEitherFails) {
         EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_THAT(r.err, HasSubstr("o space left on device"));
         EXPECT_THAT(r.out, Not(HasSubstr("PDF written")));
-        EXPECT_THAT(r.out, Not(HasSubstr("Workbook saved")));
-        for (const std::string& file : {c.save, c.pdf}) EXPECT_TRUE(Bytes(file) == "old") << file;
+        EXPECT_EQ(r.out.find("Workbook saved") != std::string::npos, c.saved);
+        EXPECT_EQ(Bytes(c.save).rfind("PK", 0) == 0, c.saved) << c.save;
+        if (!c.saved) EXPECT_EQ(Bytes(c.save), "old");
+        EXPECT_EQ(Bytes(c.pdf), "old") << c.pdf;
         EXPECT_EQ(PdfFolder().size(), 1u);
         fs::remove(c.save);
         fs::remove(c.pdf);

@@ -270,7 +270,27 @@ thread_local OutputBatch* collecting = nullptr;
 
 }  // namespace
 
+int RefusedTarget(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return EINVAL;
+    const std::string name = FileNameOf(path);
+    if (name.empty() || name == "." || name == "..") return EISDIR;
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return EISDIR;
+    // The folder's own limits; a folder not there is left to the making of
+    // the file, which names it.
+    const std::string folder = FolderOf(path);
+    errno = 0;
+    const long longestName = pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName < 0 && errno == ENAMETOOLONG) return ENAMETOOLONG;
+    if (longestName > 0 && name.size() > static_cast<size_t>(longestName)) return ENAMETOOLONG;
+    const long longestPath = pathconf(folder.c_str(), _PC_PATH_MAX);
+    const size_t most = longestPath > 0 ? static_cast<size_t>(longestPath) : PATH_MAX;
+    if (path.size() >= most) return ENAMETOOLONG;  // the limit counts the closing NUL
+    return 0;
+}
+
 TemporaryFile::TemporaryFile(const std::string& target) : target_(FollowLinks(target)) {
+    if (const int error = RefusedTarget(target_)) FailWithErrno(error);
     InstallHandlers();
     // Listed as it is made, before anything is written into it: a signal
     // meanwhile waits until the handler can remove it.

@@ -14,6 +14,14 @@
 
 namespace kalvo::embedded {
 
+// What the file system would refuse of a file written at `path`, known
+// before anything is written: 0 when nothing, else the errno that making or
+// renaming the file would end in. ENAMETOOLONG: the file's name or the
+// whole path passes its folder's limits, counted in bytes; EISDIR: the path
+// names no file ("", ".", ".." or a folder that is there); EINVAL: a NUL
+// byte, which no name holds (the name would end there).
+int RefusedTarget(const std::string& path);
+
 class TemporaryFile {
 public:
     // Creates "<target>.XXXXXX.part" (the target's name shortened when that
@@ -21,7 +29,9 @@ public:
     // names: a symbolic link is followed to the file it names, there or not,
     // and stays a link. The temporary takes the old file's permissions, and
     // its owner and group where the process may give them, or what the umask
-    // gives a new file. Throws std::system_error; its what() is the reason to
+    // gives a new file. The target itself is checked first (RefusedTarget),
+    // so a name that could never be put in place fails here, not when it
+    // is committed. Throws std::system_error; its what() is the reason to
     // show.
     explicit TemporaryFile(const std::string& target);
     // Removes the temporary unless it was committed.

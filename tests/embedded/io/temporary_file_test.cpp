@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +150,46 @@ TEST_F(TemporaryFileTest, LongestNamesAreWritten) {
         EXPECT_EQ(Read(path), "long");
     }
     EXPECT_EQ(Names().size(), 2u);
+}
+
+// A target the folder could never take is refused when the temporary is
+// made, not when it would be renamed into place: a name past the folder's
+// longest in bytes (three-byte letters pass it sooner than their count
+// says), a path past the longest path, a NUL that would end the name early,
+// and no file name at all. Nothing is made.
+TEST_F(TemporaryFileTest, ATargetTheFolderCannotTakeIsRefusedBeforeAnythingIsMade) {
+    const auto most = static_cast<size_t>(pathconf(folder.c_str(), _PC_NAME_MAX));
+    ASSERT_GT(most, 20u);
+    std::string threeByte;
+    while (threeByte.size() + 3 <= most) threeByte += "\xE6\xA3\x9A";  // fits: under `most` bytes
+    const std::string deep = (folder / "").string() + std::string(PATH_MAX, 'p');
+    const struct {
+        const char* what;
+        std::string path;
+        int error;
+    } cases[] = {
+        {"the longest name", (folder / std::string(most, 'n')).string(), 0},
+        {"a byte past it", (folder / std::string(most + 1, 'n')).string(), ENAMETOOLONG},
+        {"three-byte letters that fit", (folder / threeByte).string(), 0},
+        {"one three-byte letter more", (folder / (threeByte + "\xE6\xA3\x9A")).string(), ENAMETOOLONG},
+        {"a path past the longest", deep, ENAMETOOLONG},
+        {"a NUL in the name", (folder / "a").string() + std::string(1, '\0') + "b.pdf", EINVAL},
+        {"no file name", (folder / "").string(), EISDIR},
+        {"the folder's own name", (folder / ".").string(), EISDIR},
+        {"the parent", (folder / "..").string(), EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RefusedTarget(c.path), c.error);
+        if (c.error == 0) continue;
+        try {
+            TemporaryFile temporary{c.path};
+            ADD_FAILURE() << "made " << temporary.Path();
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code().value(), c.error);
+        }
+        EXPECT_TRUE(Names().empty());
+    }
 }
 
 // In a sticky folder (as /tmp) a user may write another user's file but
