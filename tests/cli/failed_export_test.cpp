@@ -1,7 +1,8 @@
 // A PDF that cannot be written fails where it is exported, with the
 // program's own message, and costs the run nothing else: the structure name
 // too long for the file system, a folder that is not there, and the same
-// through a backup and `kalvo boq`.
+// through a backup and `kalvo boq`; a remark longer than a cell holds; and a
+// logo the file cannot hold.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,51 @@ TEST_F(FailedExportTest, ABackupWithTheLongestStructureNameGoesThroughBoqAndItsW
     ExpectExportFailed(r, File("out/" + name.substr(0, 100)), "File name too long");
     EXPECT_THAT(r.out, HasSubstr("Workbook saved: " + File("shed/again.xlsx")));
     EXPECT_EQ(Listing("out"), (std::vector<std::string>{"S.xlsx", "b.pdf", "backup.xlsx"}));
+}
+
+// A remark of 40,000 characters pasted into fmIRol's first row: the cell
+// keeps its first 32,767, the workbook is saved, and the remark and the
+// shed's bill come back. (Remarks full of control characters, which a
+// script cannot type, are kept the same way: tests/store.)
+TEST_F(FailedExportTest, ARemarkLongerThanACellIsSavedAsTheCellKeepsIt) {
+    std::string remark;
+    for (int i = 0; remark.size() < 40000; ++i) remark += "Remark " + std::to_string(i) + ", ";
+    remark.resize(40000);
+    std::string script = FileText(KALVO_EXAMPLES_DIR "/shed.kalvo");
+    const std::string typed = "type txtIRolRem1 \"Columns\"";
+    ASSERT_NE(script.find(typed), std::string::npos);
+    script.replace(script.find(typed), typed.size(), "paste txtIRolRem1 \"" + remark + "\"");
+    CliResult r = RunText(script, {.save = File("out/out.xlsx")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Workbook saved: " + File("out/out.xlsx")));
+
+    r = RunText(std::string(kOpenSaved) +
+                    "form fmChePla\nchoose cmbLis \"I-Section (Rolled)\"\nclick cmdGoTo\nform fmIRol\n"
+                    "expect txtIRolRem1 \"" +
+                    remark.substr(0, 32767) +
+                    "\"\nchoose cmbLis \"Chequered Plate\"\nclick cmdGoTo\nform fmChePla\nuntick chkPdf\n"
+                    "click cmdFinish\nexpect-message \"Kalvo calculated!\"\n",
+                {.workbook = File("out/out.xlsx")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\nBill of quantities\n\n" + bill_));
+}
+
+// A logo picture that the picker took but a workbook's file cannot hold (a
+// Targa image named .png, which the picture decoder reads) is not placed, as
+// a picture the host cannot load: the run bills, prints and saves the shed.
+TEST_F(FailedExportTest, ALogoTheFileCannotHoldIsNotPlacedAndCostsNoOutput) {
+    std::string targa("\0\0\x02\0\0\0\0\0\0\0\0\0\x04\0\x04\0\x18\0", 18);
+    targa += std::string(4 * 4 * 3, '\x60');
+    const std::string logo = Write("logo.png", targa);
+    std::string script = FileText(KALVO_EXAMPLES_DIR "/shed.kalvo");
+    const std::string named = "type txtStrNam \"Shed S1\"\n";
+    ASSERT_NE(script.find(named), std::string::npos);
+    script.insert(script.find(named) + named.size(), "pick " + logo + "\nclick cmdLogo\n");
+    const CliResult r = RunText(script, {.save = File("out/out.xlsx")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\nBill of quantities\n\n" + bill_));
+    EXPECT_THAT(r.out, HasSubstr("PDF written: " + File("out/Shed S1_")));
+    EXPECT_THAT(r.out, HasSubstr("Workbook saved: " + File("out/out.xlsx")));
 }
 
 }  // namespace

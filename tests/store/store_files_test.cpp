@@ -141,33 +141,51 @@ TEST_F(BackupFilesTest, ABackupWrittenToDiskComesBack) {
     EXPECT_EQ(host.Workbooks().Count(), 1);
 }
 
-// A remark longer than a cell holds is kept as the platform's cell keeps
-// it: its first 32,767 characters, counted in UTF-16 units, and never half
-// a character (the emoji that would pass the limit goes whole). The backup
-// and the workbook save take it, and it comes back the same.
-TEST_F(BackupFilesTest, ARemarkLongerThanACellIsKeptAsTheCellKeepsIt) {
-    host::Form& form = Create("fmAncBol");
-    const std::string kept = std::string(32766, 'r');
-    form.Controls("txtAncBolRem10").SetValue(kept + "\xF0\x9F\x98\x80" + std::string(8000, 's'));
-    Run("SaveFormData", {"fmAncBol"});
-    const std::optional<std::string> cell = StoreCellHolding(kept);
-    ASSERT_TRUE(cell.has_value()) << "the store did not keep the remark's first 32,767 characters";
-
+// A remark is kept as the platform's cell keeps it: of a longer one its
+// first 32,767 characters, counted in UTF-16 units, never half a character
+// (the emoji that would pass the limit goes whole); one full of control
+// characters whole, though the file's escapes make it longer than a cell.
+// The workbook save and the backup take it, and it comes back the same.
+TEST_F(BackupFilesTest, RemarksAreSavedAndReadBackAsTheCellsKeepThem) {
+    std::string controls;
+    const char kControls[] = {'\x01', '\x02', '\x1F', '\r', '\x7F'};
+    for (size_t i = 0; controls.size() < 20000; ++i) controls += std::string(1, kControls[i % 5]) + "r";
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"longer than a cell", std::string(32766, 'r') + "\xF0\x9F\x98\x80" + std::string(8000, 's'),
+         std::string(32766, 'r')},
+        {"full of control characters", controls, controls},
+    };
     Run("SaveActiveWorkbook");
-    EXPECT_TRUE(Messages().empty()) << LastMessage().prompt;
-    host.Ui().QueueSaveAsName(folder.File("b.xlsx"));
-    Run("SaveDataBackup");
-    EXPECT_EQ(LastMessage().prompt, "The Kalvo input data has been successfully saved.");
-    EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"Kalvo.xlsm", "b.xlsx"}));
+    host::Form* form = &Create("fmAncBol");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->Controls("txtAncBolRem10").SetValue(c.typed);
+        Run("SaveFormData", {"fmAncBol"});
+        const std::optional<std::string> cell = StoreCellHolding(c.kept);
+        ASSERT_TRUE(cell.has_value()) << "the store did not keep the remark as a cell keeps it";
 
-    Store().Range("A1:AN500").SetValue(rt::Variant());
-    form.Controls("txtAncBolRem10").SetValue("");
-    Retrieve(folder.File("b.xlsx"));
-    EXPECT_EQ(LastMessage().prompt, "The saved Kalvo input data has been successfully retrieved.");
-    EXPECT_EQ(StoreCellHolding(kept), cell);
-    host::Form& again = Create("fmAncBol");
-    Run("LoadFormData", {"fmAncBol"});
-    EXPECT_EQ(Value(again, "txtAncBolRem10"), rt::Variant(kept));
+        Run("SaveActiveWorkbook");
+        EXPECT_TRUE(Messages().empty()) << LastMessage().prompt;
+        host.Ui().QueueSaveAsName(folder.File("b.xlsx"));
+        Run("SaveDataBackup");
+        EXPECT_EQ(LastMessage().prompt, "The Kalvo input data has been successfully saved.");
+        EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"Kalvo.xlsm", "b.xlsx"}));
+
+        Store().Range("A1:AN500").SetValue(rt::Variant());
+        form->Controls("txtAncBolRem10").SetValue("");
+        Retrieve(folder.File("b.xlsx"));
+        EXPECT_EQ(LastMessage().prompt, "The saved Kalvo input data has been successfully retrieved.");
+        EXPECT_EQ(StoreCellHolding(c.kept), cell);
+        // The form held the older inputs: it is gone, and a new one shows the backup.
+        form = &Create("fmAncBol");
+        Run("LoadFormData", {"fmAncBol"});
+        EXPECT_EQ(Value(*form, "txtAncBolRem10"), rt::Variant(c.kept));
+        host.Ui().ClearLog();
+    }
 }
 
 }  // namespace

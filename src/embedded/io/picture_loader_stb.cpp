@@ -8,6 +8,7 @@
 
 #include <stb_image.h>
 
+#include "embedded/io/xlsx_picture.h"
 #include "runtime/error.h"
 
 namespace kalvo::embedded {
@@ -30,6 +31,9 @@ public:
         std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (in.bad()) Refuse("The picture file cannot be read.");
         Check(bytes);
+        // A picture the workbook's file cannot hold (stb_image reads more
+        // kinds) is refused here, where it is placed, not by the save.
+        if (!xlsx::ReadPictureInfo(bytes)) Refuse("The picture file cannot be read.");
         return bytes;
     }
 

@@ -67,7 +67,10 @@ protected:
 };
 
 TEST_F(PictureLoaderTest, AcceptsAndDecodesPictures) {
-    for (const std::string& path : {Png("a.png", 40, 20), Jpeg("b.jpg", 16, 8)}) {
+    const std::string bmp = folder + "/c.bmp";
+    const std::vector<unsigned char> pixels(4 * 3 * 3, 0x20);
+    ASSERT_NE(stbi_write_bmp(bmp.c_str(), 4, 3, 3, pixels.data()), 0);
+    for (const std::string& path : {Png("a.png", 40, 20), Jpeg("b.jpg", 16, 8), bmp}) {
         const std::vector<unsigned char> bytes = loader->Load(path);
         const DecodedPicture picture = loader->Decode(bytes);
         EXPECT_GT(picture.width, 0) << path;
@@ -77,7 +80,15 @@ TEST_F(PictureLoaderTest, AcceptsAndDecodesPictures) {
 
 TEST_F(PictureLoaderTest, RefusesUnread) {
     std::ofstream(folder + "/text.png") << "just some text, not a picture";
+    // Kinds stb_image reads but a workbook's file cannot hold: placed as a
+    // logo, they would stop the save.
+    const std::vector<unsigned char> pixels(4 * 4 * 3, 0x60);
+    ASSERT_NE(stbi_write_tga((folder + "/targa.png").c_str(), 4, 4, 3, pixels.data()), 0);
+    std::ofstream(folder + "/netpbm.png", std::ios::binary)
+        << "P6\n4 4\n255\n" << std::string(pixels.begin(), pixels.end());
     const std::string refused[] = {
+        folder + "/targa.png",
+        folder + "/netpbm.png",
         folder + "/text.png",
         ClaimingPng("huge.png", 20000, 20000),
         Png("wide.png", 4097, 1),
