@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kOpenSaved = "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer yes\n";
+constexpr const char* kOpenSaved =
+    "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer yes\n";
 
 // On the saved shed: the structure name pasted on the project form, then
 // Finish on the last form with the PDF box as the shed left it (ticked).
@@ -63,7 +64,8 @@ protected:
 
     std::vector<std::string> Listing(const std::string& folder) const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(File(folder))) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(File(folder)))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -97,7 +99,8 @@ TEST_F(FailedExportTest, AStructureNameTooLongForTheFileSystemFailsTheExportAndT
     };
     for (const LongName& c : cases) {
         SCOPED_TRACE(c.what);
-        const CliResult r = RunText(FinishNamed(c.name), {.workbook = File("shed/shed.xlsx"), .save = File("out/out.xlsx")});
+        const CliResult r =
+            RunText(FinishNamed(c.name), {.workbook = File("shed/shed.xlsx"), .save = File("out/out.xlsx")});
         ExpectExportFailed(r, File("shed/" + c.name + "_"), "File name too long");
         EXPECT_THAT(r.out, HasSubstr("Workbook saved: " + File("out/out.xlsx")));
         EXPECT_EQ(Listing("out"), std::vector<std::string>{"out.xlsx"});

@@ -10,8 +10,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -193,8 +193,8 @@ private:
                 const std::optional<std::string>& handed = escapes_.Of(value, [this](const std::string& plain) {
                     return NeedsEscape(plain) ? std::optional<std::string>(Handed(EscapeText(plain))) : std::nullopt;
                 });
-                where(Lxw().worksheet_write_string(ws, row, col, handed ? handed->c_str() : text.c_str(),
-                                                   Format(look)));
+                where(
+                    Lxw().worksheet_write_string(ws, row, col, handed ? handed->c_str() : text.c_str(), Format(look)));
                 return;
             }
             case rt::VarType::Boolean:

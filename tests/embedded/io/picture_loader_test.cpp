@@ -84,8 +84,8 @@ TEST_F(PictureLoaderTest, RefusesUnread) {
     // logo, they would stop the save.
     const std::vector<unsigned char> pixels(4 * 4 * 3, 0x60);
     ASSERT_NE(stbi_write_tga((folder + "/targa.png").c_str(), 4, 4, 3, pixels.data()), 0);
-    std::ofstream(folder + "/netpbm.png", std::ios::binary)
-        << "P6\n4 4\n255\n" << std::string(pixels.begin(), pixels.end());
+    std::ofstream(folder + "/netpbm.png", std::ios::binary) << "P6\n4 4\n255\n"
+                                                            << std::string(pixels.begin(), pixels.end());
     const std::string refused[] = {
         folder + "/targa.png",
         folder + "/netpbm.png",

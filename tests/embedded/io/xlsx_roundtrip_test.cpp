@@ -44,7 +44,7 @@ WorkbookImage RoundTrip(const WorkbookImage& image, XlsxPersistence::Restorer re
 TEST(XlsxRoundTrip, ValuesComeBackExactly) {
     const std::string longText(32767, 'x');
     const std::string kEmoji = "\xF0\x9F\x98\x80";  // two UTF-16 units
-    std::string controls;  // 20,000 characters, 10,000 of them escaped in the file
+    std::string controls;                           // 20,000 characters, 10,000 of them escaped in the file
     for (int i = 0; i < 10000; ++i) controls += i % 2 == 0 ? "a\x01" : "b\x1F";
     std::string notCharacters;  // U+FFFF is escaped too
     for (int i = 0; i < 10000; ++i) notCharacters += "c\xEF\xBF\xBF";
