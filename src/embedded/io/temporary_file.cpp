@@ -291,6 +291,10 @@ int RefusedTarget(const std::string& path) {
 
 TemporaryFile::TemporaryFile(const std::string& target) : target_(FollowLinks(target)) {
     if (const int error = RefusedTarget(target_)) FailWithErrno(error);
+    // A sticky folder that keeps another user's file would refuse the
+    // rename: that is known now, so it is said before the file is written.
+    // (Making the temporary tries the folder's own permissions.)
+    if (StickyKeeps(target_)) FailWithErrno(EPERM, kStickyReason);
     InstallHandlers();
     // Listed as it is made, before anything is written into it: a signal
     // meanwhile waits until the handler can remove it.

@@ -193,7 +193,8 @@ TEST_F(TemporaryFileTest, ATargetTheFolderCannotTakeIsRefusedBeforeAnythingIsMad
 }
 
 // In a sticky folder (as /tmp) a user may write another user's file but
-// not replace it: the reason says so. Needs root to act as two users.
+// not replace it: the reason says so, before the temporary is made. Needs
+// root to act as two users.
 TEST_F(TemporaryFileTest, StickyFolderRefusalSaysWhy) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     Write(target, "root's");
@@ -206,13 +207,15 @@ TEST_F(TemporaryFileTest, StickyFolderRefusalSaysWhy) {
     if (child == 0) {
         close(pipe_ends[0]);
         std::string what = "no refusal";
+        std::string stage;
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
         try {
             TemporaryFile temporary{target};
+            stage = "once the temporary was made: ";
             Write(temporary.Path(), "nobody's");
             temporary.Commit();
         } catch (const std::system_error& e) {
-            what = e.what();
+            what = stage + e.what();
         }
         if (write(pipe_ends[1], what.data(), what.size()) < 0) _exit(3);
         _exit(0);
