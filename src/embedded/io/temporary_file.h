@@ -31,8 +31,8 @@ public:
     // its owner and group where the process may give them, or what the umask
     // gives a new file. The target itself is checked first (RefusedTarget,
     // and a sticky folder that keeps another user's file), so a file that
-    // could never be put in place fails here, not when it is committed. Throws std::system_error; its what() is the reason to
-    // show.
+    // could never be put in place fails here, not when it is committed.
+    // Throws std::system_error; its what() is the reason to show.
     explicit TemporaryFile(const std::string& target);
     // Removes the temporary unless it was committed.
     ~TemporaryFile();
