@@ -120,6 +120,13 @@ TEST(XlsxBounds, SharedStringsAreCountedBoundedAndEachHeldOnce) {
     EXPECT_EQ(Outcome(inlineText(accents)), "read");
     EXPECT_NE(Outcome(inlineText(accents + "\xC3\xA9")).find("a cell text is longer than 32,767 characters"),
               std::string::npos);
+    // As the cells count them, in UTF-16 units: a character past U+FFFF
+    // counts two, so 16,384 of them pass a cell's 32,767.
+    std::string emoji;
+    for (size_t i = 0; i < xlsx::kMaxCellText / 2; ++i) emoji += "\xF0\x9F\x98\x80";
+    EXPECT_EQ(Outcome(inlineText(emoji + "x")), "read");
+    EXPECT_NE(Outcome(inlineText(emoji + "\xF0\x9F\x98\x80")).find("a cell text is longer than 32,767 characters"),
+              std::string::npos);
 }
 
 // The part in UTF-16 (little-endian, with its byte-order mark).
