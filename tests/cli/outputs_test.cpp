@@ -369,7 +369,9 @@ TEST_F(BoqPdfTest, AFailedOutputIsNotWrittenAndAFailedPdfCostsNoOtherOutput) {
         EXPECT_THAT(r.out, Not(HasSubstr("PDF written")));
         EXPECT_EQ(r.out.find("Workbook saved") != std::string::npos, c.saved);
         EXPECT_EQ(Bytes(c.save).rfind("PK", 0) == 0, c.saved) << c.save;
-        if (!c.saved) EXPECT_EQ(Bytes(c.save), "old");
+        if (!c.saved) {
+            EXPECT_EQ(Bytes(c.save), "old");
+        }
         EXPECT_EQ(Bytes(c.pdf), "old") << c.pdf;
         EXPECT_EQ(PdfFolder().size(), 1u);
         fs::remove(c.save);

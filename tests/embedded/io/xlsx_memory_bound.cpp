@@ -112,7 +112,9 @@ protected:
         const size_t peak = peakBytes - before;
         EXPECT_NE(outcome.find(worst.outcome), std::string::npos) << worst.what << ": " << outcome;
         EXPECT_LE(peak, kFloorBytes + kPerFileByte * zip.size()) << worst.what;
-        if (zip.size() < (size_t{1} << 20)) EXPECT_LT(peak, kGoalBytes) << worst.what;
+        if (zip.size() < (size_t{1} << 20)) {
+            EXPECT_LT(peak, kGoalBytes) << worst.what;
+        }
         std::printf("%-80s %8.1f KB %6.1f MB %5.1f per inflated byte\n", worst.what,
                     static_cast<double>(zip.size()) / 1024, static_cast<double>(peak) / (1 << 20),
                     static_cast<double>(peak) / static_cast<double>(inflated));
