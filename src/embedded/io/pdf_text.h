@@ -1,8 +1,9 @@
 // The texts of one PDF document laid out with pango: each distinct text in
 // each font is shaped once, however many cells and pages print it. A text
 // of one line in one font and direction (nearly every cell's) is itemized
-// and shaped alone and drawn as that one glyph run; any other goes through
-// a whole PangoLayout. Both place every glyph where the layout would.
+// and shaped alone as that one glyph run; any other goes through a
+// PangoLayout. Both place every glyph where the layout would, and a text
+// cut to a box draws only the glyphs near the box, on either path.
 #pragma once
 
 #include <cairo.h>
@@ -46,9 +47,9 @@ public:
 
     // Draws a measured text with its top left corner at (x, y); an unknown
     // id draws nothing. When from < to, only that span of x from the text's
-    // left edge can show (a clip is set): a text of one glyph run draws only
-    // its glyphs near the span, so a long text costs what shows of it.
-    // The glyphs drawn, for a glyph run (a layout's count as 0).
+    // left edge can show, and only the rows within cr's clip: the text
+    // draws only its glyphs near them, so a long text costs what shows of
+    // it. The glyphs drawn.
     size_t Show(cairo_t* cr, int32_t id, double x, double y, double from = 0, double to = 0) const;
 
     // The inked part of a measured text from its top left corner, in
@@ -72,12 +73,31 @@ private:
     using FontPtr = std::unique_ptr<PangoFontDescription, FreeFont>;
     using RunPtr = std::unique_ptr<PangoGlyphItem, FreeRun>;
 
+    // A glyph run where the text puts it (pango units from the text's top
+    // left corner) and where its glyphs' left edges lie in `lefts`.
+    struct Piece {
+        const PangoGlyphItem* run;
+        int64_t x;
+        int64_t baseline;  // 0 for a run whose glyphs hold it already
+        size_t firstLeft;  // then one past its last glyph: its right edge
+    };
+    // A line of the text: its logical rows and its pieces, left to right.
+    struct Line {
+        int64_t top, bottom;
+        size_t firstPiece, endPiece;
+    };
+
     // One laid-out text: a glyph run or, failing that, a layout.
     struct LaidOut {
-        std::string text;  // the run's item indexes into it
+        std::string text;  // what the runs' items index into
         RunPtr run;        // glyph offsets already moved down to the baseline
         LayoutPtr layout;
         PangoRectangle ink{};  // pango units, from the top left corner
+        std::vector<Line> lines;
+        std::vector<Piece> pieces;
+        std::vector<int64_t> lefts;  // pango units from each piece's x
+        size_t glyphs = 0;
+        int64_t reach = 0;  // how far any glyph's ink lies outside its advance and line
     };
 
     PangoFontDescription* Font(const std::string& key, const FontSpec& font);
@@ -85,6 +105,13 @@ private:
     // a run of its own (several lines, fonts or directions; a tab).
     bool ShapeAlone(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
     void LayOut(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
+    // The lines and pieces of a laid-out text, for drawing part of it.
+    static void Place(LaidOut& text, int64_t height);
+    static void AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, int64_t baseline, const Line& line);
+    // Draws the glyphs of the pieces of `line` near [from, to] (pango units
+    // from the text's left edge), the text's top left corner at (x, y).
+    static size_t ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, double x, double y, int64_t from,
+                           int64_t to);
 
     std::unique_ptr<PangoContext, Unref> context_;
     std::unordered_map<std::string, FontPtr> fonts_;       // by font key

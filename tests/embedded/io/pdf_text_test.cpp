@@ -125,15 +125,19 @@ TEST(PdfTexts, EachTextPrintsAsPangosLayoutOfItWould) {
     }
 }
 
-// A long text in a narrow box on an image surface, where glyphs land
-// exactly where their positions say: drawn within the box (from < to) or
-// whole behind the same clip. The pixels, and how many glyphs were drawn.
-std::string ClippedOnAnImage(const std::string& text, const double box[4], bool withinTheBox, size_t& glyphs) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 600, 120);
+constexpr int kImageWidth = 600, kImageHeight = 400;
+
+// A text in a narrow box on an image surface, where glyphs land exactly
+// where their positions say: drawn within the box (from < to) or whole
+// behind the same clip, as a text was drawn before. The pixels, and how
+// many glyphs were drawn.
+std::string ClippedOnAnImage(const std::string& text, double points, const double box[4], bool withinTheBox,
+                             size_t& glyphs) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kImageWidth, kImageHeight);
     cairo_t* cr = cairo_create(surface);
     {
         TextCache texts(cr);
-        const MeasuredText measured = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11});
+        const MeasuredText measured = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, points});
         cairo_scale(cr, kScale, kScale);
         cairo_rectangle(cr, box[0], box[1], box[2], box[3]);
         cairo_clip(cr);
@@ -142,38 +146,85 @@ std::string ClippedOnAnImage(const std::string& text, const double box[4], bool 
     }
     cairo_surface_flush(surface);
     const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface));
-    std::string pixels(data, static_cast<size_t>(cairo_image_surface_get_stride(surface)) * 120);
+    std::string pixels(data, static_cast<size_t>(cairo_image_surface_get_stride(surface)) * kImageHeight);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return pixels;
 }
 
+// Words numbered from 0, each followed by what `after` gives for its number.
+template <typename After>
+std::string Words(const std::string& word, int count, After after) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += word + std::to_string(i) + after(i);
+    return text;
+}
+
+bool Inked(const std::string& pixels) { return pixels.find_first_not_of('\0') != std::string::npos; }
+
+// Each way a text is laid out (one run; tabs; lines; right to left; mixed
+// scripts with a fallback font) draws in a narrow box only the glyphs near
+// it, and the same pixels as the whole text behind the clip.
 TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
-    std::string text = "Start";
-    for (int i = 0; i < 3000; ++i) text += " word" + std::to_string(i);
-    text += " End";
-    const double boxes[][4] = {
-        {kX, kY, 80, 20},         // its start
-        {kX + 300, kY, 120, 20},  // a piece of its middle
-        {kX - 50, kY, 30, 20},    // left of it
-        {kX + 1e5, kY, 80, 20},   // far along it
-        {kX + 1e6, kY, 80, 20},   // past its end: nothing
+    const auto space = [](int) { return std::string(" "); };
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD ";
+    // Latin, Hebrew, Greek, Armenian (DejaVu, not Liberation, has it) and
+    // Chinese (no font here has it: boxes).
+    const std::string mixed = "Beam \u05E9\u05DC\u05D5\u05DD \u03A9\u03BC \u0532\u0561\u0580 \u92FC ";
+    struct Case {
+        const char* name;
+        std::string text;
     };
-    for (const auto& box : boxes) {
-        SCOPED_TRACE(box[0]);
-        size_t within = 0, whole = 0;
-        EXPECT_EQ(ClippedOnAnImage(text, box, true, within), ClippedOnAnImage(text, box, false, whole));
-        EXPECT_GT(whole, 20000u);
-        EXPECT_LT(within, 200u);
-        if (box[0] > 5e5) {
-            EXPECT_EQ(within, 0u);
+    const Case cases[] = {
+        {"one run", "Start " + Words("word", 3000, space) + "End"},
+        {"tabs", Words("word", 3000, [](int i) { return i % 3 == 0 ? "\t" : " "; })},
+        {"lines with tabs", Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; })},
+        {"right to left", Words(hebrew, 1500, space)},
+        {"mixed scripts", Words(mixed, 600, space)},
+        {"a line break in a run", "Start\n" + Words("word", 3000, space)},
+    };
+    const double boxes[][4] = {
+        {kX, kY, 80, 20},          // its start
+        {kX + 300, kY, 120, 20},   // a piece of its first line
+        {kX + 200, kY + 200, 60, 30},  // further down
+        {kX - 50, kY, 30, 20},     // left of it
+        {kX + 1e5, kY, 80, 20},    // far along it
+        {kX + 1e6, kY, 80, 20},    // past its end: nothing
+    };
+    for (const Case& c : cases) {
+        for (const auto& box : boxes) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(box[0]) + ", " + std::to_string(box[1]));
+            size_t within = 0, whole = 0;
+            const std::string pixels = ClippedOnAnImage(c.text, 11, box, true, within);
+            EXPECT_EQ(pixels, ClippedOnAnImage(c.text, 11, box, false, whole));
+            EXPECT_GT(whole, 10000u);
+            EXPECT_LT(within, 150u);
+            if (box[0] > 5e5) {
+                EXPECT_EQ(within, 0u);
+            }
         }
     }
     // A text that fits its box is drawn whole.
     const double wide[4] = {0, 0, 500, 100};
-    size_t within = 0, whole = 0;
-    EXPECT_EQ(ClippedOnAnImage("Base plate", wide, true, within), ClippedOnAnImage("Base plate", wide, false, whole));
-    EXPECT_EQ(within, whole);
+    for (const char* text : {"Base plate", "a\ttab", "\u05E9\u05DC\u05D5\u05DD 12"}) {
+        size_t within = 0, whole = 0;
+        EXPECT_EQ(ClippedOnAnImage(text, 11, wide, true, within), ClippedOnAnImage(text, 11, wide, false, whole));
+        EXPECT_EQ(within, whole) << text;
+    }
+}
+
+// At the largest size a file allows, a long text with a tab (too wide for
+// pango's own arithmetic) is drawn, and as its start alone would be.
+TEST(PdfTexts, ALongTextAtTheLargestSizeIsDrawn) {
+    const std::string start = "Tab\tplate ";
+    const double box[4] = {kX, kY, 500, 300};
+    for (const std::string& text : {start + std::string(32000, 'x'), std::string(32000, 'x')}) {
+        size_t glyphs = 0, alone = 0;
+        const std::string pixels = ClippedOnAnImage(text, 409, box, true, glyphs);
+        EXPECT_TRUE(Inked(pixels));
+        EXPECT_EQ(pixels, ClippedOnAnImage(text.substr(0, 40), 409, box, true, alone));
+        EXPECT_LT(glyphs, 20u);
+    }
 }
 
 }  // namespace
