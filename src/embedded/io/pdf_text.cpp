@@ -167,7 +167,14 @@ std::string FirstOfEachLine(std::string_view text, size_t most) {
 
 MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
     const std::string fontKey = FontKey(font);
-    auto [it, added] = texts_.try_emplace(fontKey + std::string(text));
+    // Cells in a row or a column often print one text: comparing it with
+    // the last costs less than hashing a long text again.
+    if (lastKey_.size() == fontKey.size() + text.size() && lastKey_.starts_with(fontKey) &&
+        std::string_view(lastKey_).substr(fontKey.size()) == text)
+        return last_;
+    std::string key = fontKey;
+    key += text;
+    auto [it, added] = texts_.try_emplace(key);
     if (added) {
         const size_t most = MostCharacters(font.points);
         LaidOut laidOut;
@@ -180,7 +187,9 @@ MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
                       static_cast<double>(logical.height) / PANGO_SCALE};
         laidOut_.push_back(std::move(laidOut));
     }
-    return it->second;
+    lastKey_ = std::move(key);
+    last_ = it->second;
+    return last_;
 }
 
 void TextCache::AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, int64_t baseline, const Line& line) {

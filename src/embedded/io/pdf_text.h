@@ -117,6 +117,8 @@ private:
     std::unordered_map<std::string, FontPtr> fonts_;       // by font key
     std::unordered_map<std::string, MeasuredText> texts_;  // by font key, then the text
     std::vector<LaidOut> laidOut_;                         // by id
+    std::string lastKey_;                                  // of the text measured last
+    MeasuredText last_;
 };
 
 }  // namespace kalvo::embedded::pdf
