@@ -435,14 +435,23 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
     Canvas canvas(backend, document);
     for (const std::string& name : record.sheetNames) {
         const SheetData& sheet = workbook.Sheet(name).Data();
-        const SheetLayout layout = LayOut(sheet);
-        const auto pages = static_cast<int32_t>(layout.pages.size());
-        for (int32_t i = 0; i < pages; ++i) {
-            canvas.PageSize(layout.pageWidth, layout.pageHeight);
-            PaintPage(canvas, sheet, layout, layout.pages[static_cast<size_t>(i)], pictures);
-            PaintHeader(canvas, sheet.PageSetup(), layout, i + 1, pages);
-            canvas.ShowPage();
-            canvas.Flush();
+        // Each block of the print area on pages of its own, in order, the
+        // pages numbered on through the sheet's blocks.
+        std::vector<SheetLayout> layouts;
+        int32_t pages = 0;
+        for (const host::CellArea& area : PrintedAreas(sheet)) {
+            layouts.push_back(LayOut(sheet, area));
+            pages += static_cast<int32_t>(layouts.back().pages.size());
+        }
+        int32_t number = 0;
+        for (const SheetLayout& layout : layouts) {
+            for (const PageSlice& page : layout.pages) {
+                canvas.PageSize(layout.pageWidth, layout.pageHeight);
+                PaintPage(canvas, sheet, layout, page, pictures);
+                PaintHeader(canvas, sheet.PageSetup(), layout, ++number, pages);
+                canvas.ShowPage();
+                canvas.Flush();
+            }
         }
     }
     backend.finish(document);
