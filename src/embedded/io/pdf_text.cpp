@@ -163,6 +163,14 @@ std::string FirstOfEachLine(std::string_view text, size_t most) {
     return kept;
 }
 
+// A text long enough that pango's layout may cost far more than shaping
+// it, without the breaks inside a paragraph that only that layout makes.
+bool LaidOutByLines(std::string_view text) {
+    constexpr size_t kLong = 1024;
+    return text.size() > kLong && text.find("\u2028") == std::string_view::npos &&
+           text.find("\u0085") == std::string_view::npos;
+}
+
 }  // namespace
 
 MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
@@ -181,8 +189,14 @@ MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
         laidOut.text = Characters(text) > most ? FirstOfEachLine(text, most) : std::string(text);
         PangoFontDescription* description = Font(fontKey, font);
         PangoRectangle logical{};
-        if (!ShapeAlone(laidOut, description, logical)) LayOut(laidOut, description, logical);
-        Place(laidOut, logical.height);
+        if (ShapeAlone(laidOut, description, logical)) {
+            Place(laidOut, logical.height);
+        } else if (LaidOutByLines(laidOut.text)) {
+            LayOutLines(laidOut, description, logical);
+        } else {
+            LayOut(laidOut, description, logical);
+            Place(laidOut, logical.height);
+        }
         it->second = {static_cast<int32_t>(laidOut_.size()), static_cast<double>(logical.width) / PANGO_SCALE,
                       static_cast<double>(logical.height) / PANGO_SCALE};
         laidOut_.push_back(std::move(laidOut));
@@ -283,8 +297,15 @@ struct CutRun {
 size_t TextCache::ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, double x, double y, int64_t from,
                            int64_t to) {
     size_t drawn = 0;
-    for (size_t p = line.firstPiece; p < line.endPiece; ++p) {
-        const Piece& piece = text.pieces[p];
+    // Pieces run left to right: the first that reaches `from` found by halving.
+    const auto right = [&](const Piece& piece) {
+        return piece.x + text.lefts[piece.firstLeft + static_cast<size_t>(piece.run->glyphs->num_glyphs)];
+    };
+    const auto lineStart = text.pieces.begin() + static_cast<ptrdiff_t>(line.firstPiece);
+    const auto lineEnd = text.pieces.begin() + static_cast<ptrdiff_t>(line.endPiece);
+    for (auto it = std::partition_point(lineStart, lineEnd, [&](const Piece& piece) { return right(piece) < from; });
+         it != lineEnd && it->x <= to; ++it) {
+        const Piece& piece = *it;
         const int count = piece.run->glyphs->num_glyphs;
         const int64_t* lefts = &text.lefts[piece.firstLeft];
         if (count == 0 || piece.x + lefts[count] < from || piece.x > to) continue;
@@ -316,8 +337,11 @@ size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from,
         cairo_move_to(cr, x, y);
         if (text.layout) {
             pango_cairo_show_layout(cr, text.layout.get());
-        } else {
+        } else if (text.run) {
             pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
+        } else {
+            constexpr int64_t kEverywhere = int64_t{1} << 60;
+            for (const Line& line : text.lines) ShowLine(cr, text, line, x, y, -kEverywhere, kEverywhere);
         }
         return text.glyphs;
     }

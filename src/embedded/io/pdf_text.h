@@ -95,6 +95,7 @@ private:
         PangoRectangle ink{};  // pango units, from the top left corner
         std::vector<Line> lines;
         std::vector<Piece> pieces;
+        std::vector<RunPtr> owned;   // the runs of a text laid out line by line
         std::vector<int64_t> lefts;  // pango units from each piece's x
         size_t glyphs = 0;
         int64_t reach = 0;  // how far any glyph's ink lies outside its advance and line
@@ -105,6 +106,13 @@ private:
     // a run of its own (several lines, fonts or directions; a tab).
     bool ShapeAlone(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
     void LayOut(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
+    // The same, for a long text, line by line without a PangoLayout: its
+    // lines and pieces too.
+    void LayOutLines(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
+    // The logical box of the first line of the text, from its baseline.
+    PangoRectangle FirstLineSize(PangoFontDescription* font, std::string_view text);
+    struct LineOfRuns;
+    static void Stack(LaidOut& text, const std::vector<LineOfRuns>& lines, PangoRectangle& logical);
     // The lines and pieces of a laid-out text, for drawing part of it.
     static void Place(LaidOut& text, int64_t height);
     static void AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, int64_t baseline, const Line& line);

@@ -90,6 +90,18 @@ Printed ThroughALayout(const std::string& text, const char* family, bool bold, d
     return printed;
 }
 
+// The text through the backend and through pango's layout: the same size,
+// ink and file.
+void ExpectAsPangosLayout(const std::string& text, const char* family, bool bold, double points) {
+    const Printed ours = ThroughTheBackend(text, family, bold, points);
+    const Printed theirs = ThroughALayout(text, family, bold, points);
+    const std::string shown = text.substr(0, 60);
+    EXPECT_EQ(ours.width, theirs.width) << shown;
+    EXPECT_EQ(ours.height, theirs.height) << shown;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ours.ink[i], theirs.ink[i]) << shown << " ink " << i;
+    EXPECT_EQ(ours.file, theirs.file) << shown;
+}
+
 TEST(PdfTexts, EachTextPrintsAsPangosLayoutOfItWould) {
     struct Case {
         const char* text;
@@ -115,13 +127,39 @@ TEST(PdfTexts, EachTextPrintsAsPangosLayoutOfItWould) {
         {"Serif text", "Liberation Serif"},
         {"no such family", "Kalvo Nonexistent Sans"},
     };
-    for (const Case& c : cases) {
-        const Printed ours = ThroughTheBackend(c.text, c.family, c.bold, c.points);
-        const Printed theirs = ThroughALayout(c.text, c.family, c.bold, c.points);
-        EXPECT_EQ(ours.width, theirs.width) << c.text;
-        EXPECT_EQ(ours.height, theirs.height) << c.text;
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(ours.ink[i], theirs.ink[i]) << c.text << " ink " << i;
-        EXPECT_EQ(ours.file, theirs.file) << c.text;
+    for (const Case& c : cases) ExpectAsPangosLayout(c.text, c.family, c.bold, c.points);
+}
+
+// Words numbered from 0, each followed by what `after` gives for its number.
+template <typename After>
+std::string Words(const std::string& word, int count, After after) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += word + std::to_string(i) + after(i);
+    return text;
+}
+
+// Long texts, which the backend lays out line by line itself, print as
+// pango's layout of them would: tabs whose text before them ends at, near
+// and past a stop, paragraphs of either direction or none (which take the
+// direction of the one before, the first the whole text's), empty lines and
+// line ends of every kind, mixed scripts and a fallback font.
+TEST(PdfTexts, ALongTextPrintsAsPangosLayoutOfItWould) {
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
+    const auto widths = [](int i) { return std::string(static_cast<size_t>(i % 11), 'i') + "\t"; };
+    const std::string cases[] = {
+        Words("w", 400, widths),
+        Words("m", 300, [](int i) { return std::string(static_cast<size_t>(i % 7), 'W') + (i % 5 ? "\t" : "\t\t"); }),
+        Words(hebrew + " ", 300, [](int i) { return i % 4 ? " " : "\t"; }),
+        Words("row ", 200, [&](int i) { return (i % 3 ? "\tcol " : "\t" + hebrew + " ") + std::string(i % 2 ? "\n" : "\r\n"); }),
+        "123 456\n" + Words(hebrew, 200, [](int i) { return i % 9 ? " 12 " : "\n\n789\n"; }) + "\n",
+        Words("Beam \u05E9\u05DC\u05D5\u05DD \u03A9\u03BC \u0532\u0561\u0580 \u92FC ", 120,
+              [](int i) { return i % 10 ? "\t" : "\u2029"; }),
+        "\n\n" + Words("a\u05D0", 700, [](int i) { return i % 50 ? "" : "\n"; }),
+    };
+    for (const std::string& text : cases) {
+        ASSERT_GT(text.size(), 1024u);
+        ExpectAsPangosLayout(text, KALVO_PDF_STANDARD_FONT, false, 11);
+        ExpectAsPangosLayout(text, "Liberation Serif", true, 9.5);
     }
 }
 
@@ -150,14 +188,6 @@ std::string ClippedOnAnImage(const std::string& text, double points, const doubl
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return pixels;
-}
-
-// Words numbered from 0, each followed by what `after` gives for its number.
-template <typename After>
-std::string Words(const std::string& word, int count, After after) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += word + std::to_string(i) + after(i);
-    return text;
 }
 
 bool Inked(const std::string& pixels) { return pixels.find_first_not_of('\0') != std::string::npos; }
@@ -202,6 +232,17 @@ TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
             if (box[0] > 5e5) {
                 EXPECT_EQ(within, 0u);
             }
+        }
+    }
+    // Shorter texts still go through pango's layout: cut to the box alike.
+    for (const std::string& text : {Words("w", 40, [](int i) { return i % 3 ? " " : "\t"; }),
+                                    Words("row\t", 30, [](int) { return "\n"; }), Words(hebrew, 30, space)}) {
+        ASSERT_LT(text.size(), 1024u);
+        for (const auto& box : boxes) {
+            size_t within = 0, whole = 0;
+            EXPECT_EQ(ClippedOnAnImage(text, 11, box, true, within), ClippedOnAnImage(text, 11, box, false, whole))
+                << text.substr(0, 20) << " at " << box[0] << ", " << box[1];
+            EXPECT_LE(within, whole);
         }
     }
     // A text that fits its box is drawn whole.
