@@ -130,6 +130,20 @@ void FillPrintedMaster1(Parts& parts, const std::string& text) {
                                "<c r=\"$1\" s=\"$2\" t=\"s\"><v>" + item + "</v></c>");
 }
 
+// Distinct texts of 32,767 characters, a tab every other one, five a row
+// from row 1001: each is laid out on its own, so each costs what laying it
+// out costs.
+std::string DistinctTabTexts(size_t cells) {
+    std::string rows;
+    for (size_t i = 0; i < cells; ++i) {
+        std::string text = std::to_string(i);
+        while (text.size() < 32767) text += text.size() % 2 ? "\t" : "x";
+        if (i % 5 == 0) rows += (i == 0 ? "<row r=\"1001\">" : "</row><row>");
+        rows += "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    }
+    return rows + "</row>";
+}
+
 struct TextBelow {
     const char* name;
     std::string text;
@@ -212,6 +226,11 @@ int main(int argc, char** argv) {
             AddRows(Part(parts, SheetPart(parts, "Master3")),
                     Rows(cells, 5, 1001, "<c t=\"s\"><v>" + std::to_string(item) + "</v></c>"));
             Write(folder, {name, "Out_Sheet3"}, parts);
+        }
+        {
+            Parts parts = ReadParts(shed);
+            AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTabTexts(200));
+            Write(folder, {"tabs-distinct-200-master3", "Out_Sheet3"}, parts);
         }
         // A small workbook of one long text in 100,000 cells, shown only.
         Parts small = kalvo::embedded::testing::MinimalWorkbookParts(Rows(100000, 16, 1, "<c t=\"s\"><v>0</v></c>"),

@@ -251,12 +251,18 @@ private:
     void PaintText(int32_t row, int32_t column, const host::CellArea& block, Rect r, const CellFormat& format) {
         const rt::Variant& value = sheet_.Get(row, column);
         const std::string text = DisplayText(value, format.numberFormat);
-        const Canvas::Text laidOut = canvas_.Measure(text, format);
-        const double width = laidOut.width;
         int32_t align = format.horizontalAlignment;
         if (align == xlGeneral) align = value.IsString() || value.Type() == rt::VarType::Boolean ? xlLeft : xlRight;
         // Left-aligned text spills over the empty cells to its right.
-        if (align == xlLeft && block.left == block.right) r.w = SpillWidth(row, column, r, width);
+        const bool spills = align == xlLeft && block.left == block.right;
+        // A left-aligned text shows at most as far as the cell, or the rest
+        // of the printed block where it spills, and as low as the cell: a
+        // text as wide or high lies as a longer one would.
+        const double reachWidth = spills ? layout_.Width() - r.x : r.w;
+        const Canvas::Text laidOut =
+            align == xlLeft ? canvas_.Measure(text, format, reachWidth, r.h) : canvas_.Measure(text, format);
+        const double width = laidOut.width;
+        if (spills) r.w = SpillWidth(row, column, r, width);
         double x = r.x + kCellPadding;
         if (align == xlRight) x = r.x + r.w - kCellPadding - width;
         if (align == xlCenter) x = r.x + (r.w - width) / 2;

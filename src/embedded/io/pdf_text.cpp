@@ -125,12 +125,6 @@ size_t MostCharacters(double points) {
     return static_cast<size_t>(kMostPoints / (4 * std::max(points, 1.0)));
 }
 
-size_t Characters(std::string_view text) {
-    size_t count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-    return count;
-}
-
 // The length of the line break at `at`, or 0: the breaks pango's layout
 // ends a line at.
 size_t BreakAt(std::string_view text, size_t at) {
@@ -142,25 +136,56 @@ size_t BreakAt(std::string_view text, size_t at) {
     return 0;
 }
 
-// The text cut to its first `most` lines, each to its first `most`
-// characters, with their line breaks.
-std::string FirstOfEachLine(std::string_view text, size_t most) {
+// The text cut to its first `lines` lines (without the last one's break),
+// each to its first `characters` characters; which lines lost characters.
+std::string FirstOfEachLine(std::string_view text, size_t lines, size_t characters, std::vector<bool>& cut) {
     std::string kept;
-    size_t lines = 0, characters = 0;
-    for (size_t at = 0; at < text.size() && lines < most;) {
+    cut.assign(1, false);
+    size_t taken = 0;
+    for (size_t at = 0; at < text.size();) {
         if (const size_t length = BreakAt(text, at)) {
+            if (cut.size() == lines) break;
             kept.append(text.substr(at, length));
             at += length;
-            ++lines;
-            characters = 0;
+            cut.push_back(false);
+            taken = 0;
             continue;
         }
         size_t length = 1;
         while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
-        if (characters++ < most) kept.append(text.substr(at, length));
+        if (taken++ < characters) {
+            kept.append(text.substr(at, length));
+        } else {
+            cut.back() = true;
+        }
         at += length;
     }
     return kept;
+}
+
+// Whether every character of the text takes the left-to-right level, so
+// that its lines laid out cut show the same glyphs where they go as whole:
+// no right-to-left letters, Arabic digits or direction marks.
+bool LeftToRightOnly(std::string_view text) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+        switch (pango_bidi_type_for_unichar(g_utf8_get_char(at))) {
+        case PANGO_BIDI_TYPE_L:
+        case PANGO_BIDI_TYPE_EN:
+        case PANGO_BIDI_TYPE_ES:
+        case PANGO_BIDI_TYPE_ET:
+        case PANGO_BIDI_TYPE_CS:
+        case PANGO_BIDI_TYPE_NSM:
+        case PANGO_BIDI_TYPE_BN:
+        case PANGO_BIDI_TYPE_B:
+        case PANGO_BIDI_TYPE_S:
+        case PANGO_BIDI_TYPE_WS:
+        case PANGO_BIDI_TYPE_ON: break;
+        default: return false;
+        }
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return true;
 }
 
 // A text long enough that pango's layout may cost far more than shaping
@@ -173,20 +198,60 @@ bool LaidOutByLines(std::string_view text) {
 
 }  // namespace
 
-MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
+bool TextCache::Entry::Covers(const Reach& reach) const {
+    const bool all = reach.width <= 0 || reach.height <= 0;
+    return all ? whole : reach.width <= coveredWidth && reach.height <= coveredHeight;
+}
+
+MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font, const Reach& reach) {
     const std::string fontKey = FontKey(font);
     // Cells in a row or a column often print one text: comparing it with
     // the last costs less than hashing a long text again.
-    if (lastKey_.size() == fontKey.size() + text.size() && lastKey_.starts_with(fontKey) &&
-        std::string_view(lastKey_).substr(fontKey.size()) == text)
-        return last_;
+    if (last_ != nullptr && last_->Covers(reach) && lastKey_.size() == fontKey.size() + text.size() &&
+        lastKey_.starts_with(fontKey) && std::string_view(lastKey_).substr(fontKey.size()) == text)
+        return last_->measured;
     std::string key = fontKey;
     key += text;
     auto [it, added] = texts_.try_emplace(key);
-    if (added) {
-        const size_t most = MostCharacters(font.points);
-        LaidOut laidOut;
-        laidOut.text = Characters(text) > most ? FirstOfEachLine(text, most) : std::string(text);
+    Entry& entry = it->second;
+    if (added || !entry.Covers(reach)) {
+        if (added) {
+            entry.measured.id = static_cast<int32_t>(laidOut_.size());
+            laidOut_.emplace_back();
+        }
+        LayOutWithin(text, font, fontKey, reach, entry);
+    }
+    lastKey_ = std::move(key);
+    last_ = &entry;
+    return entry.measured;
+}
+
+namespace {
+
+// Lines of a text cut to a box are laid out with this much to spare (ems):
+// the glyphs at a cut may shape otherwise than with the text after them.
+constexpr double kCutSpareEms = 4;
+
+}  // namespace
+
+// The text laid out whole, or, where a box is given and its lines run left
+// to right, only its lines and characters that can reach the box: first a
+// guess from the box, then four times as many while they fall short.
+void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const std::string& fontKey,
+                             const Reach& reach, Entry& entry) {
+    const size_t most = MostCharacters(font.points);
+    const double em = std::max(font.points, 1.0);
+    const bool cuttable = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) && LeftToRightOnly(text);
+    size_t lines = cuttable ? static_cast<size_t>(2 + reach.height / (0.5 * em)) : most;
+    size_t characters = cuttable ? static_cast<size_t>(64 + reach.width / (0.2 * em)) : most;
+    for (;; lines *= 4, characters *= 4) {
+        LaidOut& laidOut = laidOut_[static_cast<size_t>(entry.measured.id)];
+        laidOut = LaidOut{};
+        std::vector<bool> cut;
+        laidOut.text = FirstOfEachLine(text, std::min(lines, most), std::min(characters, most), cut);
+        // Cut to the box, not only to what a page can hold at all.
+        const bool linesCut = lines < most && laidOut.text.size() < text.size() && cut.size() == lines;
+        const bool charactersCut = characters < most && std::find(cut.begin(), cut.end(), true) != cut.end();
         PangoFontDescription* description = Font(fontKey, font);
         PangoRectangle logical{};
         if (ShapeAlone(laidOut, description, logical)) {
@@ -197,13 +262,28 @@ MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
             LayOut(laidOut, description, logical);
             Place(laidOut, logical.height);
         }
-        it->second = {static_cast<int32_t>(laidOut_.size()), static_cast<double>(logical.width) / PANGO_SCALE,
-                      static_cast<double>(logical.height) / PANGO_SCALE};
-        laidOut_.push_back(std::move(laidOut));
+        entry.measured.width = static_cast<double>(logical.width) / PANGO_SCALE;
+        entry.measured.height = static_cast<double>(logical.height) / PANGO_SCALE;
+        // What the cut text shows as the whole would: the shortest cut line
+        // and all the lines kept, less what a cut may change.
+        const double spare = kCutSpareEms * em;
+        entry.whole = !cuttable || (!linesCut && !charactersCut);
+        entry.coveredWidth = entry.coveredHeight = HUGE_VAL;
+        for (size_t i = 0; charactersCut && i < cut.size() && i < laidOut.lines.size(); ++i)
+            if (cut[i]) entry.coveredWidth = std::min(entry.coveredWidth, LineWidth(laidOut, laidOut.lines[i]) - spare);
+        if (linesCut) entry.coveredHeight = entry.measured.height - spare;
+        laidOut.cut = !entry.whole;
+        if (entry.Covers(reach) || entry.whole) return;
     }
-    lastKey_ = std::move(key);
-    last_ = it->second;
-    return last_;
+}
+
+double TextCache::LineWidth(const LaidOut& text, const Line& line) {
+    int64_t right = 0;
+    for (size_t p = line.firstPiece; p < line.endPiece; ++p) {
+        const Piece& piece = text.pieces[p];
+        right = std::max(right, piece.x + text.lefts[piece.firstLeft + static_cast<size_t>(piece.run->glyphs->num_glyphs)]);
+    }
+    return static_cast<double>(right) / PANGO_SCALE;
 }
 
 void TextCache::AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, int64_t baseline, const Line& line) {
@@ -368,7 +448,15 @@ size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from,
 void TextCache::Ink(int32_t id, double box[4]) const {
     box[0] = box[1] = box[2] = box[3] = 0;
     if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return;
-    const PangoRectangle& ink = laidOut_[static_cast<size_t>(id)].ink;
+    const LaidOut& text = laidOut_[static_cast<size_t>(id)];
+    if (text.cut) {
+        // Part of the text is not laid out: its ink is taken to reach
+        // everywhere, so that the text is drawn within its box.
+        box[0] = box[1] = -HUGE_VAL;
+        box[2] = box[3] = HUGE_VAL;
+        return;
+    }
+    const PangoRectangle& ink = text.ink;
     box[0] = static_cast<double>(ink.x) / PANGO_SCALE;
     box[1] = static_cast<double>(ink.y) / PANGO_SCALE;
     box[2] = static_cast<double>(ink.width) / PANGO_SCALE;

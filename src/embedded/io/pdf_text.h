@@ -25,6 +25,13 @@ struct FontSpec {
     double points = 11.0;
 };
 
+// How much of a text can show, in points from its top left corner; 0 for
+// all of it.
+struct Reach {
+    double width = 0;
+    double height = 0;
+};
+
 // A laid-out text: its id and its size in points.
 struct MeasuredText {
     int32_t id = -1;
@@ -42,8 +49,11 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The text in that font, laid out on first use.
-    MeasuredText Measure(std::string_view text, const FontSpec& font);
+    // The text in that font, laid out on first use. Where a reach is given
+    // and a long text's lines run left to right, only what can show within
+    // it may be laid out: its size is then at least the reach, not the
+    // whole text's, and its ink reaches everywhere.
+    MeasuredText Measure(std::string_view text, const FontSpec& font, const Reach& reach = {});
 
     // Draws a measured text with its top left corner at (x, y); an unknown
     // id draws nothing. When from < to, only that span of x from the text's
@@ -98,10 +108,22 @@ private:
         std::vector<RunPtr> owned;   // the runs of a text laid out line by line
         std::vector<int64_t> lefts;  // pango units from each piece's x
         size_t glyphs = 0;
-        int64_t reach = 0;  // how far any glyph's ink lies outside its advance and line
+        int64_t reach = 0;
+        bool cut = false;  // only the part that can show is laid out  // how far any glyph's ink lies outside its advance and line
+    };
+
+    // A text as measured: how much of it is laid out (points), whole or not.
+    struct Entry {
+        MeasuredText measured;
+        bool whole = true;
+        double coveredWidth = 0, coveredHeight = 0;
+        bool Covers(const Reach& reach) const;
     };
 
     PangoFontDescription* Font(const std::string& key, const FontSpec& font);
+    void LayOutWithin(std::string_view text, const FontSpec& font, const std::string& fontKey, const Reach& reach,
+                      Entry& entry);
+    static double LineWidth(const LaidOut& text, const Line& line);
     // The text as one glyph run, with its logical box; false when it is not
     // a run of its own (several lines, fonts or directions; a tab).
     bool ShapeAlone(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);
@@ -123,10 +145,10 @@ private:
 
     std::unique_ptr<PangoContext, Unref> context_;
     std::unordered_map<std::string, FontPtr> fonts_;       // by font key
-    std::unordered_map<std::string, MeasuredText> texts_;  // by font key, then the text
+    std::unordered_map<std::string, Entry> texts_;         // by font key, then the text
     std::vector<LaidOut> laidOut_;                         // by id
     std::string lastKey_;                                  // of the text measured last
-    MeasuredText last_;
+    const Entry* last_ = nullptr;
 };
 
 }  // namespace kalvo::embedded::pdf

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <string>
 
 #include "embedded/io/pdf_backend.h"
@@ -41,7 +42,7 @@ Printed ThroughTheBackend(const std::string& text, const char* family, bool bold
     const KalvoPdfBackend& backend = CairoBackend();
     Printed printed;
     KalvoPdfDocument* document = backend.open(&AppendTo, &printed.file, 595.28, 841.89, kDate);
-    const int32_t id = backend.measure(document, text.data(), text.size(), family, bold ? 1 : 0, points,
+    const int32_t id = backend.measure(document, text.data(), text.size(), family, bold ? 1 : 0, points, 0, 0,
                                        &printed.width, &printed.height);
     backend.ink(document, id, printed.ink);
     const KalvoPdfOp ops[] = {
@@ -170,12 +171,12 @@ constexpr int kImageWidth = 600, kImageHeight = 400;
 // behind the same clip, as a text was drawn before. The pixels, and how
 // many glyphs were drawn.
 std::string ClippedOnAnImage(const std::string& text, double points, const double box[4], bool withinTheBox,
-                             size_t& glyphs) {
+                             size_t& glyphs, const Reach& reach = {}) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kImageWidth, kImageHeight);
     cairo_t* cr = cairo_create(surface);
     {
         TextCache texts(cr);
-        const MeasuredText measured = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, points});
+        const MeasuredText measured = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, points}, reach);
         cairo_scale(cr, kScale, kScale);
         cairo_rectangle(cr, box[0], box[1], box[2], box[3]);
         cairo_clip(cr);
@@ -252,6 +253,58 @@ TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
         EXPECT_EQ(ClippedOnAnImage(text, 11, wide, true, within), ClippedOnAnImage(text, 11, wide, false, whole));
         EXPECT_EQ(within, whole) << text;
     }
+}
+
+// A long text whose lines run left to right, measured for a box it starts
+// in, is laid out only as far as the box reaches, with the same pixels in
+// the box and a size at least the box's; measured for all of it, it is
+// laid out whole again. A right-to-left text is laid out whole.
+TEST(PdfTexts, ALeftToRightTextIsLaidOutOnlyAsFarAsItsBoxReaches) {
+    std::string tabs;
+    while (tabs.size() < 32767) tabs += tabs.size() % 2 ? "\t" : "x";
+    const std::string cases[] = {
+        tabs,
+        Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; }),
+        Words("Beam \u03A9\u03BC \u0532\u0561\u0580 \u92FC ", 1500, [](int i) { return i % 4 ? " " : "\t"; }),
+    };
+    const double box[4] = {kX, kY, 200, 60};
+    const Reach reach{box[2], box[3]};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        size_t cut = 0, whole = 0, within = 0;
+        const std::string pixels = ClippedOnAnImage(text, 11, box, false, cut, reach);
+        EXPECT_TRUE(Inked(pixels));
+        EXPECT_EQ(pixels, ClippedOnAnImage(text, 11, box, false, whole));
+        EXPECT_EQ(pixels, ClippedOnAnImage(text, 11, box, true, within, reach));
+        EXPECT_LT(cut, 3000u) << "all the glyphs laid out, drawn";
+        EXPECT_GT(whole, 10000u);
+
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 10, 10);
+        cairo_t* cr = cairo_create(surface);
+        {
+            TextCache texts(cr);
+            const MeasuredText part = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11}, reach);
+            double ink[4];
+            texts.Ink(part.id, ink);
+            EXPECT_LT(ink[0], -1e6) << "a text laid out in part is always cut to its box";
+            const MeasuredText all = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11});
+            EXPECT_EQ(all.id, part.id);
+            // Its lines as wide as the box, or whole; as many as fill the box.
+            if (text.find('\n') == std::string::npos) {
+                EXPECT_GE(part.width, std::min(reach.width, all.width));
+            }
+            EXPECT_GE(part.height, std::min(reach.height, all.height));
+            EXPECT_LE(part.height, all.height);
+            EXPECT_LE(part.width, all.width);
+            const MeasuredText again = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11}, reach);
+            EXPECT_EQ(again.width, all.width) << "laid out whole, it stays so";
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    size_t cut = 0;
+    ClippedOnAnImage(Words("\u05E9\u05DC\u05D5\u05DD ", 3000, [](int) { return " "; }), 11, box, false, cut, reach);
+    EXPECT_GT(cut, 10000u);
 }
 
 // At the largest size a file allows, a long text with a tab (too wide for
