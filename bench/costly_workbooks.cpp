@@ -130,14 +130,14 @@ void FillPrintedMaster1(Parts& parts, const std::string& text) {
                                "<c r=\"$1\" s=\"$2\" t=\"s\"><v>" + item + "</v></c>");
 }
 
-// Distinct texts of 32,767 characters, a tab every other one, five a row
-// from row 1001: each is laid out on its own, so each costs what laying it
-// out costs.
-std::string DistinctTabTexts(size_t cells) {
+// Distinct texts of 32,767 characters, five a row from row 1001: each is
+// laid out on its own, so each costs what laying it out costs. Each is its
+// number, then the letters given in turn.
+std::string DistinctTexts(size_t cells, const std::vector<std::string>& letters) {
     std::string rows;
     for (size_t i = 0; i < cells; ++i) {
         std::string text = std::to_string(i);
-        while (text.size() < 32767) text += text.size() % 2 ? "\t" : "x";
+        for (size_t n = text.size(); n < 32767; ++n) text += letters[n % letters.size()];
         if (i % 5 == 0) rows += (i == 0 ? "<row r=\"1001\">" : "</row><row>");
         rows += "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
     }
@@ -227,10 +227,13 @@ int main(int argc, char** argv) {
                     Rows(cells, 5, 1001, "<c t=\"s\"><v>" + std::to_string(item) + "</v></c>"));
             Write(folder, {name, "Out_Sheet3"}, parts);
         }
-        {
+        // 200 distinct texts: a tab every other letter; Hebrew letters.
+        for (const auto& [name, letters] :
+             {std::pair{"tabs-distinct-200-master3", std::vector<std::string>{"x", "\t"}},
+              std::pair{"hebrew-distinct-200-master3", std::vector<std::string>{"\u05D0", "\u05D1", "\u05D2"}}}) {
             Parts parts = ReadParts(shed);
-            AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTabTexts(200));
-            Write(folder, {"tabs-distinct-200-master3", "Out_Sheet3"}, parts);
+            AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTexts(200, letters));
+            Write(folder, {name, "Out_Sheet3"}, parts);
         }
         // A small workbook of one long text in 100,000 cells, shown only.
         Parts small = kalvo::embedded::testing::MinimalWorkbookParts(Rows(100000, 16, 1, "<c t=\"s\"><v>0</v></c>"),

@@ -241,7 +241,8 @@ void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const 
                              const Reach& reach, Entry& entry) {
     const size_t most = MostCharacters(font.points);
     const double em = std::max(font.points, 1.0);
-    const bool cuttable = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) && LeftToRightOnly(text);
+    const bool cuttable = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) && LeftToRightOnly(text) &&
+                          InOneFont(text, Font(fontKey, font));
     size_t lines = cuttable ? static_cast<size_t>(2 + reach.height / (0.5 * em)) : most;
     size_t characters = cuttable ? static_cast<size_t>(64 + reach.width / (0.2 * em)) : most;
     for (;; lines *= 4, characters *= 4) {
@@ -275,6 +276,22 @@ void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const 
         laidOut.cut = !entry.whole;
         if (entry.Covers(reach) || entry.whole) return;
     }
+}
+
+// Whether the font itself has every printing character of the text: its
+// lines then keep their height and baseline whatever is cut from them
+// (another font's run could be higher).
+bool TextCache::InOneFont(std::string_view text, PangoFontDescription* description) {
+    std::unique_ptr<PangoFont, Unref> font(pango_context_load_font(context_.get(), description));
+    if (!font) return false;
+    PangoCoverage* coverage = pango_font_get_coverage(font.get(), pango_context_get_language(context_.get()));
+    bool covered = coverage != nullptr;
+    for (const char* at = text.data(); covered && at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+        const gunichar c = g_utf8_get_char(at);
+        covered = c < 0x20 || pango_coverage_get(coverage, static_cast<int>(c)) != PANGO_COVERAGE_NONE;
+    }
+    if (coverage != nullptr) pango_coverage_unref(coverage);
+    return covered;
 }
 
 double TextCache::LineWidth(const LaidOut& text, const Line& line) {

@@ -124,6 +124,7 @@ private:
     void LayOutWithin(std::string_view text, const FontSpec& font, const std::string& fontKey, const Reach& reach,
                       Entry& entry);
     static double LineWidth(const LaidOut& text, const Line& line);
+    bool InOneFont(std::string_view text, PangoFontDescription* description);
     // The text as one glyph run, with its logical box; false when it is not
     // a run of its own (several lines, fonts or directions; a tab).
     bool ShapeAlone(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);

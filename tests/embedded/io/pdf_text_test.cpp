@@ -265,7 +265,7 @@ TEST(PdfTexts, ALeftToRightTextIsLaidOutOnlyAsFarAsItsBoxReaches) {
     const std::string cases[] = {
         tabs,
         Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; }),
-        Words("Beam \u03A9\u03BC \u0532\u0561\u0580 \u92FC ", 1500, [](int i) { return i % 4 ? " " : "\t"; }),
+        Words("Beam \u03A9\u03BC \u00D8\u00B2 ", 1500, [](int i) { return i % 4 ? " " : "\t"; }),
     };
     const double box[4] = {kX, kY, 200, 60};
     const Reach reach{box[2], box[3]};
@@ -302,9 +302,14 @@ TEST(PdfTexts, ALeftToRightTextIsLaidOutOnlyAsFarAsItsBoxReaches) {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    size_t cut = 0;
-    ClippedOnAnImage(Words("\u05E9\u05DC\u05D5\u05DD ", 3000, [](int) { return " "; }), 11, box, false, cut, reach);
-    EXPECT_GT(cut, 10000u);
+    // Right to left; a letter from another font far along (its run may
+    // be higher than the font's own): laid out whole.
+    for (const std::string& text : {Words("\u05E9\u05DC\u05D5\u05DD ", 3000, [](int) { return " "; }),
+                                    tabs + "\u0532\u0561\u0580"}) {
+        size_t cut = 0;
+        ClippedOnAnImage(text, 11, box, false, cut, reach);
+        EXPECT_GT(cut, 10000u) << text.substr(0, 20);
+    }
 }
 
 // At the largest size a file allows, a long text with a tab (too wide for
