@@ -163,29 +163,62 @@ std::string FirstOfEachLine(std::string_view text, size_t lines, size_t characte
     return kept;
 }
 
-// Whether every character of the text takes the left-to-right level, so
-// that its lines laid out cut show the same glyphs where they go as whole:
-// no right-to-left letters, Arabic digits or direction marks.
-bool LeftToRightOnly(std::string_view text) {
+// How a text may be cut to a box without moving a glyph that shows: a
+// text whose every character takes the left-to-right level keeps its lines'
+// starts; a single right-to-left paragraph without tabs or left-to-right
+// letters keeps its end, which shows at its left, cut before a letter so
+// that no number is cut (its digits run left to right within it).
+enum class Cut { kNone, kStarts, kEnd };
+
+bool RightToLeftLetter(gunichar c) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const PangoBidiType type = pango_bidi_type_for_unichar(c);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return type == PANGO_BIDI_TYPE_R || type == PANGO_BIDI_TYPE_AL;
+}
+
+Cut CutOf(std::string_view text) {
+    bool left = false, right = false, arabicNumber = false, tabOrBreak = false, other = false;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
         switch (pango_bidi_type_for_unichar(g_utf8_get_char(at))) {
-        case PANGO_BIDI_TYPE_L:
+        case PANGO_BIDI_TYPE_L: left = true; break;
+        case PANGO_BIDI_TYPE_R:
+        case PANGO_BIDI_TYPE_AL: right = true; break;
+        case PANGO_BIDI_TYPE_AN: arabicNumber = true; break;
+        case PANGO_BIDI_TYPE_B:
+        case PANGO_BIDI_TYPE_S: tabOrBreak = true; break;
         case PANGO_BIDI_TYPE_EN:
         case PANGO_BIDI_TYPE_ES:
         case PANGO_BIDI_TYPE_ET:
         case PANGO_BIDI_TYPE_CS:
         case PANGO_BIDI_TYPE_NSM:
         case PANGO_BIDI_TYPE_BN:
-        case PANGO_BIDI_TYPE_B:
-        case PANGO_BIDI_TYPE_S:
         case PANGO_BIDI_TYPE_WS:
         case PANGO_BIDI_TYPE_ON: break;
-        default: return false;
+        default: other = true; break;  // embeddings, overrides, isolates
         }
     }
     G_GNUC_END_IGNORE_DEPRECATIONS
-    return true;
+    if (other) return Cut::kNone;
+    if (!right && !arabicNumber) return Cut::kStarts;
+    return right && !left && !tabOrBreak ? Cut::kEnd : Cut::kNone;
+}
+
+// The text from a right-to-left letter at least `characters` characters
+// before its end; whether any were left out.
+std::string LastCharacters(std::string_view text, size_t characters, std::vector<bool>& cut) {
+    size_t start = text.size();
+    for (size_t taken = 0; start > 0 && taken < characters; ++taken) {
+        do --start;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+    }
+    while (start > 0 && !RightToLeftLetter(g_utf8_get_char(text.data() + start))) {
+        do --start;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+    }
+    cut.assign(1, start > 0);
+    return std::string(text.substr(start));
 }
 
 // A text long enough that pango's layout may cost far more than shaping
@@ -234,22 +267,24 @@ constexpr double kCutSpareEms = 4;
 
 }  // namespace
 
-// The text laid out whole, or, where a box is given and its lines run left
-// to right, only its lines and characters that can reach the box: first a
-// guess from the box, then four times as many while they fall short.
+// The text laid out whole, or, where a box is given and the text may be
+// cut (see CutOf), only its lines and characters that can reach the box:
+// first a guess from the box, then four times as many while they fall short.
 void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const std::string& fontKey,
                              const Reach& reach, Entry& entry) {
     const size_t most = MostCharacters(font.points);
     const double em = std::max(font.points, 1.0);
-    const bool cuttable = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) && LeftToRightOnly(text) &&
-                          InOneFont(text, Font(fontKey, font));
+    const Cut how = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) ? CutOf(text) : Cut::kNone;
+    const bool cuttable = how != Cut::kNone && InOneFont(text, Font(fontKey, font));
     size_t lines = cuttable ? static_cast<size_t>(2 + reach.height / (0.5 * em)) : most;
     size_t characters = cuttable ? static_cast<size_t>(64 + reach.width / (0.2 * em)) : most;
     for (;; lines *= 4, characters *= 4) {
         LaidOut& laidOut = laidOut_[static_cast<size_t>(entry.measured.id)];
         laidOut = LaidOut{};
         std::vector<bool> cut;
-        laidOut.text = FirstOfEachLine(text, std::min(lines, most), std::min(characters, most), cut);
+        laidOut.text = cuttable && how == Cut::kEnd
+                           ? LastCharacters(text, std::min(characters, most), cut)
+                           : FirstOfEachLine(text, std::min(lines, most), std::min(characters, most), cut);
         // Cut to the box, not only to what a page can hold at all.
         const bool linesCut = lines < most && laidOut.text.size() < text.size() && cut.size() == lines;
         const bool charactersCut = characters < most && std::find(cut.begin(), cut.end(), true) != cut.end();

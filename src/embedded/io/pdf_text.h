@@ -50,9 +50,10 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // The text in that font, laid out on first use. Where a reach is given
-    // and a long text's lines run left to right, only what can show within
-    // it may be laid out: its size is then at least the reach, not the
-    // whole text's, and its ink reaches everywhere.
+    // and a long text runs one way (left to right, or a line of right to
+    // left), only what can show within it may be laid out: its size is then
+    // at least the reach, not the whole text's, and its ink reaches
+    // everywhere.
     MeasuredText Measure(std::string_view text, const FontSpec& font, const Reach& reach = {});
 
     // Draws a measured text with its top left corner at (x, y); an unknown

@@ -255,17 +255,20 @@ TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
     }
 }
 
-// A long text whose lines run left to right, measured for a box it starts
+// A long text that runs one way (its lines left to right, or one line right
+// to left), measured for a box it starts
 // in, is laid out only as far as the box reaches, with the same pixels in
 // the box and a size at least the box's; measured for all of it, it is
 // laid out whole again. A right-to-left text is laid out whole.
-TEST(PdfTexts, ALeftToRightTextIsLaidOutOnlyAsFarAsItsBoxReaches) {
-    std::string tabs;
+TEST(PdfTexts, ATextRunningOneWayIsLaidOutOnlyAsFarAsItsBoxReaches) {
+    std::string tabs, words;
     while (tabs.size() < 32767) tabs += tabs.size() % 2 ? "\t" : "x";
+    for (int i = 0; words.size() < 32767; ++i) words += i % 5 ? "\u05E9\u05DC\u05D5\u05DD " : std::to_string(i) + " - ";
     const std::string cases[] = {
         tabs,
         Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; }),
         Words("Beam \u03A9\u03BC \u00D8\u00B2 ", 1500, [](int i) { return i % 4 ? " " : "\t"; }),
+        words,  // right to left, with numbers
     };
     const double box[4] = {kX, kY, 200, 60};
     const Reach reach{box[2], box[3]};
@@ -302,9 +305,11 @@ TEST(PdfTexts, ALeftToRightTextIsLaidOutOnlyAsFarAsItsBoxReaches) {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    // Right to left; a letter from another font far along (its run may
-    // be higher than the font's own): laid out whole.
-    for (const std::string& text : {Words("\u05E9\u05DC\u05D5\u05DD ", 3000, [](int) { return " "; }),
+    // Right to left with tabs; both ways; a letter from another font far
+    // along (its run may be higher than the font's own): laid out whole.
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
+    for (const std::string& text : {Words(hebrew, 3000, [](int) { return "\t"; }),
+                                    Words("Beam " + hebrew, 3000, [](int) { return " "; }),
                                     tabs + "\u0532\u0561\u0580"}) {
         size_t cut = 0;
         ClippedOnAnImage(text, 11, box, false, cut, reach);
