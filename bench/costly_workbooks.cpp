@@ -104,8 +104,8 @@ std::string HebrewText() {
 }
 
 std::string MixedText() {
-    return Repeated({"B", "e", "a", "m", " ", "\u05E9", "\u05DC", "\u05D5", "\u05DD", " ", "\u03A9", "\u03BC",
-                     " ", "\u92FC", "\u6750", " "});
+    return Repeated({"B", "e", "a", "m", " ", "\u05E9", "\u05DC", "\u05D5", "\u05DD", " ", "\u03A9", "\u03BC", " ",
+                     "\u92FC", "\u6750", " "});
 }
 
 struct NamedText {

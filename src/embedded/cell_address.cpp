@@ -61,7 +61,8 @@ std::optional<std::vector<host::CellArea>> ParseAreas(std::string_view addresses
     std::vector<host::CellArea> areas;
     for (size_t start = 0;;) {
         const size_t comma = addresses.find(',', start);
-        const auto area = ParseAddress(addresses.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        const auto area =
+            ParseAddress(addresses.substr(start, comma == std::string_view::npos ? comma : comma - start));
         if (!area) return std::nullopt;
         areas.push_back(*area);
         if (comma == std::string_view::npos) return areas;

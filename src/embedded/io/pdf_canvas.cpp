@@ -4,8 +4,7 @@
 
 namespace kalvo::embedded::pdf {
 
-Canvas::Text Canvas::Measure(const std::string& text, const CellFormat& format, double reachWidth,
-                             double reachHeight) {
+Canvas::Text Canvas::Measure(const std::string& text, const CellFormat& format, double reachWidth, double reachHeight) {
     Text measured;
     const char* family = format.fontName.empty() ? KALVO_PDF_STANDARD_FONT : format.fontName.c_str();
     measured.id = backend_.measure(document_, text.data(), text.size(), family, format.bold ? 1 : 0, format.fontSize,

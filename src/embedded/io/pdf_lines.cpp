@@ -108,9 +108,8 @@ void TextCache::LayOutLines(LaidOut& text, PangoFontDescription* font, PangoRect
     const PangoRectangle empty = FirstLineSize(font, "");
     PangoAttrList* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_font_desc_new(font));
-    const PangoShapeFlags flags = pango_context_get_round_glyph_positions(context_.get())
-                                      ? PANGO_SHAPE_ROUND_POSITIONS
-                                      : PANGO_SHAPE_NONE;
+    const PangoShapeFlags flags =
+        pango_context_get_round_glyph_positions(context_.get()) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
     // A paragraph without a direction of its own takes the last one's, the
     // first the whole text's.
     PangoDirection previous = BaseDirection(all.data(), static_cast<int>(all.size()));

@@ -333,7 +333,8 @@ double TextCache::LineWidth(const LaidOut& text, const Line& line) {
     int64_t right = 0;
     for (size_t p = line.firstPiece; p < line.endPiece; ++p) {
         const Piece& piece = text.pieces[p];
-        right = std::max(right, piece.x + text.lefts[piece.firstLeft + static_cast<size_t>(piece.run->glyphs->num_glyphs)]);
+        right =
+            std::max(right, piece.x + text.lefts[piece.firstLeft + static_cast<size_t>(piece.run->glyphs->num_glyphs)]);
     }
     return static_cast<double>(right) / PANGO_SCALE;
 }
@@ -489,8 +490,8 @@ size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from,
     const double pad = static_cast<double>(text.reach) / PANGO_SCALE + std::max(std::abs(spareX), std::abs(spareY));
     const int64_t top = units(clipTop - y - pad), bottom = units(clipBottom - y + pad);
     // The lines that meet the clip's rows, the first found by halving.
-    auto line = std::partition_point(text.lines.begin(), text.lines.end(),
-                                     [&](const Line& l) { return l.bottom < top; });
+    auto line =
+        std::partition_point(text.lines.begin(), text.lines.end(), [&](const Line& l) { return l.bottom < top; });
     size_t drawn = 0;
     for (; line != text.lines.end() && line->top <= bottom; ++line)
         drawn += ShowLine(cr, text, *line, x, y, units(from - pad), units(to + pad));

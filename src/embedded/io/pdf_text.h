@@ -110,7 +110,8 @@ private:
         std::vector<int64_t> lefts;  // pango units from each piece's x
         size_t glyphs = 0;
         int64_t reach = 0;
-        bool cut = false;  // only the part that can show is laid out  // how far any glyph's ink lies outside its advance and line
+        bool cut = false;  // only the part that can show is laid out  // how far any glyph's ink lies outside its
+                           // advance and line
     };
 
     // A text as measured: how much of it is laid out (points), whole or not.

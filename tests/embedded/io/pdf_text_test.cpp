@@ -151,7 +151,8 @@ TEST(PdfTexts, ALongTextPrintsAsPangosLayoutOfItWould) {
         Words("w", 400, widths),
         Words("m", 300, [](int i) { return std::string(static_cast<size_t>(i % 7), 'W') + (i % 5 ? "\t" : "\t\t"); }),
         Words(hebrew + " ", 300, [](int i) { return i % 4 ? " " : "\t"; }),
-        Words("row ", 200, [&](int i) { return (i % 3 ? "\tcol " : "\t" + hebrew + " ") + std::string(i % 2 ? "\n" : "\r\n"); }),
+        Words("row ", 200,
+              [&](int i) { return (i % 3 ? "\tcol " : "\t" + hebrew + " ") + std::string(i % 2 ? "\n" : "\r\n"); }),
         "123 456\n" + Words(hebrew, 200, [](int i) { return i % 9 ? " 12 " : "\n\n789\n"; }) + "\n",
         Words("Beam \u05E9\u05DC\u05D5\u05DD \u03A9\u03BC \u0532\u0561\u0580 \u92FC ", 120,
               [](int i) { return i % 10 ? "\t" : "\u2029"; }),
@@ -215,12 +216,12 @@ TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
         {"a line break in a run", "Start\n" + Words("word", 3000, space)},
     };
     const double boxes[][4] = {
-        {kX, kY, 80, 20},          // its start
-        {kX + 300, kY, 120, 20},   // a piece of its first line
+        {kX, kY, 80, 20},              // its start
+        {kX + 300, kY, 120, 20},       // a piece of its first line
         {kX + 200, kY + 200, 60, 30},  // further down
-        {kX - 50, kY, 30, 20},     // left of it
-        {kX + 1e5, kY, 80, 20},    // far along it
-        {kX + 1e6, kY, 80, 20},    // past its end: nothing
+        {kX - 50, kY, 30, 20},         // left of it
+        {kX + 1e5, kY, 80, 20},        // far along it
+        {kX + 1e6, kY, 80, 20},        // past its end: nothing
     };
     for (const Case& c : cases) {
         for (const auto& box : boxes) {
@@ -265,8 +266,7 @@ TEST(PdfTexts, ATextRunningOneWayIsLaidOutOnlyAsFarAsItsBoxReaches) {
     while (tabs.size() < 32767) tabs += tabs.size() % 2 ? "\t" : "x";
     for (int i = 0; words.size() < 32767; ++i) words += i % 5 ? "\u05E9\u05DC\u05D5\u05DD " : std::to_string(i) + " - ";
     const std::string cases[] = {
-        tabs,
-        Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; }),
+        tabs, Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; }),
         Words("Beam \u03A9\u03BC \u00D8\u00B2 ", 1500, [](int i) { return i % 4 ? " " : "\t"; }),
         words,  // right to left, with numbers
     };
@@ -308,9 +308,9 @@ TEST(PdfTexts, ATextRunningOneWayIsLaidOutOnlyAsFarAsItsBoxReaches) {
     // Right to left with tabs; both ways; a letter from another font far
     // along (its run may be higher than the font's own): laid out whole.
     const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
-    for (const std::string& text : {Words(hebrew, 3000, [](int) { return "\t"; }),
-                                    Words("Beam " + hebrew, 3000, [](int) { return " "; }),
-                                    tabs + "\u0532\u0561\u0580"}) {
+    for (const std::string& text :
+         {Words(hebrew, 3000, [](int) { return "\t"; }), Words("Beam " + hebrew, 3000, [](int) { return " "; }),
+          tabs + "\u0532\u0561\u0580"}) {
         size_t cut = 0;
         ClippedOnAnImage(text, 11, box, false, cut, reach);
         EXPECT_GT(cut, 10000u) << text.substr(0, 20);
