@@ -88,6 +88,75 @@ size_t AddSharedString(Parts& parts, const std::string& text) {
     return index;
 }
 
+// Texts of 32,767 characters that a PDF cannot print as one run: one with
+// a tab, Hebrew letters (right to left), and mixed scripts (Latin, Hebrew,
+// Greek and Chinese, the last in a fallback font).
+std::string TabText() { return std::string(16383, 'x') + '\t' + std::string(16383, 'x'); }
+
+std::string Repeated(const std::vector<std::string>& letters) {
+    std::string text;
+    for (size_t i = 0; i < 32767; ++i) text += letters[i % letters.size()];
+    return text;
+}
+
+std::string HebrewText() {
+    return Repeated({"\u05D0", "\u05D1", "\u05D2", "\u05D3", "\u05D4", "\u05D5", "\u05D6", "\u05D7"});
+}
+
+std::string MixedText() {
+    return Repeated({"B", "e", "a", "m", " ", "\u05E9", "\u05DC", "\u05D5", "\u05DD", " ", "\u03A9", "\u03BC", " ",
+                     "\u92FC", "\u6750", " "});
+}
+
+struct NamedText {
+    const char* name;
+    std::string text;
+};
+
+std::vector<NamedText> PrintedTexts() {
+    return {{"text-printed-master1", LongText()},
+            {"tab-printed-master1", TabText()},
+            {"hebrew-printed-master1", HebrewText()},
+            {"mixed-printed-master1", MixedText()}};
+}
+
+// The text in every cell of the summary template's printed area that
+// holds a text or a format.
+void FillPrintedMaster1(Parts& parts, const std::string& text) {
+    const std::string item = std::to_string(AddSharedString(parts, text));
+    std::string& sheet = Part(parts, SheetPart(parts, "Master1"));
+    sheet = std::regex_replace(sheet, std::regex("t=\"s\"><v>[0-9]+</v>"), "t=\"s\"><v>" + item + "</v>");
+    sheet = std::regex_replace(sheet, std::regex("<c r=\"([A-R][1-9]|[A-R][1-5][0-9]|[A-R]6[01])\" s=\"([0-9]+)\"/>"),
+                               "<c r=\"$1\" s=\"$2\" t=\"s\"><v>" + item + "</v></c>");
+}
+
+// Distinct texts of 32,767 characters, five a row from row 1001: each is
+// laid out on its own, so each costs what laying it out costs. Each is its
+// number, then the letters given in turn.
+std::string DistinctTexts(size_t cells, const std::vector<std::string>& letters) {
+    std::string rows;
+    for (size_t i = 0; i < cells; ++i) {
+        std::string text = std::to_string(i);
+        for (size_t n = text.size(); n < 32767; ++n) text += letters[n % letters.size()];
+        if (i % 5 == 0) rows += (i == 0 ? "<row r=\"1001\">" : "</row><row>");
+        rows += "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    }
+    return rows + "</row>";
+}
+
+struct TextBelow {
+    const char* name;
+    std::string text;
+    size_t cells;  // five a row from row 1001
+};
+
+std::vector<TextBelow> TextsBelowMaster3() {
+    return {{"tab-1000-master3", TabText(), 1000},
+            {"tab-30000-master3", TabText(), 30000},
+            {"text-30000-master3", LongText(), 30000},
+            {"hebrew-1000-master3", HebrewText(), 1000}};
+}
+
 struct Shape {
     const char* name;
     const char* show;  // the sheet `show` prints
@@ -141,18 +210,30 @@ int main(int argc, char** argv) {
             AddRows(Part(parts, SheetPart(parts, "Kalvo")), Rows(880000, 100, 100, "<c><v>1</v></c>"));
             Write(folder, {"numbers-880000-main", "Kalvo"}, parts);
         }
-        // The long text in every cell of the summary template's printed
-        // area that holds a text or a format: Finish copies them into the
+        // A long text in every cell of the summary template's printed area
+        // that holds a text or a format: Finish copies them into the
         // summary, which the PDF prints.
-        {
+        for (const auto& [name, text] : PrintedTexts()) {
             Parts parts = ReadParts(shed);
-            const std::string item = std::to_string(AddSharedString(parts, LongText()));
-            std::string& sheet = Part(parts, SheetPart(parts, "Master1"));
-            sheet = std::regex_replace(sheet, std::regex("t=\"s\"><v>[0-9]+</v>"), "t=\"s\"><v>" + item + "</v>");
-            sheet = std::regex_replace(sheet,
-                                       std::regex("<c r=\"([A-R][1-9]|[A-R][1-5][0-9]|[A-R]6[01])\" s=\"([0-9]+)\"/>"),
-                                       "<c r=\"$1\" s=\"$2\" t=\"s\"><v>" + item + "</v></c>");
-            Write(folder, {"text-printed-master1", "Out_Sheet1"}, parts);
+            FillPrintedMaster1(parts, text);
+            Write(folder, {name, "Out_Sheet1"}, parts);
+        }
+        // Long texts below row 1000 of the size-wise template: Finish blanks
+        // only its own rows, so the PDF prints every one of them.
+        for (const auto& [name, text, cells] : TextsBelowMaster3()) {
+            Parts parts = ReadParts(shed);
+            const size_t item = AddSharedString(parts, text);
+            AddRows(Part(parts, SheetPart(parts, "Master3")),
+                    Rows(cells, 5, 1001, "<c t=\"s\"><v>" + std::to_string(item) + "</v></c>"));
+            Write(folder, {name, "Out_Sheet3"}, parts);
+        }
+        // 200 distinct texts: a tab every other letter; Hebrew letters.
+        for (const auto& [name, letters] :
+             {std::pair{"tabs-distinct-200-master3", std::vector<std::string>{"x", "\t"}},
+              std::pair{"hebrew-distinct-200-master3", std::vector<std::string>{"\u05D0", "\u05D1", "\u05D2"}}}) {
+            Parts parts = ReadParts(shed);
+            AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTexts(200, letters));
+            Write(folder, {name, "Out_Sheet3"}, parts);
         }
         // A small workbook of one long text in 100,000 cells, shown only.
         Parts small = kalvo::embedded::testing::MinimalWorkbookParts(Rows(100000, 16, 1, "<c t=\"s\"><v>0</v></c>"),

@@ -57,6 +57,19 @@ std::optional<host::CellArea> ParseAddress(std::string_view address) {
     return host::CellArea::Spanning(first->row, first->column, second->row, second->column);
 }
 
+std::optional<std::vector<host::CellArea>> ParseAreas(std::string_view addresses) {
+    std::vector<host::CellArea> areas;
+    for (size_t start = 0;;) {
+        const size_t comma = addresses.find(',', start);
+        const auto area =
+            ParseAddress(addresses.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (!area) return std::nullopt;
+        areas.push_back(*area);
+        if (comma == std::string_view::npos) return areas;
+        start = comma + 1;
+    }
+}
+
 std::string FormatAddress(const host::CellArea& area) {
     std::string text = ColumnLetters(area.left) + std::to_string(area.top);
     if (area.RowCount() > 1 || area.ColumnCount() > 1)

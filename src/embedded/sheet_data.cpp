@@ -185,7 +185,7 @@ void EmbeddedPageSetup::SetMargin(int index, double points) {
 }
 
 void EmbeddedPageSetup::SetPrintArea(std::string_view address) {
-    if (!address.empty() && !ParseAddress(address)) throw rt::Error(rt::errHostRefused);
+    if (!address.empty() && !ParseAreas(address)) throw rt::Error(rt::errHostRefused);
     printArea_ = std::string(address);
 }
 

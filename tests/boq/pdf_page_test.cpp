@@ -2,6 +2,7 @@
 // summaries and a list of several pages, read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -23,7 +24,8 @@ constexpr double kClearance = 18.0;
 // Two summaries and a size-wise list of several pages.
 class PdfPages : public PdfExport {
 protected:
-    std::string Print() {
+    std::string Print(const std::string& summaryArea = "") {
+        if (!summaryArea.empty()) Sheet("Master1").Data().PageSetup().SetPrintArea(summaryArea);
         Save();
         SetPdf(true);
         SetSplitUp(true);
@@ -154,6 +156,33 @@ TEST_F(PdfPages, TheSummariesCountSheetsAndTheListItsOwnPages) {
         if (all[i] == "Sheet" && all[i + 2] == "of") sheetNumbers.push_back(all[i + 1] + " of " + all[i + 3]);
     }
     EXPECT_EQ(sheetNumbers, (std::vector<std::string>{"1 of 2", "2 of 2"}));
+}
+
+// A summary whose print area is two blocks prints each on a page of its
+// own, in order: the same words as the one block over both, split where
+// the blocks meet.
+TEST_F(PdfPages, APrintAreaOfTwoBlocksPrintsEachOnAPageOfItsOwn) {
+    if (!HasTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    const auto whole = WordBoxes(Print());
+    const auto split = WordBoxes(Print("A1:R30,A31:R61"));
+    ASSERT_EQ(split.size(), whole.size() + 1);
+    const auto texts = [](const std::vector<Word>& words) {
+        std::vector<std::string> out;
+        for (const Word& word : words) out.push_back(word.text);
+        return out;
+    };
+    std::vector<std::string> both = texts(split[0]);
+    const std::vector<std::string> second = texts(split[1]);
+    EXPECT_FALSE(both.empty());
+    EXPECT_FALSE(second.empty());
+    both.insert(both.end(), second.begin(), second.end());
+    std::vector<std::string> one = texts(whole[0]);
+    std::sort(both.begin(), both.end());
+    std::sort(one.begin(), one.end());
+    EXPECT_EQ(both, one);
+    // The second block starts at the top of its page, as the first does.
+    ASSERT_FALSE(split[1].empty());
+    EXPECT_LT(split[1].front().yMin, whole[0].back().yMin);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 extern "C" {
 
 // Raised whenever the steps or the functions below change meaning.
-#define KALVO_PDF_ABI 4
+#define KALVO_PDF_ABI 5
 
 // The family a text without a font of its own prints in.
 #define KALVO_PDF_STANDARD_FONT "Liberation Sans"
@@ -66,8 +66,12 @@ struct KalvoPdfBackend {
     KalvoPdfDocument* (*open)(KalvoPdfWrite write, void* closure, double width, double height, const char* createDate);
     // Lays out a text in a font (each distinct one once per document) and
     // gives its id for KALVO_PDF_TEXT and its size in points; -1 on failure.
+    // reachWidth and reachHeight (points from its top left corner; 0: all)
+    // say how much of it can show where a cell's text runs from its left
+    // edge: a long text may then be laid out only that far, its size at
+    // least the reach and its ink everywhere.
     int32_t (*measure)(KalvoPdfDocument* document, const char* text, size_t length, const char* family, int bold,
-                       double points, double* width, double* height);
+                       double points, double reachWidth, double reachHeight, double* width, double* height);
     void (*draw)(KalvoPdfDocument* document, const KalvoPdfOp* ops, size_t count, const KalvoPdfPicture* pictures,
                  size_t pictureCount);
     // Ends the drawing and writes the rest of the file.

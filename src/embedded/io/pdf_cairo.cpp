@@ -50,10 +50,11 @@ KalvoPdfDocument* Open(KalvoPdfWrite write, void* closure, double width, double 
 }
 
 int32_t Measure(KalvoPdfDocument* document, const char* text, size_t length, const char* family, int bold,
-                double points, double* width, double* height) {
+                double points, double reachWidth, double reachHeight, double* width, double* height) {
     if (document == nullptr || !document->texts) return -1;
     try {
-        const MeasuredText measured = document->texts->Measure({text, length}, {family, bold != 0, points});
+        const MeasuredText measured =
+            document->texts->Measure({text, length}, {family, bold != 0, points}, {reachWidth, reachHeight});
         *width = measured.width;
         *height = measured.height;
         return measured.id;
@@ -154,7 +155,7 @@ int Discard(void*, const unsigned char*, unsigned int) { return 0; }
 void Warm() {
     KalvoPdfDocument* document = Open(&Discard, nullptr, 100, 100, nullptr);
     double width = 0, height = 0;
-    for (int bold : {0, 1}) Measure(document, "Ag 0", 4, KALVO_PDF_STANDARD_FONT, bold, 11, &width, &height);
+    for (int bold : {0, 1}) Measure(document, "Ag 0", 4, KALVO_PDF_STANDARD_FONT, bold, 11, 0, 0, &width, &height);
     Close(document);
 }
 

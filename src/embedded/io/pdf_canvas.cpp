@@ -4,11 +4,11 @@
 
 namespace kalvo::embedded::pdf {
 
-Canvas::Text Canvas::Measure(const std::string& text, const CellFormat& format) {
+Canvas::Text Canvas::Measure(const std::string& text, const CellFormat& format, double reachWidth, double reachHeight) {
     Text measured;
     const char* family = format.fontName.empty() ? KALVO_PDF_STANDARD_FONT : format.fontName.c_str();
     measured.id = backend_.measure(document_, text.data(), text.size(), family, format.bold ? 1 : 0, format.fontSize,
-                                   &measured.width, &measured.height);
+                                   reachWidth, reachHeight, &measured.width, &measured.height);
     double ink[4];
     backend_.ink(document_, measured.id, ink);
     measured.ink = {ink[0], ink[1], ink[2], ink[3]};

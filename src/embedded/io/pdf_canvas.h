@@ -44,7 +44,9 @@ public:
         double height = 0;
         Rect ink{0, 0, 0, 0};  // the inked part, from the top left corner
     };
-    Text Measure(const std::string& text, const CellFormat& format);
+    // A reach other than 0 tells how far from its top left corner the text
+    // can show (see KalvoPdfBackend::measure).
+    Text Measure(const std::string& text, const CellFormat& format, double reachWidth = 0, double reachHeight = 0);
     // The text with its top left corner at (x, y).
     void Show(const Text& text, double x, double y) { Add(KALVO_PDF_TEXT, x, y, 0, 0, text.id); }
     // The same, cut to the box; the cut is left out where the ink lies well

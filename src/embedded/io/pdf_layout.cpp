@@ -72,8 +72,8 @@ std::optional<std::pair<int32_t, int32_t>> TitlesWithin(const SheetData& sheet, 
 
 }  // namespace
 
-host::CellArea PrintedArea(const SheetData& sheet) {
-    if (auto area = ParseAddress(sheet.PageSetup().PrintArea())) return *area;
+std::vector<host::CellArea> PrintedAreas(const SheetData& sheet) {
+    if (auto areas = ParseAreas(sheet.PageSetup().PrintArea())) return *areas;
     host::CellArea used{1, 1, 1, 1};
     sheet.ForEachCell([&](int32_t row, int32_t column, const rt::Variant&) { Extend(used, row, column); });
     sheet.ForEachFormat([&](int32_t row, int32_t column, const CellFormat& format) {
@@ -87,7 +87,7 @@ host::CellArea PrintedArea(const SheetData& sheet) {
         Extend(used, RowAt(sheet, shape.Top() + shape.Height() - 0.01),
                ColumnAt(sheet, shape.Left() + shape.Width() - 0.01));
     }
-    return used;
+    return {used};
 }
 
 std::vector<CellKey> CellsToPaint(const SheetData& sheet, const host::CellArea& area, int32_t firstRow,
@@ -101,10 +101,10 @@ std::vector<CellKey> CellsToPaint(const SheetData& sheet, const host::CellArea& 
     return {cells.begin(), cells.end()};
 }
 
-SheetLayout LayOut(const SheetData& sheet) {
+SheetLayout LayOut(const SheetData& sheet, const host::CellArea& area) {
     const EmbeddedPageSetup& page = sheet.PageSetup();
     SheetLayout layout;
-    layout.area = PrintedArea(sheet);
+    layout.area = area;
     if (page.Orientation() == host::xlLandscape) std::swap(layout.pageWidth, layout.pageHeight);
     double x = 0;
     for (int32_t c = layout.area.left; c <= layout.area.right; ++c) {

@@ -19,9 +19,9 @@ namespace kalvo::embedded::pdf {
 inline constexpr double kA4Width = 595.28;
 inline constexpr double kA4Height = 841.89;
 
-// The block that prints: the print area, else A1 to the last cell with a
-// value, a format, a merge, a control or a shape.
-host::CellArea PrintedArea(const SheetData& sheet);
+// The blocks that print, in order: the print area's, else A1 to the last
+// cell with a value, a format, a merge, a control or a shape.
+std::vector<host::CellArea> PrintedAreas(const SheetData& sheet);
 
 // One page: the rows it holds and where the block starts on it. A page that
 // does not hold the title rows prints them first, above its own rows.
@@ -58,11 +58,11 @@ struct SheetLayout {
     double Height() const { return rowTop.back(); }
 };
 
-// The sheet's layout under its page set-up: paper, orientation, margins,
-// centring, Zoom or fit to pages (scaled between 10 % and 100 %); pages
-// break between rows. The title rows (those inside the printed block) repeat
-// at the top of every page after the one that holds them.
-SheetLayout LayOut(const SheetData& sheet);
+// A printed block's layout under the sheet's page set-up: paper,
+// orientation, margins, centring, Zoom or fit to pages (scaled between 10 %
+// and 100 %); pages break between rows. The title rows (those inside the
+// block) repeat at the top of every page after the one that holds them.
+SheetLayout LayOut(const SheetData& sheet, const host::CellArea& area);
 
 // The cells of rows firstRow..lastRow inside the area that hold a value or
 // a format, row by row: the only ones a page has to draw, however large its

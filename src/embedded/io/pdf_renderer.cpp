@@ -251,12 +251,18 @@ private:
     void PaintText(int32_t row, int32_t column, const host::CellArea& block, Rect r, const CellFormat& format) {
         const rt::Variant& value = sheet_.Get(row, column);
         const std::string text = DisplayText(value, format.numberFormat);
-        const Canvas::Text laidOut = canvas_.Measure(text, format);
-        const double width = laidOut.width;
         int32_t align = format.horizontalAlignment;
         if (align == xlGeneral) align = value.IsString() || value.Type() == rt::VarType::Boolean ? xlLeft : xlRight;
         // Left-aligned text spills over the empty cells to its right.
-        if (align == xlLeft && block.left == block.right) r.w = SpillWidth(row, column, r, width);
+        const bool spills = align == xlLeft && block.left == block.right;
+        // A left-aligned text shows at most as far as the cell, or the rest
+        // of the printed block where it spills, and as low as the cell: a
+        // text as wide or high lies as a longer one would.
+        const double reachWidth = spills ? layout_.Width() - r.x : r.w;
+        const Canvas::Text laidOut =
+            align == xlLeft ? canvas_.Measure(text, format, reachWidth, r.h) : canvas_.Measure(text, format);
+        const double width = laidOut.width;
+        if (spills) r.w = SpillWidth(row, column, r, width);
         double x = r.x + kCellPadding;
         if (align == xlRight) x = r.x + r.w - kCellPadding - width;
         if (align == xlCenter) x = r.x + (r.w - width) / 2;
@@ -435,14 +441,23 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
     Canvas canvas(backend, document);
     for (const std::string& name : record.sheetNames) {
         const SheetData& sheet = workbook.Sheet(name).Data();
-        const SheetLayout layout = LayOut(sheet);
-        const auto pages = static_cast<int32_t>(layout.pages.size());
-        for (int32_t i = 0; i < pages; ++i) {
-            canvas.PageSize(layout.pageWidth, layout.pageHeight);
-            PaintPage(canvas, sheet, layout, layout.pages[static_cast<size_t>(i)], pictures);
-            PaintHeader(canvas, sheet.PageSetup(), layout, i + 1, pages);
-            canvas.ShowPage();
-            canvas.Flush();
+        // Each block of the print area on pages of its own, in order, the
+        // pages numbered on through the sheet's blocks.
+        std::vector<SheetLayout> layouts;
+        int32_t pages = 0;
+        for (const host::CellArea& area : PrintedAreas(sheet)) {
+            layouts.push_back(LayOut(sheet, area));
+            pages += static_cast<int32_t>(layouts.back().pages.size());
+        }
+        int32_t number = 0;
+        for (const SheetLayout& layout : layouts) {
+            for (const PageSlice& page : layout.pages) {
+                canvas.PageSize(layout.pageWidth, layout.pageHeight);
+                PaintPage(canvas, sheet, layout, page, pictures);
+                PaintHeader(canvas, sheet.PageSetup(), layout, ++number, pages);
+                canvas.ShowPage();
+                canvas.Flush();
+            }
         }
     }
     backend.finish(document);

@@ -1,16 +1,17 @@
 #include "embedded/io/pdf_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <optional>
 
 namespace kalvo::embedded::pdf {
 
 namespace {
 
-// Glyphs this far outside the span a clip lets show (points, beyond the
-// span's own width) are still drawn: a glyph's ink may reach past its box.
-constexpr double kShownPad = 72;
+// Glyphs whose ink comes this near the clip (points of the page) are
+// drawn: rasterized, a pixel the clip's edge crosses takes ink from both
+// sides of it.
+constexpr double kShownPad = 4;
 
 // The font description's size: points in pango units, cut to an integer.
 gint PangoSize(double points) { return static_cast<gint>(points * PANGO_SCALE); }
@@ -113,101 +114,402 @@ void TextCache::LayOut(LaidOut& laidOut, PangoFontDescription* font, PangoRectan
     pango_layout_get_extents(laidOut.layout.get(), &laidOut.ink, &logical);
 }
 
-MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font) {
-    const std::string fontKey = FontKey(font);
-    auto [it, added] = texts_.try_emplace(fontKey + std::string(text));
-    if (added) {
-        LaidOut laidOut{std::string(text), nullptr, nullptr, {}};
-        PangoFontDescription* description = Font(fontKey, font);
-        PangoRectangle logical{};
-        if (!ShapeAlone(laidOut, description, logical)) LayOut(laidOut, description, logical);
-        it->second = {static_cast<int32_t>(laidOut_.size()), static_cast<double>(logical.width) / PANGO_SCALE,
-                      static_cast<double>(logical.height) / PANGO_SCALE};
-        laidOut_.push_back(std::move(laidOut));
-    }
-    return it->second;
-}
-
 namespace {
 
-// The bytes [start, end) of a glyph run, which runs left to right: the run
-// cut at those cluster boundaries, and how far right of the run's left edge
-// its first glyph lies (pango units).
-struct GlyphSpan {
-    int start, end;
-    int64_t left;
-};
+// A text's characters at most: so many lines of so many characters each
+// keep every glyph's place (a run's advances summed in an int of pango
+// units) within the int, even at four ems a character or a line. Past that
+// no page shows anything of a text that starts on it.
+size_t MostCharacters(double points) {
+    constexpr double kMostPoints = 2147483647.0 / PANGO_SCALE;
+    return static_cast<size_t>(kMostPoints / (4 * std::max(points, 1.0)));
+}
 
-// The clusters of the run with a glyph within [from, to] (pango units from
-// the run's left edge), widened by `pad` on either side; nullopt when that
-// is the whole run. In int64_t: a long run of large glyphs is wider than an
-// int holds.
-std::optional<GlyphSpan> SpanWithin(const PangoGlyphItem& run, int64_t from, int64_t to, int64_t pad) {
-    const PangoGlyphString& glyphs = *run.glyphs;
-    const int count = glyphs.num_glyphs;
-    int first = -1, last = -1;
-    int64_t firstLeft = 0;
-    int64_t left = 0;
-    for (int i = 0; i < count; ++i) {
-        const int64_t right = left + glyphs.glyphs[i].geometry.width;
-        if (right >= from - pad && left <= to + pad) {
-            if (first < 0) {
-                first = i;
-                firstLeft = left;
-            }
-            last = i;
+// The length of the line break at `at`, or 0: the breaks pango's layout
+// ends a line at.
+size_t BreakAt(std::string_view text, size_t at) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("\r\n")) return 2;
+    if (rest[0] == '\n' || rest[0] == '\r') return 1;
+    for (std::string_view separator : {"\u2028", "\u2029", "\u0085"})
+        if (rest.starts_with(separator)) return separator.size();
+    return 0;
+}
+
+// The text cut to its first `lines` lines (without the last one's break),
+// each to its first `characters` characters; which lines lost characters.
+std::string FirstOfEachLine(std::string_view text, size_t lines, size_t characters, std::vector<bool>& cut) {
+    std::string kept;
+    cut.assign(1, false);
+    size_t taken = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (const size_t length = BreakAt(text, at)) {
+            if (cut.size() == lines) break;
+            kept.append(text.substr(at, length));
+            at += length;
+            cut.push_back(false);
+            taken = 0;
+            continue;
         }
-        left = right;
+        size_t length = 1;
+        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
+        if (taken++ < characters) {
+            kept.append(text.substr(at, length));
+        } else {
+            cut.back() = true;
+        }
+        at += length;
     }
-    if (first < 0) return GlyphSpan{0, 0, 0};
-    // Back to the first glyph of the first cluster, on to the next cluster.
-    while (first > 0 && glyphs.log_clusters[first - 1] == glyphs.log_clusters[first]) {
-        --first;
-        firstLeft -= glyphs.glyphs[first].geometry.width;
+    return kept;
+}
+
+// How a text may be cut to a box without moving a glyph that shows: a
+// text whose every character takes the left-to-right level keeps its lines'
+// starts; a single right-to-left paragraph without tabs or left-to-right
+// letters keeps its end, which shows at its left, cut before a letter so
+// that no number is cut (its digits run left to right within it).
+enum class Cut { kNone, kStarts, kEnd };
+
+bool RightToLeftLetter(gunichar c) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const PangoBidiType type = pango_bidi_type_for_unichar(c);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return type == PANGO_BIDI_TYPE_R || type == PANGO_BIDI_TYPE_AL;
+}
+
+Cut CutOf(std::string_view text) {
+    bool left = false, right = false, arabicNumber = false, tabOrBreak = false, other = false;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+        switch (pango_bidi_type_for_unichar(g_utf8_get_char(at))) {
+        case PANGO_BIDI_TYPE_L: left = true; break;
+        case PANGO_BIDI_TYPE_R:
+        case PANGO_BIDI_TYPE_AL: right = true; break;
+        case PANGO_BIDI_TYPE_AN: arabicNumber = true; break;
+        case PANGO_BIDI_TYPE_B:
+        case PANGO_BIDI_TYPE_S: tabOrBreak = true; break;
+        case PANGO_BIDI_TYPE_EN:
+        case PANGO_BIDI_TYPE_ES:
+        case PANGO_BIDI_TYPE_ET:
+        case PANGO_BIDI_TYPE_CS:
+        case PANGO_BIDI_TYPE_NSM:
+        case PANGO_BIDI_TYPE_BN:
+        case PANGO_BIDI_TYPE_WS:
+        case PANGO_BIDI_TYPE_ON: break;
+        default: other = true; break;  // embeddings, overrides, isolates
+        }
     }
-    while (last + 1 < count && glyphs.log_clusters[last + 1] == glyphs.log_clusters[last]) ++last;
-    const int start = glyphs.log_clusters[first];
-    const int end = last + 1 < count ? glyphs.log_clusters[last + 1] : run.item->length;
-    if (start == 0 && end == run.item->length) return std::nullopt;
-    return GlyphSpan{start, end, firstLeft};
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (other) return Cut::kNone;
+    if (!right && !arabicNumber) return Cut::kStarts;
+    return right && !left && !tabOrBreak ? Cut::kEnd : Cut::kNone;
+}
+
+// The text from a right-to-left letter at least `characters` characters
+// before its end; whether any were left out.
+std::string LastCharacters(std::string_view text, size_t characters, std::vector<bool>& cut) {
+    size_t start = text.size();
+    for (size_t taken = 0; start > 0 && taken < characters; ++taken) {
+        do --start;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+    }
+    while (start > 0 && !RightToLeftLetter(g_utf8_get_char(text.data() + start))) {
+        do --start;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+    }
+    cut.assign(1, start > 0);
+    return std::string(text.substr(start));
+}
+
+// A text long enough that pango's layout may cost far more than shaping
+// it, without the breaks inside a paragraph that only that layout makes.
+bool LaidOutByLines(std::string_view text) {
+    constexpr size_t kLong = 1024;
+    return text.size() > kLong && text.find("\u2028") == std::string_view::npos &&
+           text.find("\u0085") == std::string_view::npos;
 }
 
 }  // namespace
 
+bool TextCache::Entry::Covers(const Reach& reach) const {
+    const bool all = reach.width <= 0 || reach.height <= 0;
+    return all ? whole : reach.width <= coveredWidth && reach.height <= coveredHeight;
+}
+
+MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font, const Reach& reach) {
+    const std::string fontKey = FontKey(font);
+    // Cells in a row or a column often print one text: comparing it with
+    // the last costs less than hashing a long text again.
+    if (last_ != nullptr && last_->Covers(reach) && lastKey_.size() == fontKey.size() + text.size() &&
+        lastKey_.starts_with(fontKey) && std::string_view(lastKey_).substr(fontKey.size()) == text)
+        return last_->measured;
+    std::string key = fontKey;
+    key += text;
+    auto [it, added] = texts_.try_emplace(key);
+    Entry& entry = it->second;
+    if (added || !entry.Covers(reach)) {
+        if (added) {
+            entry.measured.id = static_cast<int32_t>(laidOut_.size());
+            laidOut_.emplace_back();
+        }
+        LayOutWithin(text, font, fontKey, reach, entry);
+    }
+    lastKey_ = std::move(key);
+    last_ = &entry;
+    return entry.measured;
+}
+
+namespace {
+
+// Lines of a text cut to a box are laid out with this much to spare (ems):
+// the glyphs at a cut may shape otherwise than with the text after them.
+constexpr double kCutSpareEms = 4;
+
+}  // namespace
+
+// The text laid out whole, or, where a box is given and the text may be
+// cut (see CutOf), only its lines and characters that can reach the box:
+// first a guess from the box, then four times as many while they fall short.
+void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const std::string& fontKey,
+                             const Reach& reach, Entry& entry) {
+    const size_t most = MostCharacters(font.points);
+    const double em = std::max(font.points, 1.0);
+    const Cut how = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) ? CutOf(text) : Cut::kNone;
+    const bool cuttable = how != Cut::kNone && InOneFont(text, Font(fontKey, font));
+    size_t lines = cuttable ? static_cast<size_t>(2 + reach.height / (0.5 * em)) : most;
+    size_t characters = cuttable ? static_cast<size_t>(64 + reach.width / (0.2 * em)) : most;
+    for (;; lines *= 4, characters *= 4) {
+        LaidOut& laidOut = laidOut_[static_cast<size_t>(entry.measured.id)];
+        laidOut = LaidOut{};
+        std::vector<bool> cut;
+        laidOut.text = cuttable && how == Cut::kEnd
+                           ? LastCharacters(text, std::min(characters, most), cut)
+                           : FirstOfEachLine(text, std::min(lines, most), std::min(characters, most), cut);
+        // Cut to the box, not only to what a page can hold at all.
+        const bool linesCut = lines < most && laidOut.text.size() < text.size() && cut.size() == lines;
+        const bool charactersCut = characters < most && std::find(cut.begin(), cut.end(), true) != cut.end();
+        PangoFontDescription* description = Font(fontKey, font);
+        PangoRectangle logical{};
+        if (ShapeAlone(laidOut, description, logical)) {
+            Place(laidOut, logical.height);
+        } else if (LaidOutByLines(laidOut.text)) {
+            LayOutLines(laidOut, description, logical);
+        } else {
+            LayOut(laidOut, description, logical);
+            Place(laidOut, logical.height);
+        }
+        entry.measured.width = static_cast<double>(logical.width) / PANGO_SCALE;
+        entry.measured.height = static_cast<double>(logical.height) / PANGO_SCALE;
+        // What the cut text shows as the whole would: the shortest cut line
+        // and all the lines kept, less what a cut may change.
+        const double spare = kCutSpareEms * em;
+        entry.whole = !cuttable || (!linesCut && !charactersCut);
+        entry.coveredWidth = entry.coveredHeight = HUGE_VAL;
+        for (size_t i = 0; charactersCut && i < cut.size() && i < laidOut.lines.size(); ++i)
+            if (cut[i]) entry.coveredWidth = std::min(entry.coveredWidth, LineWidth(laidOut, laidOut.lines[i]) - spare);
+        if (linesCut) entry.coveredHeight = entry.measured.height - spare;
+        laidOut.cut = !entry.whole;
+        if (entry.Covers(reach) || entry.whole) return;
+    }
+}
+
+// Whether the font itself has every printing character of the text: its
+// lines then keep their height and baseline whatever is cut from them
+// (another font's run could be higher).
+bool TextCache::InOneFont(std::string_view text, PangoFontDescription* description) {
+    std::unique_ptr<PangoFont, Unref> font(pango_context_load_font(context_.get(), description));
+    if (!font) return false;
+    PangoCoverage* coverage = pango_font_get_coverage(font.get(), pango_context_get_language(context_.get()));
+    bool covered = coverage != nullptr;
+    for (const char* at = text.data(); covered && at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+        const gunichar c = g_utf8_get_char(at);
+        covered = c < 0x20 || pango_coverage_get(coverage, static_cast<int>(c)) != PANGO_COVERAGE_NONE;
+    }
+    if (coverage != nullptr) pango_coverage_unref(coverage);
+    return covered;
+}
+
+double TextCache::LineWidth(const LaidOut& text, const Line& line) {
+    int64_t right = 0;
+    for (size_t p = line.firstPiece; p < line.endPiece; ++p) {
+        const Piece& piece = text.pieces[p];
+        right =
+            std::max(right, piece.x + text.lefts[piece.firstLeft + static_cast<size_t>(piece.run->glyphs->num_glyphs)]);
+    }
+    return static_cast<double>(right) / PANGO_SCALE;
+}
+
+void TextCache::AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, int64_t baseline, const Line& line) {
+    text.pieces.push_back({run, x, baseline, text.lefts.size()});
+    const PangoGlyphString& glyphs = *run->glyphs;
+    int64_t left = 0;
+    for (int i = 0; i < glyphs.num_glyphs; ++i) {
+        const PangoGlyphInfo& glyph = glyphs.glyphs[i];
+        text.lefts.push_back(left);
+        // How far the glyph's ink reaches past its advance and its line.
+        PangoRectangle ink;
+        pango_font_get_glyph_extents(run->item->analysis.font, glyph.glyph, &ink, nullptr);
+        const int64_t inkLeft = int64_t{glyph.geometry.x_offset} + ink.x;
+        const int64_t inkTop = baseline + glyph.geometry.y_offset + ink.y;
+        text.reach = std::max({text.reach, -inkLeft, inkLeft + ink.width - glyph.geometry.width, line.top - inkTop,
+                               inkTop + ink.height - line.bottom});
+        left += glyph.geometry.width;
+    }
+    text.lefts.push_back(left);
+    text.glyphs += static_cast<size_t>(glyphs.num_glyphs);
+}
+
+void TextCache::Place(LaidOut& text, int64_t height) {
+    if (text.run) {
+        text.lines.push_back({0, height, 0, 1});
+        AddPiece(text, text.run.get(), 0, 0, text.lines.back());
+        return;
+    }
+    std::unique_ptr<PangoLayoutIter, decltype(&pango_layout_iter_free)> iter(pango_layout_get_iter(text.layout.get()),
+                                                                             pango_layout_iter_free);
+    do {
+        PangoRectangle line;
+        pango_layout_iter_get_line_extents(iter.get(), nullptr, &line);
+        text.lines.push_back({line.y, static_cast<int64_t>(line.y) + line.height, text.pieces.size(), 0});
+        const int baseline = pango_layout_iter_get_baseline(iter.get());
+        // The line's runs, left to right; the line ends with a null run.
+        while (PangoGlyphItem* run = pango_layout_iter_get_run_readonly(iter.get())) {
+            PangoRectangle logical;
+            pango_layout_iter_get_run_extents(iter.get(), nullptr, &logical);
+            AddPiece(text, run, logical.x, baseline, text.lines.back());
+            if (!pango_layout_iter_next_run(iter.get())) break;
+        }
+        text.lines.back().endPiece = text.pieces.size();
+    } while (pango_layout_iter_next_line(iter.get()));
+}
+
+namespace {
+
+// The glyphs [first, end) of a run, whole clusters, as a run of their own:
+// their item cut to their bytes of the text, their places moved by `dx`
+// and `dy` (pango units), as pango cuts a line's runs.
+struct CutRun {
+    CutRun(const char* text, const PangoGlyphItem& run, int first, int end, int dx, int dy) {
+        const PangoGlyphString& glyphs = *run.glyphs;
+        const int* clusters = glyphs.log_clusters;
+        const bool backward = run.item->analysis.level % 2 != 0;
+        // The bytes of the clusters: glyphs run left to right, the text
+        // right to left in a backward run.
+        const int lastGlyph = end - 1;
+        const int start = backward ? clusters[lastGlyph] : clusters[first];
+        const int after = backward ? (first > 0 ? clusters[first - 1] : run.item->length)
+                                   : (end < glyphs.num_glyphs ? clusters[end] : run.item->length);
+        item = pango_item_copy(run.item);
+        item->offset += start;
+        item->length = after - start;
+        item->num_chars = static_cast<int>(g_utf8_strlen(text + item->offset, item->length));
+        string = pango_glyph_string_new();
+        pango_glyph_string_set_size(string, end - first);
+        for (int i = first; i < end; ++i) {
+            PangoGlyphInfo& glyph = string->glyphs[i - first] = glyphs.glyphs[i];
+            glyph.geometry.x_offset += dx;
+            glyph.geometry.y_offset += dy;
+            string->log_clusters[i - first] = clusters[i] - start;
+        }
+        cut = {item, string, 0, 0, 0};
+    }
+    ~CutRun() {
+        pango_glyph_string_free(string);
+        pango_item_free(item);
+    }
+    CutRun(const CutRun&) = delete;
+    CutRun& operator=(const CutRun&) = delete;
+
+    PangoItem* item;
+    PangoGlyphString* string;
+    PangoGlyphItem cut;
+};
+
+}  // namespace
+
+size_t TextCache::ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, double x, double y, int64_t from,
+                           int64_t to) {
+    size_t drawn = 0;
+    // Pieces run left to right: the first that reaches `from` found by halving.
+    const auto right = [&](const Piece& piece) {
+        return piece.x + text.lefts[piece.firstLeft + static_cast<size_t>(piece.run->glyphs->num_glyphs)];
+    };
+    const auto lineStart = text.pieces.begin() + static_cast<ptrdiff_t>(line.firstPiece);
+    const auto lineEnd = text.pieces.begin() + static_cast<ptrdiff_t>(line.endPiece);
+    for (auto it = std::partition_point(lineStart, lineEnd, [&](const Piece& piece) { return right(piece) < from; });
+         it != lineEnd && it->x <= to; ++it) {
+        const Piece& piece = *it;
+        const int count = piece.run->glyphs->num_glyphs;
+        const int64_t* lefts = &text.lefts[piece.firstLeft];
+        if (count == 0 || piece.x + lefts[count] < from || piece.x > to) continue;
+        // The glyphs whose advance meets [from, to], widened to whole clusters.
+        int first = static_cast<int>(std::upper_bound(lefts, lefts + count + 1, from - piece.x) - lefts) - 1;
+        int end = static_cast<int>(std::upper_bound(lefts, lefts + count + 1, to - piece.x) - lefts);
+        first = std::clamp(first, 0, count - 1);
+        end = std::clamp(end, first + 1, count);
+        const int* clusters = piece.run->glyphs->log_clusters;
+        while (first > 0 && clusters[first - 1] == clusters[first]) --first;
+        while (end < count && clusters[end] == clusters[end - 1]) ++end;
+        // Places within an int go into the glyphs, as the layout's own
+        // arithmetic has them; others move the point.
+        const int64_t dx = piece.x + lefts[first];
+        const bool near = dx > -(int64_t{1} << 30) && dx < (int64_t{1} << 30);
+        cairo_move_to(cr, near ? x : x + static_cast<double>(dx) / PANGO_SCALE, y);
+        CutRun cut(text.text.c_str(), *piece.run, first, end, near ? static_cast<int>(dx) : 0,
+                   static_cast<int>(piece.baseline));
+        pango_cairo_show_glyph_item(cr, text.text.c_str(), &cut.cut);
+        drawn += static_cast<size_t>(end - first);
+    }
+    return drawn;
+}
+
 size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from, double to) const {
     if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return 0;
     const LaidOut& text = laidOut_[static_cast<size_t>(id)];
+    if (from >= to) {
+        cairo_move_to(cr, x, y);
+        if (text.layout) {
+            pango_cairo_show_layout(cr, text.layout.get());
+        } else if (text.run) {
+            pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
+        } else {
+            constexpr int64_t kEverywhere = int64_t{1} << 60;
+            for (const Line& line : text.lines) ShowLine(cr, text, line, x, y, -kEverywhere, kEverywhere);
+        }
+        return text.glyphs;
+    }
     // Points far past any page are as good as infinite.
     const auto units = [](double points) {
         return static_cast<int64_t>(std::clamp(points, -1e12, 1e12) * PANGO_SCALE);
     };
-    const auto span = text.run && from < to
-                          ? SpanWithin(*text.run, units(from), units(to), units(to - from + kShownPad))
-                          : std::nullopt;
-    if (!span) {
-        cairo_move_to(cr, x, y);
-        if (!text.run) {
-            pango_cairo_show_layout(cr, text.layout.get());
-            return 0;
-        }
-        pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
-        return static_cast<size_t>(text.run->glyphs->num_glyphs);
-    }
-    if (span->start == span->end) return 0;  // nothing near the span
-    // The run cut at the span's clusters, as pango cuts a line's runs.
-    RunPtr shown(pango_glyph_item_copy(text.run.get()));
-    if (span->end < shown->item->length)
-        RunPtr(pango_glyph_item_split(shown.get(), text.text.c_str(), span->end)).swap(shown);
-    if (span->start > 0) RunPtr(pango_glyph_item_split(shown.get(), text.text.c_str(), span->start));
-    cairo_move_to(cr, x + static_cast<double>(span->left) / PANGO_SCALE, y);
-    pango_cairo_show_glyph_item(cr, text.text.c_str(), shown.get());
-    return static_cast<size_t>(shown->glyphs->num_glyphs);
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    // Glyphs whose ink may come near the clip are drawn.
+    double spareX = kShownPad, spareY = kShownPad;
+    cairo_device_to_user_distance(cr, &spareX, &spareY);
+    const double pad = static_cast<double>(text.reach) / PANGO_SCALE + std::max(std::abs(spareX), std::abs(spareY));
+    const int64_t top = units(clipTop - y - pad), bottom = units(clipBottom - y + pad);
+    // The lines that meet the clip's rows, the first found by halving.
+    auto line =
+        std::partition_point(text.lines.begin(), text.lines.end(), [&](const Line& l) { return l.bottom < top; });
+    size_t drawn = 0;
+    for (; line != text.lines.end() && line->top <= bottom; ++line)
+        drawn += ShowLine(cr, text, *line, x, y, units(from - pad), units(to + pad));
+    return drawn;
 }
 
 void TextCache::Ink(int32_t id, double box[4]) const {
     box[0] = box[1] = box[2] = box[3] = 0;
     if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return;
-    const PangoRectangle& ink = laidOut_[static_cast<size_t>(id)].ink;
+    const LaidOut& text = laidOut_[static_cast<size_t>(id)];
+    if (text.cut) {
+        // Part of the text is not laid out: its ink is taken to reach
+        // everywhere, so that the text is drawn within its box.
+        box[0] = box[1] = -HUGE_VAL;
+        box[2] = box[3] = HUGE_VAL;
+        return;
+    }
+    const PangoRectangle& ink = text.ink;
     box[0] = static_cast<double>(ink.x) / PANGO_SCALE;
     box[1] = static_cast<double>(ink.y) / PANGO_SCALE;
     box[2] = static_cast<double>(ink.width) / PANGO_SCALE;

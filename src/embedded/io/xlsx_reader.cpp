@@ -87,19 +87,41 @@ std::string_view WithoutSheet(std::string_view ref) {
     return bang == std::string_view::npos ? ref : ref.substr(bang + 1);
 }
 
-// The rows of print titles, which may also name columns:
-// "'Out 1'!$A:$A,'Out 1'!$1:$1" -> "$1:$1"; "" when it names no rows.
-std::string TitleRows(std::string_view ref) {
+// Each part of a list of references, without its sheet: commas inside a
+// quoted sheet name do not part it.
+template <typename Visit>
+void ForEachReference(std::string_view ref, Visit visit) {
     bool quoted = false;
     size_t start = 0;
     for (size_t at = 0; at <= ref.size(); ++at) {
         if (at < ref.size() && ref[at] == '\'') quoted = !quoted;
         if (at < ref.size() && (quoted || ref[at] != ',')) continue;
-        const std::string_view rows = WithoutSheet(ref.substr(start, at - start));
-        if (!rows.empty() && rows.find_first_not_of("$0123456789:") == std::string_view::npos) return std::string(rows);
+        visit(WithoutSheet(ref.substr(start, at - start)));
         start = at + 1;
     }
-    return "";
+}
+
+// The rows of print titles, which may also name columns:
+// "'Out 1'!$A:$A,'Out 1'!$1:$1" -> "$1:$1"; "" when it names no rows.
+std::string TitleRows(std::string_view ref) {
+    std::string found;
+    ForEachReference(ref, [&](std::string_view rows) {
+        if (found.empty() && !rows.empty() && rows.find_first_not_of("$0123456789:") == std::string_view::npos)
+            found = rows;
+    });
+    return found;
+}
+
+// A print area of one block or several, in order, without sheets or $:
+// "'Out 1'!$A$1:$E$10,'Out 1'!$A$20:$E$30" -> "A1:E10,A20:E30".
+std::string PrintAreas(std::string_view ref) {
+    std::string areas;
+    ForEachReference(ref, [&](std::string_view area) {
+        if (!areas.empty()) areas += ',';
+        for (const char c : area)
+            if (c != '$') areas += c;
+    });
+    return areas;
 }
 
 // Print areas and print titles by sheet position (the "_xlnm." names with
@@ -117,10 +139,7 @@ std::map<size_t, PrintNames> ReadPrintNames(const std::string& part, const pugi:
         const size_t sheet = name.attribute("localSheetId").as_uint(0);
         if (sheet >= sheets) continue;
         if (kind == "_xlnm.Print_Area") {
-            std::string& area = names[sheet].area;
-            area.clear();
-            for (const char c : WithoutSheet(name.text().get()))
-                if (c != '$') area += c;
+            names[sheet].area = PrintAreas(name.text().get());
         } else if (kind == "_xlnm.Print_Titles") {
             names[sheet].titleRows = TitleRows(name.text().get());
         }

@@ -277,10 +277,13 @@ private:
             Lxw().worksheet_set_print_scale(ws,
                                             static_cast<uint16_t>(std::clamp(std::lround(rt::CDbl(zoom)), 10L, 400L)));
         }
-        if (const auto area = ParseAddress(setup.PrintArea()); area && !hidden)
-            Check(Lxw().worksheet_print_area(ws, area->top - 1, static_cast<lxw_col_t>(area->left - 1),
-                                             area->bottom - 1, static_cast<lxw_col_t>(area->right - 1)),
+        // The writer takes one block: a print area of several keeps its first.
+        if (const auto areas = ParseAreas(setup.PrintArea()); areas && !hidden) {
+            const host::CellArea& area = areas->front();
+            Check(Lxw().worksheet_print_area(ws, area.top - 1, static_cast<lxw_col_t>(area.left - 1), area.bottom - 1,
+                                             static_cast<lxw_col_t>(area.right - 1)),
                   "print area");
+        }
         // The header line and the repeated rows, so that any program prints
         // the pages as the PDF shows them. The host numbers each sheet's
         // pages from 1; other programs number on across the sheets they

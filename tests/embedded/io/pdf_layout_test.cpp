@@ -48,7 +48,7 @@ TEST(PdfLayout, TitleRowsRepeatOnEveryLaterPage) {
     page.SetFitToPagesTall(false);
     page.SetPrintArea("A1:E120");
     page.SetPrintTitleRows("$1:$1");
-    const SheetLayout layout = LayOut(sheet);
+    const SheetLayout layout = LayOut(sheet, PrintedAreas(sheet).front());
     ASSERT_GE(layout.pages.size(), 2u);
     const double room = layout.pageHeight - page.TopMargin() - page.BottomMargin();
     int32_t next = 1;
@@ -69,7 +69,7 @@ TEST(PdfLayout, TitleRowsRepeatOnEveryLaterPage) {
     EXPECT_EQ(next, 121);
 
     page.SetPrintTitleRows("");  // no titles: nothing repeats
-    for (const PageSlice& slice : LayOut(sheet).pages) EXPECT_FALSE(slice.HasTitles());
+    for (const PageSlice& slice : LayOut(sheet, PrintedAreas(sheet).front()).pages) EXPECT_FALSE(slice.HasTitles());
     EXPECT_THROW(page.SetPrintTitleRows("A1"), rt::Error);
 }
 

@@ -278,9 +278,10 @@ TEST(XlsxRoundTrip, HeaderLinesAndPrintTitles) {
     }
 }
 
-// Another program's titles may name columns too, and its header a centre
-// part: the rows and the left and right parts are what is read.
-TEST(XlsxRoundTrip, AnotherProgramsTitleRowsAndHeaderParts) {
+// Another program's titles may name columns too, its print area several
+// blocks, and its header a centre part: the rows, every block in order and
+// the left and right parts are what is read.
+TEST(XlsxRoundTrip, AnotherProgramsTitleRowsPrintAreasAndHeaderParts) {
     std::vector<testing::ZipPart> parts = testing::MinimalWorkbookParts();
     testing::SetPart(
         parts, "xl/workbook.xml",
@@ -288,6 +289,7 @@ TEST(XlsxRoundTrip, AnotherProgramsTitleRowsAndHeaderParts) {
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
         "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets><definedNames>"
         "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Data!$A:$B,Data!$2:$3</definedName>"
+        "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Data!$A$1:$E$10,'Da,ta'!$A$20:$E$30</definedName>"
         "</definedNames></workbook>");
     testing::SetPart(
         parts, "xl/worksheets/sheet1.xml",
@@ -299,6 +301,7 @@ TEST(XlsxRoundTrip, AnotherProgramsTitleRowsAndHeaderParts) {
     const WorkbookImage image = XlsxPersistence().Read(folder.File("other.xlsx"));
     const EmbeddedPageSetup& setup = image.sheets.at(0).data.PageSetup();
     EXPECT_EQ(setup.PrintTitleRows(), "$2:$3");
+    EXPECT_EQ(setup.PrintArea(), "A1:E10,A20:E30");
     EXPECT_EQ(setup.LeftHeader(), "Left &&");
     EXPECT_EQ(setup.RightHeader(), "Page &P of &N");
 }
