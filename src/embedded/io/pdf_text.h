@@ -109,9 +109,8 @@ private:
         std::vector<RunPtr> owned;   // the runs of a text laid out line by line
         std::vector<int64_t> lefts;  // pango units from each piece's x
         size_t glyphs = 0;
-        int64_t reach = 0;
-        bool cut = false;  // only the part that can show is laid out  // how far any glyph's ink lies outside its
-                           // advance and line
+        int64_t reach = 0;  // how far any glyph's ink lies outside its advance and line
+        bool cut = false;   // only the part that can show is laid out
     };
 
     // A text as measured: how much of it is laid out (points), whole or not.
