@@ -15,6 +15,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "embedded/cell_address.h"
@@ -190,9 +191,8 @@ private:
             case rt::VarType::String: {
                 const std::string& text = value.AsString();
                 if (text.empty()) break;
-                const std::optional<std::string>& handed = escapes_.Of(value, [this](const std::string& plain) {
-                    return NeedsEscape(plain) ? std::optional<std::string>(Handed(EscapeText(plain))) : std::nullopt;
-                });
+                const std::optional<std::string>& handed =
+                    handed_.Of(value, [this](const std::string& plain) { return Handed(plain); });
                 where(
                     Lxw().worksheet_write_string(ws, row, col, handed ? handed->c_str() : text.c_str(), Format(look)));
                 return;
@@ -328,39 +328,50 @@ private:
             if (!shape.FillState().PictureBytes().empty()) WritePicture(ws, shape);
     }
 
-    // libxlsxwriter refuses a text of more characters than a cell holds as
-    // it is handed over, its escapes counted too. Such an escaped text is
-    // handed over as a stand-in, which no cell can hold (its first byte is
-    // no UTF-8), and takes the stand-in's place in the shared strings just
-    // before they are written.
-    std::string Handed(std::string escaped) {
-        constexpr size_t kMostHanded = 32767;  // libxlsxwriter's own limit, in code points
-        if (escaped.size() <= kMostHanded || CodePointCount(escaped) <= kMostHanded) return escaped;
-        std::string standIn = "\xFF" + std::to_string(longTexts_.size());
-        longTexts_.emplace(standIn, std::move(escaped));
-        return standIn;
+    // What libxlsxwriter is handed for a text, when not the text itself: its
+    // escaped form, or a stand-in for a long one. libxlsxwriter counts and
+    // compares the whole of each cell's text it is handed, and refuses one of
+    // more characters than a cell holds, its escapes counted; a stand-in costs
+    // it a few bytes a cell however long the text, and cannot be the text of
+    // any cell (its first byte is no UTF-8). Each long text takes its
+    // stand-in's place in the shared strings just before they are written.
+    std::optional<std::string> Handed(const std::string& plain) {
+        // Longer texts cost libxlsxwriter more than a look-up of their own.
+        constexpr size_t kLongText = 256;
+        std::optional<std::string> escaped;
+        if (NeedsEscape(plain)) escaped = EscapeText(plain);
+        const std::string& text = escaped ? *escaped : plain;
+        if (text.size() <= kLongText) return escaped;
+        const auto [it, added] = standInOf_.try_emplace(text, longTexts_.size());
+        if (added) longTexts_.push_back(&it->first);
+        return kStandIn + std::to_string(it->second);
     }
 
     void PutLongTextsInPlace() {
         if (longTexts_.empty() || book_->sst == nullptr) return;
         sst_element* element = nullptr;
         STAILQ_FOREACH(element, book_->sst->order_list, sst_order_pointers) {
-            const auto text = longTexts_.find(element->string);
-            if (text == longTexts_.end()) continue;
-            char* whole = static_cast<char*>(std::malloc(text->second.size() + 1));  // the library frees it
+            if (element->string == nullptr || element->string[0] != kStandIn[0]) continue;
+            const std::string& text = *longTexts_.at(std::stoul(element->string + 1));
+            char* whole = static_cast<char*>(std::malloc(text.size() + 1));  // the library frees it
             if (whole == nullptr) throw rt::Error(rt::errOutOfMemory);
-            std::memcpy(whole, text->second.c_str(), text->second.size() + 1);
+            std::memcpy(whole, text.c_str(), text.size() + 1);
             // The stand-in stays alive until the cells that point at it are gone.
             standIns_.emplace_back(element->string, std::free);
             element->string = whole;
         }
     }
 
+    static constexpr const char* kStandIn = "\xFF";
+
     lxw_workbook* book_ = nullptr;
-    // Each shared text is escaped once, however many cells show it.
-    rt::PerSharedText<std::optional<std::string>> escapes_;
-    // The escaped texts by their stand-ins, and the stand-ins replaced.
-    std::map<std::string, std::string> longTexts_;
+    // Each shared text is escaped and handed over once, however many cells
+    // show it.
+    rt::PerSharedText<std::optional<std::string>> handed_;
+    // The long texts, escaped, each once: their stand-ins' numbers, and the
+    // texts by number; and the stand-ins replaced.
+    std::unordered_map<std::string, size_t> standInOf_;
+    std::vector<const std::string*> longTexts_;
     std::vector<std::unique_ptr<char, decltype(&std::free)>> standIns_;
     // Each distinct format becomes one libxlsxwriter format.
     std::map<CellFormat, lxw_format*, FormatOrder> formats_;
