@@ -8,6 +8,7 @@
 
 #include "embedded/host.h"
 #include "embedded/io/xlsx_persistence.h"
+#include "embedded/io/xlsx_zip.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "xlsx_test_files.h"
@@ -92,6 +93,33 @@ TEST(XlsxRoundTrip, ValuesComeBackExactly) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(got.Get(i + 1, 2), Variant(rt::ErrorValue{errors[i]})) << errors[i];
     // A date in a General cell keeps its General format.
     EXPECT_EQ(got.FormatAt(static_cast<int32_t>(cases.size()), 1).numberFormat, "General");
+}
+
+// Long texts reach the file each once, whatever the cells that show them,
+// each in its own place: the same text in cells of its own and a text one
+// character apart, with and without the escapes the file needs.
+TEST(XlsxRoundTrip, LongTextsAreHeldOnceAndEachComesBackToItsCells) {
+    const std::string plain(5000, 'p');
+    const std::string other = plain + "q";
+    const std::string escaped = plain + "\x01";
+    SheetData data;
+    for (int32_t row = 1; row <= 300; ++row) {
+        data.Set(row, 1, Variant(plain));  // each cell its own copy
+        data.Set(row, 2, Variant(row % 2 == 0 ? other : escaped));
+    }
+    TempFolder folder;
+    XlsxPersistence files;
+    files.Write(folder.File("book.xlsx"), OneSheet(data));
+    const auto parts = xlsx::ReadZip(testing::ReadBytes(folder.File("book.xlsx")), {});
+    const std::string& strings = parts.at("xl/sharedStrings.xml");
+    EXPECT_LT(strings.size(), 4 * plain.size());
+    EXPECT_NE(strings.find("uniqueCount=\"3\""), std::string::npos) << strings.substr(0, 200);
+    const WorkbookImage back = files.Read(folder.File("book.xlsx"));
+    const SheetData& got = back.sheets.at(0).data;
+    for (int32_t row = 1; row <= 300; ++row) {
+        ASSERT_EQ(got.Get(row, 1), Variant(plain)) << row;
+        ASSERT_EQ(got.Get(row, 2), Variant(row % 2 == 0 ? other : escaped)) << row;
+    }
 }
 
 TEST(XlsxRoundTrip, ComputedNumbersComeBackToFifteenDigits) {
