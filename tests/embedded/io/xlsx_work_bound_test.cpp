@@ -20,8 +20,8 @@ using testing::TempFolder;
 ProgramWork Program() {
     ProgramWork program;
     program.copiedSheets = {"Master1"};
-    program.cellsWrittenIntoACopy = 2;
-    program.textBytesWrittenIntoACopy = 10;
+    // Two cells of at most 5 bytes into the copy.
+    program.writes = {{"Master1", false, {10, 1, 11, 1}, 5}};
     program.writtenAreas = {{"FormData", {1, 1, 2, 2}}};
     return program;
 }
