@@ -6,15 +6,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "base/table_index.h"
 #include "cli_fixture.h"
 #include "embedded/cell_formats.h"
 #include "embedded/io/xlsx_persistence.h"
 #include "embedded/io/xlsx_reader.h"
 #include "embedded/persistence.h"
 #include "runtime/error.h"
+#include "support/program_workbook_fixture.h"
+#include "support/stored_rows.h"
 #include "template/sheet_objects.h"
 
 namespace kalvo::testing {
@@ -130,6 +135,115 @@ TEST_F(ProgramWrites, AWorkbookReadAtItsLimitsIsReadAgainAtThemOnceFinishedAndSa
         ASSERT_EQ(FinishShed("saved.xlsx", "again.xlsx").code, 0);
         EXPECT_EQ(ReadWith(Read("again.xlsx"), limits).refused, "");
     }
+}
+
+// Rows of five short cells below the rows Finish clears on its copy of the
+// size-wise template.
+void AddRowsBelowTheList(embedded::WorkbookImage& image, int32_t rows) {
+    embedded::SheetData& data = DataOf(image, "Master3");
+    for (int32_t row = 1001; row < 1001 + rows; ++row)
+        for (int32_t column = 1; column <= 5; ++column)
+            data.Set(row, column, rt::Variant("Size " + std::to_string(row)));
+}
+
+TEST_F(ProgramWrites, AFileWhosePdfWouldPrintPastTheLimitIsRefusedWhenRead) {
+    struct Case {
+        const char* what;
+        std::function<void(embedded::WorkbookImage&)> change;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"5,000 rows below the list", [](embedded::WorkbookImage& image) { AddRowsBelowTheList(image, 5000); }, false},
+        {"8,000 rows below the list", [](embedded::WorkbookImage& image) { AddRowsBelowTheList(image, 8000); }, true},
+        {"one cell far below the list, every row before it printed",
+         [](embedded::WorkbookImage& image) { DataOf(image, "Master3").Set(40000, 1, rt::Variant("x")); }, true},
+        {"tall rows below the list, a page each",
+         [](embedded::WorkbookImage& image) {
+             embedded::SheetData& data = DataOf(image, "Master3");
+             for (int32_t row = 1001; row <= 6000; ++row) data.SetRowHeight(row, 409);
+             data.Set(6000, 1, rt::Variant("x"));
+         },
+         true},
+        // Shown, so that its print area is saved, as another program may.
+        {"a summary's print area of many rows",
+         [](embedded::WorkbookImage& image) {
+             for (embedded::SheetImage& sheet : image.sheets)
+                 if (sheet.name == "Master1") sheet.visible = host::xlSheetVisible;
+             DataOf(image, "Master1").PageSetup().SetPrintArea("A1:R30000");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFile("book.xlsx", c.change);
+        if (HasFatalFailure()) return;
+        const CliResult run = FinishShed("book.xlsx", "saved.xlsx");
+        if (c.refused) {
+            EXPECT_NE(run.code, 0);
+            EXPECT_THAT(run.err, HasSubstr("is damaged: Finish's PDF would print more than 60,000 cells' work"));
+            EXPECT_FALSE(Exists("saved.xlsx"));
+        } else {
+            ASSERT_EQ(run.code, 0) << run.err;
+            EXPECT_THAT(run.out, HasSubstr("PDF written"));
+            EXPECT_EQ(ReadWith(Read("saved.xlsx"), ProgramLimits()).refused, "");
+        }
+        std::filesystem::remove(File("saved.xlsx"));
+    }
+}
+
+// A real full bill: every member table's every row holds a size of its own
+// (more than 450 lines on the size-wise list), the split-up on; finished,
+// saved and read again with room to spare.
+class FullBill : public ProgramWorkbookFixture {
+protected:
+    FullBill() {
+        folder_ = std::filesystem::temp_directory_path() / ("kalvo-full-bill-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        host.SetPersistence(std::make_unique<embedded::XlsxPersistence>(
+            tmpl::TemplateObjectRestorer(), embedded::XlsxPersistence::Reads::Own, tmpl::ProgramWorkOnWorkbooks()));
+    }
+    ~FullBill() override { std::filesystem::remove_all(folder_); }
+
+    void FillStore() {
+        host::Worksheet& store = Sheet("FormData");
+        store.Cells(8, 2).SetValue(true);
+        int serial = 0;
+        for (const MemberTable& table : MemberTables()) {
+            for (int32_t row = 1; row <= table.rowCount; ++row) {
+                const auto set = [&](std::string_view control, const rt::Variant& value) {
+                    ASSERT_TRUE(SetStoredRowValue(Lib(), store, table.index, control, row, value)) << control;
+                };
+                set(table.weightPrefix, "12.5");
+                set(table.sstPrefix, std::to_string(row));
+                set(table.sizePrefix, std::to_string(++serial));
+                if (table.webSizePrefix.empty()) continue;
+                set(table.webSizePrefix, std::to_string(1000 + serial));
+                const std::string stem(table.weightPrefix.substr(3, table.weightPrefix.size() - 6));
+                for (const char* field : {"FlaWid", "WebDepSta", "WebDepEnd", "Len", "Num"})
+                    set("txt" + stem + field, "1");
+            }
+        }
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(FullBill, IsFinishedSavedAndReadAgainFarInsideThePrintingLimit) {
+    FillStore();
+    if (HasFatalFailure()) return;
+    user.Click(Show("fmChePla"), "cmdFinish");
+    const std::string path = (folder_ / "full.xlsx").string();
+    book.SaveAs(path, host::xlOpenXMLWorkbook);
+
+    const Outcome read = ReadWith(FileText(path), ProgramLimits());
+    EXPECT_EQ(read.refused, "");
+    EXPECT_LT(read.counted.printedCells * 4, ProgramLimits().maxPrintedCells);
+    embedded::WorkbookImage image = embedded::XlsxPersistence().Read(path);
+    size_t lines = 0;
+    DataOf(image, "Out_Sheet3").ForEachCell({2, 1, host::kSheetRows, 1}, [&](int32_t, int32_t, const rt::Variant&) {
+        ++lines;
+    });
+    EXPECT_GT(lines, 450u);
 }
 
 }  // namespace
