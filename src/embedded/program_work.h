@@ -18,8 +18,9 @@ struct ProgramWork {
     // ignored): each new copy replaces the earlier copies of that sheet, the
     // sheets whose origin names it.
     std::vector<std::string> copiedSheets;
-    // Cells the program writes on a template or on its copy, at most; each
-    // counts where the file left it empty, and its text always.
+    // Cells the program writes on a template or on its copy, at most: each
+    // adds a cell where the file left it empty, and its text in place of
+    // the text the cell holds.
     struct Write {
         std::string sheet;  // the template
         bool intoTemplate;  // into the template itself, which its copy then carries; else into the copy only

@@ -74,9 +74,9 @@ struct ReadLimits : ZipLimits {
     // page leaves is A4 less the program's margins and a title row of the
     // tallest a file sets). Measured with the renderer: about 12 us a cell of
     // a short text, about 70 us a page with its title row and header line.
-    // At this many, Finish with the PDF and the save take about 0.8 s of
-    // short texts below the size-wise list and 1.3 s of pages a row each; a
-    // real bill prints about 10,000 (the list's most lines counted).
+    // Near this many, Finish with the PDF and the save take about 1 s (rows
+    // of five short texts below the size-wise list, or rows of a page each);
+    // a real bill prints about 10,000 (the list's most lines counted).
     uint64_t maxPrintedCells = 60000;
     uint64_t printedCellsPerRow = 2;
     uint64_t printedCellsPerPage = 8;
