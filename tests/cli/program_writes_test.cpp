@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "embedded/io/xlsx_reader.h"
 #include "embedded/persistence.h"
 #include "runtime/error.h"
+#include "store/block.h"
+#include "store/store_contract.h"
 #include "support/program_workbook_fixture.h"
 #include "support/stored_rows.h"
 #include "template/sheet_objects.h"
@@ -244,6 +247,32 @@ TEST_F(FullBill, IsFinishedSavedAndReadAgainFarInsideThePrintingLimit) {
         ++lines;
     });
     EXPECT_GT(lines, 450u);
+}
+
+// The reader counts the input store's area as full: every cell a form's
+// blocks copy lies inside it.
+class StoreArea : public ProgramWorkbookFixture {};
+
+TEST_F(StoreArea, HoldsEveryCellOfEveryFormsBlocks) {
+    const embedded::ProgramWork work = tmpl::ProgramWorkOnWorkbooks();
+    const auto area = std::find_if(work.writtenAreas.begin(), work.writtenAreas.end(),
+                                   [](const auto& a) { return a.sheet == "FormData"; });
+    ASSERT_NE(area, work.writtenAreas.end());
+    std::vector<std::string_view> forms{"fmProInf", "fmSecPro"};
+    for (const MemberTable& table : MemberTables()) forms.push_back(table.form);
+    size_t cells = 0;
+    for (std::string_view form : forms) {
+        for (const StoreBlock& block : FindFormBlocks(Lib(), form)) {
+            std::vector<std::pair<int32_t, int32_t>> at;
+            for (const BlockCell& cell : CellsOf(Lib(), block)) at.emplace_back(cell.row, cell.column);
+            if (block.pdfCell) at.emplace_back(PdfCellRow(Lib(), block), block.column);
+            for (const auto& [row, column] : at) {
+                EXPECT_TRUE(area->cells.Contains(row, column)) << form << " " << row << "," << column;
+                ++cells;
+            }
+        }
+    }
+    EXPECT_GT(cells, 1000u);
 }
 
 }  // namespace
