@@ -138,8 +138,9 @@ std::string ItemLabel(const MemberTable& table, int16_t component) {
     return std::string(table.label);
 }
 
-// Each block the list can hold, in its order: one for every member table,
-// one for each component of a tapered one.
+// Each block the list can hold, in its order: one for every member table
+// (component 0), one for each component of a tapered one (1, then 2). The
+// list's writer and its count both walk them.
 template <class Visit>
 void ForEachSizeBlock(Visit visit) {
     for (const MemberTable& table : MemberTables()) {
@@ -226,17 +227,21 @@ void WriteSizeBreakdownSheet(Library& lib) {
         sheet.Range(sheet.Cells(2, 1), sheet.Cells(kSizeListClearedRow, kSizeListColumns)).SetValue(rt::Variant());
     });
     s.intOutRow = 0;
-    for (const MemberTable& table : MemberTables()) {
-        if (!TableInUse(lib, table.index)) continue;
-        const std::string group(TitleOf(table.form));
-        std::string formName;
-        rt::Step([&] { formName = FormNameFromCaption(lib, group); });
-        const bool tapered = TaperedArraysOf(table.reader) != nullptr;
-        for (int16_t component = tapered ? 1 : 0; component <= (tapered ? 2 : 0); ++component) {
+    // Each table in use is looked up once, at its first block.
+    bool used = false;
+    std::string group, formName;
+    ForEachSizeBlock([&](const MemberTable& table, int16_t component) {
+        if (component <= 1) {
+            used = TableInUse(lib, table.index);
+            if (!used) return;
+            group = std::string(TitleOf(table.form));
+            formName.clear();
+            rt::Step([&] { formName = FormNameFromCaption(lib, group); });
+        }
+        if (used)
             WriteSizeBlock(lib, formName, table.part, component, group, ItemLabel(table, component), s.*table.rows,
                            sheetName);
-        }
-    }
+    });
 }
 
 }  // namespace kalvo
