@@ -111,17 +111,26 @@ void Write(const std::string& folder, const Shape& shape, const Parts& parts) {
 void WriteFinishShapes(const std::string& shed, const std::string& defaults, const std::string& folder) {
     std::string lines;
     for (int i = 1; i <= 20; ++i) lines += "Line " + std::to_string(i) + "\tkg\n";
-    for (const auto& [name, text] : {std::pair{"sizewise-numbers-80000-master3", std::string()},
-                                     std::pair{"sizewise-letters-80000-master3", std::string(100, 'w')},
-                                     std::pair{"sizewise-lines-80000-master3", lines}}) {
+    struct RowsShape {
+        const char* name;
+        std::string text;  // "" for a number
+        size_t rows;
+    };
+    // The 80,000 rows, and 6,300, near the most the reader takes.
+    for (const RowsShape& shape : {RowsShape{"sizewise-numbers-80000-master3", "", 80000},
+                                   RowsShape{"sizewise-letters-80000-master3", std::string(100, 'w'), 80000},
+                                   RowsShape{"sizewise-lines-80000-master3", lines, 80000},
+                                   RowsShape{"sizewise-letters-6300-master3", std::string(100, 'w'), 6300},
+                                   RowsShape{"sizewise-lines-6300-master3", lines, 6300}}) {
         Parts parts = ReadParts(shed);
         // Tabs and line breaks kept as they are.
         const std::string cell =
-            text.empty() ? "<c><v>1</v></c>"
-                         : "<c t=\"s\"><v>" + std::to_string(AddSharedString(parts, text, " xml:space=\"preserve\"")) +
-                               "</v></c>";
-        AddRows(Part(parts, SheetPart(parts, "Master3")), Rows(80000 * 5, 5, 1001, cell));
-        Write(folder, {name, "Master3"}, parts);
+            shape.text.empty()
+                ? "<c><v>1</v></c>"
+                : "<c t=\"s\"><v>" + std::to_string(AddSharedString(parts, shape.text, " xml:space=\"preserve\"")) +
+                      "</v></c>";
+        AddRows(Part(parts, SheetPart(parts, "Master3")), Rows(shape.rows * 5, 5, 1001, cell));
+        Write(folder, {shape.name, "Master3"}, parts);
     }
     if (defaults.empty()) return;
     Parts parts = ReadParts(defaults);
