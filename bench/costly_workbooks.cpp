@@ -2,9 +2,13 @@
 // bench/work_after_reading.sh times: the saved shed with one thing added (a
 // merged area of the rest of a sheet, one long shared text in many cells or
 // in the printed cells of a template, many formatted empty cells on a
-// template), and a small workbook of one long text in 100,000 cells.
-//   costly_workbooks SHED.xlsx FOLDER
-// writes FOLDER/<shape>.xlsx and prints "<shape> <sheet to show>" a line.
+// template), and a small workbook of one long text in 100,000 cells; the
+// printing and the writing Finish does (many short rows below the size-wise
+// template's cleared rows; the default workbook without its summary's result
+// cells, near the cell limit).
+//   costly_workbooks SHED.xlsx FOLDER [DEFAULT.xlsx]
+// writes FOLDER/<shape>.xlsx and prints "<shape> <sheet to show>" a line;
+// the shapes made from the default workbook only when it is given.
 #include <cstdint>
 #include <cstdio>
 #include <regex>
@@ -81,10 +85,10 @@ std::string Filler(size_t bytes) {
 }
 
 // The shed's shared strings with one more item; its index.
-size_t AddSharedString(Parts& parts, const std::string& text) {
+size_t AddSharedString(Parts& parts, const std::string& text, const std::string& attributes = "") {
     std::string& table = Part(parts, "xl/sharedStrings.xml");
     const size_t index = std::stoul(Between(table, "uniqueCount=\"", "\""));
-    table.insert(table.find("</sst>"), "<si><t>" + text + "</t></si>");
+    table.insert(table.find("</sst>"), "<si><t" + attributes + ">" + text + "</t></si>");
     return index;
 }
 
@@ -167,11 +171,51 @@ void Write(const std::string& folder, const Shape& shape, const Parts& parts) {
     std::printf("%s %s\n", shape.name, shape.show);
 }
 
+// What Finish prints and writes: 80,000 rows of five short cells below the
+// rows Finish clears on its copy of the size-wise template, which the PDF
+// prints whole (a number, a text of 100 letters, a text of 20 short lines
+// with tabs); the default workbook with its first summary's 114 result cells
+// removed, which Finish writes into the template before copying it, and
+// 898,943 numbers on the main sheet.
+void WriteFinishShapes(const std::string& shed, const std::string& defaults, const std::string& folder) {
+    std::string lines;
+    for (int i = 1; i <= 20; ++i) lines += "Line " + std::to_string(i) + "\tkg\n";
+    struct RowsShape {
+        const char* name;
+        std::string text;  // "" for a number
+        size_t rows;
+    };
+    // The 80,000 rows, and 6,300, near the most the reader takes.
+    for (const RowsShape& shape : {RowsShape{"sizewise-numbers-80000-master3", "", 80000},
+                                   RowsShape{"sizewise-letters-80000-master3", std::string(100, 'w'), 80000},
+                                   RowsShape{"sizewise-lines-80000-master3", lines, 80000},
+                                   RowsShape{"sizewise-letters-6300-master3", std::string(100, 'w'), 6300},
+                                   RowsShape{"sizewise-lines-6300-master3", lines, 6300}}) {
+        Parts parts = ReadParts(shed);
+        // Tabs and line breaks kept as they are.
+        const std::string cell =
+            shape.text.empty()
+                ? "<c><v>1</v></c>"
+                : "<c t=\"s\"><v>" + std::to_string(AddSharedString(parts, shape.text, " xml:space=\"preserve\"")) +
+                      "</v></c>";
+        AddRows(Part(parts, SheetPart(parts, "Master3")), Rows(shape.rows * 5, 5, 1001, cell));
+        Write(folder, {shape.name, "Master3"}, parts);
+    }
+    if (defaults.empty()) return;
+    Parts parts = ReadParts(defaults);
+    std::string& sheet = Part(parts, SheetPart(parts, "Master1"));
+    sheet = std::regex_replace(sheet, std::regex("<c r=\"[MPR]([5-9]|[1-3][0-9]|4[0-2])\"[^>]*/>"), "");
+    AddRows(Part(parts, SheetPart(parts, "Kalvo")),
+            Rows(898943, 100, 100, "<c><v>1</v></c>") +
+                Rows(898943 % 100, 898943 % 100, 100 + 898943 / 100, "<c><v>1</v></c>"));
+    Write(folder, {"results-removed-898943-main", "Kalvo"}, parts);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: costly_workbooks SHED.xlsx FOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: costly_workbooks SHED.xlsx FOLDER [DEFAULT.xlsx]\n");
         return 2;
     }
     const std::string shed = argv[1];
@@ -239,6 +283,7 @@ int main(int argc, char** argv) {
         Parts small = kalvo::embedded::testing::MinimalWorkbookParts(Rows(100000, 16, 1, "<c t=\"s\"><v>0</v></c>"),
                                                                      "<si><t>" + LongText() + "</t></si>");
         Write(folder, {"text-100000-small", "Data"}, small);
+        WriteFinishShapes(shed, argc == 4 ? argv[3] : "", folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "costly_workbooks: %s\n", e.what());
         return 1;

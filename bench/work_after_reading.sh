@@ -3,7 +3,8 @@
 # kalvo processes: `kalvo show` of a sheet, then Finish with the PDF and the
 # save (`kalvo run` of a script that presses Finish), then the saved
 # workbook opened again (`kalvo show` of it). Each shape is the saved shed
-# with one thing added, or a small workbook (bench/costly_workbooks.cpp).
+# or the default workbook with one thing changed, or a small workbook
+# (bench/costly_workbooks.cpp).
 # The goal for every file the reader accepts: each step within 2 s and
 # 256 MB; a file it refuses is refused in a moment.
 #   bench/work_after_reading.sh            # this tree's kalvo, 3 runs each
@@ -23,8 +24,9 @@ kalvo=${KALVO_BIN:-$build/src/cli/kalvo}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && "$build/src/cli/kalvo" run "$repo/examples/shed.kalvo" --save shed.xlsx >/dev/null)
+"$build/src/cli/kalvo" new "$work/default.xlsx" >/dev/null
 mkdir "$work/shapes"
-"$build/bench/costly_workbooks" "$work/shed.xlsx" "$work/shapes" >"$work/shapes.txt"
+"$build/bench/costly_workbooks" "$work/shed.xlsx" "$work/shapes" "$work/default.xlsx" >"$work/shapes.txt"
 echo "shed.xlsx Kalvo" >>"$work/shapes.txt"
 cp "$work/shed.xlsx" "$work/shapes/shed.xlsx"
 # The opening pages, then Finish with the PDF on the last form.

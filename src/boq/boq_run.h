@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/program_state.h"
 #include "base/table_index.h"
@@ -49,6 +50,10 @@ const TaperedArrays* TaperedArraysOf(RowReader reader);
 // True unless the flag of that table is 0; a flag that cannot be read counts
 // as in use (a failing test runs the branch it guards).
 bool TableInUse(Library& lib, int32_t index);
+
+struct BillWrite;
+// The result cells FillMasterSheets writes, appended.
+void AppendMasterWrites(std::vector<BillWrite>& writes);
 
 // The steps of the run, in their order.
 // False when the run must end (a form lost before its SST split).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/library.h"
+#include "boq/bill_writes.h"
 #include "boq/boq_run.h"
 #include "host/application.h"
 #include "host/workbook.h"
@@ -76,6 +77,16 @@ void WriteMaster(Library& lib, const MasterLayout& at, const MasterValues& value
 }
 
 }  // namespace
+
+void AppendMasterWrites(std::vector<BillWrite>& writes) {
+    for (const MasterLayout* at : {&kMaster1, &kMaster2}) {
+        for (int32_t column : {at->kg, at->tonnes, at->percent}) {
+            writes.push_back(
+                {at->sheet, true, {at->firstRow, column, at->firstRow + at->count - 1, column}, kMostFixedBytes});
+            writes.push_back({at->sheet, true, {at->totalRow, column, at->totalRow, column}, kMostFixedBytes});
+        }
+    }
+}
 
 void FillMasterSheets(Library& lib, BoqRun& run) {
     double grandTotal = 0;

@@ -6,6 +6,7 @@
 #include "base/library.h"
 #include "base/message_texts.h"
 #include "base/screen_updating.h"
+#include "boq/bill_writes.h"
 #include "boq/output_files.h"
 #include "host/application.h"
 #include "host/workbook.h"
@@ -56,6 +57,7 @@ void SetUpPage(Library& lib, host::Worksheet& sheet, bool sizeWise) {
     page.SetPrintGridlines(false);
     // A summary prints its template's print area, carried by the copy.
     if (!sizeWise) return;
+    static_assert(kSizeListColumns == 5, "the size-wise list prints columns A to E");
     const int32_t lastRow = sheet.Cells(sheet.RowsCount(), 1).End(host::xlUp).Row();
     page.SetPrintArea("A1:E" + std::to_string(lastRow));
     // A long list runs over several pages: each repeats the column headings

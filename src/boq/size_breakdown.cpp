@@ -1,6 +1,7 @@
 // The size-wise output sheet (the copy of Master3).
 #include "boq/size_breakdown.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "base/form_registry.h"
 #include "base/library.h"
 #include "base/screen_updating.h"
+#include "boq/bill_writes.h"
 #include "boq/boq_run.h"
 #include "host/application.h"
 #include "host/forms.h"
@@ -25,8 +27,6 @@ namespace {
 
 // No member table has more rows.
 constexpr int16_t kMaxRows = 30;
-// The rows the size-wise sheet clears before the list is written.
-constexpr int32_t kClearedLastRow = 1000;
 
 std::vector<const MemberTable*> TablesOf(std::string_view formName) {
     std::vector<const MemberTable*> tables;
@@ -121,9 +121,10 @@ void WriteSizeBlock(Library& lib, const std::string& formName, int16_t part, int
         const SizeLine& line = lines[k - 1];
         const int32_t serial = s.intOutRow + static_cast<int32_t>(k);
         double decimals = 1;
-        const std::array<rt::Variant, 5> cells{rt::Variant(static_cast<int16_t>(serial)), line.description, itemLabel,
-                                               groupLabel, FormatFixed(lib, line.weight, decimals)};
-        for (int32_t column = 1; column <= 5; ++column) {
+        const std::array<rt::Variant, kSizeListColumns> cells{rt::Variant(static_cast<int16_t>(serial)),
+                                                              line.description, itemLabel, groupLabel,
+                                                              FormatFixed(lib, line.weight, decimals)};
+        for (int32_t column = 1; column <= kSizeListColumns; ++column) {
             rt::Step([&] { sheet->Cells(serial + 1, column).SetValue(cells[static_cast<size_t>(column - 1)]); });
         }
     }
@@ -137,7 +138,44 @@ std::string ItemLabel(const MemberTable& table, int16_t component) {
     return std::string(table.label);
 }
 
+// Each block the list can hold, in its order: one for every member table
+// (component 0), one for each component of a tapered one (1, then 2). The
+// list's writer and its count both walk them.
+template <class Visit>
+void ForEachSizeBlock(Visit visit) {
+    for (const MemberTable& table : MemberTables()) {
+        const bool tapered = TaperedArraysOf(table.reader) != nullptr;
+        for (int16_t component = tapered ? 1 : 0; component <= (tapered ? 2 : 0); ++component) visit(table, component);
+    }
+}
+
 }  // namespace
+
+int32_t MostSizeLines() {
+    int32_t lines = 0;
+    ForEachSizeBlock([&](const MemberTable&, int16_t) { lines += kMaxRows; });
+    return lines;
+}
+
+std::vector<BillWrite> BillWrites() {
+    std::vector<BillWrite> writes;
+    AppendMasterWrites(writes);
+    // A line: its number, the size with its suffix (a size box holds what a
+    // cell does, and so does the cell it goes to), the item and group
+    // labels, the weight as FIXED shows it.
+    uint64_t item = 0, group = 0;
+    ForEachSizeBlock([&](const MemberTable& table, int16_t component) {
+        item = std::max<uint64_t>(item, ItemLabel(table, component).size());
+        group = std::max<uint64_t>(group, TitleOf(table.form).size());
+    });
+    const std::array<uint64_t, kSizeListColumns> text{0, kMostCellTextBytes, item, group, kMostFixedBytes};
+    for (int32_t column = 1; column <= kSizeListColumns; ++column)
+        writes.push_back({kSizeListTemplate,
+                          false,
+                          {2, column, 1 + MostSizeLines(), column},
+                          text[static_cast<size_t>(column - 1)]});
+    return writes;
+}
 
 void WriteSizeBreakdown(Library& lib, int16_t& part, int16_t& component, std::string& groupLabel,
                         std::string& itemLabel, int16_t& rowCount, std::string& sheetName) {
@@ -186,20 +224,24 @@ void WriteSizeBreakdownSheet(Library& lib) {
     const std::string sheetName = s.blnSplitUp ? "Out_Sheet3" : "Out_Sheet2";
     rt::Step([&] {
         host::Worksheet& sheet = lib.ThisWorkbook().Worksheets().Item(sheetName);
-        sheet.Range(sheet.Cells(2, 1), sheet.Cells(kClearedLastRow, 5)).SetValue(rt::Variant());
+        sheet.Range(sheet.Cells(2, 1), sheet.Cells(kSizeListClearedRow, kSizeListColumns)).SetValue(rt::Variant());
     });
     s.intOutRow = 0;
-    for (const MemberTable& table : MemberTables()) {
-        if (!TableInUse(lib, table.index)) continue;
-        const std::string group(TitleOf(table.form));
-        std::string formName;
-        rt::Step([&] { formName = FormNameFromCaption(lib, group); });
-        const bool tapered = TaperedArraysOf(table.reader) != nullptr;
-        for (int16_t component = tapered ? 1 : 0; component <= (tapered ? 2 : 0); ++component) {
+    // Each table in use is looked up once, at its first block.
+    bool used = false;
+    std::string group, formName;
+    ForEachSizeBlock([&](const MemberTable& table, int16_t component) {
+        if (component <= 1) {
+            used = TableInUse(lib, table.index);
+            if (!used) return;
+            group = std::string(TitleOf(table.form));
+            formName.clear();
+            rt::Step([&] { formName = FormNameFromCaption(lib, group); });
+        }
+        if (used)
             WriteSizeBlock(lib, formName, table.part, component, group, ItemLabel(table, component), s.*table.rows,
                            sheetName);
-        }
-    }
+    });
 }
 
 }  // namespace kalvo

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "boq/bill_writes.h"
 #include "embedded/cell_address.h"
 #include "embedded/names.h"
 #include "embedded/persistence.h"
@@ -117,15 +118,17 @@ std::function<void(embedded::WorkbookImage&)> TemplateObjectRestorer() { return 
 embedded::ProgramWork ProgramWorkOnWorkbooks() {
     embedded::ProgramWork work;
     work.copiedSheets = {"Master1", "Master2", "Master3"};
-    // The size-wise list writes five cells a line, a line at most for every
-    // row of the 37 member tables (30 rows at most) and both components of
-    // a tapered one: 11,100 cells, more than either summary writes. Its
-    // texts are sizes and labels, the summaries' the project's texts: a few
-    // long cells' worth at most.
-    work.cellsWrittenIntoACopy = 12000;
-    work.textBytesWrittenIntoACopy = size_t{16} << 20;
+    // What Finish writes, from its writers' own layouts.
+    for (const BillWrite& write : BillWrites())
+        work.writes.push_back({std::string(write.sheet), write.intoTemplate, write.cells, write.textBytesPerCell});
     // The input store's block, and the columns the defaults buttons write.
     work.writtenAreas = {{"FormData", {1, 1, 500, 40}}, {"ProInf_Default", {1, 1, 50, 2}}, {"Default", {1, 1, 100, 8}}};
+    // What the PDF prints of the copies: the size-wise list, and each
+    // summary's print area with its controls drawn on it.
+    work.printedLists = {{std::string(kSizeListTemplate), kSizeListColumns, kSizeListClearedRow}};
+    for (const SummaryLayout* layout : {&Master1Layout(), &Master2Layout()})
+        work.printedSummaries.push_back(
+            {std::string(layout->sheet), layout->PrintedCells(), SummaryControls(*layout).size()});
     return work;
 }
 

@@ -16,8 +16,6 @@
 
 namespace kalvo::embedded::xlsx {
 
-[[noreturn]] inline void Fail(std::string reason) { throw Damaged{std::move(reason)}; }
-
 // An element name without its namespace prefix ("xdr:pic" -> "pic").
 std::string_view LocalName(const pugi::xml_node& node);
 // The first child element with that local name (null node when none).

@@ -11,6 +11,7 @@
 #include "embedded/io/xlsx_sheet.h"
 #include "embedded/io/xlsx_styles.h"
 #include "embedded/io/xlsx_text.h"
+#include "embedded/io/xlsx_work_count.h"
 #include "embedded/io/xlsx_workers.h"
 #include "embedded/io/xlsx_writer.h"
 #include "embedded/names.h"
@@ -289,81 +290,7 @@ std::optional<std::vector<SheetImage>> ReadSheetsAtOnce(const SheetSources& sour
     return sheets;
 }
 
-// What a sheet costs the work after reading: its cells, a cell inside the
-// area the program fills counting as the whole area, and their texts, those
-// inside that area left out.
-struct WorkCost {
-    uint64_t cells = 0;
-    uint64_t textBytes = 0;
-    WorkCost& operator+=(const WorkCost& other) {
-        cells += other.cells;
-        textBytes += other.textBytes;
-        return *this;
-    }
-};
-
-WorkCost CostOf(const CellTally& tally) {
-    WorkCost cost{tally.cells - tally.cellsInside, tally.textBytes - tally.textBytesInside};
-    if (tally.area) cost.cells += static_cast<uint64_t>(tally.area->RowCount()) * tally.area->ColumnCount();
-    return cost;
-}
-
-// The cells and texts the workbook holds once the program has done its own
-// work on it, refused past the limits (the texts only in a workbook the
-// program works on, as only it saves them). A sheet the program copies
-// counts once more, for the copy: as the copy with what the program writes
-// into one, or as the copies the file already holds when they hold more.
-// Every copy the program saves then counts as the file's count did, so
-// whatever the program saves of an accepted file is accepted again.
-void CheckWorkAfterReading(const WorkbookImage& image, const std::vector<CellTally>& tallies,
-                           const ReadLimits& limits) {
-    const ProgramWork& program = limits.program;
-    const auto copiedIndex = [&](std::string_view name) -> std::optional<size_t> {
-        for (size_t i = 0; i < program.copiedSheets.size(); ++i)
-            if (SameName(program.copiedSheets[i], name)) return i;
-        return std::nullopt;
-    };
-    struct Copies {
-        bool copied = false;
-        WorkCost original, copies;
-    };
-    std::vector<Copies> copies(program.copiedSheets.size());
-    WorkCost total;
-    bool programs = false;
-    for (size_t i = 0; i < image.sheets.size(); ++i) {
-        const SheetImage& sheet = image.sheets[i];
-        const WorkCost cost = CostOf(tallies[i]);
-        const auto copied = copiedIndex(sheet.name);
-        programs = programs || tallies[i].area || copied;
-        if (copied) {
-            copies[*copied].copied = true;
-            copies[*copied].original = cost;
-            total += cost;
-        } else if (const auto of = copiedIndex(sheet.data.TemplateOrigin())) {
-            copies[*of].copies += cost;
-        } else {
-            total += cost;
-        }
-    }
-    for (const Copies& sheet : copies) {
-        WorkCost next = sheet.copies;
-        if (sheet.copied) {
-            next.cells = std::max(next.cells, sheet.original.cells + program.cellsWrittenIntoACopy);
-            next.textBytes = std::max(next.textBytes, sheet.original.textBytes + program.textBytesWrittenIntoACopy);
-        }
-        total += next;
-    }
-    if (total.cells > limits.maxCells)
-        Fail("the workbook would hold more than " + rt::wsf::Fixed(static_cast<double>(limits.maxCells), 0) +
-             " cells once the program has worked on it (a copy of each template, its own areas filled)");
-    // Only a workbook with the program's sheets can be saved by it: any
-    // other is only shown, which does a shared text's work once.
-    if (programs && total.textBytes > limits.maxTextBytes)
-        Fail("its cells' texts run past " + rt::wsf::Fixed(static_cast<double>(limits.maxTextBytes >> 20), 0) +
-             " MB together (a text counts for every cell that shows it, a template's for its copy too)");
-}
-
-WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
+WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits, WorkCount& counted) {
     if (!package.Find("[Content_Types].xml")) Fail("the content types part is missing");
     package.Xml("[Content_Types].xml");
     const Relationships rootRels = package.RelationshipsOf("");
@@ -390,17 +317,23 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits) {
         image.sheets = ReadSheetsInOrder(sources, planned, tallies);
     }
     if (image.sheets.empty()) Fail("the workbook has no worksheet");
-    CheckWorkAfterReading(image, tallies, limits);
+    counted = CheckWorkAfterReading(image, tallies, limits);
     return image;
 }
 
 }  // namespace
 
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits) {
+    WorkCount counted;
+    return ReadWorkbookBytes(bytes, fileName, limits, counted);
+}
+
+WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits,
+                                WorkCount& counted) {
     try {
         if (bytes.size() > limits.maxFileBytes) Fail("the file is larger than 64 MB");
         const size_t trees = limits.treeFloorBytes + limits.treeBytesPerFileByte * bytes.size();
-        return ReadPackage(Package(ReadZip(bytes, limits), trees, bytes.size()), limits);
+        return ReadPackage(Package(ReadZip(bytes, limits), trees, bytes.size()), limits, counted);
     } catch (const Damaged& damaged) {
         throw rt::Error(rt::errHostRefused, "'" + std::string(fileName) + "' is damaged: " + damaged.reason);
     } catch (const std::bad_alloc&) {

@@ -66,6 +66,21 @@ struct ReadLimits : ZipLimits {
     // What the program's own work makes of the workbook; none for a plain
     // reader.
     ProgramWork program;
+    // What the program's PDF may print of a workbook it works on, counted in
+    // cells (`program`'s printed lists and summaries): each cell holding a
+    // value or a format in a printed area, each the program writes or draws
+    // there, printedCellsPerRow for every printed row and printedCellsPerPage
+    // for every page the rows can fill (at most one a row: the least room a
+    // page leaves is A4 less the program's margins and a title row of the
+    // tallest a file sets). Measured with the renderer: about 12 us a cell of
+    // a short text, about 70 us a page with its title row and header line.
+    // Near this many, Finish with the PDF and the save take about 1 s (rows
+    // of five short texts below the size-wise list, or rows of a page each);
+    // a real bill prints about 10,000 (the list's most lines counted).
+    uint64_t maxPrintedCells = 60000;
+    uint64_t printedCellsPerRow = 2;
+    uint64_t printedCellsPerPage = 8;
+    double printedPageRoom = 378;
     size_t maxSharedStrings = 2000000;  // more than the cells could use is not a workbook
     size_t maxMergedAreas = 10000;  // per sheet
     // Cells are read by scanning each sheet's text; false reads them from
@@ -77,11 +92,23 @@ struct ReadLimits : ZipLimits {
     size_t sheetBytesPerThread = size_t{4} << 20;
 };
 
+// What the reader counted of the work after reading a workbook, each against
+// its limit: the cells and their texts once the program has worked on it,
+// and the cells its PDF prints (0 for a workbook the program does not work on).
+struct WorkCount {
+    uint64_t cells = 0;
+    uint64_t textBytes = 0;
+    uint64_t printedCells = 0;
+};
+
 // The whole image, built from the file's bytes. A formula cell gives its
 // cached value (an error formula gives its error value), rich text its plain
 // text, an empty value none; chart sheets and theme colours are left out;
 // external relationships are never followed. Anything wrong raises
 // rt::Error(1004, "'<fileName>' is damaged: <reason>").
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits = {});
+// The same, giving what it counted in `counted`.
+WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits,
+                                WorkCount& counted);
 
 }  // namespace kalvo::embedded::xlsx

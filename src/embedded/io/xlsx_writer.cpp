@@ -258,6 +258,27 @@ private:
 
     // A hidden sheet gets no print area: some programs print every sheet
     // that has one, hidden or not.
+    // The sheet's print area of several blocks, as its defined name; false
+    // when the writer refuses it.
+    bool DefinePrintAreas(lxw_worksheet* ws, const std::vector<host::CellArea>& areas) {
+        // The formula quotes the sheet's name as formulas do; the writer
+        // finds the name's sheet by its name between plain quotes.
+        std::string sheet = "'";
+        for (const char c : std::string_view(ws->name)) sheet += c == '\'' ? std::string("''") : std::string(1, c);
+        sheet += "'!";
+        const auto corner = [](int32_t row, int32_t column) {
+            return "$" + ColumnLetters(column) + "$" + std::to_string(row);
+        };
+        std::string formula = "=";
+        for (const host::CellArea& area : areas) {
+            if (formula.size() > 1) formula += ',';
+            formula += sheet + corner(area.top, area.left);
+            if (area.bottom != area.top || area.right != area.left) formula += ":" + corner(area.bottom, area.right);
+        }
+        const std::string name = "'" + std::string(ws->name) + "'!_xlnm.Print_Area";
+        return Lxw().workbook_define_name(book_, name.c_str(), formula.c_str()) == LXW_NO_ERROR;
+    }
+
     void WritePageSetup(lxw_worksheet* ws, const EmbeddedPageSetup& setup, bool hidden) {
         if (setup.Orientation() == host::xlLandscape) Lxw().worksheet_set_landscape(ws);
         Lxw().worksheet_set_paper(ws, static_cast<uint8_t>(setup.PaperSize()));
@@ -277,12 +298,15 @@ private:
             Lxw().worksheet_set_print_scale(ws,
                                             static_cast<uint16_t>(std::clamp(std::lround(rt::CDbl(zoom)), 10L, 400L)));
         }
-        // The writer takes one block: a print area of several keeps its first.
+        // A print area of several blocks goes in as the name itself; where the
+        // writer cannot take that name (a sheet name it cannot quote), the
+        // first block stays.
         if (const auto areas = ParseAreas(setup.PrintArea()); areas && !hidden) {
             const host::CellArea& area = areas->front();
-            Check(Lxw().worksheet_print_area(ws, area.top - 1, static_cast<lxw_col_t>(area.left - 1), area.bottom - 1,
-                                             static_cast<lxw_col_t>(area.right - 1)),
-                  "print area");
+            if (areas->size() == 1 || !DefinePrintAreas(ws, *areas))
+                Check(Lxw().worksheet_print_area(ws, area.top - 1, static_cast<lxw_col_t>(area.left - 1),
+                                                 area.bottom - 1, static_cast<lxw_col_t>(area.right - 1)),
+                      "print area");
         }
         // The header line and the repeated rows, so that any program prints
         // the pages as the PDF shows them. The host numbers each sheet's

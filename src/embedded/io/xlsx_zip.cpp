@@ -73,8 +73,6 @@ Archive OpenArchive(MemoryStream& stream) {
     return Archive(unzOpen2_64("memory", &io));
 }
 
-[[noreturn]] void Fail(std::string reason) { throw Damaged{std::move(reason)}; }
-
 // Part names stay inside the package: no "..", no absolute path, no backslash.
 void CheckPartName(const std::string& name) {
     const bool absolute = name.empty() || name.front() == '/' || (name.size() > 1 && name[1] == ':');

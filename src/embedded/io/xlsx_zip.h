@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kalvo::embedded::xlsx {
 
@@ -27,6 +28,7 @@ struct ZipLimits {
 struct Damaged {
     std::string reason;
 };
+[[noreturn]] inline void Fail(std::string reason) { throw Damaged{std::move(reason)}; }
 
 // A size for messages: "17.3 MB", "640.5 KB".
 std::string SizeText(size_t bytes);

@@ -24,6 +24,7 @@
     X(workbook_add_format)                 \
     X(workbook_add_worksheet)              \
     X(workbook_close)                      \
+    X(workbook_define_name)                \
     X(workbook_new_opt)                    \
     X(workbook_set_custom_property_string) \
     X(workbook_set_properties)             \

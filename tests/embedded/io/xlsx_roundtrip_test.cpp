@@ -257,6 +257,31 @@ TEST(XlsxRoundTrip, OnlyAShownSheetKeepsItsPrintArea) {
     EXPECT_EQ(back.sheets[1].visible, host::xlSheetHidden);
 }
 
+// A print area of several blocks is saved as it is and read back, block
+// for block in its order, whatever the sheet's name; one block stays one.
+TEST(XlsxRoundTrip, PrintAreasOfSeveralBlocks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Summary", "A1:E10,A20:E30"},
+        {"Bill, 2", "B2:C3,A1,D4:F9"},
+        {"It's", "A1:E10,A20:E30"},
+        {"One", "A1:R61"},
+        // A name the writer cannot take as a sheet's keeps the first block.
+        {"a!b", "A1:E10,A20:E30"},
+    };
+    WorkbookImage image;
+    for (const auto& [sheet, area] : cases) {
+        SheetData data;
+        data.Set(1, 1, Variant(std::string("x")));
+        data.PageSetup().SetPrintArea(area);
+        image.sheets.push_back({sheet, host::xlSheetVisible, std::move(data)});
+    }
+    const WorkbookImage back = RoundTrip(image);
+    ASSERT_EQ(back.sheets.size(), std::size(cases));
+    for (size_t i = 0; i + 1 < std::size(cases); ++i)
+        EXPECT_EQ(back.sheets[i].data.PageSetup().PrintArea(), cases[i].second) << cases[i].first;
+    EXPECT_EQ(back.sheets.back().data.PageSetup().PrintArea(), "A1:E10");
+}
+
 // The page header line and the rows repeated on every page come back on
 // any sheet, shown or not; a header part is kept as the printed page shows
 // it, and a left part that would take the header past 255 characters is cut

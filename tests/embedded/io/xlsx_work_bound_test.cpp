@@ -20,8 +20,8 @@ using testing::TempFolder;
 ProgramWork Program() {
     ProgramWork program;
     program.copiedSheets = {"Master1"};
-    program.cellsWrittenIntoACopy = 2;
-    program.textBytesWrittenIntoACopy = 10;
+    // Two cells of at most 5 bytes into the copy.
+    program.writes = {{"Master1", false, {10, 1, 11, 1}, 5}};
     program.writtenAreas = {{"FormData", {1, 1, 2, 2}}};
     return program;
 }
@@ -39,13 +39,15 @@ void Fill(SheetData& data, int32_t count, const rt::Variant& value, int32_t row 
 
 // The file of the image, read with the program's work and those limits:
 // "read", or the reason it was refused.
-std::string Outcome(const WorkbookImage& image, size_t maxCells, uint64_t maxTextBytes) {
+std::string Outcome(const WorkbookImage& image, size_t maxCells, uint64_t maxTextBytes,
+                    const ProgramWork& program = Program(), uint64_t maxPrinted = 1000000) {
     TempFolder folder;
     XlsxPersistence().Write(folder.File("book.xlsx"), image);
     xlsx::ReadLimits limits;
     limits.maxCells = maxCells;
     limits.maxTextBytes = maxTextBytes;
-    limits.program = Program();
+    limits.maxPrintedCells = maxPrinted;
+    limits.program = program;
     try {
         xlsx::ReadWorkbookBytes(testing::ReadBytes(folder.File("book.xlsx")), "book.xlsx", limits);
         return "read";
@@ -142,6 +144,98 @@ TEST(XlsxWorkBound, WhatTheProgramMakesOfAWorkbookCountsBesideWhatItHolds) {
         const std::string outcome = Outcome(image, c.maxCells, c.maxTextBytes);
         EXPECT_NE(outcome.find(c.outcome), std::string::npos) << c.what << ": " << outcome;
     }
+}
+
+// What the program writes into a template itself before copying it counts
+// for the template and for its copy, where the file left the cells empty;
+// its texts always, in place of those the cells hold.
+TEST(XlsxWorkBound, WhatTheProgramWritesIntoATemplateCountsForItAndItsCopy) {
+    struct Case {
+        const char* what;
+        host::CellArea written;
+        size_t maxCells;
+        uint64_t maxTextBytes;
+        const char* outcome;
+    };
+    const char* kCopies = "cells once the program has worked on it";
+    const char* kTexts = "texts run past";
+    // Master1: 5 numbers in A1:A5 and the text "abcd" in B1; another sheet: 1 cell.
+    const Case cases[] = {
+        // 1 + (6 + 2) + (6 + 2) cells; 2 x (4 + 2 x 8) bytes.
+        {"two empty cells", {10, 1, 11, 1}, 17, 40, "read"},
+        {"two empty cells, one cell short", {10, 1, 11, 1}, 16, kAnyText, kCopies},
+        {"two empty cells, one byte short", {10, 1, 11, 1}, kAnyCells, 39, kTexts},
+        // Cells the file holds add none; their texts are replaced.
+        {"two held cells", {1, 1, 2, 1}, 13, 40, "read"},
+        {"the held text", {1, 2, 1, 2}, 13, 16, "read"},
+        {"the held text, one byte short", {1, 2, 1, 2}, kAnyCells, 15, kTexts},
+    };
+    for (const Case& c : cases) {
+        WorkbookImage image;
+        Fill(Add(image, "Other"), 1, rt::Variant(1.0));
+        SheetData& master = Add(image, "Master1", "Master1");
+        Fill(master, 5, rt::Variant(1.0));
+        master.Set(1, 2, rt::Variant("abcd"));
+        ProgramWork program;
+        program.copiedSheets = {"Master1"};
+        program.writes = {{"Master1", true, c.written, 8}};
+        const std::string outcome = Outcome(image, c.maxCells, c.maxTextBytes, program);
+        EXPECT_NE(outcome.find(c.outcome), std::string::npos) << c.what << ": " << outcome;
+    }
+}
+
+// What the program's PDF prints of its copies: a list's columns down to the
+// last row with a value in its first column below the rows it clears, a
+// summary's print area (its default without one), with what the program
+// writes and draws there, and every row and the pages the rows can fill.
+TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
+    ProgramWork program;
+    program.copiedSheets = {"List", "Summary"};
+    program.writes = {{"List", false, {2, 1, 3, 2}, 0}};
+    program.printedLists = {{"List", 2, 10}};
+    program.printedSummaries = {{"Summary", {1, 1, 2, 2}, 3}};
+    const auto printed = [&](const std::function<void(WorkbookImage&)>& change) {
+        WorkbookImage image;
+        Fill(Add(image, "List", "List"), 1, rt::Variant("Heading"));
+        Add(image, "Summary", "Summary").Set(1, 1, rt::Variant(1.0));
+        change(image);
+        TempFolder folder;
+        XlsxPersistence().Write(folder.File("book.xlsx"), image);
+        xlsx::ReadLimits limits;
+        limits.program = program;
+        xlsx::WorkCount counted;
+        xlsx::ReadWorkbookBytes(testing::ReadBytes(folder.File("book.xlsx")), "book.xlsx", limits, counted);
+        return counted.printedCells;
+    };
+    // The list: rows 1 to 3 (2 x 3), a page (8), its heading and 4 written
+    // cells; the summary: rows 1 and 2 (2 x 2), a page, its cell and 3 objects.
+    const uint64_t base = 6 + 8 + 5 + 4 + 8 + 1 + 3;
+    EXPECT_EQ(printed([](WorkbookImage&) {}), base);
+    // Among the rows the program clears, only those down to its list print;
+    // below them, down to the last value in column 1: 17 rows more, a page
+    // more (600 points over 378 twice) and the cell.
+    EXPECT_EQ(printed([](WorkbookImage& image) { image.sheets[0].data.Set(9, 1, rt::Variant(1.0)); }), base);
+    EXPECT_EQ(printed([](WorkbookImage& image) { image.sheets[0].data.Set(20, 1, rt::Variant(1.0)); }),
+              base + 2 * 17 + 8 + 1);
+    // Tall rows: a page each.
+    EXPECT_EQ(printed([](WorkbookImage& image) {
+                  for (int32_t row = 1; row <= 3; ++row) image.sheets[0].data.SetRowHeight(row, 409);
+              }),
+              base + 2 * 8);
+    // A summary's own print area: two rows more.
+    EXPECT_EQ(printed([](WorkbookImage& image) {
+                  image.sheets[1].visible = host::xlSheetVisible;
+                  image.sheets[1].data.PageSetup().SetPrintArea("A1:B4");
+              }),
+              base + 2 * 2);
+    // A print area of two blocks prints each on pages of its own: six rows,
+    // two pages and its cell twice, where the default area had two rows, a
+    // page and the cell once.
+    EXPECT_EQ(printed([](WorkbookImage& image) {
+                  image.sheets[1].visible = host::xlSheetVisible;
+                  image.sheets[1].data.PageSetup().SetPrintArea("A1:B2,A1:B4");
+              }),
+              base + 2 * 4 + 8 + 1);
 }
 
 // A workbook read at the limit, then worked on as the program works on it

@@ -1,0 +1,220 @@
+#include "embedded/io/xlsx_work_count.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "embedded/cell_address.h"
+#include "embedded/io/xlsx_package.h"
+#include "embedded/names.h"
+#include "embedded/sheet_geometry.h"
+#include "runtime/worksheet.h"
+
+namespace kalvo::embedded::xlsx {
+
+namespace {
+
+std::string Counted(uint64_t count) { return rt::wsf::Fixed(static_cast<double>(count), 0); }
+
+// What a sheet costs the work after reading: its cells, a cell inside the
+// area the program fills counting as the whole area, and their texts, those
+// inside that area left out.
+struct WorkCost {
+    uint64_t cells = 0;
+    uint64_t textBytes = 0;
+    WorkCost& operator+=(const WorkCost& other) {
+        cells += other.cells;
+        textBytes += other.textBytes;
+        return *this;
+    }
+    friend WorkCost operator+(WorkCost a, const WorkCost& b) { return a += b; }
+};
+
+WorkCost CostOf(const CellTally& tally) {
+    WorkCost cost{tally.cells - tally.cellsInside, tally.textBytes - tally.textBytesInside};
+    if (tally.area) cost.cells += static_cast<uint64_t>(tally.area->RowCount()) * tally.area->ColumnCount();
+    return cost;
+}
+
+uint64_t CellsOf(const host::CellArea& area) { return static_cast<uint64_t>(area.RowCount()) * area.ColumnCount(); }
+
+// The cells of the area the sheet holds: a value, a format or both.
+uint64_t CellsIn(const SheetData& sheet, const host::CellArea& area) {
+    uint64_t cells = 0;
+    sheet.ForEachFormat(area.top, area.bottom, [&](int32_t, int32_t column, const CellFormat&) {
+        if (column >= area.left && column <= area.right) ++cells;
+    });
+    sheet.ForEachCell(area, [&](int32_t row, int32_t column, const rt::Variant&) {
+        if (sheet.FormatAt(row, column) == CellFormat{}) ++cells;
+    });
+    return cells;
+}
+
+// The cells of the area the sheet holds, and the bytes of their texts.
+WorkCost HeldIn(const SheetData& sheet, const host::CellArea& area) {
+    WorkCost held{CellsIn(sheet, area), 0};
+    sheet.ForEachCell(area, [&](int32_t, int32_t, const rt::Variant& value) {
+        if (value.IsString()) held.textBytes += value.AsString().size();
+    });
+    return held;
+}
+
+// What the program's writes on a template add, into the template itself
+// and into its copy: the cells the file left empty, and the texts written
+// in place of those the cells held.
+struct Written {
+    WorkCost intoTemplate, intoCopy;
+    uint64_t printedCells = 0;  // cells written where the template has none
+};
+
+Written WrittenOn(const ProgramWork& program, std::string_view name, const SheetData& sheet) {
+    Written written;
+    for (const ProgramWork::Write& write : program.writes) {
+        if (!SameName(write.sheet, name)) continue;
+        const uint64_t cells = CellsOf(write.cells);
+        const WorkCost held = HeldIn(sheet, write.cells);
+        WorkCost& cost = write.intoTemplate ? written.intoTemplate : written.intoCopy;
+        cost.cells += cells - std::min(cells, held.cells);
+        cost.textBytes += cells * write.textBytesPerCell - std::min(cells * write.textBytesPerCell, held.textBytes);
+        written.printedCells += cells - std::min(cells, held.cells);
+    }
+    return written;
+}
+
+const SheetImage* SheetNamed(const WorkbookImage& image, std::string_view name) {
+    for (const SheetImage& sheet : image.sheets)
+        if (SameName(sheet.name, name)) return &sheet;
+    return nullptr;
+}
+
+// The areas of a print area as the PDF prints them, in their order; the
+// template's own when the sheet sets none (its copy takes the template's).
+std::vector<host::CellArea> PrintAreas(std::string_view printArea, const host::CellArea& fallback) {
+    if (auto areas = ParseAreas(printArea)) return *areas;
+    return {fallback};
+}
+
+// The last row the program's writes on that sheet reach (1 when none).
+int32_t LastWrittenRow(const ProgramWork& program, std::string_view name) {
+    int32_t last = 1;
+    for (const ProgramWork::Write& write : program.writes)
+        if (SameName(write.sheet, name)) last = std::max(last, write.cells.bottom);
+    return last;
+}
+
+// The rows of the area and the pages they can fill, counted as cells: at
+// the unscaled heights (a printed sheet is never scaled up) over the least
+// room a page leaves, twice (a page breaks between rows, so two pages hold
+// more than a page's room), and never more pages than rows.
+uint64_t RowsAndPages(const SheetData& sheet, const host::CellArea& area, const ReadLimits& limits) {
+    const uint64_t rows = static_cast<uint64_t>(area.RowCount());
+    double height = static_cast<double>(rows) * kDefaultRowHeight;
+    const auto& custom = sheet.RowHeights();
+    for (auto it = custom.lower_bound(area.top); it != custom.end() && it->first <= area.bottom; ++it)
+        height += it->second - kDefaultRowHeight;
+    const auto pages = std::min<uint64_t>(rows, 1 + static_cast<uint64_t>(2 * height / limits.printedPageRoom));
+    return rows * limits.printedCellsPerRow + pages * limits.printedCellsPerPage;
+}
+
+// What the PDF of the program's copies draws, counted as cells: every cell
+// of a printed area that holds a value or a format, every cell and object
+// the program writes or draws on it, and what its rows and pages cost
+// beside their cells. Refused past the limit, before counting cells where
+// the rows and pages pass it.
+uint64_t CheckPrinting(const WorkbookImage& image, const ProgramWork& program, const ReadLimits& limits) {
+    uint64_t printed = 0;
+    const auto check = [&] {
+        if (printed <= limits.maxPrintedCells) return;
+        Fail("Finish's PDF would print more than " + Counted(limits.maxPrintedCells) +
+             " cells' work (the size-wise list's rows below the program's own, the summaries' print areas; a "
+             "printed row counting as " +
+             Counted(limits.printedCellsPerRow) + " cells, a page as " + Counted(limits.printedCellsPerPage) + ")");
+    };
+    for (const ProgramWork::PrintedList& list : program.printedLists) {
+        const SheetImage* sheet = SheetNamed(image, list.sheet);
+        if (!sheet) continue;
+        int32_t lastRow = LastWrittenRow(program, list.sheet);
+        sheet->data.ForEachCell({list.clearedRow + 1, 1, host::kSheetRows, 1},
+                                [&](int32_t row, int32_t, const rt::Variant&) { lastRow = std::max(lastRow, row); });
+        printed += RowsAndPages(sheet->data, {1, 1, lastRow, list.columns}, limits);
+        check();
+        printed += CellsIn(sheet->data, {1, 1, lastRow, list.columns}) +
+                   WrittenOn(program, list.sheet, sheet->data).printedCells;
+        check();
+    }
+    for (const ProgramWork::PrintedSummary& summary : program.printedSummaries) {
+        const SheetImage* sheet = SheetNamed(image, summary.sheet);
+        if (!sheet) continue;
+        const auto areas = PrintAreas(sheet->data.PageSetup().PrintArea(), summary.defaultArea);
+        for (const host::CellArea& area : areas) printed += RowsAndPages(sheet->data, area, limits);
+        check();
+        printed += summary.drawnObjects + WrittenOn(program, summary.sheet, sheet->data).printedCells;
+        for (const host::CellArea& area : areas) {
+            printed += CellsIn(sheet->data, area);
+            check();
+        }
+    }
+    return printed;
+}
+
+}  // namespace
+
+// The cells and texts the workbook holds once the program has done its own
+// work on it, refused past the limits (the texts only in a workbook the
+// program works on, as only it saves them). A template counts what the
+// program writes into it; a sheet the program copies counts once more, for
+// the copy: as the copy with what the program writes into one, or as the
+// copies the file already holds when they hold more. Every copy the program
+// saves then counts as the file's count did, so whatever the program saves
+// of an accepted file is accepted again. Then what its PDF would print.
+WorkCount CheckWorkAfterReading(const WorkbookImage& image, const std::vector<CellTally>& tallies,
+                                const ReadLimits& limits) {
+    const ProgramWork& program = limits.program;
+    const auto copiedIndex = [&](std::string_view name) -> std::optional<size_t> {
+        for (size_t i = 0; i < program.copiedSheets.size(); ++i)
+            if (SameName(program.copiedSheets[i], name)) return i;
+        return std::nullopt;
+    };
+    struct Copies {
+        std::optional<WorkCost> copy;  // the copy the program makes, when it has the template
+        WorkCost copies;               // the copies the file holds
+    };
+    std::vector<Copies> copies(program.copiedSheets.size());
+    WorkCost total;
+    bool programs = false;
+    for (size_t i = 0; i < image.sheets.size(); ++i) {
+        const SheetImage& sheet = image.sheets[i];
+        const WorkCost cost = CostOf(tallies[i]);
+        const auto copied = copiedIndex(sheet.name);
+        programs = programs || tallies[i].area || copied;
+        if (copied) {
+            const Written written = WrittenOn(program, sheet.name, sheet.data);
+            total += cost + written.intoTemplate;
+            copies[*copied].copy = cost + written.intoTemplate + written.intoCopy;
+        } else if (const auto of = copiedIndex(sheet.data.TemplateOrigin())) {
+            copies[*of].copies += cost;
+        } else {
+            total += cost;
+        }
+    }
+    for (const Copies& sheet : copies) {
+        WorkCost next = sheet.copies;
+        if (sheet.copy) {
+            next.cells = std::max(next.cells, sheet.copy->cells);
+            next.textBytes = std::max(next.textBytes, sheet.copy->textBytes);
+        }
+        total += next;
+    }
+    if (total.cells > limits.maxCells)
+        Fail("the workbook would hold more than " + Counted(limits.maxCells) +
+             " cells once the program has worked on it (a copy of each template, its own areas filled)");
+    // Only a workbook with the program's sheets can be saved by it: any
+    // other is only shown, which does a shared text's work once.
+    if (programs && total.textBytes > limits.maxTextBytes)
+        Fail("its cells' texts run past " + Counted(limits.maxTextBytes >> 20) +
+             " MB together (a text counts for every cell that shows it, a template's for its copy too)");
+    return {total.cells, total.textBytes, programs ? CheckPrinting(image, program, limits) : 0};
+}
+
+}  // namespace kalvo::embedded::xlsx
