@@ -200,6 +200,14 @@ void WriteFinishShapes(const std::string& shed, const std::string& defaults, con
                       "</v></c>";
         AddRows(Part(parts, SheetPart(parts, "Master3")), Rows(shape.rows * 5, 5, 1001, cell));
         Write(folder, {shape.name, "Master3"}, parts);
+        // Both costs at once: those lines, and as many numbers on the main
+        // sheet again as the cells the workbook may hold leave room for.
+        if (shape.rows == 6300 && !shape.text.empty()) {
+            AddRows(Part(parts, SheetPart(parts, "Kalvo")), Rows(800000, 100, 100, "<c><v>1</v></c>"));
+            Write(folder,
+                  {shape.text.size() > 100 ? "numbers-800000-lines-6300" : "numbers-800000-letters-6300", "Master3"},
+                  parts);
+        }
     }
     if (defaults.empty()) return;
     Parts parts = ReadParts(defaults);

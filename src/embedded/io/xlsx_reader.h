@@ -58,10 +58,11 @@ struct ReadLimits : ZipLimits {
     // The cells' texts together, in bytes, a text counted once for every
     // cell that shows it (and for the copies, as above), in a workbook that
     // holds a sheet `program` names, one the program saves (`show` does a
-    // shared text's work once, whatever the cells showing it): libxlsxwriter takes
-    // each cell's whole text when the workbook is saved, about 17 us for a
-    // text of 32,767 characters, so 2.25 GB of them take about 1.2 s. That
-    // is 65,536 cells of a cell's longest text beside a workbook's own.
+    // shared text's work once, whatever the cells showing it). The save
+    // hands a long text to libxlsxwriter once, but a text each cell holds a
+    // copy of (as the program writes them) is still escaped and looked up
+    // cell by cell. That is 65,536 cells of a cell's longest text beside a
+    // workbook's own.
     uint64_t maxTextBytes = uint64_t{9} << 28;
     // What the program's own work makes of the workbook; none for a plain
     // reader.
@@ -81,6 +82,13 @@ struct ReadLimits : ZipLimits {
     uint64_t printedCellsPerRow = 2;
     uint64_t printedCellsPerPage = 8;
     double printedPageRoom = 378;
+    // Finish does both works on one workbook, on its cells and for its PDF,
+    // and they share the cells' budget: beyond what a real bill prints
+    // (printedFree: the size-wise list's most lines and both summaries, which
+    // the cells' limit was measured with), each printed cell's work takes
+    // the room of cellsPerPrintedCell cells (about 15 us against 1.8 us).
+    uint64_t printedFree = 12000;
+    uint64_t cellsPerPrintedCell = 8;
     size_t maxSharedStrings = 2000000;  // more than the cells could use is not a workbook
     size_t maxMergedAreas = 10000;  // per sheet
     // Cells are read by scanning each sheet's text; false reads them from

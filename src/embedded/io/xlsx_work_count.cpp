@@ -214,7 +214,14 @@ WorkCount CheckWorkAfterReading(const WorkbookImage& image, const std::vector<Ce
     if (programs && total.textBytes > limits.maxTextBytes)
         Fail("its cells' texts run past " + Counted(limits.maxTextBytes >> 20) +
              " MB together (a text counts for every cell that shows it, a template's for its copy too)");
-    return {total.cells, total.textBytes, programs ? CheckPrinting(image, program, limits) : 0};
+    const uint64_t printed = programs ? CheckPrinting(image, program, limits) : 0;
+    const uint64_t printedWork = printed > limits.printedFree ? printed - limits.printedFree : 0;
+    if (total.cells + printedWork * limits.cellsPerPrintedCell > limits.maxCells)
+        Fail("its " + Counted(total.cells) + " cells and what Finish's PDF prints past a bill's " +
+             Counted(limits.printedFree) + " cells' work, " + Counted(printedWork) + ", a printed cell's counting as " +
+             Counted(limits.cellsPerPrintedCell) + ", together pass the " + Counted(limits.maxCells) +
+             " cells Finish handles");
+    return {total.cells, total.textBytes, printed};
 }
 
 }  // namespace kalvo::embedded::xlsx

@@ -238,6 +238,41 @@ TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
               base + 2 * 4 + 8 + 1);
 }
 
+// Finish does both works on one workbook: its cells and its PDF share one
+// budget, so a file within each limit alone is refused when together they
+// pass it.
+TEST(XlsxWorkBound, CellsAndPrintingShareOneBudget) {
+    ProgramWork program;
+    program.copiedSheets = {"List"};
+    program.printedLists = {{"List", 2, 10}};
+    WorkbookImage image;
+    Fill(Add(image, "List", "List"), 30, rt::Variant(1.0));  // 20 rows printed below the cleared ones
+    TempFolder folder;
+    XlsxPersistence().Write(folder.File("book.xlsx"), image);
+    const std::string bytes = testing::ReadBytes(folder.File("book.xlsx"));
+    xlsx::ReadLimits limits;
+    limits.program = program;
+    xlsx::WorkCount counted;
+    xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits, counted);
+    ASSERT_GT(counted.printedCells, 0u);
+    // Each limit alone holds it, and the printing a bill makes is free.
+    limits.maxCells = counted.cells;
+    limits.maxPrintedCells = counted.printedCells;
+    limits.printedFree = counted.printedCells;
+    EXPECT_NO_THROW(xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits));
+    // Past a bill's, each printed cell's work takes the room of cells.
+    limits.printedFree = 1;
+    limits.maxCells = counted.cells + (counted.printedCells - 1) * limits.cellsPerPrintedCell;
+    EXPECT_NO_THROW(xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits));
+    --limits.maxCells;
+    try {
+        xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits);
+        ADD_FAILURE() << "read past the budget";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(e.Description().find("cells Finish handles"), std::string::npos) << e.Description();
+    }
+}
+
 // A workbook read at the limit, then worked on as the program works on it
 // (a copy of the template with what Finish writes into it, the input store
 // filled), is read again: the program never saves only into a file it refuses.
