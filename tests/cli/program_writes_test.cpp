@@ -75,13 +75,38 @@ protected:
         embedded::XlsxPersistence().Write(File(name), image);
     }
 
-    // The shed played on the file, finished with its PDF and saved.
-    CliResult FinishShed(const std::string& workbook, const std::string& saved) {
+    // The shed played on the file, finished with its PDF and saved; with
+    // `setDefaults`, each defaults button that writes a defaults sheet
+    // pressed too, on every form that has one.
+    CliResult FinishShed(const std::string& workbook, const std::string& saved, bool setDefaults = false) {
         cli::RunOptions options;
-        options.script = KALVO_EXAMPLES_DIR "/shed.kalvo";
         options.workbook = File(workbook);
         options.save = File(saved);
-        return Run(options);
+        if (!setDefaults) {
+            options.script = KALVO_EXAMPLES_DIR "/shed.kalvo";
+            return Run(options);
+        }
+        std::string script = FileText(KALVO_EXAMPLES_DIR "/shed.kalvo");
+        std::string form;
+        std::string pressed;
+        for (size_t at = 0; at < script.size();) {
+            const size_t end = std::min(script.find('\n', at), script.size());
+            const std::string line = script.substr(at, end - at);
+            if (line.starts_with("form ")) form = line.substr(5);
+            // Before the form's first way out, once the form is filled.
+            if (line.starts_with("click cmdNext") || line.starts_with("click cmdGoTo")) {
+                for (const char* owner : {"fmProInf", "fmHanRai", "fmCagLad", "fmStaCas"})
+                    if (form == owner && pressed.find(form) == std::string::npos) {
+                        script.insert(at, "click cmdSetDefault\n");
+                        pressed += form + " ";
+                        at += std::string("click cmdSetDefault\n").size();
+                    }
+            }
+            at = script.find('\n', at);
+            at = at == std::string::npos ? script.size() : at + 1;
+        }
+        EXPECT_EQ(pressed, "fmProInf fmHanRai fmCagLad fmStaCas ");
+        return RunText(script, options);
     }
 };
 
@@ -91,8 +116,15 @@ TEST_F(ProgramWrites, AWorkbookReadAtItsLimitsIsReadAgainAtThemOnceFinishedAndSa
     struct Case {
         const char* what;
         std::function<void(embedded::WorkbookImage&)> change;
+        bool setDefaults = false;
     };
     const Case cases[] = {
+        {"the defaults sheets emptied, then each defaults sheet written by its form",
+         [](embedded::WorkbookImage& image) {
+             Remove(DataOf(image, "ProInf_Default"), {1, 1, 200, 20});
+             Remove(DataOf(image, "Default"), {1, 1, 200, 20});
+         },
+         true},
         {"the default workbook", [](embedded::WorkbookImage&) {}},
         {"Master1 without its result cells",
          [](embedded::WorkbookImage& image) {
@@ -130,9 +162,12 @@ TEST_F(ProgramWrites, AWorkbookReadAtItsLimitsIsReadAgainAtThemOnceFinishedAndSa
         limits.maxPrintedCells = first.counted.printedCells;
         ASSERT_EQ(ReadWith(Read("book.xlsx"), limits).refused, "");
 
-        const CliResult run = FinishShed("book.xlsx", "saved.xlsx");
+        const CliResult run = FinishShed("book.xlsx", "saved.xlsx", c.setDefaults);
         ASSERT_EQ(run.code, 0) << run.err;
-        EXPECT_THAT(run.out, HasSubstr(ExpectedTable(KALVO_EXAMPLES_DIR "/shed.expected.txt")));
+        // The assemblies' Default buttons fill nothing from emptied sheets.
+        if (!c.setDefaults) {
+            EXPECT_THAT(run.out, HasSubstr(ExpectedTable(KALVO_EXAMPLES_DIR "/shed.expected.txt")));
+        }
         EXPECT_EQ(ReadWith(Read("saved.xlsx"), limits).refused, "");
         // Finished and saved once more: the same.
         ASSERT_EQ(FinishShed("saved.xlsx", "again.xlsx").code, 0);
