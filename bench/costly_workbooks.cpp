@@ -279,13 +279,19 @@ int main(int argc, char** argv) {
                     Rows(cells, 5, 1001, "<c t=\"s\"><v>" + std::to_string(item) + "</v></c>"));
             Write(folder, {name, "Out_Sheet3"}, parts);
         }
-        // 200 distinct texts: a tab every other letter; Hebrew letters.
+        // Distinct texts: a tab every other letter; Hebrew letters; left to
+        // right, right to left and another font at every letter, with tabs.
+        // 200 of each, and 400, near what the reader takes of a file of them.
         for (const auto& [name, letters] :
-             {std::pair{"tabs-distinct-200-master3", std::vector<std::string>{"x", "\t"}},
-              std::pair{"hebrew-distinct-200-master3", std::vector<std::string>{"\u05D0", "\u05D1", "\u05D2"}}}) {
-            Parts parts = ReadParts(shed);
-            AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTexts(200, letters));
-            Write(folder, {name, "Out_Sheet3"}, parts);
+             {std::pair{"tabs-distinct", std::vector<std::string>{"x", "\t"}},
+              std::pair{"hebrew-distinct", std::vector<std::string>{"\u05D0", "\u05D1", "\u05D2"}},
+              std::pair{"mixed-distinct", std::vector<std::string>{"x", "\u05D0", "\u4E00", "\t"}}}) {
+            for (const size_t count : {200, 400}) {
+                Parts parts = ReadParts(shed);
+                AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTexts(count, letters));
+                const std::string shape = std::string(name) + "-" + std::to_string(count) + "-master3";
+                Write(folder, {shape.c_str(), "Out_Sheet3"}, parts);
+            }
         }
         // A small workbook of one long text in 100,000 cells, shown only.
         Parts small = kalvo::embedded::testing::MinimalWorkbookParts(Rows(100000, 16, 1, "<c t=\"s\"><v>0</v></c>"),

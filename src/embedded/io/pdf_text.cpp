@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <unordered_set>
 
 namespace kalvo::embedded::pdf {
 
@@ -168,7 +171,13 @@ std::string FirstOfEachLine(std::string_view text, size_t lines, size_t characte
 // starts; a single right-to-left paragraph without tabs or left-to-right
 // letters keeps its end, which shows at its left, cut before a letter so
 // that no number is cut (its digits run left to right within it).
-enum class Cut { kNone, kStarts, kEnd };
+// A text whose paragraphs all run left to right but that holds right to
+// left runs too keeps its lines' starts, each cut just after a left-to-right
+// letter (see FirstOfEachLineLeft).
+// A single right-to-left paragraph without tabs that holds left-to-right
+// runs or other fonts' letters keeps its end, cut just before a
+// right-to-left letter (see LastCharactersLeft).
+enum class Cut { kNone, kStarts, kEnd, kStartsMixed, kEndMixed };
 
 bool RightToLeftLetter(gunichar c) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -178,15 +187,28 @@ bool RightToLeftLetter(gunichar c) {
 }
 
 Cut CutOf(std::string_view text) {
-    bool left = false, right = false, arabicNumber = false, tabOrBreak = false, other = false;
+    bool left = false, right = false, arabicNumber = false, tabOrBreak = false, breaks = false, other = false;
+    // Whether every paragraph's first strong letter runs left to right, and
+    // whether this paragraph's has been seen.
+    bool paragraphsLeft = true, strongSeen = false;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
         switch (pango_bidi_type_for_unichar(g_utf8_get_char(at))) {
-        case PANGO_BIDI_TYPE_L: left = true; break;
+        case PANGO_BIDI_TYPE_L:
+            left = true;
+            strongSeen = true;
+            break;
         case PANGO_BIDI_TYPE_R:
-        case PANGO_BIDI_TYPE_AL: right = true; break;
+        case PANGO_BIDI_TYPE_AL:
+            right = true;
+            paragraphsLeft = paragraphsLeft && strongSeen;
+            strongSeen = true;
+            break;
         case PANGO_BIDI_TYPE_AN: arabicNumber = true; break;
         case PANGO_BIDI_TYPE_B:
+            tabOrBreak = breaks = true;
+            strongSeen = false;
+            break;
         case PANGO_BIDI_TYPE_S: tabOrBreak = true; break;
         case PANGO_BIDI_TYPE_EN:
         case PANGO_BIDI_TYPE_ES:
@@ -202,7 +224,150 @@ Cut CutOf(std::string_view text) {
     G_GNUC_END_IGNORE_DEPRECATIONS
     if (other) return Cut::kNone;
     if (!right && !arabicNumber) return Cut::kStarts;
-    return right && !left && !tabOrBreak ? Cut::kEnd : Cut::kNone;
+    if (right && !breaks && !paragraphsLeft) return left || tabOrBreak ? Cut::kEndMixed : Cut::kEnd;
+    return left && paragraphsLeft ? Cut::kStartsMixed : Cut::kNone;
+}
+
+bool LeftToRightLetter(gunichar c) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    return pango_bidi_type_for_unichar(c) == PANGO_BIDI_TYPE_L;
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+bool CombiningMark(gunichar c) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const PangoBidiType type = pango_bidi_type_for_unichar(c);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return type == PANGO_BIDI_TYPE_NSM || type == PANGO_BIDI_TYPE_BN;
+}
+
+// What keeps the fonts of `part` in a line that loses it: each character
+// that the font lacks, once, and the first it has. nullopt when the part
+// holds a character the font lacks of no script of its own, whose font
+// follows its neighbours'.
+std::optional<std::string> FontsOf(std::string_view part, PangoCoverage* coverage) {
+    std::string fonts;
+    std::unordered_set<gunichar> lacked;
+    bool hadOne = false;
+    for (const char* at = part.data(); at < part.data() + part.size(); at = g_utf8_next_char(at)) {
+        const gunichar c = g_utf8_get_char(at);
+        const size_t length = static_cast<size_t>(g_utf8_next_char(at) - at);
+        if (c < 0x20) continue;
+        if (pango_coverage_get(coverage, static_cast<int>(c)) != PANGO_COVERAGE_NONE) {
+            if (!hadOne) fonts.append(at, length);
+            hadOne = true;
+            continue;
+        }
+        const GUnicodeScript script = g_unichar_get_script(c);
+        if (script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_INHERITED ||
+            script == G_UNICODE_SCRIPT_UNKNOWN)
+            return std::nullopt;
+        if (lacked.insert(c).second) fonts.append(at, length);
+    }
+    return fonts;
+}
+
+bool StrongLetter(gunichar c) { return LeftToRightLetter(c) || RightToLeftLetter(c); }
+
+// A single right-to-left paragraph's end, at least `characters` characters
+// of it: the part the line shows at its left. It starts at a right-to-left
+// letter, or, where a tab follows, just after a tab and at a letter: its
+// levels are then those of the whole line (the letter closes every run
+// before it), and so are its tabs' stops (it starts at a stop, as after the
+// tab set before it). Before it, a right-to-left letter of it, so that the
+// paragraph still runs right to left, and what keeps the fonts of the part
+// left out (FontsOf), so that its height and baseline stay the whole
+// line's. nullopt when the part left out holds what FontsOf refuses.
+std::optional<std::string> LastCharactersLeft(std::string_view text, size_t characters, PangoCoverage* coverage,
+                                              std::vector<bool>& cut, std::vector<size_t>& added) {
+    const char* const begin = text.data();
+    const char* start = begin + text.size();
+    for (size_t taken = 0; start > begin && taken < characters; ++taken) start = g_utf8_prev_char(start);
+    const bool tabs =
+        std::string_view(start, static_cast<size_t>(begin + text.size() - start)).find('\t') != std::string_view::npos;
+    const auto startsHere = [&](const char* at) {
+        if (!tabs) return RightToLeftLetter(g_utf8_get_char(at));
+        return at > begin && at[-1] == '\t' && StrongLetter(g_utf8_get_char(at));
+    };
+    while (start > begin && !startsHere(start)) start = g_utf8_prev_char(start);
+    const size_t at = static_cast<size_t>(start - begin);
+    cut.assign(1, at > 0);
+    added.assign(1, 0);
+    if (at == 0) return std::string(text);
+    const std::optional<std::string> fonts = FontsOf(text.substr(0, at), coverage);
+    if (!fonts) return std::nullopt;
+    const char* letter = begin;
+    while (!RightToLeftLetter(g_utf8_get_char(letter))) letter = g_utf8_next_char(letter);
+    std::string kept(letter, static_cast<size_t>(g_utf8_next_char(letter) - letter));
+    kept += *fonts;
+    if (tabs) kept += '\t';
+    added[0] = static_cast<size_t>(g_utf8_strlen(kept.data(), static_cast<gssize>(kept.size())));
+    return kept + std::string(text.substr(at));
+}
+
+// A line cut for FirstOfEachLineLeft: where its kept part ends, and the
+// characters set past it to keep its fonts.
+struct LeftCut {
+    size_t end;
+    std::string fonts;
+};
+
+// Where the line [start, end) keeps at least `characters` characters and
+// ends just after a left-to-right letter and its marks, and what follows it
+// to keep the line's fonts: each character of the rest that the font lacks,
+// once, and the first it has. Its levels are then those of the whole line
+// (the letter closes every run before it), and so are its height and
+// baseline. nullopt when the line is not cut; `refused` when the rest holds
+// a character the font lacks of no script of its own, whose font follows
+// its neighbours'.
+std::optional<LeftCut> CutLineLeft(std::string_view text, size_t start, size_t end, size_t characters,
+                                   PangoCoverage* coverage, bool& refused) {
+    const char* at = text.data() + start;
+    const char* const stop = text.data() + end;
+    for (size_t taken = 0; at < stop && taken < characters; ++taken) at = g_utf8_next_char(at);
+    while (at < stop && !LeftToRightLetter(g_utf8_get_char(at))) at = g_utf8_next_char(at);
+    if (at == stop) return std::nullopt;
+    at = g_utf8_next_char(at);
+    while (at < stop && CombiningMark(g_utf8_get_char(at))) at = g_utf8_next_char(at);
+    if (at == stop) return std::nullopt;
+    LeftCut cut{static_cast<size_t>(at - text.data()), {}};
+    const std::optional<std::string> fonts = FontsOf(std::string_view(at, static_cast<size_t>(stop - at)), coverage);
+    if (!fonts) {
+        refused = true;
+        return std::nullopt;
+    }
+    cut.fonts = *fonts;
+    return cut;
+}
+
+// The text cut to its first `lines` lines, each cut as CutLineLeft cuts it;
+// which lines were cut and how many characters follow each cut. nullopt
+// when a line cannot be cut so.
+std::optional<std::string> FirstOfEachLineLeft(std::string_view text, size_t lines, size_t characters,
+                                               PangoCoverage* coverage, std::vector<bool>& cut,
+                                               std::vector<size_t>& added) {
+    std::string kept;
+    cut.clear();
+    added.clear();
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = at;
+        size_t breakLength = 0;
+        // Only these bytes begin a break.
+        while (end < text.size() && (std::strchr("\n\r\xC2\xE2", text[end]) == nullptr || text[end] == '\0' ||
+                                     (breakLength = BreakAt(text, end)) == 0))
+            ++end;
+        bool refused = false;
+        const std::optional<LeftCut> line = CutLineLeft(text, at, end, characters, coverage, refused);
+        if (refused) return std::nullopt;
+        kept.append(text.substr(at, (line ? line->end : end) - at));
+        if (line) kept += line->fonts;
+        cut.push_back(line.has_value());
+        added.push_back(line ? static_cast<size_t>(g_utf8_strlen(line->fonts.data(), line->fonts.size())) : 0);
+        if (end == text.size() || cut.size() == lines) break;
+        kept.append(text.substr(end, breakLength));
+        at = end + breakLength;
+    }
+    return kept;
 }
 
 // The text from a right-to-left letter at least `characters` characters
@@ -274,15 +439,37 @@ void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const 
                              const Reach& reach, Entry& entry) {
     const size_t most = MostCharacters(font.points);
     const double em = std::max(font.points, 1.0);
-    const Cut how = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) ? CutOf(text) : Cut::kNone;
-    const bool cuttable = how != Cut::kNone && InOneFont(text, Font(fontKey, font));
+    Cut how = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) ? CutOf(text) : Cut::kNone;
+    // A text of other fonts too, or of right-to-left runs, is cut where its
+    // lines keep their levels and fonts; the font's coverage tells which
+    // characters take another font.
+    if (how == Cut::kStarts && !InOneFont(text, Font(fontKey, font))) how = Cut::kStartsMixed;
+    if (how == Cut::kEnd && !InOneFont(text, Font(fontKey, font))) how = Cut::kEndMixed;
+    const bool mixed = how == Cut::kStartsMixed || how == Cut::kEndMixed;
+    std::unique_ptr<PangoFont, Unref> primary(mixed ? pango_context_load_font(context_.get(), Font(fontKey, font))
+                                                    : nullptr);
+    PangoCoverage* coverage =
+        primary ? pango_font_get_coverage(primary.get(), pango_context_get_language(context_.get())) : nullptr;
+    if (mixed && coverage == nullptr) how = Cut::kNone;
+    const bool cuttable = how != Cut::kNone;
     size_t lines = cuttable ? static_cast<size_t>(2 + reach.height / (0.5 * em)) : most;
     size_t characters = cuttable ? static_cast<size_t>(64 + reach.width / (0.2 * em)) : most;
     for (;; lines *= 4, characters *= 4) {
         LaidOut& laidOut = laidOut_[static_cast<size_t>(entry.measured.id)];
         laidOut = LaidOut{};
         std::vector<bool> cut;
-        laidOut.text = cuttable && how == Cut::kEnd
+        std::vector<size_t> added;  // characters set past each cut to keep the line's fonts
+        std::optional<std::string> left;
+        if (how == Cut::kStartsMixed && characters < most)
+            left = FirstOfEachLineLeft(text, std::min(lines, most), characters, coverage, cut, added);
+        if (how == Cut::kEndMixed && characters < most)
+            left = LastCharactersLeft(text, characters, coverage, cut, added);
+        if ((how == Cut::kStartsMixed || how == Cut::kEndMixed) && !left) {
+            how = Cut::kNone;
+            lines = characters = most;
+        }
+        laidOut.text = left ? std::move(*left)
+                       : how == Cut::kEnd
                            ? LastCharacters(text, std::min(characters, most), cut)
                            : FirstOfEachLine(text, std::min(lines, most), std::min(characters, most), cut);
         // Cut to the box, not only to what a page can hold at all.
@@ -303,14 +490,20 @@ void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const 
         // What the cut text shows as the whole would: the shortest cut line
         // and all the lines kept, less what a cut may change.
         const double spare = kCutSpareEms * em;
-        entry.whole = !cuttable || (!linesCut && !charactersCut);
+        entry.whole = how == Cut::kNone || (!linesCut && !charactersCut);
         entry.coveredWidth = entry.coveredHeight = HUGE_VAL;
+        // What a cut line sets past its cut is at most a few ems a character.
+        constexpr double kAddedEms = 8;
         for (size_t i = 0; charactersCut && i < cut.size() && i < laidOut.lines.size(); ++i)
-            if (cut[i]) entry.coveredWidth = std::min(entry.coveredWidth, LineWidth(laidOut, laidOut.lines[i]) - spare);
+            if (cut[i])
+                entry.coveredWidth =
+                    std::min(entry.coveredWidth, LineWidth(laidOut, laidOut.lines[i]) - spare -
+                                                     (i < added.size() ? kAddedEms * em * added[i] : 0));
         if (linesCut) entry.coveredHeight = entry.measured.height - spare;
         laidOut.cut = !entry.whole;
-        if (entry.Covers(reach) || entry.whole) return;
+        if (entry.Covers(reach) || entry.whole) break;
     }
+    if (coverage != nullptr) pango_coverage_unref(coverage);
 }
 
 // Whether the font itself has every printing character of the text: its

@@ -265,10 +265,29 @@ TEST(PdfTexts, ATextRunningOneWayIsLaidOutOnlyAsFarAsItsBoxReaches) {
     std::string tabs, words;
     while (tabs.size() < 32767) tabs += tabs.size() % 2 ? "\t" : "x";
     for (int i = 0; words.size() < 32767; ++i) words += i % 5 ? "\u05E9\u05DC\u05D5\u05DD " : std::to_string(i) + " - ";
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
+    std::string mixed;  // left to right, right to left and another font at every letter, and tabs
+    for (int i = 0; mixed.size() < 32767; ++i)
+        mixed += i % 4 == 0 ? "x" : i % 4 == 1 ? "\u05D0" : i % 4 == 2 ? "\u4E00" : "\t";
     const std::string cases[] = {
-        tabs, Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; }),
+        tabs,
+        Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; }),
         Words("Beam \u03A9\u03BC \u00D8\u00B2 ", 1500, [](int i) { return i % 4 ? " " : "\t"; }),
         words,  // right to left, with numbers
+        // Left to right with right-to-left runs; a letter of another font far
+        // along (its run may be higher than the font's own); both at once.
+        Words("Beam " + hebrew, 3000, [](int) { return " "; }),
+        tabs + "\u0532\u0561\u0580",
+        mixed,
+        Words("Plate " + hebrew + " \u4E2D\u6587 12", 1000, [](int i) { return i % 3 ? "\n" : "\t"; }),
+        // Right to left with left-to-right runs, numbers and other fonts;
+        // Arabic, whose letters join their neighbours.
+        Words(hebrew + " Beam 12 \u4E2D\u6587", 2000, [](int i) { return i % 7 ? " " : " - "; }),
+        Words("\u0645\u0631\u062D\u0628\u0627 IPE 200 ", 2000, [](int) { return " "; }),
+        // Right to left with tabs: cut where a tab's stop lies.
+        Words(hebrew, 3000, [](int) { return "\t"; }),
+        Words(hebrew, 3000, [&](int i) { return i % 3 ? " \u05D0\u05D1\t" : "\t"; }),
+        Words(hebrew + " 12\tBeam\t\u4E2D", 2000, [](int i) { return i % 3 ? " " : "\t- "; }),
     };
     const double box[4] = {kX, kY, 200, 60};
     const Reach reach{box[2], box[3]};
@@ -305,12 +324,10 @@ TEST(PdfTexts, ATextRunningOneWayIsLaidOutOnlyAsFarAsItsBoxReaches) {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    // Right to left with tabs; both ways; a letter from another font far
-    // along (its run may be higher than the font's own): laid out whole.
-    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
-    for (const std::string& text :
-         {Words(hebrew, 3000, [](int) { return "\t"; }), Words("Beam " + hebrew, 3000, [](int) { return " "; }),
-          tabs + "\u0532\u0561\u0580"}) {
+    // A sign of no script of its own that the font lacks where the cut
+    // leaves it out (its font follows its neighbours'), either way: laid
+    // out whole.
+    for (const std::string& text : {tabs + "\u2605", "\u2605" + Words(hebrew, 3000, [](int) { return "\t"; })}) {
         size_t cut = 0;
         ClippedOnAnImage(text, 11, box, false, cut, reach);
         EXPECT_GT(cut, 10000u) << text.substr(0, 20);
