@@ -1,9 +1,9 @@
 #include "embedded/io/pdf_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <unordered_set>
 
@@ -131,6 +131,9 @@ size_t MostCharacters(double points) {
 // The length of the line break at `at`, or 0: the breaks pango's layout
 // ends a line at.
 size_t BreakAt(std::string_view text, size_t at) {
+    // Only these bytes begin a break: most bytes are told at once.
+    const char first = text[at];
+    if (first != '\n' && first != '\r' && first != '\xC2' && first != '\xE2') return 0;
     const std::string_view rest = text.substr(at);
     if (rest.starts_with("\r\n")) return 2;
     if (rest[0] == '\n' || rest[0] == '\r') return 1;
@@ -186,6 +189,19 @@ bool RightToLeftLetter(gunichar c) {
     return type == PANGO_BIDI_TYPE_R || type == PANGO_BIDI_TYPE_AL;
 }
 
+// The bidi type of a character, those of the ASCII ones looked up once.
+PangoBidiType BidiType(const char* at) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    static const auto ascii = [] {
+        std::array<PangoBidiType, 0x80> types{};
+        for (gunichar c = 0; c < 0x80; ++c) types[c] = pango_bidi_type_for_unichar(c);
+        return types;
+    }();
+    const auto byte = static_cast<unsigned char>(*at);
+    return byte < 0x80 ? ascii[byte] : pango_bidi_type_for_unichar(g_utf8_get_char(at));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 Cut CutOf(std::string_view text) {
     bool left = false, right = false, arabicNumber = false, tabOrBreak = false, breaks = false, other = false;
     // Whether every paragraph's first strong letter runs left to right, and
@@ -193,7 +209,7 @@ Cut CutOf(std::string_view text) {
     bool paragraphsLeft = true, strongSeen = false;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
-        switch (pango_bidi_type_for_unichar(g_utf8_get_char(at))) {
+        switch (BidiType(at)) {
         case PANGO_BIDI_TYPE_L:
             left = true;
             strongSeen = true;
@@ -241,6 +257,22 @@ bool CombiningMark(gunichar c) {
     return type == PANGO_BIDI_TYPE_NSM || type == PANGO_BIDI_TYPE_BN;
 }
 
+// Whether a font has a character, each ASCII one looked up once.
+class FontHas {
+public:
+    explicit FontHas(PangoCoverage* coverage) : coverage_(coverage) { ascii_.fill(-1); }
+    bool operator()(gunichar c) {
+        if (c >= 0x80) return pango_coverage_get(coverage_, static_cast<int>(c)) != PANGO_COVERAGE_NONE;
+        int8_t& known = ascii_[c];
+        if (known < 0) known = pango_coverage_get(coverage_, static_cast<int>(c)) != PANGO_COVERAGE_NONE ? 1 : 0;
+        return known == 1;
+    }
+
+private:
+    PangoCoverage* coverage_;
+    std::array<int8_t, 0x80> ascii_;
+};
+
 // What keeps the fonts of `part` in a line that loses it: each character
 // that the font lacks, once, and the first it has. nullopt when the part
 // holds a character the font lacks of no script of its own, whose font
@@ -248,12 +280,13 @@ bool CombiningMark(gunichar c) {
 std::optional<std::string> FontsOf(std::string_view part, PangoCoverage* coverage) {
     std::string fonts;
     std::unordered_set<gunichar> lacked;
+    FontHas has(coverage);
     bool hadOne = false;
     for (const char* at = part.data(); at < part.data() + part.size(); at = g_utf8_next_char(at)) {
         const gunichar c = g_utf8_get_char(at);
         const size_t length = static_cast<size_t>(g_utf8_next_char(at) - at);
         if (c < 0x20) continue;
-        if (pango_coverage_get(coverage, static_cast<int>(c)) != PANGO_COVERAGE_NONE) {
+        if (has(c)) {
             if (!hadOne) fonts.append(at, length);
             hadOne = true;
             continue;
@@ -352,10 +385,7 @@ std::optional<std::string> FirstOfEachLineLeft(std::string_view text, size_t lin
     for (size_t at = 0; at <= text.size();) {
         size_t end = at;
         size_t breakLength = 0;
-        // Only these bytes begin a break.
-        while (end < text.size() && (std::strchr("\n\r\xC2\xE2", text[end]) == nullptr || text[end] == '\0' ||
-                                     (breakLength = BreakAt(text, end)) == 0))
-            ++end;
+        while (end < text.size() && (breakLength = BreakAt(text, end)) == 0) ++end;
         bool refused = false;
         const std::optional<LeftCut> line = CutLineLeft(text, at, end, characters, coverage, refused);
         if (refused) return std::nullopt;
@@ -514,9 +544,12 @@ bool TextCache::InOneFont(std::string_view text, PangoFontDescription* descripti
     if (!font) return false;
     PangoCoverage* coverage = pango_font_get_coverage(font.get(), pango_context_get_language(context_.get()));
     bool covered = coverage != nullptr;
-    for (const char* at = text.data(); covered && at < text.data() + text.size(); at = g_utf8_next_char(at)) {
-        const gunichar c = g_utf8_get_char(at);
-        covered = c < 0x20 || pango_coverage_get(coverage, static_cast<int>(c)) != PANGO_COVERAGE_NONE;
+    if (covered) {
+        FontHas has(coverage);
+        for (const char* at = text.data(); covered && at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+            const gunichar c = g_utf8_get_char(at);
+            covered = c < 0x20 || has(c);
+        }
     }
     if (coverage != nullptr) pango_coverage_unref(coverage);
     return covered;
