@@ -281,20 +281,16 @@ int main(int argc, char** argv) {
         }
         // Distinct texts: a tab every other letter; Hebrew letters; left to
         // right, right to left and another font at every letter, with tabs.
-        // 200 of each, 400, and as many as a file near 1 MB takes.
+        // As many as the reader takes (near 6 MB of them), and 400, which it
+        // refuses.
         for (const auto& [name, letters] :
              {std::pair{"tabs-distinct", std::vector<std::string>{"x", "\t"}},
               std::pair{"hebrew-distinct", std::vector<std::string>{"\u05D0", "\u05D1", "\u05D2"}},
               std::pair{"mixed-distinct", std::vector<std::string>{"x", "\u05D0", "\u4E00", "\t"}}}) {
-            // As many as 20 MB of them hold: about what a file near 1 MB may
-            // inflate to beside the workbook's own parts.
-            const size_t most = (size_t{20} << 20) / DistinctTexts(1, letters).size();
-            for (const size_t count : {size_t{200}, size_t{400}, most}) {
+            const size_t most = (size_t{11} << 19) / DistinctTexts(1, letters).size();
+            for (const size_t count : {most, size_t{400}}) {
                 Parts parts = ReadParts(shed);
                 AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTexts(count, letters));
-                // Beside filler that does not deflate, so that the file (near
-                // 1 MB) may inflate to so many.
-                if (count == most) parts.push_back({"xl/media/filler.bin", Filler(700 << 10), false});
                 const std::string shape = std::string(name) + "-" + std::to_string(count) + "-master3";
                 Write(folder, {shape.c_str(), "Out_Sheet3"}, parts);
             }

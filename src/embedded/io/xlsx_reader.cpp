@@ -317,7 +317,7 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits, Work
         image.sheets = ReadSheetsInOrder(sources, planned, tallies);
     }
     if (image.sheets.empty()) Fail("the workbook has no worksheet");
-    counted = CheckWorkAfterReading(image, tallies, limits);
+    counted = CheckWorkAfterReading(image, tallies, strings.SavedBytes(), limits);
     return image;
 }
 

@@ -64,6 +64,12 @@ struct ReadLimits : ZipLimits {
     // cell by cell. That is 65,536 cells of a cell's longest text beside a
     // workbook's own.
     uint64_t maxTextBytes = uint64_t{9} << 28;
+    // The distinct texts of a workbook the program saves, as its markup holds
+    // them: a saved workbook holds each once, in a part that must read again
+    // whatever it deflates to, so they stay within the part of the inflate
+    // floor (ZipLimits::floorBytes) that Finish's own texts (sizes copied
+    // from the input store, as long again at most) leave.
+    uint64_t maxDistinctTextBytes = uint64_t{6} << 20;
     // What the program's own work makes of the workbook; none for a plain
     // reader.
     ProgramWork program;

@@ -147,6 +147,7 @@ private:
         const uint32_t format = FormatNumber(styleIndex, dated);
         if (value.IsEmpty() && format == kNoFormat) return;
         Count(row, value);
+        if (value.IsString() && raw.t.value_or("") != "s") tally_.ownSavedBytes += SavedTextBytes(value.AsString());
         // Cells read in the sheet's order append; from the first that would
         // not, the rest wait to be sorted in once, at the end.
         const bool inOrder =

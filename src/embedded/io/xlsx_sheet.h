@@ -30,6 +30,7 @@ public:
         short_.reserve(bytes);
     }
     void Add(std::string_view text) {
+        savedBytes_ += SavedTextBytes(text);
         if (text.size() <= kShort) {
             entries_.push_back(short_.size() << 5 | text.size() << 1);
             short_ += text;
@@ -39,6 +40,8 @@ public:
         }
     }
     size_t Count() const { return entries_.size(); }
+    // The items' texts as a saved workbook's markup holds them, each once.
+    uint64_t SavedBytes() const { return savedBytes_; }
     // The item as a cell holds it; an empty text gives Empty.
     rt::Variant Value(size_t index) const {
         const uint64_t entry = entries_[index];
@@ -56,6 +59,7 @@ private:
     std::vector<uint64_t> entries_;
     std::string short_;
     std::vector<rt::SharedText> long_;
+    uint64_t savedBytes_ = 0;
 };
 
 // The cells of the whole workbook, and the shapes its drawings place on
@@ -163,6 +167,9 @@ struct CellTally {
     std::optional<host::CellArea> area;
     uint64_t cells = 0, textBytes = 0;
     uint64_t cellsInside = 0, textBytesInside = 0;
+    // The texts cells hold of their own (not the shared strings'), as a
+    // saved workbook's markup holds them.
+    uint64_t ownSavedBytes = 0;
 };
 
 SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context,

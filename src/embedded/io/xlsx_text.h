@@ -15,6 +15,18 @@ namespace kalvo::embedded::xlsx {
 // The longest text a cell holds, as the cells count it.
 using embedded::kMaxCellText;
 
+// What a text takes in a saved workbook's markup, at most: a control
+// character other than a tab or a line break, an underscore (which may
+// begin an escape) or a character markup escapes counts as its escape does.
+inline uint64_t SavedTextBytes(std::string_view text) {
+    uint64_t bytes = text.size();
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == '_') bytes += 6;
+        else if (c == '&' || c == '<' || c == '>' || c == '"') bytes += 5;
+    }
+    return bytes;
+}
 bool IsValidUtf8(std::string_view text);
 size_t CodePointCount(std::string_view utf8);
 

@@ -169,7 +169,7 @@ uint64_t CheckPrinting(const WorkbookImage& image, const ProgramWork& program, c
 // saves then counts as the file's count did, so whatever the program saves
 // of an accepted file is accepted again. Then what its PDF would print.
 WorkCount CheckWorkAfterReading(const WorkbookImage& image, const std::vector<CellTally>& tallies,
-                                const ReadLimits& limits) {
+                                uint64_t sharedSavedBytes, const ReadLimits& limits) {
     const ProgramWork& program = limits.program;
     const auto copiedIndex = [&](std::string_view name) -> std::optional<size_t> {
         for (size_t i = 0; i < program.copiedSheets.size(); ++i)
@@ -214,6 +214,11 @@ WorkCount CheckWorkAfterReading(const WorkbookImage& image, const std::vector<Ce
     if (programs && total.textBytes > limits.maxTextBytes)
         Fail("its cells' texts run past " + Counted(limits.maxTextBytes >> 20) +
              " MB together (a text counts for every cell that shows it, a template's for its copy too)");
+    uint64_t distinct = sharedSavedBytes;
+    for (const CellTally& tally : tallies) distinct += tally.ownSavedBytes;
+    if (programs && distinct > limits.maxDistinctTextBytes)
+        Fail("its distinct texts run past " + Counted(limits.maxDistinctTextBytes >> 20) +
+             " MB (the workbook the program saves holds each once, and must read again however well they deflate)");
     const uint64_t printed = programs ? CheckPrinting(image, program, limits) : 0;
     const uint64_t printedWork = printed > limits.printedFree ? printed - limits.printedFree : 0;
     if (total.cells + printedWork * limits.cellsPerPrintedCell > limits.maxCells)

@@ -11,9 +11,10 @@
 
 namespace kalvo::embedded::xlsx {
 
-// `tallies` holds the cell tally of each of the image's sheets, in order.
+// `tallies` holds the cell tally of each of the image's sheets, in order;
+// `sharedSavedBytes` the shared strings' texts as saved markup holds them.
 // Returns what it counted.
 WorkCount CheckWorkAfterReading(const WorkbookImage& image, const std::vector<CellTally>& tallies,
-                                const ReadLimits& limits);
+                                uint64_t sharedSavedBytes, const ReadLimits& limits);
 
 }  // namespace kalvo::embedded::xlsx

@@ -238,6 +238,37 @@ TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
               base + 2 * 4 + 8 + 1);
 }
 
+// A workbook the program saves holds each distinct text once, in a part
+// that must read again however well it deflates: the distinct texts, as
+// saved markup holds them (an escape for a control character, an
+// underscore or a character markup escapes), are bounded. Only in a
+// workbook the program works on.
+TEST(XlsxWorkBound, DistinctTextsAreBoundedAsSavedMarkupHoldsThem) {
+    WorkbookImage image;
+    SheetData& master = Add(image, "Master1", "Master1");
+    // 3 + (3 + 5) + (3 + 6) + (2 + 6), each once however many cells show it.
+    const char* texts[] = {"abc", "a&b", "u_v", "\x01z"};
+    for (int32_t row = 1; row <= 4; ++row)
+        for (int32_t column = 1; column <= 3; ++column) master.Set(row, column, rt::Variant(texts[row - 1]));
+    TempFolder folder;
+    XlsxPersistence().Write(folder.File("book.xlsx"), image);
+    const std::string bytes = testing::ReadBytes(folder.File("book.xlsx"));
+    const auto outcome = [&](uint64_t most, const ProgramWork& program) -> std::string {
+        xlsx::ReadLimits limits;
+        limits.program = program;
+        limits.maxDistinctTextBytes = most;
+        try {
+            xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits);
+            return "read";
+        } catch (const rt::Error& e) {
+            return e.Description();
+        }
+    };
+    EXPECT_EQ(outcome(28, Program()), "read");
+    EXPECT_NE(outcome(27, Program()).find("its distinct texts run past"), std::string::npos) << outcome(27, Program());
+    EXPECT_EQ(outcome(27, ProgramWork{}), "read") << "a workbook the program only shows";
+}
+
 // Finish does both works on one workbook: its cells and its PDF share one
 // budget, so a file within each limit alone is refused when together they
 // pass it.
