@@ -23,26 +23,25 @@ using ::testing::Not;
 constexpr const char* kOpenSaved =
     "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer yes\n";
 
-// On the saved shed: the structure name pasted on the project form, then
-// Finish on the last form with the PDF box as the shed left it (ticked).
-std::string FinishNamed(const std::string& name) {
+// On the saved shed: `onProject` on the project form, then Finish on the
+// last form after `onPdf` on its PDF box.
+std::string ThroughTheProjectForm(const std::string& onProject, const std::string& onPdf) {
     return std::string(kOpenSaved) +
-           "form fmChePla\nchoose cmbLis \"Project Information\"\nclick cmdGoTo\nform fmProInf\n"
-           "paste txtStrNam \"" +
-           name +
-           "\"\nclick cmdNext\nform fmSecPro\nchoose cmbLis \"Chequered Plate\"\nclick cmdGoTo\nform fmChePla\n"
-           "expect chkPdf True\nclick cmdFinish\nexpect-message \"Kalvo calculated!\"\n";
+           "form fmChePla\nchoose cmbLis \"Project Information\"\nclick cmdGoTo\nform fmProInf\n" + onProject +
+           "\nclick cmdNext\nform fmSecPro\nchoose cmbLis \"Chequered Plate\"\nclick cmdGoTo\nform fmChePla\n" + onPdf +
+           "\nclick cmdFinish\nexpect-message \"Kalvo calculated!\"\n";
+}
+
+// The structure name pasted, then Finish with the PDF box as the shed left
+// it (ticked).
+std::string FinishNamed(const std::string& name) {
+    return ThroughTheProjectForm("paste txtStrNam \"" + name + "\"", "expect chkPdf True");
 }
 
 // The saved workbook opened again: the name is in its box, and Finish
 // without the PDF bills the shed.
 std::string ReopenAndFinish(const std::string& name) {
-    return std::string(kOpenSaved) +
-           "form fmChePla\nchoose cmbLis \"Project Information\"\nclick cmdGoTo\nform fmProInf\n"
-           "expect txtStrNam \"" +
-           name +
-           "\"\nclick cmdNext\nform fmSecPro\nchoose cmbLis \"Chequered Plate\"\nclick cmdGoTo\nform fmChePla\n"
-           "untick chkPdf\nclick cmdFinish\nexpect-message \"Kalvo calculated!\"\n";
+    return ThroughTheProjectForm("expect txtStrNam \"" + name + "\"", "untick chkPdf");
 }
 
 std::string Repeat(const std::string& text, size_t times) {

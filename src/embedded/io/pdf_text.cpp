@@ -169,37 +169,43 @@ std::string FirstOfEachLine(std::string_view text, size_t lines, size_t characte
     return kept;
 }
 
-// How a text may be cut to a box without moving a glyph that shows: a
-// text whose every character takes the left-to-right level keeps its lines'
-// starts; a single right-to-left paragraph without tabs or left-to-right
-// letters keeps its end, which shows at its left, cut before a letter so
-// that no number is cut (its digits run left to right within it).
-// A text whose paragraphs all run left to right but that holds right to
-// left runs too keeps its lines' starts, each cut just after a left-to-right
-// letter (see FirstOfEachLineLeft).
-// A single right-to-left paragraph without tabs that holds left-to-right
-// runs or other fonts' letters keeps its end, cut just before a
-// right-to-left letter (see LastCharactersLeft).
+// How a text may be cut to a box without moving a glyph that shows:
+// - kStarts: every character takes the left-to-right level: its lines keep
+//   their starts;
+// - kEnd: a single right-to-left paragraph without tabs or left-to-right
+//   letters keeps its end, which shows at its left, cut before a letter so
+//   that no number is cut (its digits run left to right within it);
+// - kStartsMixed: every paragraph runs left to right, but right-to-left runs
+//   or other fonts' letters are in it: each line is cut just after a
+//   left-to-right letter (FirstOfEachLineLeft);
+// - kEndMixed: a single right-to-left paragraph with tabs, left-to-right runs
+//   or other fonts' letters keeps its end (LastCharactersLeft).
 enum class Cut { kNone, kStarts, kEnd, kStartsMixed, kEndMixed };
 
-bool RightToLeftLetter(gunichar c) {
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    const PangoBidiType type = pango_bidi_type_for_unichar(c);
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    return type == PANGO_BIDI_TYPE_R || type == PANGO_BIDI_TYPE_AL;
-}
-
 // The bidi type of a character, those of the ASCII ones looked up once.
-PangoBidiType BidiType(const char* at) {
+PangoBidiType BidiType(gunichar c) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     static const auto ascii = [] {
         std::array<PangoBidiType, 0x80> types{};
-        for (gunichar c = 0; c < 0x80; ++c) types[c] = pango_bidi_type_for_unichar(c);
+        for (gunichar a = 0; a < 0x80; ++a) types[a] = pango_bidi_type_for_unichar(a);
         return types;
     }();
-    const auto byte = static_cast<unsigned char>(*at);
-    return byte < 0x80 ? ascii[byte] : pango_bidi_type_for_unichar(g_utf8_get_char(at));
+    return c < 0x80 ? ascii[c] : pango_bidi_type_for_unichar(c);
     G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+bool RightToLeftLetter(gunichar c) {
+    const PangoBidiType type = BidiType(c);
+    return type == PANGO_BIDI_TYPE_R || type == PANGO_BIDI_TYPE_AL;
+}
+
+bool LeftToRightLetter(gunichar c) { return BidiType(c) == PANGO_BIDI_TYPE_L; }
+
+bool StrongLetter(gunichar c) { return LeftToRightLetter(c) || RightToLeftLetter(c); }
+
+bool CombiningMark(gunichar c) {
+    const PangoBidiType type = BidiType(c);
+    return type == PANGO_BIDI_TYPE_NSM || type == PANGO_BIDI_TYPE_BN;
 }
 
 Cut CutOf(std::string_view text) {
@@ -207,9 +213,8 @@ Cut CutOf(std::string_view text) {
     // Whether every paragraph's first strong letter runs left to right, and
     // whether this paragraph's has been seen.
     bool paragraphsLeft = true, strongSeen = false;
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
-        switch (BidiType(at)) {
+        switch (BidiType(g_utf8_get_char(at))) {
         case PANGO_BIDI_TYPE_L:
             left = true;
             strongSeen = true;
@@ -237,24 +242,10 @@ Cut CutOf(std::string_view text) {
         default: other = true; break;  // embeddings, overrides, isolates
         }
     }
-    G_GNUC_END_IGNORE_DEPRECATIONS
     if (other) return Cut::kNone;
     if (!right && !arabicNumber) return Cut::kStarts;
     if (right && !breaks && !paragraphsLeft) return left || tabOrBreak ? Cut::kEndMixed : Cut::kEnd;
     return left && paragraphsLeft ? Cut::kStartsMixed : Cut::kNone;
-}
-
-bool LeftToRightLetter(gunichar c) {
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    return pango_bidi_type_for_unichar(c) == PANGO_BIDI_TYPE_L;
-    G_GNUC_END_IGNORE_DEPRECATIONS
-}
-
-bool CombiningMark(gunichar c) {
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    const PangoBidiType type = pango_bidi_type_for_unichar(c);
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    return type == PANGO_BIDI_TYPE_NSM || type == PANGO_BIDI_TYPE_BN;
 }
 
 // Whether a font has a character, each ASCII one looked up once.
@@ -272,6 +263,18 @@ private:
     PangoCoverage* coverage_;
     std::array<int8_t, 0x80> ascii_;
 };
+
+// Whether the font itself has every printing character of the text: its
+// lines then keep their height and baseline whatever is cut from them
+// (another font's run could be higher).
+bool AllCovered(std::string_view text, PangoCoverage* coverage) {
+    FontHas has(coverage);
+    for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+        const gunichar c = g_utf8_get_char(at);
+        if (c >= 0x20 && !has(c)) return false;
+    }
+    return true;
+}
 
 // What keeps the fonts of `part` in a line that loses it: each character
 // that the font lacks, once, and the first it has. nullopt when the part
@@ -300,7 +303,17 @@ std::optional<std::string> FontsOf(std::string_view part, PangoCoverage* coverag
     return fonts;
 }
 
-bool StrongLetter(gunichar c) { return LeftToRightLetter(c) || RightToLeftLetter(c); }
+// Where the end of the text that keeps at least `characters` characters
+// begins: at the last character so far back that `startsHere` takes, or at
+// the text's start.
+template <class StartsHere>
+size_t EndStart(std::string_view text, size_t characters, StartsHere startsHere) {
+    const char* const begin = text.data();
+    const char* start = begin + text.size();
+    for (size_t taken = 0; start > begin && taken < characters; ++taken) start = g_utf8_prev_char(start);
+    while (start > begin && !startsHere(start)) start = g_utf8_prev_char(start);
+    return static_cast<size_t>(start - begin);
+}
 
 // A single right-to-left paragraph's end, at least `characters` characters
 // of it: the part the line shows at its left. It starts at a right-to-left
@@ -314,16 +327,12 @@ bool StrongLetter(gunichar c) { return LeftToRightLetter(c) || RightToLeftLetter
 std::optional<std::string> LastCharactersLeft(std::string_view text, size_t characters, PangoCoverage* coverage,
                                               std::vector<bool>& cut, std::vector<size_t>& added) {
     const char* const begin = text.data();
-    const char* start = begin + text.size();
-    for (size_t taken = 0; start > begin && taken < characters; ++taken) start = g_utf8_prev_char(start);
     const bool tabs =
-        std::string_view(start, static_cast<size_t>(begin + text.size() - start)).find('\t') != std::string_view::npos;
-    const auto startsHere = [&](const char* at) {
-        if (!tabs) return RightToLeftLetter(g_utf8_get_char(at));
-        return at > begin && at[-1] == '\t' && StrongLetter(g_utf8_get_char(at));
-    };
-    while (start > begin && !startsHere(start)) start = g_utf8_prev_char(start);
-    const size_t at = static_cast<size_t>(start - begin);
+        text.substr(EndStart(text, characters, [](const char*) { return true; })).find('\t') != std::string_view::npos;
+    const size_t at = EndStart(text, characters, [&](const char* here) {
+        if (!tabs) return RightToLeftLetter(g_utf8_get_char(here));
+        return here > begin && here[-1] == '\t' && StrongLetter(g_utf8_get_char(here));
+    });
     cut.assign(1, at > 0);
     added.assign(1, 0);
     if (at == 0) return std::string(text);
@@ -403,15 +412,8 @@ std::optional<std::string> FirstOfEachLineLeft(std::string_view text, size_t lin
 // The text from a right-to-left letter at least `characters` characters
 // before its end; whether any were left out.
 std::string LastCharacters(std::string_view text, size_t characters, std::vector<bool>& cut) {
-    size_t start = text.size();
-    for (size_t taken = 0; start > 0 && taken < characters; ++taken) {
-        do --start;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
-    }
-    while (start > 0 && !RightToLeftLetter(g_utf8_get_char(text.data() + start))) {
-        do --start;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
-    }
+    const size_t start =
+        EndStart(text, characters, [](const char* at) { return RightToLeftLetter(g_utf8_get_char(at)); });
     cut.assign(1, start > 0);
     return std::string(text.substr(start));
 }
@@ -470,17 +472,14 @@ void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const 
     const size_t most = MostCharacters(font.points);
     const double em = std::max(font.points, 1.0);
     Cut how = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) ? CutOf(text) : Cut::kNone;
-    // A text of other fonts too, or of right-to-left runs, is cut where its
-    // lines keep their levels and fonts; the font's coverage tells which
-    // characters take another font.
-    if (how == Cut::kStarts && !InOneFont(text, Font(fontKey, font))) how = Cut::kStartsMixed;
-    if (how == Cut::kEnd && !InOneFont(text, Font(fontKey, font))) how = Cut::kEndMixed;
-    const bool mixed = how == Cut::kStartsMixed || how == Cut::kEndMixed;
-    std::unique_ptr<PangoFont, Unref> primary(mixed ? pango_context_load_font(context_.get(), Font(fontKey, font))
-                                                    : nullptr);
-    PangoCoverage* coverage =
-        primary ? pango_font_get_coverage(primary.get(), pango_context_get_language(context_.get())) : nullptr;
-    if (mixed && coverage == nullptr) how = Cut::kNone;
+    // The font's coverage tells which characters take another font: a text
+    // of other fonts' letters too is cut where its lines keep their fonts.
+    const CoveragePtr coverage(how == Cut::kNone ? nullptr : FontCoverage(Font(fontKey, font)));
+    if (!coverage) {
+        how = Cut::kNone;
+    } else if ((how == Cut::kStarts || how == Cut::kEnd) && !AllCovered(text, coverage.get())) {
+        how = how == Cut::kStarts ? Cut::kStartsMixed : Cut::kEndMixed;
+    }
     const bool cuttable = how != Cut::kNone;
     size_t lines = cuttable ? static_cast<size_t>(2 + reach.height / (0.5 * em)) : most;
     size_t characters = cuttable ? static_cast<size_t>(64 + reach.width / (0.2 * em)) : most;
@@ -491,9 +490,9 @@ void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const 
         std::vector<size_t> added;  // characters set past each cut to keep the line's fonts
         std::optional<std::string> left;
         if (how == Cut::kStartsMixed && characters < most)
-            left = FirstOfEachLineLeft(text, std::min(lines, most), characters, coverage, cut, added);
+            left = FirstOfEachLineLeft(text, std::min(lines, most), characters, coverage.get(), cut, added);
         if (how == Cut::kEndMixed && characters < most)
-            left = LastCharactersLeft(text, characters, coverage, cut, added);
+            left = LastCharactersLeft(text, characters, coverage.get(), cut, added);
         if ((how == Cut::kStartsMixed || how == Cut::kEndMixed) && !left) {
             how = Cut::kNone;
             lines = characters = most;
@@ -531,28 +530,14 @@ void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const 
                                                      (i < added.size() ? kAddedEms * em * added[i] : 0));
         if (linesCut) entry.coveredHeight = entry.measured.height - spare;
         laidOut.cut = !entry.whole;
-        if (entry.Covers(reach) || entry.whole) break;
+        if (entry.Covers(reach) || entry.whole) return;
     }
-    if (coverage != nullptr) pango_coverage_unref(coverage);
 }
 
-// Whether the font itself has every printing character of the text: its
-// lines then keep their height and baseline whatever is cut from them
-// (another font's run could be higher).
-bool TextCache::InOneFont(std::string_view text, PangoFontDescription* description) {
+TextCache::CoveragePtr TextCache::FontCoverage(PangoFontDescription* description) {
     std::unique_ptr<PangoFont, Unref> font(pango_context_load_font(context_.get(), description));
-    if (!font) return false;
-    PangoCoverage* coverage = pango_font_get_coverage(font.get(), pango_context_get_language(context_.get()));
-    bool covered = coverage != nullptr;
-    if (covered) {
-        FontHas has(coverage);
-        for (const char* at = text.data(); covered && at < text.data() + text.size(); at = g_utf8_next_char(at)) {
-            const gunichar c = g_utf8_get_char(at);
-            covered = c < 0x20 || has(c);
-        }
-    }
-    if (coverage != nullptr) pango_coverage_unref(coverage);
-    return covered;
+    if (!font) return nullptr;
+    return CoveragePtr(pango_font_get_coverage(font.get(), pango_context_get_language(context_.get())));
 }
 
 double TextCache::LineWidth(const LaidOut& text, const Line& line) {

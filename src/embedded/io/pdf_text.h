@@ -125,7 +125,12 @@ private:
     void LayOutWithin(std::string_view text, const FontSpec& font, const std::string& fontKey, const Reach& reach,
                       Entry& entry);
     static double LineWidth(const LaidOut& text, const Line& line);
-    bool InOneFont(std::string_view text, PangoFontDescription* description);
+    // The font's coverage of characters; null when it cannot be had.
+    struct UnrefCoverage {
+        void operator()(PangoCoverage* coverage) const { pango_coverage_unref(coverage); }
+    };
+    using CoveragePtr = std::unique_ptr<PangoCoverage, UnrefCoverage>;
+    CoveragePtr FontCoverage(PangoFontDescription* description);
     // The text as one glyph run, with its logical box; false when it is not
     // a run of its own (several lines, fonts or directions; a tab).
     bool ShapeAlone(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical);

@@ -27,6 +27,7 @@ inline uint64_t SavedTextBytes(std::string_view text) {
     }
     return bytes;
 }
+
 bool IsValidUtf8(std::string_view text);
 size_t CodePointCount(std::string_view utf8);
 

@@ -31,13 +31,13 @@ struct WorkCost {
     friend WorkCost operator+(WorkCost a, const WorkCost& b) { return a += b; }
 };
 
+uint64_t CellsOf(const host::CellArea& area) { return static_cast<uint64_t>(area.RowCount()) * area.ColumnCount(); }
+
 WorkCost CostOf(const CellTally& tally) {
     WorkCost cost{tally.cells - tally.cellsInside, tally.textBytes - tally.textBytesInside};
-    if (tally.area) cost.cells += static_cast<uint64_t>(tally.area->RowCount()) * tally.area->ColumnCount();
+    if (tally.area) cost.cells += CellsOf(*tally.area);
     return cost;
 }
-
-uint64_t CellsOf(const host::CellArea& area) { return static_cast<uint64_t>(area.RowCount()) * area.ColumnCount(); }
 
 // The cells of the area the sheet holds: a value, a format or both.
 uint64_t CellsIn(const SheetData& sheet, const host::CellArea& area) {
@@ -158,6 +158,29 @@ uint64_t CheckPrinting(const WorkbookImage& image, const ProgramWork& program, c
     return printed;
 }
 
+// The distinct texts of a workbook the program saves, as its markup holds
+// them (the shared strings' once, and each cell's own), refused past the limit.
+void CheckDistinctTexts(const std::vector<CellTally>& tallies, uint64_t sharedSavedBytes, const ReadLimits& limits) {
+    uint64_t distinct = sharedSavedBytes;
+    for (const CellTally& tally : tallies) distinct += tally.ownSavedBytes;
+    if (distinct > limits.maxDistinctTextBytes)
+        Fail("its distinct texts run past " + Counted(limits.maxDistinctTextBytes >> 20) +
+             " MB (the workbook the program saves holds each once, and must read again however well they deflate)");
+}
+
+// What Finish's PDF prints (CheckPrinting), and that with the workbook's
+// cells within the one budget Finish's two works share.
+uint64_t CheckPrintingBeside(const WorkbookImage& image, uint64_t cells, const ReadLimits& limits) {
+    const uint64_t printed = CheckPrinting(image, limits.program, limits);
+    const uint64_t printedWork = printed > limits.printedFree ? printed - limits.printedFree : 0;
+    if (cells + printedWork * limits.cellsPerPrintedCell > limits.maxCells)
+        Fail("its " + Counted(cells) + " cells and what Finish's PDF prints past a bill's " +
+             Counted(limits.printedFree) + " cells' work, " + Counted(printedWork) + ", a printed cell's counting as " +
+             Counted(limits.cellsPerPrintedCell) + ", together pass the " + Counted(limits.maxCells) +
+             " cells Finish handles");
+    return printed;
+}
+
 }  // namespace
 
 // The cells and texts the workbook holds once the program has done its own
@@ -214,19 +237,9 @@ WorkCount CheckWorkAfterReading(const WorkbookImage& image, const std::vector<Ce
     if (programs && total.textBytes > limits.maxTextBytes)
         Fail("its cells' texts run past " + Counted(limits.maxTextBytes >> 20) +
              " MB together (a text counts for every cell that shows it, a template's for its copy too)");
-    uint64_t distinct = sharedSavedBytes;
-    for (const CellTally& tally : tallies) distinct += tally.ownSavedBytes;
-    if (programs && distinct > limits.maxDistinctTextBytes)
-        Fail("its distinct texts run past " + Counted(limits.maxDistinctTextBytes >> 20) +
-             " MB (the workbook the program saves holds each once, and must read again however well they deflate)");
-    const uint64_t printed = programs ? CheckPrinting(image, program, limits) : 0;
-    const uint64_t printedWork = printed > limits.printedFree ? printed - limits.printedFree : 0;
-    if (total.cells + printedWork * limits.cellsPerPrintedCell > limits.maxCells)
-        Fail("its " + Counted(total.cells) + " cells and what Finish's PDF prints past a bill's " +
-             Counted(limits.printedFree) + " cells' work, " + Counted(printedWork) + ", a printed cell's counting as " +
-             Counted(limits.cellsPerPrintedCell) + ", together pass the " + Counted(limits.maxCells) +
-             " cells Finish handles");
-    return {total.cells, total.textBytes, printed};
+    if (!programs) return {total.cells, total.textBytes, 0};
+    CheckDistinctTexts(tallies, sharedSavedBytes, limits);
+    return {total.cells, total.textBytes, CheckPrintingBeside(image, total.cells, limits)};
 }
 
 }  // namespace kalvo::embedded::xlsx

@@ -256,8 +256,6 @@ private:
             std::memcpy(ws->header, header.data(), header.size());
     }
 
-    // A hidden sheet gets no print area: some programs print every sheet
-    // that has one, hidden or not.
     // The sheet's print area of several blocks, as its defined name; false
     // when the writer refuses it.
     bool DefinePrintAreas(lxw_worksheet* ws, const std::vector<host::CellArea>& areas) {
@@ -279,6 +277,8 @@ private:
         return Lxw().workbook_define_name(book_, name.c_str(), formula.c_str()) == LXW_NO_ERROR;
     }
 
+    // A hidden sheet gets no print area: some programs print every sheet
+    // that has one, hidden or not.
     void WritePageSetup(lxw_worksheet* ws, const EmbeddedPageSetup& setup, bool hidden) {
         if (setup.Orientation() == host::xlLandscape) Lxw().worksheet_set_landscape(ws);
         Lxw().worksheet_set_paper(ws, static_cast<uint8_t>(setup.PaperSize()));
