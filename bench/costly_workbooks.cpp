@@ -14,6 +14,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "embedded/io/xlsx_zip.h"
@@ -134,18 +135,37 @@ void FillPrintedMaster1(Parts& parts, const std::string& text) {
                                "<c r=\"$1\" s=\"$2\" t=\"s\"><v>" + item + "</v></c>");
 }
 
-// Distinct texts of 32,767 characters, five a row from row 1001: each is
-// laid out on its own, so each costs what laying it out costs. Each is its
-// number, then the letters given in turn.
-std::string DistinctTexts(size_t cells, const std::vector<std::string>& letters) {
+// Distinct texts of `length` characters, `perRow` a row from row 1001: each
+// is laid out on its own, so each costs what laying it out costs. Each is
+// its number, then the letters given in turn (a carriage return written as
+// the file format escapes it); `style` a cell format's number, or none.
+std::string DistinctTexts(size_t cells, const std::vector<std::string>& letters, size_t perRow = 5,
+                          size_t length = 32767, const std::string& style = "") {
+    const std::string cell = style.empty() ? "<c t=\"inlineStr\">" : "<c s=\"" + style + "\" t=\"inlineStr\">";
     std::string rows;
     for (size_t i = 0; i < cells; ++i) {
-        std::string text = std::to_string(i);
-        for (size_t n = text.size(); n < 32767; ++n) text += letters[n % letters.size()];
-        if (i % 5 == 0) rows += (i == 0 ? "<row r=\"1001\">" : "</row><row>");
-        rows += "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+        std::string text = std::to_string(10000 + i);
+        for (size_t n = text.size(); n < length; ++n) {
+            const std::string& letter = letters[n % letters.size()];
+            text += letter == "\r" ? "_x000D_" : letter;
+        }
+        if (i % perRow == 0) rows += (i == 0 ? "<row r=\"1001\">" : "</row><row>");
+        rows += cell + "<is><t xml:space=\"preserve\">" + text + "</t></is></c>";
     }
     return rows + "</row>";
+}
+
+// A cell format of the shed's with that horizontal alignment added; its number.
+std::string AddAlignment(Parts& parts, const std::string& alignment) {
+    std::string& styles = Part(parts, "xl/styles.xml");
+    const size_t count = std::stoul(Between(styles, "<cellXfs count=\"", "\""));
+    styles.insert(styles.find("</cellXfs>"),
+                  "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                  "applyAlignment=\"1\"><alignment horizontal=\"" +
+                      alignment + "\"/></xf>");
+    const std::string was = "<cellXfs count=\"" + std::to_string(count) + "\"";
+    styles.replace(styles.find(was), was.size(), "<cellXfs count=\"" + std::to_string(count + 1) + "\"");
+    return std::to_string(count);
 }
 
 struct TextBelow {
@@ -217,6 +237,79 @@ void WriteFinishShapes(const std::string& shed, const std::string& defaults, con
             Rows(898943, 100, 100, "<c><v>1</v></c>") +
                 Rows(898943 % 100, 898943 % 100, 100 + 898943 / 100, "<c><v>1</v></c>"));
     Write(folder, {"results-removed-898943-main", "Kalvo"}, parts);
+}
+
+// Texts that cost the PDF's layouts: distinct texts one a row in column A
+// below the size-wise template's rows, which the PDF prints. Line
+// separators of each kind, right and centre alignment, embeddings,
+// overrides and isolates, right-to-left paragraphs, fallback characters,
+// each as many as a file near the reader's distinct-text limit holds; 5,965
+// distinct right-aligned texts of 1,024 characters; one long text in boxes
+// of two shapes, row after row.
+void WriteLayoutShapes(const std::string& shed, const std::string& folder) {
+    struct Kind {
+        const char* name;
+        std::vector<std::string> letters;
+        const char* alignment = "";
+        size_t count = 0;  // 0: as many as fit the reader's distinct texts
+    };
+    const std::vector<std::string> tabs{"x", "\t"};
+    const Kind kinds[] = {
+        {"lsep", {"\u2028", "a", "\t"}, "", 10},
+        {"lsep", {"\u2028", "a", "\t"}, "", 40},
+        {"lsep", {"\u2028", "a", "\t"}, "", 100},
+        {"lsep", {"\u2028", "a", "\t"}, "", 188},
+        {"lsep", {"\u2028", "a", "\t"}},
+        {"nel", {"\u0085", "a", "\t"}, "", 40},
+        {"nel", {"\u0085", "a", "\t"}},
+        {"psep", {"\u2029", "a", "\t"}},
+        {"cr", {"\r", "a", "\t"}},
+        {"right", tabs, "right"},
+        {"centre", tabs, "center"},
+        {"embedding", {"a", "\u202B", "\u05D0", "\u202C", "\t"}},
+        {"override", {"a", "\u202E", "b", "\u202C", "\t"}},
+        {"isolate", {"a", "\u2067", "\u05D0", "\u2069", "\t"}},
+        {"rtl-paragraphs", {"\u05D0", "b", "\t", "\n"}},
+        {"fallback", {"x", "\u4E00", "\u0532"}},
+    };
+    for (const Kind& kind : kinds) {
+        Parts parts = ReadParts(shed);
+        const std::string style = *kind.alignment ? AddAlignment(parts, kind.alignment) : "";
+        const size_t count = kind.count ? kind.count : (size_t{11} << 19) / DistinctTexts(1, kind.letters, 1).size();
+        AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTexts(count, kind.letters, 1, 32767, style));
+        const std::string shape = std::string("layout-") + kind.name + "-" + std::to_string(count) + "-master3";
+        Write(folder, {shape.c_str(), "Out_Sheet3"}, parts);
+    }
+    {
+        Parts parts = ReadParts(shed);
+        const std::string style = AddAlignment(parts, "right");
+        AddRows(Part(parts, SheetPart(parts, "Master3")), DistinctTexts(5965, {"\t"}, 1, 1024, style));
+        Write(folder, {"layout-short-right-5965-master3", "Out_Sheet3"}, parts);
+    }
+    // A low row with the text in A, then a row 200 points high with it in
+    // E, columns A to E 255 wide: one text, or one in each shape.
+    std::string lines;
+    for (int i = 0; i < 20; ++i) lines += (i ? "\n" : "") + std::string(1600, static_cast<char>('a' + i));
+    for (const auto& [name, pairs, texts] :
+         {std::tuple{"layout-pairs-one-3000-master3", 3000, 1}, std::tuple{"layout-pairs-one-1000-master3", 1000, 1},
+          std::tuple{"layout-pairs-two-1000-master3", 1000, 2}}) {
+        Parts parts = ReadParts(shed);
+        const size_t low = AddSharedString(parts, lines, " xml:space=\"preserve\"");
+        const size_t high = texts == 1 ? low : AddSharedString(parts, "B" + lines, " xml:space=\"preserve\"");
+        std::string& sheet = Part(parts, SheetPart(parts, "Master3"));
+        const size_t cols = sheet.find("<cols>");
+        sheet.replace(cols, sheet.find("</cols>") - cols,
+                      "<cols><col min=\"1\" max=\"5\" width=\"255\" customWidth=\"1\"/>");
+        std::string rows;
+        for (int i = 0; i < pairs; ++i) {
+            const std::string top = std::to_string(1001 + 2 * i), next = std::to_string(1002 + 2 * i);
+            rows += "<row r=\"" + top + "\"><c r=\"A" + top + "\" t=\"s\"><v>" + std::to_string(low) +
+                    "</v></c></row><row r=\"" + next + "\" ht=\"200\" customHeight=\"1\"><c r=\"E" + next +
+                    "\" t=\"s\"><v>" + std::to_string(high) + "</v></c></row>";
+        }
+        AddRows(sheet, rows);
+        Write(folder, {name, "Out_Sheet3"}, parts);
+    }
 }
 
 }  // namespace
@@ -299,6 +392,7 @@ int main(int argc, char** argv) {
         Parts small = kalvo::embedded::testing::MinimalWorkbookParts(Rows(100000, 16, 1, "<c t=\"s\"><v>0</v></c>"),
                                                                      "<si><t>" + LongText() + "</t></si>");
         Write(folder, {"text-100000-small", "Data"}, small);
+        WriteLayoutShapes(shed, folder);
         WriteFinishShapes(shed, argc == 4 ? argv[3] : "", folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "costly_workbooks: %s\n", e.what());

@@ -1,5 +1,6 @@
 // The PDF export through Finish, with the embedded host's renderer and
 // picture loader installed, checked with poppler's tools.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "boq/pdf_fixture.h"
+#include "embedded/io/pdf_backend.h"
+#include "embedded/io/printed_text.h"
+#include "embedded/io/xlsx_reader.h"
+#include "embedded/io/xlsx_writer.h"
 #include "runtime/msgbox.h"
 
 namespace kalvo::testing {
@@ -259,6 +264,71 @@ TEST_F(PdfExport, MessagesOfTheThreeFailures) {
     EXPECT_EQ(LastMessage().prompt, "No worksheets found starting with 'Out'.");
     EXPECT_EQ(LastMessage().style, rt::vbExclamation);
     EXPECT_EQ(LastMessage().title, std::nullopt);
+}
+
+// The renderer with the backend linked in, its texts held to the limits given.
+void RenderWithin(embedded::EmbeddedHost& host, KalvoPdfLimits limits) {
+    host.SetExportRenderer([&host, limits](const embedded::ExportRecord& record, embedded::EmbeddedWorkbook& book) {
+        embedded::pdf::RenderPdf(record, book, host.Pictures(), embedded::pdf::CairoBackend(), &limits);
+    });
+}
+
+// Past its texts' budget the export fails where it is asked, with the
+// program's message naming the reason, and writes no PDF; the bill stands,
+// and the workbook saves and reads back with it.
+TEST_F(PdfExport, PastItsBudgetTheExportFailsAndTheBillStands) {
+    RenderWithin(host, {2000, 0, 0});
+    Save();
+    SetPdf(true);
+    SetWeight(lngIdxIRol, 1, "10", "1", "IPE 200");
+    Finish();
+    EXPECT_EQ(LastMessage().title, std::optional<std::string>("PDF Export Failed"));
+    EXPECT_THAT(LastMessage().prompt, ::testing::StartsWith("Error: The file '" + Pdf() + "' cannot be written: "));
+    EXPECT_THAT(LastMessage().prompt, ::testing::HasSubstr("more work to lay out and draw"));
+    for (const std::string& name : Files()) EXPECT_EQ(name.find(".pdf"), std::string::npos) << name;
+    std::vector<std::string> outputs;
+    for (const std::string& name : SheetNames())
+        if (name.starts_with("Out_")) outputs.push_back(name);
+    ASSERT_EQ(outputs.size(), 2u);
+
+    const std::string saved = folder + "/saved.xlsx";
+    const embedded::WorkbookImage image = workbook.Image();
+    embedded::xlsx::ValidateImage(image);
+    embedded::xlsx::WriteWorkbook(saved, image);
+    std::ifstream in(saved, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const embedded::WorkbookImage read = embedded::xlsx::ReadWorkbookBytes(bytes, "saved.xlsx");
+    for (const std::string& name : outputs) {
+        const auto sheet = std::find_if(read.sheets.begin(), read.sheets.end(),
+                                        [&](const embedded::SheetImage& s) { return s.name == name; });
+        ASSERT_NE(sheet, read.sheets.end()) << name;
+        size_t cells = 0;
+        Sheet(name).Data().ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
+            ++cells;
+            EXPECT_EQ(rt::CStr(sheet->data.Get(row, column)), rt::CStr(value)) << name << " " << row << ", " << column;
+        });
+        EXPECT_GE(cells, 10u) << name;
+    }
+}
+
+// A real bill, every table full, the split-up on: its PDF takes less than
+// a tenth of its texts' budget.
+TEST_F(PdfExport, ARealBillEveryTableFullPrintsWithinATenthOfTheBudget) {
+    RenderWithin(host, {embedded::pdf::TextWork::kBudget / 10, 0, 0});
+    Save();
+    SetPdf(true);
+    SetSplitUp(true);
+    int serial = 0;
+    for (const MemberTable& table : MemberTables()) {
+        for (int32_t row = 1; row <= table.rowCount; ++row) {
+            ++serial;
+            SetWeight(table.index, row, "12.5", std::to_string(row), "Size " + std::to_string(serial) + " x 12.5");
+            if (!table.webSizePrefix.empty()) SetRow(table.index, table.webSizePrefix, row, std::to_string(serial));
+        }
+    }
+    Finish();
+    EXPECT_EQ(LastMessage().prompt, "PDF created successfully:\r\n" + Pdf());
+    EXPECT_GE(PageCount(Command("pdfinfo '" + Pdf() + "'")), 10);
 }
 
 }  // namespace

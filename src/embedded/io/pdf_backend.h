@@ -10,7 +10,7 @@
 extern "C" {
 
 // Raised whenever the steps or the functions below change meaning.
-#define KALVO_PDF_ABI 5
+#define KALVO_PDF_ABI 6
 
 // The family a text without a font of its own prints in.
 #define KALVO_PDF_STANDARD_FONT "Liberation Sans"
@@ -58,25 +58,34 @@ typedef int (*KalvoPdfWrite)(void* closure, const unsigned char* data, unsigned 
 
 struct KalvoPdfDocument;
 
+// What one document's texts may cost (0: the backend's own limit): units of
+// work (layouts, glyph runs shaped, glyphs drawn), and the bytes of
+// laid-out texts kept from one page to the next and held for one page.
+struct KalvoPdfLimits {
+    uint64_t work;
+    uint64_t keptBytes;
+    uint64_t pageBytes;
+};
+
 struct KalvoPdfBackend {
     uint32_t abi;  // KALVO_PDF_ABI
     // A document of pages of width x height points, written through write;
-    // createDate ("YYYY-MM-DDTHH:MM:SS") may be null. Never null: a failure
-    // shows in status.
-    KalvoPdfDocument* (*open)(KalvoPdfWrite write, void* closure, double width, double height, const char* createDate);
-    // Lays out a text in a font (each distinct one once per document) and
-    // gives its id for KALVO_PDF_TEXT and its size in points; -1 on failure.
-    // reachWidth and reachHeight (points from its top left corner; 0: all)
-    // say how much of it can show where a cell's text runs from its left
-    // edge: a long text may then be laid out only that far, its size at
-    // least the reach and its ink everywhere.
+    // createDate ("YYYY-MM-DDTHH:MM:SS") and limits may be null. Never null:
+    // a failure shows in status.
+    KalvoPdfDocument* (*open)(KalvoPdfWrite write, void* closure, double width, double height, const char* createDate,
+                              const KalvoPdfLimits* limits);
+    // Lays out the part of a text a cell prints (its first 1,024 UTF-16
+    // units) in a font, and gives its id for KALVO_PDF_TEXT and its size in
+    // points; -1 on failure, or once the document is past its limits. The
+    // id holds until the next KALVO_PDF_SHOW_PAGE is drawn.
     int32_t (*measure)(KalvoPdfDocument* document, const char* text, size_t length, const char* family, int bold,
-                       double points, double reachWidth, double reachHeight, double* width, double* height);
+                       double points, double* width, double* height);
     void (*draw)(KalvoPdfDocument* document, const KalvoPdfOp* ops, size_t count, const KalvoPdfPicture* pictures,
                  size_t pictureCount);
     // Ends the drawing and writes the rest of the file.
     void (*finish)(KalvoPdfDocument* document);
-    // Why the document failed so far; null while it has not.
+    // Why the document failed so far (its texts past their limits
+    // included); null while it has not.
     const char* (*status)(KalvoPdfDocument* document);
     void (*close)(KalvoPdfDocument* document);
     // The inked part of a measured text, from its top left corner, in

@@ -31,7 +31,8 @@ cairo_status_t Write(void* closure, const unsigned char* data, unsigned int leng
     return document->write(document->closure, data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-KalvoPdfDocument* Open(KalvoPdfWrite write, void* closure, double width, double height, const char* createDate) {
+KalvoPdfDocument* Open(KalvoPdfWrite write, void* closure, double width, double height, const char* createDate,
+                       const KalvoPdfLimits* limits) {
     auto* document = new (std::nothrow) KalvoPdfDocument;
     if (document == nullptr) return nullptr;
     document->write = write;
@@ -42,7 +43,13 @@ KalvoPdfDocument* Open(KalvoPdfWrite write, void* closure, double width, double 
         cairo_pdf_surface_set_metadata(document->surface, CAIRO_PDF_METADATA_CREATE_DATE, createDate);
     document->cr = cairo_create(document->surface);
     try {
-        document->texts = std::make_unique<TextCache>(document->cr);
+        TextLimits textLimits;
+        if (limits != nullptr) {
+            if (limits->work != 0) textLimits.work = limits->work;
+            if (limits->keptBytes != 0) textLimits.keptBytes = limits->keptBytes;
+            if (limits->pageBytes != 0) textLimits.pageBytes = limits->pageBytes;
+        }
+        document->texts = std::make_unique<TextCache>(document->cr, textLimits);
     } catch (const std::bad_alloc&) {
         document->failure = kOutOfMemory;
     }
@@ -50,11 +57,10 @@ KalvoPdfDocument* Open(KalvoPdfWrite write, void* closure, double width, double 
 }
 
 int32_t Measure(KalvoPdfDocument* document, const char* text, size_t length, const char* family, int bold,
-                double points, double reachWidth, double reachHeight, double* width, double* height) {
+                double points, double* width, double* height) {
     if (document == nullptr || !document->texts) return -1;
     try {
-        const MeasuredText measured =
-            document->texts->Measure({text, length}, {family, bold != 0, points}, {reachWidth, reachHeight});
+        const MeasuredText measured = document->texts->Measure({text, length}, {family, bold != 0, points});
         *width = measured.width;
         *height = measured.height;
         return measured.id;
@@ -106,7 +112,10 @@ void Step(KalvoPdfDocument& document, const KalvoPdfOp& op, const KalvoPdfPictur
         if (op.index >= 0 && static_cast<size_t>(op.index) < pictureCount) PaintPicture(cr, pictures[op.index], op);
         break;
     case KALVO_PDF_PAGE_SIZE: cairo_pdf_surface_set_size(document.surface, op.a, op.b); break;
-    case KALVO_PDF_SHOW_PAGE: cairo_show_page(cr); break;
+    case KALVO_PDF_SHOW_PAGE:
+        cairo_show_page(cr);
+        document.texts->EndPage();
+        break;
     default: break;
     }
 }
@@ -114,7 +123,9 @@ void Step(KalvoPdfDocument& document, const KalvoPdfOp& op, const KalvoPdfPictur
 void Draw(KalvoPdfDocument* document, const KalvoPdfOp* ops, size_t count, const KalvoPdfPicture* pictures,
           size_t pictureCount) {
     if (document == nullptr || document->cr == nullptr || !document->texts) return;
-    for (size_t i = 0; i < count; ++i) Step(*document, ops[i], pictures, pictureCount);
+    // Past its limits the document fails: nothing more is drawn.
+    for (size_t i = 0; i < count && document->texts->Failure() == nullptr; ++i)
+        Step(*document, ops[i], pictures, pictureCount);
 }
 
 void Finish(KalvoPdfDocument* document) {
@@ -127,6 +138,7 @@ void Finish(KalvoPdfDocument* document) {
 const char* Status(KalvoPdfDocument* document) {
     if (document == nullptr) return kOutOfMemory;
     if (document->failure != nullptr) return document->failure;
+    if (document->texts && document->texts->Failure() != nullptr) return document->texts->Failure();
     const cairo_status_t status = cairo_surface_status(document->surface);
     return status == CAIRO_STATUS_SUCCESS ? nullptr : cairo_status_to_string(status);
 }
@@ -153,9 +165,9 @@ int Discard(void*, const unsigned char*, unsigned int) { return 0; }
 // regular and bold: fontconfig is read, the fonts found and opened. Its
 // page size plays no part in that.
 void Warm() {
-    KalvoPdfDocument* document = Open(&Discard, nullptr, 100, 100, nullptr);
+    KalvoPdfDocument* document = Open(&Discard, nullptr, 100, 100, nullptr, nullptr);
     double width = 0, height = 0;
-    for (int bold : {0, 1}) Measure(document, "Ag 0", 4, KALVO_PDF_STANDARD_FONT, bold, 11, 0, 0, &width, &height);
+    for (int bold : {0, 1}) Measure(document, "Ag 0", 4, KALVO_PDF_STANDARD_FONT, bold, 11, &width, &height);
     Close(document);
 }
 

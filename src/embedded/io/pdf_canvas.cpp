@@ -2,13 +2,16 @@
 
 #include <utility>
 
+#include "embedded/io/printed_text.h"
+
 namespace kalvo::embedded::pdf {
 
-Canvas::Text Canvas::Measure(const std::string& text, const CellFormat& format, double reachWidth, double reachHeight) {
+Canvas::Text Canvas::Measure(std::string_view text, const CellFormat& format) {
     Text measured;
     const char* family = format.fontName.empty() ? KALVO_PDF_STANDARD_FONT : format.fontName.c_str();
-    measured.id = backend_.measure(document_, text.data(), text.size(), family, format.bold ? 1 : 0, format.fontSize,
-                                   reachWidth, reachHeight, &measured.width, &measured.height);
+    const std::string_view printed = PrintedPart(text);
+    measured.id = backend_.measure(document_, printed.data(), printed.size(), family, format.bold ? 1 : 0,
+                                   format.fontSize, &measured.width, &measured.height);
     double ink[4];
     backend_.ink(document_, measured.id, ink);
     measured.ink = {ink[0], ink[1], ink[2], ink[3]};

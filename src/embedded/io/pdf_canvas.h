@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "embedded/io/pdf_backend.h"
@@ -37,16 +38,15 @@ public:
     void PageSize(double width, double height) { Add(KALVO_PDF_PAGE_SIZE, width, height); }
     void ShowPage() { Add(KALVO_PDF_SHOW_PAGE); }
 
-    // A text laid out in the format's font (each distinct one once).
+    // The part of a text a cell prints laid out in the format's font (each
+    // distinct one once while it is printed now and then).
     struct Text {
         int32_t id = -1;
         double width = 0;
         double height = 0;
         Rect ink{0, 0, 0, 0};  // the inked part, from the top left corner
     };
-    // A reach other than 0 tells how far from its top left corner the text
-    // can show (see KalvoPdfBackend::measure).
-    Text Measure(const std::string& text, const CellFormat& format, double reachWidth = 0, double reachHeight = 0);
+    Text Measure(std::string_view text, const CellFormat& format);
     // The text with its top left corner at (x, y).
     void Show(const Text& text, double x, double y) { Add(KALVO_PDF_TEXT, x, y, 0, 0, text.id); }
     // The same, cut to the box; the cut is left out where the ink lies well

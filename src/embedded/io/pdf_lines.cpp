@@ -1,8 +1,9 @@
-// A long text laid out line by line as pango's own layout lays it out (no
-// wrapping, each paragraph's direction from its text, the default tab
-// stops), in time linear in its length: pango's layout goes over a line's
-// runs again for each run it adds, which a line of thousands of tabs or
-// changes of script makes cost seconds.
+// A text laid out line by line as pango's own layout lays it out (no
+// wrapping, each paragraph's direction from its text, a line separator
+// ending a line within its paragraph, the default tab stops), in time
+// linear in its length: pango's layout goes over a line's runs again for
+// each run it adds, which a line of hundreds of tabs or changes of script
+// makes cost milliseconds a text.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -91,23 +92,38 @@ struct TextCache::LineOfRuns {
     int top = 0, bottom = 0;  // logical, from the baseline
 };
 
-PangoRectangle TextCache::FirstLineSize(PangoFontDescription* font, std::string_view text) {
-    LayoutPtr layout(pango_layout_new(context_.get()));
-    pango_layout_set_font_description(layout.get(), font);
-    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+namespace {
+
+// The logical box of the first line of a text in the font, from its baseline.
+PangoRectangle FirstLineSize(PangoContext* context, PangoFontDescription* font, const char* text) {
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text, -1);
     PangoRectangle logical;
-    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout.get(), 0), nullptr, &logical);
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
+    g_object_unref(layout);
     return logical;
 }
 
-void TextCache::LayOutLines(LaidOut& text, PangoFontDescription* font, PangoRectangle& logical) {
+bool StartsWith(const std::string& text, int at, std::string_view what) {
+    return std::string_view(text).substr(static_cast<size_t>(at)).starts_with(what);
+}
+
+}  // namespace
+
+void TextCache::MeasureFont(Font& font) {
+    if (font.measured) return;
+    font.stop = std::max(1, FirstLineSize(context_.get(), font.description.get(), "\t").width);
+    font.empty = FirstLineSize(context_.get(), font.description.get(), "");
+    font.measured = true;
+}
+
+void TextCache::LayOutLines(LaidOut& text, const Font& font, PangoRectangle& logical) {
     const std::string& all = text.text;
-    // A tab's stops are as far apart as a tab alone is wide; an empty line
-    // is as high as the line of an empty text, from its baseline.
-    const int64_t stop = std::max(1, FirstLineSize(font, "\t").width);
-    const PangoRectangle empty = FirstLineSize(font, "");
+    const int64_t stop = font.stop;
+    const PangoRectangle& empty = font.empty;
     PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_font_desc_new(font));
+    pango_attr_list_insert(attributes, pango_attr_font_desc_new(font.description.get()));
     const PangoShapeFlags flags =
         pango_context_get_round_glyph_positions(context_.get()) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
     // A paragraph without a direction of its own takes the last one's, the
@@ -115,26 +131,42 @@ void TextCache::LayOutLines(LaidOut& text, PangoFontDescription* font, PangoRect
     PangoDirection previous = BaseDirection(all.data(), static_cast<int>(all.size()));
     if (previous == PANGO_DIRECTION_NEUTRAL) previous = pango_context_get_base_dir(context_.get());
     std::vector<LineOfRuns> lines;
+    const auto endLine = [&](LineOfRuns& line) {
+        if (line.runs.empty()) std::tie(line.top, line.bottom) = std::pair{empty.y, empty.y + empty.height};
+        ShowOrder(line.runs);
+    };
     for (int start = 0;;) {
         int end = 0, next = 0;
         pango_find_paragraph_boundary(all.data() + start, static_cast<int>(all.size()) - start, &end, &next);
-        LineOfRuns& line = lines.emplace_back();
-        line.direction = BaseDirection(all.data() + start, end);
-        if (line.direction == PANGO_DIRECTION_NEUTRAL) line.direction = previous;
-        previous = line.direction;
+        PangoDirection direction = BaseDirection(all.data() + start, end);
+        if (direction == PANGO_DIRECTION_NEUTRAL) direction = previous;
+        previous = direction;
+        lines.push_back({{}, direction});
         std::unique_ptr<GList, FreeLineItems> items(
-            pango_itemize_with_base_dir(context_.get(), line.direction, all.data(), start, end, attributes, nullptr));
+            pango_itemize_with_base_dir(context_.get(), direction, all.data(), start, end, attributes, nullptr));
         for (GList* it = items.get(); it != nullptr; it = it->next) {
             auto* item = static_cast<PangoItem*>(it->data);
+            LineOfRuns& line = lines.back();
             PangoGlyphString* glyphs = nullptr;
+            // A tab and a line separator are items of their own.
             if (all[static_cast<size_t>(item->offset)] == '\t') {
                 glyphs = TabGlyph(line.width, stop);
+                ++text.tabs;
             } else {
                 glyphs = pango_glyph_string_new();
                 pango_shape_item(item, all.data(), static_cast<int>(all.size()), nullptr, glyphs, flags);
             }
+            const bool separator = StartsWith(all, item->offset, "\u2028");
+            if (separator && glyphs->num_glyphs > 0) {
+                // The separator ends its line, which pango's layout then
+                // treats as broken there: its glyph, at the line's logical
+                // end, is drawn as nothing and takes no room.
+                PangoGlyphInfo& last = glyphs->glyphs[item->analysis.level % 2 ? 0 : glyphs->num_glyphs - 1];
+                last.glyph = PANGO_GLYPH_EMPTY;
+                last.geometry.width = 0;
+            }
             it->data = nullptr;  // now the run's
-            RunPtr& run = text.owned.emplace_back(g_slice_new0(PangoGlyphItem));
+            RunPtr& run = text.runs.emplace_back(g_slice_new0(PangoGlyphItem));
             run->item = item;
             run->glyphs = glyphs;
             PangoRectangle runLogical;
@@ -144,9 +176,15 @@ void TextCache::LayOutLines(LaidOut& text, PangoFontDescription* font, PangoRect
                                             : std::max(line.bottom, runLogical.y + runLogical.height);
             line.width += pango_glyph_string_get_width(glyphs);
             line.runs.push_back(run.get());
+            // A line separator ends its line within the paragraph, which
+            // goes on in the same direction (one that ends the paragraph
+            // begins no line).
+            if (separator && it->next != nullptr) {
+                endLine(line);
+                lines.push_back({{}, direction});
+            }
         }
-        if (line.runs.empty()) std::tie(line.top, line.bottom) = std::pair{empty.y, empty.y + empty.height};
-        ShowOrder(line.runs);
+        endLine(lines.back());
         if (next >= static_cast<int>(all.size()) - start) {
             // A text that ends with a line break ends with an empty line.
             if (next > end) {
@@ -155,6 +193,7 @@ void TextCache::LayOutLines(LaidOut& text, PangoFontDescription* font, PangoRect
             break;
         }
         start += next;
+        ++text.paragraphs;
     }
     pango_attr_list_unref(attributes);
     Stack(text, lines, logical);

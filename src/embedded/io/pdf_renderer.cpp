@@ -15,6 +15,7 @@
 
 #include "embedded/io/pdf_canvas.h"
 #include "embedded/io/pdf_layout.h"
+#include "embedded/io/printed_text.h"
 #include "embedded/io/temporary_file.h"
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
@@ -250,17 +251,14 @@ private:
 
     void PaintText(int32_t row, int32_t column, const host::CellArea& block, Rect r, const CellFormat& format) {
         const rt::Variant& value = sheet_.Get(row, column);
-        const std::string text = DisplayText(value, format.numberFormat);
+        // A text prints as it is: only the part the cell prints is taken.
+        const std::string shown = value.IsString() ? std::string() : DisplayText(value, format.numberFormat);
+        const std::string_view text = value.IsString() ? PrintedPart(value.AsString()) : std::string_view(shown);
         int32_t align = format.horizontalAlignment;
         if (align == xlGeneral) align = value.IsString() || value.Type() == rt::VarType::Boolean ? xlLeft : xlRight;
         // Left-aligned text spills over the empty cells to its right.
         const bool spills = align == xlLeft && block.left == block.right;
-        // A left-aligned text shows at most as far as the cell, or the rest
-        // of the printed block where it spills, and as low as the cell: a
-        // text as wide or high lies as a longer one would.
-        const double reachWidth = spills ? layout_.Width() - r.x : r.w;
-        const Canvas::Text laidOut =
-            align == xlLeft ? canvas_.Measure(text, format, reachWidth, r.h) : canvas_.Measure(text, format);
+        const Canvas::Text laidOut = canvas_.Measure(text, format);
         const double width = laidOut.width;
         if (spills) r.w = SpillWidth(row, column, r, width);
         double x = r.x + kCellPadding;
@@ -423,7 +421,8 @@ struct PdfStream {
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
 void RenderInto(const std::string& file, const std::string& shownPath, const ExportRecord& record,
-                EmbeddedWorkbook& workbook, const PictureLoader& pictures, const KalvoPdfBackend& backend) {
+                EmbeddedWorkbook& workbook, const PictureLoader& pictures, const KalvoPdfBackend& backend,
+                const KalvoPdfLimits* limits) {
     PdfStream stream;
     errno = 0;
     stream.file = std::fopen(file.c_str(), "wb");
@@ -431,7 +430,7 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
     std::unique_ptr<std::FILE, decltype(&std::fclose)> fileGuard(stream.file, std::fclose);
     const std::string createDate = record.at ? PdfDate(*record.at) : std::string();
     KalvoPdfDocument* document =
-        backend.open(&PdfStream::Write, &stream, kA4Width, kA4Height, record.at ? createDate.c_str() : nullptr);
+        backend.open(&PdfStream::Write, &stream, kA4Width, kA4Height, record.at ? createDate.c_str() : nullptr, limits);
     std::unique_ptr<KalvoPdfDocument, void (*)(KalvoPdfDocument*)> documentGuard(document, backend.close);
     auto check = [&] {
         if (stream.error != 0) CannotWrite(shownPath, SystemReason(stream.error));
@@ -457,6 +456,8 @@ void RenderInto(const std::string& file, const std::string& shownPath, const Exp
                 PaintHeader(canvas, sheet.PageSetup(), layout, ++number, pages);
                 canvas.ShowPage();
                 canvas.Flush();
+                // A document past its limits fails at once, not pages later.
+                check();
             }
         }
     }
@@ -474,12 +475,12 @@ void CannotWrite(const std::string& path, const std::string& reason) {
 }
 
 void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures,
-               const KalvoPdfBackend& backend) {
+               const KalvoPdfBackend& backend, const KalvoPdfLimits* limits) {
     const std::string& path = record.options.fileName;
     if (path.empty()) CannotWrite(path, "no file name was given");
     try {
         TemporaryFile temporary{path};
-        RenderInto(temporary.Path(), path, record, workbook, pictures, backend);
+        RenderInto(temporary.Path(), path, record, workbook, pictures, backend, limits);
         temporary.Commit();
     } catch (const std::system_error& e) {
         CannotWrite(path, e.what());

@@ -14,9 +14,11 @@ namespace kalvo::embedded::pdf {
 // used ranges), each under its page set-up. The file is written under a
 // temporary name and then renamed; a failure raises rt::Error 1004 naming
 // the path asked for and the system's reason. Pictures are decoded by the
-// loader given.
+// loader given. Its texts' work and memory are bounded (the backend's own
+// limits, or those given): past them the export fails the same way, naming
+// the reason.
 void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures,
-               const KalvoPdfBackend& backend);
+               const KalvoPdfBackend& backend, const KalvoPdfLimits* limits = nullptr);
 
 // The same with the backend linked in (where the program links it).
 void RenderPdf(const ExportRecord& record, EmbeddedWorkbook& workbook, const PictureLoader& pictures);

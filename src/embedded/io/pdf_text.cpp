@@ -1,11 +1,8 @@
 #include "embedded/io/pdf_text.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <optional>
-#include <unordered_set>
 
 namespace kalvo::embedded::pdf {
 
@@ -16,18 +13,19 @@ namespace {
 // sides of it.
 constexpr double kShownPad = 4;
 
+// What keeping a laid-out text costs beside its glyphs: a run's item and
+// glyph string, and a glyph's info, cluster and left edge.
+constexpr uint64_t kBytesPerRun = 256;
+constexpr uint64_t kBytesPerGlyph = sizeof(PangoGlyphInfo) + sizeof(int) + sizeof(int64_t);
+
+constexpr const char* kTooMuchWork =
+    "its texts take more work to lay out and draw than a PDF export may take (a cell prints its first 1,024 "
+    "characters; each distinct text is laid out, each glyph drawn)";
+constexpr const char* kTooMuchOnAPage =
+    "the texts of one of its pages take more memory to lay out than a page may hold";
+
 // The font description's size: points in pango units, cut to an integer.
 gint PangoSize(double points) { return static_cast<gint>(points * PANGO_SCALE); }
-
-// What tells two fonts apart: family, weight and size as the font
-// description holds them.
-std::string FontKey(const FontSpec& font) {
-    std::string key(font.family);
-    key += font.bold ? "\nb" : "\nr";
-    key += std::to_string(PangoSize(font.points));
-    key += '\n';
-    return key;
-}
 
 // One font map for the process rather than pango's default one per thread,
 // so that fonts warmed on one thread serve the documents of another.
@@ -41,27 +39,6 @@ PangoContext* NewContext(cairo_t* cr) {
     pango_cairo_update_context(cr, context);
     return context;
 }
-
-}  // namespace
-
-TextCache::TextCache(cairo_t* cr) : context_(NewContext(cr)) {
-    pango_cairo_context_set_resolution(context_.get(), 72.0);
-}
-
-TextCache::~TextCache() = default;
-
-PangoFontDescription* TextCache::Font(const std::string& key, const FontSpec& font) {
-    FontPtr& description = fonts_[key];
-    if (!description) {
-        description.reset(pango_font_description_new());
-        pango_font_description_set_family(description.get(), std::string(font.family).c_str());
-        pango_font_description_set_weight(description.get(), font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_size(description.get(), PangoSize(font.points));
-    }
-    return description.get();
-}
-
-namespace {
 
 // Characters that end a line or need a layout's tab stops.
 bool NeedsLayout(std::string_view text) {
@@ -77,6 +54,29 @@ struct FreeItems {
 };
 
 }  // namespace
+
+TextCache::TextCache(cairo_t* cr, const TextLimits& limits) : context_(NewContext(cr)), limits_(limits) {
+    pango_cairo_context_set_resolution(context_.get(), 72.0);
+}
+
+TextCache::~TextCache() = default;
+
+// The font, made on first use; `key` gets what tells it from others:
+// family, weight and size as the font description holds them.
+TextCache::Font& TextCache::FontFor(const FontSpec& spec, std::string& key) {
+    key.assign(spec.family);
+    key += spec.bold ? "\nb" : "\nr";
+    key += std::to_string(PangoSize(spec.points));
+    key += '\n';
+    Font& font = fonts_[key];
+    if (!font.description) {
+        font.description.reset(pango_font_description_new());
+        pango_font_description_set_family(font.description.get(), std::string(spec.family).c_str());
+        pango_font_description_set_weight(font.description.get(), spec.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_size(font.description.get(), PangoSize(spec.points));
+    }
+    return font;
+}
 
 bool TextCache::ShapeAlone(LaidOut& laidOut, PangoFontDescription* font, PangoRectangle& logical) {
     const std::string& text = laidOut.text;
@@ -104,450 +104,80 @@ bool TextCache::ShapeAlone(LaidOut& laidOut, PangoFontDescription* font, PangoRe
     logical.y = 0;
     for (int i = 0; i < glyphs->num_glyphs; ++i) glyphs->glyphs[i].geometry.y_offset += baseline;
     items->data = nullptr;  // now the run's
-    laidOut.run.reset(g_slice_new0(PangoGlyphItem));  // pango_glyph_item_free's own allocator
-    laidOut.run->item = item;
-    laidOut.run->glyphs = glyphs;
+    RunPtr& run = laidOut.runs.emplace_back(g_slice_new0(PangoGlyphItem));  // pango_glyph_item_free's own allocator
+    run->item = item;
+    run->glyphs = glyphs;
+    laidOut.alone = true;
+    laidOut.lines.push_back({0, logical.height, 0, 1});
+    AddPiece(laidOut, run.get(), 0, 0, laidOut.lines.back());
     return true;
 }
 
-void TextCache::LayOut(LaidOut& laidOut, PangoFontDescription* font, PangoRectangle& logical) {
-    laidOut.layout.reset(pango_layout_new(context_.get()));
-    pango_layout_set_font_description(laidOut.layout.get(), font);
-    pango_layout_set_text(laidOut.layout.get(), laidOut.text.data(), static_cast<int>(laidOut.text.size()));
-    pango_layout_get_extents(laidOut.layout.get(), &laidOut.ink, &logical);
-}
-
-namespace {
-
-// A text's characters at most: so many lines of so many characters each
-// keep every glyph's place (a run's advances summed in an int of pango
-// units) within the int, even at four ems a character or a line. Past that
-// no page shows anything of a text that starts on it.
-size_t MostCharacters(double points) {
-    constexpr double kMostPoints = 2147483647.0 / PANGO_SCALE;
-    return static_cast<size_t>(kMostPoints / (4 * std::max(points, 1.0)));
-}
-
-// The length of the line break at `at`, or 0: the breaks pango's layout
-// ends a line at.
-size_t BreakAt(std::string_view text, size_t at) {
-    // Only these bytes begin a break: most bytes are told at once.
-    const char first = text[at];
-    if (first != '\n' && first != '\r' && first != '\xC2' && first != '\xE2') return 0;
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with("\r\n")) return 2;
-    if (rest[0] == '\n' || rest[0] == '\r') return 1;
-    for (std::string_view separator : {"\u2028", "\u2029", "\u0085"})
-        if (rest.starts_with(separator)) return separator.size();
-    return 0;
-}
-
-// The text cut to its first `lines` lines (without the last one's break),
-// each to its first `characters` characters; which lines lost characters.
-std::string FirstOfEachLine(std::string_view text, size_t lines, size_t characters, std::vector<bool>& cut) {
-    std::string kept;
-    cut.assign(1, false);
-    size_t taken = 0;
-    for (size_t at = 0; at < text.size();) {
-        if (const size_t length = BreakAt(text, at)) {
-            if (cut.size() == lines) break;
-            kept.append(text.substr(at, length));
-            at += length;
-            cut.push_back(false);
-            taken = 0;
-            continue;
-        }
-        size_t length = 1;
-        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
-        if (taken++ < characters) {
-            kept.append(text.substr(at, length));
-        } else {
-            cut.back() = true;
-        }
-        at += length;
+int32_t TextCache::NewSlot() {
+    if (!free_.empty()) {
+        const int32_t id = free_.back();
+        free_.pop_back();
+        return id;
     }
-    return kept;
+    slots_.emplace_back();
+    return static_cast<int32_t>(slots_.size() - 1);
 }
 
-// How a text may be cut to a box without moving a glyph that shows:
-// - kStarts: every character takes the left-to-right level: its lines keep
-//   their starts;
-// - kEnd: a single right-to-left paragraph without tabs or left-to-right
-//   letters keeps its end, which shows at its left, cut before a letter so
-//   that no number is cut (its digits run left to right within it);
-// - kStartsMixed: every paragraph runs left to right, but right-to-left runs
-//   or other fonts' letters are in it: each line is cut just after a
-//   left-to-right letter (FirstOfEachLineLeft);
-// - kEndMixed: a single right-to-left paragraph with tabs, left-to-right runs
-//   or other fonts' letters keeps its end (LastCharactersLeft).
-enum class Cut { kNone, kStarts, kEnd, kStartsMixed, kEndMixed };
-
-// The bidi type of a character, those of the ASCII ones looked up once.
-PangoBidiType BidiType(gunichar c) {
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    static const auto ascii = [] {
-        std::array<PangoBidiType, 0x80> types{};
-        for (gunichar a = 0; a < 0x80; ++a) types[a] = pango_bidi_type_for_unichar(a);
-        return types;
-    }();
-    return c < 0x80 ? ascii[c] : pango_bidi_type_for_unichar(c);
-    G_GNUC_END_IGNORE_DEPRECATIONS
+void TextCache::Forget(int32_t id) {
+    LaidOut& slot = slots_[static_cast<size_t>(id)];
+    keptBytes_ -= slot.bytes;
+    texts_.erase(slot.key);
+    uses_.erase(slot.use);
+    slot = LaidOut{};
+    free_.push_back(id);
 }
 
-bool RightToLeftLetter(gunichar c) {
-    const PangoBidiType type = BidiType(c);
-    return type == PANGO_BIDI_TYPE_R || type == PANGO_BIDI_TYPE_AL;
+void TextCache::Fail(const char* why) {
+    if (failure_ == nullptr) failure_ = why;
 }
 
-bool LeftToRightLetter(gunichar c) { return BidiType(c) == PANGO_BIDI_TYPE_L; }
-
-bool StrongLetter(gunichar c) { return LeftToRightLetter(c) || RightToLeftLetter(c); }
-
-bool CombiningMark(gunichar c) {
-    const PangoBidiType type = BidiType(c);
-    return type == PANGO_BIDI_TYPE_NSM || type == PANGO_BIDI_TYPE_BN;
+void TextCache::Charge(uint64_t units) {
+    work_ += units;
+    if (work_ > limits_.work) Fail(kTooMuchWork);
 }
 
-Cut CutOf(std::string_view text) {
-    bool left = false, right = false, arabicNumber = false, tabOrBreak = false, breaks = false, other = false;
-    // Whether every paragraph's first strong letter runs left to right, and
-    // whether this paragraph's has been seen.
-    bool paragraphsLeft = true, strongSeen = false;
-    for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
-        switch (BidiType(g_utf8_get_char(at))) {
-        case PANGO_BIDI_TYPE_L:
-            left = true;
-            strongSeen = true;
-            break;
-        case PANGO_BIDI_TYPE_R:
-        case PANGO_BIDI_TYPE_AL:
-            right = true;
-            paragraphsLeft = paragraphsLeft && strongSeen;
-            strongSeen = true;
-            break;
-        case PANGO_BIDI_TYPE_AN: arabicNumber = true; break;
-        case PANGO_BIDI_TYPE_B:
-            tabOrBreak = breaks = true;
-            strongSeen = false;
-            break;
-        case PANGO_BIDI_TYPE_S: tabOrBreak = true; break;
-        case PANGO_BIDI_TYPE_EN:
-        case PANGO_BIDI_TYPE_ES:
-        case PANGO_BIDI_TYPE_ET:
-        case PANGO_BIDI_TYPE_CS:
-        case PANGO_BIDI_TYPE_NSM:
-        case PANGO_BIDI_TYPE_BN:
-        case PANGO_BIDI_TYPE_WS:
-        case PANGO_BIDI_TYPE_ON: break;
-        default: other = true; break;  // embeddings, overrides, isolates
-        }
+MeasuredText TextCache::Measure(std::string_view whole, const FontSpec& spec) {
+    if (failure_ != nullptr) return {};
+    const std::string_view text = PrintedPart(whole);
+    Font& font = FontFor(spec, key_);
+    key_ += text;
+    if (const auto found = texts_.find(key_); found != texts_.end()) {
+        LaidOut& kept = slots_[static_cast<size_t>(found->second)];
+        uses_.splice(uses_.begin(), uses_, kept.use);
+        return kept.measured;
     }
-    if (other) return Cut::kNone;
-    if (!right && !arabicNumber) return Cut::kStarts;
-    if (right && !breaks && !paragraphsLeft) return left || tabOrBreak ? Cut::kEndMixed : Cut::kEnd;
-    return left && paragraphsLeft ? Cut::kStartsMixed : Cut::kNone;
-}
-
-// Whether a font has a character, each ASCII one looked up once.
-class FontHas {
-public:
-    explicit FontHas(PangoCoverage* coverage) : coverage_(coverage) { ascii_.fill(-1); }
-    bool operator()(gunichar c) {
-        if (c >= 0x80) return pango_coverage_get(coverage_, static_cast<int>(c)) != PANGO_COVERAGE_NONE;
-        int8_t& known = ascii_[c];
-        if (known < 0) known = pango_coverage_get(coverage_, static_cast<int>(c)) != PANGO_COVERAGE_NONE ? 1 : 0;
-        return known == 1;
-    }
-
-private:
-    PangoCoverage* coverage_;
-    std::array<int8_t, 0x80> ascii_;
-};
-
-// Whether the font itself has every printing character of the text: its
-// lines then keep their height and baseline whatever is cut from them
-// (another font's run could be higher).
-bool AllCovered(std::string_view text, PangoCoverage* coverage) {
-    FontHas has(coverage);
-    for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
-        const gunichar c = g_utf8_get_char(at);
-        if (c >= 0x20 && !has(c)) return false;
-    }
-    return true;
-}
-
-// What keeps the fonts of `part` in a line that loses it: each character
-// that the font lacks, once, and the first it has. nullopt when the part
-// holds a character the font lacks of no script of its own, whose font
-// follows its neighbours'.
-std::optional<std::string> FontsOf(std::string_view part, PangoCoverage* coverage) {
-    std::string fonts;
-    std::unordered_set<gunichar> lacked;
-    FontHas has(coverage);
-    bool hadOne = false;
-    for (const char* at = part.data(); at < part.data() + part.size(); at = g_utf8_next_char(at)) {
-        const gunichar c = g_utf8_get_char(at);
-        const size_t length = static_cast<size_t>(g_utf8_next_char(at) - at);
-        if (c < 0x20) continue;
-        if (has(c)) {
-            if (!hadOne) fonts.append(at, length);
-            hadOne = true;
-            continue;
-        }
-        const GUnicodeScript script = g_unichar_get_script(c);
-        if (script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_INHERITED ||
-            script == G_UNICODE_SCRIPT_UNKNOWN)
-            return std::nullopt;
-        if (lacked.insert(c).second) fonts.append(at, length);
-    }
-    return fonts;
-}
-
-// Where the end of the text that keeps at least `characters` characters
-// begins: at the last character so far back that `startsHere` takes, or at
-// the text's start.
-template <class StartsHere>
-size_t EndStart(std::string_view text, size_t characters, StartsHere startsHere) {
-    const char* const begin = text.data();
-    const char* start = begin + text.size();
-    for (size_t taken = 0; start > begin && taken < characters; ++taken) start = g_utf8_prev_char(start);
-    while (start > begin && !startsHere(start)) start = g_utf8_prev_char(start);
-    return static_cast<size_t>(start - begin);
-}
-
-// A single right-to-left paragraph's end, at least `characters` characters
-// of it: the part the line shows at its left. It starts at a right-to-left
-// letter, or, where a tab follows, just after a tab and at a letter: its
-// levels are then those of the whole line (the letter closes every run
-// before it), and so are its tabs' stops (it starts at a stop, as after the
-// tab set before it). Before it, a right-to-left letter of it, so that the
-// paragraph still runs right to left, and what keeps the fonts of the part
-// left out (FontsOf), so that its height and baseline stay the whole
-// line's. nullopt when the part left out holds what FontsOf refuses.
-std::optional<std::string> LastCharactersLeft(std::string_view text, size_t characters, PangoCoverage* coverage,
-                                              std::vector<bool>& cut, std::vector<size_t>& added) {
-    const char* const begin = text.data();
-    const bool tabs =
-        text.substr(EndStart(text, characters, [](const char*) { return true; })).find('\t') != std::string_view::npos;
-    const size_t at = EndStart(text, characters, [&](const char* here) {
-        if (!tabs) return RightToLeftLetter(g_utf8_get_char(here));
-        return here > begin && here[-1] == '\t' && StrongLetter(g_utf8_get_char(here));
-    });
-    cut.assign(1, at > 0);
-    added.assign(1, 0);
-    if (at == 0) return std::string(text);
-    const std::optional<std::string> fonts = FontsOf(text.substr(0, at), coverage);
-    if (!fonts) return std::nullopt;
-    const char* letter = begin;
-    while (!RightToLeftLetter(g_utf8_get_char(letter))) letter = g_utf8_next_char(letter);
-    std::string kept(letter, static_cast<size_t>(g_utf8_next_char(letter) - letter));
-    kept += *fonts;
-    if (tabs) kept += '\t';
-    added[0] = static_cast<size_t>(g_utf8_strlen(kept.data(), static_cast<gssize>(kept.size())));
-    return kept + std::string(text.substr(at));
-}
-
-// A line cut for FirstOfEachLineLeft: where its kept part ends, and the
-// characters set past it to keep its fonts.
-struct LeftCut {
-    size_t end;
-    std::string fonts;
-};
-
-// Where the line [start, end) keeps at least `characters` characters and
-// ends just after a left-to-right letter and its marks, and what follows it
-// to keep the line's fonts: each character of the rest that the font lacks,
-// once, and the first it has. Its levels are then those of the whole line
-// (the letter closes every run before it), and so are its height and
-// baseline. nullopt when the line is not cut; `refused` when the rest holds
-// a character the font lacks of no script of its own, whose font follows
-// its neighbours'.
-std::optional<LeftCut> CutLineLeft(std::string_view text, size_t start, size_t end, size_t characters,
-                                   PangoCoverage* coverage, bool& refused) {
-    const char* at = text.data() + start;
-    const char* const stop = text.data() + end;
-    for (size_t taken = 0; at < stop && taken < characters; ++taken) at = g_utf8_next_char(at);
-    while (at < stop && !LeftToRightLetter(g_utf8_get_char(at))) at = g_utf8_next_char(at);
-    if (at == stop) return std::nullopt;
-    at = g_utf8_next_char(at);
-    while (at < stop && CombiningMark(g_utf8_get_char(at))) at = g_utf8_next_char(at);
-    if (at == stop) return std::nullopt;
-    LeftCut cut{static_cast<size_t>(at - text.data()), {}};
-    const std::optional<std::string> fonts = FontsOf(std::string_view(at, static_cast<size_t>(stop - at)), coverage);
-    if (!fonts) {
-        refused = true;
-        return std::nullopt;
-    }
-    cut.fonts = *fonts;
-    return cut;
-}
-
-// The text cut to its first `lines` lines, each cut as CutLineLeft cuts it;
-// which lines were cut and how many characters follow each cut. nullopt
-// when a line cannot be cut so.
-std::optional<std::string> FirstOfEachLineLeft(std::string_view text, size_t lines, size_t characters,
-                                               PangoCoverage* coverage, std::vector<bool>& cut,
-                                               std::vector<size_t>& added) {
-    std::string kept;
-    cut.clear();
-    added.clear();
-    for (size_t at = 0; at <= text.size();) {
-        size_t end = at;
-        size_t breakLength = 0;
-        while (end < text.size() && (breakLength = BreakAt(text, end)) == 0) ++end;
-        bool refused = false;
-        const std::optional<LeftCut> line = CutLineLeft(text, at, end, characters, coverage, refused);
-        if (refused) return std::nullopt;
-        kept.append(text.substr(at, (line ? line->end : end) - at));
-        if (line) kept += line->fonts;
-        cut.push_back(line.has_value());
-        added.push_back(line ? static_cast<size_t>(g_utf8_strlen(line->fonts.data(), line->fonts.size())) : 0);
-        if (end == text.size() || cut.size() == lines) break;
-        kept.append(text.substr(end, breakLength));
-        at = end + breakLength;
-    }
-    return kept;
-}
-
-// The text from a right-to-left letter at least `characters` characters
-// before its end; whether any were left out.
-std::string LastCharacters(std::string_view text, size_t characters, std::vector<bool>& cut) {
-    const size_t start =
-        EndStart(text, characters, [](const char* at) { return RightToLeftLetter(g_utf8_get_char(at)); });
-    cut.assign(1, start > 0);
-    return std::string(text.substr(start));
-}
-
-// A text long enough that pango's layout may cost far more than shaping
-// it, without the breaks inside a paragraph that only that layout makes.
-bool LaidOutByLines(std::string_view text) {
-    constexpr size_t kLong = 1024;
-    return text.size() > kLong && text.find("\u2028") == std::string_view::npos &&
-           text.find("\u0085") == std::string_view::npos;
-}
-
-}  // namespace
-
-bool TextCache::Entry::Covers(const Reach& reach) const {
-    const bool all = reach.width <= 0 || reach.height <= 0;
-    return all ? whole : reach.width <= coveredWidth && reach.height <= coveredHeight;
-}
-
-MeasuredText TextCache::Measure(std::string_view text, const FontSpec& font, const Reach& reach) {
-    const std::string fontKey = FontKey(font);
-    // Cells in a row or a column often print one text: comparing it with
-    // the last costs less than hashing a long text again.
-    if (last_ != nullptr && last_->Covers(reach) && lastKey_.size() == fontKey.size() + text.size() &&
-        lastKey_.starts_with(fontKey) && std::string_view(lastKey_).substr(fontKey.size()) == text)
-        return last_->measured;
-    std::string key = fontKey;
-    key += text;
-    auto [it, added] = texts_.try_emplace(key);
-    Entry& entry = it->second;
-    if (added || !entry.Covers(reach)) {
-        if (added) {
-            entry.measured.id = static_cast<int32_t>(laidOut_.size());
-            laidOut_.emplace_back();
-        }
-        LayOutWithin(text, font, fontKey, reach, entry);
-    }
-    lastKey_ = std::move(key);
-    last_ = &entry;
-    return entry.measured;
-}
-
-namespace {
-
-// Lines of a text cut to a box are laid out with this much to spare (ems):
-// the glyphs at a cut may shape otherwise than with the text after them.
-constexpr double kCutSpareEms = 4;
-
-}  // namespace
-
-// The text laid out whole, or, where a box is given and the text may be
-// cut (see CutOf), only its lines and characters that can reach the box:
-// first a guess from the box, then four times as many while they fall short.
-void TextCache::LayOutWithin(std::string_view text, const FontSpec& font, const std::string& fontKey,
-                             const Reach& reach, Entry& entry) {
-    const size_t most = MostCharacters(font.points);
-    const double em = std::max(font.points, 1.0);
-    Cut how = reach.width > 0 && reach.height > 0 && LaidOutByLines(text) ? CutOf(text) : Cut::kNone;
-    // The font's coverage tells which characters take another font: a text
-    // of other fonts' letters too is cut where its lines keep their fonts.
-    const CoveragePtr coverage(how == Cut::kNone ? nullptr : FontCoverage(Font(fontKey, font)));
-    if (!coverage) {
-        how = Cut::kNone;
-    } else if ((how == Cut::kStarts || how == Cut::kEnd) && !AllCovered(text, coverage.get())) {
-        how = how == Cut::kStarts ? Cut::kStartsMixed : Cut::kEndMixed;
-    }
-    const bool cuttable = how != Cut::kNone;
-    size_t lines = cuttable ? static_cast<size_t>(2 + reach.height / (0.5 * em)) : most;
-    size_t characters = cuttable ? static_cast<size_t>(64 + reach.width / (0.2 * em)) : most;
-    for (;; lines *= 4, characters *= 4) {
-        LaidOut& laidOut = laidOut_[static_cast<size_t>(entry.measured.id)];
+    const int32_t id = NewSlot();
+    LaidOut& laidOut = slots_[static_cast<size_t>(id)];
+    laidOut.text = text;
+    PangoRectangle logical{};
+    if (!ShapeAlone(laidOut, font.description.get(), logical)) {
         laidOut = LaidOut{};
-        std::vector<bool> cut;
-        std::vector<size_t> added;  // characters set past each cut to keep the line's fonts
-        std::optional<std::string> left;
-        if (how == Cut::kStartsMixed && characters < most)
-            left = FirstOfEachLineLeft(text, std::min(lines, most), characters, coverage.get(), cut, added);
-        if (how == Cut::kEndMixed && characters < most)
-            left = LastCharactersLeft(text, characters, coverage.get(), cut, added);
-        if ((how == Cut::kStartsMixed || how == Cut::kEndMixed) && !left) {
-            how = Cut::kNone;
-            lines = characters = most;
-        }
-        laidOut.text = left ? std::move(*left)
-                       : how == Cut::kEnd
-                           ? LastCharacters(text, std::min(characters, most), cut)
-                           : FirstOfEachLine(text, std::min(lines, most), std::min(characters, most), cut);
-        // Cut to the box, not only to what a page can hold at all.
-        const bool linesCut = lines < most && laidOut.text.size() < text.size() && cut.size() == lines;
-        const bool charactersCut = characters < most && std::find(cut.begin(), cut.end(), true) != cut.end();
-        PangoFontDescription* description = Font(fontKey, font);
-        PangoRectangle logical{};
-        if (ShapeAlone(laidOut, description, logical)) {
-            Place(laidOut, logical.height);
-        } else if (LaidOutByLines(laidOut.text)) {
-            LayOutLines(laidOut, description, logical);
-        } else {
-            LayOut(laidOut, description, logical);
-            Place(laidOut, logical.height);
-        }
-        entry.measured.width = static_cast<double>(logical.width) / PANGO_SCALE;
-        entry.measured.height = static_cast<double>(logical.height) / PANGO_SCALE;
-        // What the cut text shows as the whole would: the shortest cut line
-        // and all the lines kept, less what a cut may change.
-        const double spare = kCutSpareEms * em;
-        entry.whole = how == Cut::kNone || (!linesCut && !charactersCut);
-        entry.coveredWidth = entry.coveredHeight = HUGE_VAL;
-        // What a cut line sets past its cut is at most a few ems a character.
-        constexpr double kAddedEms = 8;
-        for (size_t i = 0; charactersCut && i < cut.size() && i < laidOut.lines.size(); ++i)
-            if (cut[i])
-                entry.coveredWidth =
-                    std::min(entry.coveredWidth, LineWidth(laidOut, laidOut.lines[i]) - spare -
-                                                     (i < added.size() ? kAddedEms * em * added[i] : 0));
-        if (linesCut) entry.coveredHeight = entry.measured.height - spare;
-        laidOut.cut = !entry.whole;
-        if (entry.Covers(reach) || entry.whole) return;
+        laidOut.text = text;
+        MeasureFont(font);
+        LayOutLines(laidOut, font, logical);
     }
+    laidOut.measured = {id, static_cast<double>(logical.width) / PANGO_SCALE,
+                        static_cast<double>(logical.height) / PANGO_SCALE};
+    laidOut.bytes = sizeof(LaidOut) + 2 * key_.size() + laidOut.runs.size() * kBytesPerRun +
+                    (laidOut.glyphs + laidOut.pieces.size()) * kBytesPerGlyph;
+    laidOut.key = key_;
+    laidOut.use = uses_.insert(uses_.begin(), id);
+    texts_.emplace(key_, id);
+    keptBytes_ += laidOut.bytes;
+    ++layouts_;
+    Charge(TextWork::Layout(text.size(), laidOut.paragraphs, laidOut.runs.size() - laidOut.tabs, laidOut.tabs,
+                            laidOut.glyphs));
+    if (keptBytes_ > limits_.pageBytes) Fail(kTooMuchOnAPage);
+    return laidOut.measured;
 }
 
-TextCache::CoveragePtr TextCache::FontCoverage(PangoFontDescription* description) {
-    std::unique_ptr<PangoFont, Unref> font(pango_context_load_font(context_.get(), description));
-    if (!font) return nullptr;
-    return CoveragePtr(pango_font_get_coverage(font.get(), pango_context_get_language(context_.get())));
-}
-
-double TextCache::LineWidth(const LaidOut& text, const Line& line) {
-    int64_t right = 0;
-    for (size_t p = line.firstPiece; p < line.endPiece; ++p) {
-        const Piece& piece = text.pieces[p];
-        right =
-            std::max(right, piece.x + text.lefts[piece.firstLeft + static_cast<size_t>(piece.run->glyphs->num_glyphs)]);
-    }
-    return static_cast<double>(right) / PANGO_SCALE;
+void TextCache::EndPage() {
+    while (keptBytes_ > limits_.keptBytes && !uses_.empty()) Forget(uses_.back());
 }
 
 void TextCache::AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, int64_t baseline, const Line& line) {
@@ -568,30 +198,6 @@ void TextCache::AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, in
     }
     text.lefts.push_back(left);
     text.glyphs += static_cast<size_t>(glyphs.num_glyphs);
-}
-
-void TextCache::Place(LaidOut& text, int64_t height) {
-    if (text.run) {
-        text.lines.push_back({0, height, 0, 1});
-        AddPiece(text, text.run.get(), 0, 0, text.lines.back());
-        return;
-    }
-    std::unique_ptr<PangoLayoutIter, decltype(&pango_layout_iter_free)> iter(pango_layout_get_iter(text.layout.get()),
-                                                                             pango_layout_iter_free);
-    do {
-        PangoRectangle line;
-        pango_layout_iter_get_line_extents(iter.get(), nullptr, &line);
-        text.lines.push_back({line.y, static_cast<int64_t>(line.y) + line.height, text.pieces.size(), 0});
-        const int baseline = pango_layout_iter_get_baseline(iter.get());
-        // The line's runs, left to right; the line ends with a null run.
-        while (PangoGlyphItem* run = pango_layout_iter_get_run_readonly(iter.get())) {
-            PangoRectangle logical;
-            pango_layout_iter_get_run_extents(iter.get(), nullptr, &logical);
-            AddPiece(text, run, logical.x, baseline, text.lines.back());
-            if (!pango_layout_iter_next_run(iter.get())) break;
-        }
-        text.lines.back().endPiece = text.pieces.size();
-    } while (pango_layout_iter_next_line(iter.get()));
 }
 
 namespace {
@@ -674,53 +280,45 @@ size_t TextCache::ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, d
     return drawn;
 }
 
-size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from, double to) const {
-    if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return 0;
-    const LaidOut& text = laidOut_[static_cast<size_t>(id)];
+size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from, double to) {
+    if (failure_ != nullptr || id < 0 || static_cast<size_t>(id) >= slots_.size()) return 0;
+    const LaidOut& text = slots_[static_cast<size_t>(id)];
+    size_t drawn = 0;
     if (from >= to) {
-        cairo_move_to(cr, x, y);
-        if (text.layout) {
-            pango_cairo_show_layout(cr, text.layout.get());
-        } else if (text.run) {
-            pango_cairo_show_glyph_item(cr, text.text.c_str(), text.run.get());
+        if (text.alone) {
+            cairo_move_to(cr, x, y);
+            pango_cairo_show_glyph_item(cr, text.text.c_str(), text.runs[0].get());
         } else {
             constexpr int64_t kEverywhere = int64_t{1} << 60;
             for (const Line& line : text.lines) ShowLine(cr, text, line, x, y, -kEverywhere, kEverywhere);
         }
-        return text.glyphs;
+        drawn = text.glyphs;
+    } else {
+        // Points far past any page are as good as infinite.
+        const auto units = [](double points) {
+            return static_cast<int64_t>(std::clamp(points, -1e12, 1e12) * PANGO_SCALE);
+        };
+        double clipLeft, clipTop, clipRight, clipBottom;
+        cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+        // Glyphs whose ink may come near the clip are drawn.
+        double spareX = kShownPad, spareY = kShownPad;
+        cairo_device_to_user_distance(cr, &spareX, &spareY);
+        const double pad = static_cast<double>(text.reach) / PANGO_SCALE + std::max(std::abs(spareX), std::abs(spareY));
+        const int64_t top = units(clipTop - y - pad), bottom = units(clipBottom - y + pad);
+        // The lines that meet the clip's rows, the first found by halving.
+        auto line =
+            std::partition_point(text.lines.begin(), text.lines.end(), [&](const Line& l) { return l.bottom < top; });
+        for (; line != text.lines.end() && line->top <= bottom; ++line)
+            drawn += ShowLine(cr, text, *line, x, y, units(from - pad), units(to + pad));
     }
-    // Points far past any page are as good as infinite.
-    const auto units = [](double points) {
-        return static_cast<int64_t>(std::clamp(points, -1e12, 1e12) * PANGO_SCALE);
-    };
-    double clipLeft, clipTop, clipRight, clipBottom;
-    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
-    // Glyphs whose ink may come near the clip are drawn.
-    double spareX = kShownPad, spareY = kShownPad;
-    cairo_device_to_user_distance(cr, &spareX, &spareY);
-    const double pad = static_cast<double>(text.reach) / PANGO_SCALE + std::max(std::abs(spareX), std::abs(spareY));
-    const int64_t top = units(clipTop - y - pad), bottom = units(clipBottom - y + pad);
-    // The lines that meet the clip's rows, the first found by halving.
-    auto line =
-        std::partition_point(text.lines.begin(), text.lines.end(), [&](const Line& l) { return l.bottom < top; });
-    size_t drawn = 0;
-    for (; line != text.lines.end() && line->top <= bottom; ++line)
-        drawn += ShowLine(cr, text, *line, x, y, units(from - pad), units(to + pad));
+    Charge(drawn * TextWork::kPerGlyphDrawn);
     return drawn;
 }
 
 void TextCache::Ink(int32_t id, double box[4]) const {
     box[0] = box[1] = box[2] = box[3] = 0;
-    if (id < 0 || static_cast<size_t>(id) >= laidOut_.size()) return;
-    const LaidOut& text = laidOut_[static_cast<size_t>(id)];
-    if (text.cut) {
-        // Part of the text is not laid out: its ink is taken to reach
-        // everywhere, so that the text is drawn within its box.
-        box[0] = box[1] = -HUGE_VAL;
-        box[2] = box[3] = HUGE_VAL;
-        return;
-    }
-    const PangoRectangle& ink = text.ink;
+    if (id < 0 || static_cast<size_t>(id) >= slots_.size()) return;
+    const PangoRectangle& ink = slots_[static_cast<size_t>(id)].ink;
     box[0] = static_cast<double>(ink.x) / PANGO_SCALE;
     box[1] = static_cast<double>(ink.y) / PANGO_SCALE;
     box[2] = static_cast<double>(ink.width) / PANGO_SCALE;

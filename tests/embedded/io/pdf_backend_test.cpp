@@ -28,7 +28,8 @@ struct Sink {
 
 class PdfBackendTest : public ::testing::Test {
 protected:
-    PdfBackendTest() : document_(backend_.open(&Sink::Write, &sink_, 595.28, 841.89, nullptr), backend_.close) {}
+    PdfBackendTest()
+        : document_(backend_.open(&Sink::Write, &sink_, 595.28, 841.89, nullptr, nullptr), backend_.close) {}
 
     struct Measured {
         int32_t id;
@@ -37,8 +38,7 @@ protected:
     Measured Measure(const std::string& text, const char* family = "Liberation Sans", int bold = 0,
                      double points = 11) {
         Measured m{};
-        m.id = backend_.measure(document_.get(), text.data(), text.size(), family, bold, points, 0, 0, &m.width,
-                                &m.height);
+        m.id = backend_.measure(document_.get(), text.data(), text.size(), family, bold, points, &m.width, &m.height);
         return m;
     }
 
@@ -84,10 +84,9 @@ TEST_F(PdfBackendTest, WarmingOnAnotherThreadChangesNoMeasure) {
     std::thread(backend_.warm).join();
     Sink sink;
     std::unique_ptr<KalvoPdfDocument, void (*)(KalvoPdfDocument*)> later(
-        backend_.open(&Sink::Write, &sink, 595.28, 841.89, nullptr), backend_.close);
+        backend_.open(&Sink::Write, &sink, 595.28, 841.89, nullptr, nullptr), backend_.close);
     Measured after{};
-    after.id =
-        backend_.measure(later.get(), "Base plate", 10, "Liberation Sans", 1, 11, 0, 0, &after.width, &after.height);
+    after.id = backend_.measure(later.get(), "Base plate", 10, "Liberation Sans", 1, 11, &after.width, &after.height);
     EXPECT_GE(after.id, 0);
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(after.height, before.height);

@@ -15,8 +15,7 @@ namespace {
 // to (39, 11), and keeps the codes of the steps it is given.
 std::vector<int32_t> drawn;
 
-int32_t FakeMeasure(KalvoPdfDocument*, const char*, size_t, const char*, int, double, double, double, double* width,
-                    double* height) {
+int32_t FakeMeasure(KalvoPdfDocument*, const char*, size_t, const char*, int, double, double* width, double* height) {
     *width = 40;
     *height = 12;
     return 0;

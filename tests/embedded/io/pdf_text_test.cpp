@@ -1,18 +1,23 @@
-// The backend's texts: a text it shapes as one glyph run measures, inks and
-// prints exactly as pango's own layout of it does, and a text that needs a
-// layout (lines, tabs, right to left, several fonts) still gets one. A long
-// run in a narrow box draws what the box shows of it.
+// The backend's texts: a text it shapes as one glyph run, and one it lays
+// out line by line (lines, tabs, right to left, several fonts), measures,
+// inks and prints exactly as pango's own layout of its first 1,024
+// characters does. A text in a narrow box draws what the box shows of it.
+// Its work is metered and its layouts kept within bounds.
 #ifdef KALVO_HAS_PDF
 
 #include <cairo-pdf.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "embedded/io/pdf_backend.h"
 #include "embedded/io/pdf_text.h"
+#include "embedded/io/printed_text.h"
 
 namespace kalvo::embedded::pdf {
 namespace {
@@ -41,9 +46,9 @@ struct Printed {
 Printed ThroughTheBackend(const std::string& text, const char* family, bool bold, double points) {
     const KalvoPdfBackend& backend = CairoBackend();
     Printed printed;
-    KalvoPdfDocument* document = backend.open(&AppendTo, &printed.file, 595.28, 841.89, kDate);
-    const int32_t id = backend.measure(document, text.data(), text.size(), family, bold ? 1 : 0, points, 0, 0,
-                                       &printed.width, &printed.height);
+    KalvoPdfDocument* document = backend.open(&AppendTo, &printed.file, 595.28, 841.89, kDate, nullptr);
+    const int32_t id = backend.measure(document, text.data(), text.size(), family, bold ? 1 : 0, points, &printed.width,
+                                       &printed.height);
     backend.ink(document, id, printed.ink);
     const KalvoPdfOp ops[] = {
         {KALVO_PDF_SCALE, 0, kScale, kScale, 0, 0},
@@ -91,11 +96,12 @@ Printed ThroughALayout(const std::string& text, const char* family, bool bold, d
     return printed;
 }
 
-// The text through the backend and through pango's layout: the same size,
-// ink and file.
-void ExpectAsPangosLayout(const std::string& text, const char* family, bool bold, double points) {
+// The text through the backend and, what a cell prints of it (`printed`,
+// else the text), through pango's layout: the same size, ink and file.
+void ExpectAsPangosLayout(const std::string& text, const char* family, bool bold, double points,
+                          const std::string* printed = nullptr) {
     const Printed ours = ThroughTheBackend(text, family, bold, points);
-    const Printed theirs = ThroughALayout(text, family, bold, points);
+    const Printed theirs = ThroughALayout(printed ? *printed : text, family, bold, points);
     const std::string shown = text.substr(0, 60);
     EXPECT_EQ(ours.width, theirs.width) << shown;
     EXPECT_EQ(ours.height, theirs.height) << shown;
@@ -119,12 +125,25 @@ TEST(PdfTexts, EachTextPrintsAsPangosLayoutOfItWould) {
         {"  leading and trailing  "},
         {"   "},
         {""},
-        {"UB 203 x 133 x 25 m\xC2\xB2 \xC3\x98" "12"},  // non-ASCII Latin
-        {"Steel \xCE\xA9\xCE\xBC"},                      // Latin then Greek
-        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12"},           // right to left
+        {"UB 203 x 133 x 25 m\xC2\xB2 \xC3\x98"
+         "12"},                                   // non-ASCII Latin
+        {"Steel \xCE\xA9\xCE\xBC"},               // Latin then Greek
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12"},  // right to left
         {"two\nlines"},
         {"a\ttab"},
         {"line\xE2\x80\xA8separator"},
+        // Line separators end a line within the paragraph, which keeps its
+        // direction; other breaks and controls of direction.
+        {"a\u2028"},
+        {"\u2028"},
+        {"a\u2028\u2028b\tc\u2028\td"},
+        {"\u05D0\u05D1\u2028b\tc 12\u2028"},
+        {"tab\t\u2028\u2029\r\n\u2028"},
+        {"x\u0085y\u000Bv\u000Cf"},
+        {"cr\ralone\r\r"},
+        {"a\u2029b\u2029"},
+        {"a\u202B\u05D0 b\u202C c\u202E over\u202C\t\u2067\u05D0 1\u2069 \u2066x\u2069\u200F."},
+        {"\u05D0 first\nEnglish second\n\u05D1\t12\n\n"},
         {"Serif text", "Liberation Serif"},
         {"no such family", "Kalvo Nonexistent Sans"},
     };
@@ -139,12 +158,13 @@ std::string Words(const std::string& word, int count, After after) {
     return text;
 }
 
-// Long texts, which the backend lays out line by line itself, print as
-// pango's layout of them would: tabs whose text before them ends at, near
-// and past a stop, paragraphs of either direction or none (which take the
-// direction of the one before, the first the whole text's), empty lines and
-// line ends of every kind, mixed scripts and a fallback font.
-TEST(PdfTexts, ALongTextPrintsAsPangosLayoutOfItWould) {
+// Texts of many runs, which the backend lays out line by line itself,
+// print as pango's layout of their first 1,024 characters would: tabs whose
+// text before them ends at, near and past a stop, paragraphs of either
+// direction or none (which take the direction of the one before, the first
+// the whole text's), empty lines and line ends of every kind, mixed
+// scripts and a fallback font.
+TEST(PdfTexts, ALongTextPrintsAsPangosLayoutOfItsPrintedPartWould) {
     const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
     const auto widths = [](int i) { return std::string(static_cast<size_t>(i % 11), 'i') + "\t"; };
     const std::string cases[] = {
@@ -157,11 +177,41 @@ TEST(PdfTexts, ALongTextPrintsAsPangosLayoutOfItWould) {
         Words("Beam \u05E9\u05DC\u05D5\u05DD \u03A9\u03BC \u0532\u0561\u0580 \u92FC ", 120,
               [](int i) { return i % 10 ? "\t" : "\u2029"; }),
         "\n\n" + Words("a\u05D0", 700, [](int i) { return i % 50 ? "" : "\n"; }),
+        Words("\u05D0", 400, [](int i) { return i % 3 ? "a\t\u2028" : "\u2028\u2028"; }),
+        Words("x", 400, [](int i) { return i % 2 ? "\u0085\t" : "\u202E\u05D0b\u202C\u2067c\u2069"; }),
     };
     for (const std::string& text : cases) {
-        ASSERT_GT(text.size(), 1024u);
-        ExpectAsPangosLayout(text, KALVO_PDF_STANDARD_FONT, false, 11);
-        ExpectAsPangosLayout(text, "Liberation Serif", true, 9.5);
+        const std::string printed(PrintedPart(text));
+        ASSERT_LT(printed.size(), text.size());
+        ExpectAsPangosLayout(text, KALVO_PDF_STANDARD_FONT, false, 11, &printed);
+        ExpectAsPangosLayout(text, "Liberation Serif", true, 9.5, &printed);
+    }
+}
+
+// A cell prints its first 1,024 UTF-16 units, never half a pair: a text of
+// 1,100 characters prints as its first 1,024 would, one of 1,024 whole.
+TEST(PdfTexts, ACellPrintsItsFirst1024Characters) {
+    const std::string face = "\U0001F600";  // two UTF-16 units
+    const std::string alef = "\u05D0";      // two bytes, one unit
+    std::string alefs;
+    for (int i = 0; i < 1100; ++i) alefs += alef;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"1,100 characters", std::string(1100, 'a'), std::string(1024, 'a')},
+        {"1,024 characters", std::string(1024, 'a'), std::string(1024, 'a')},
+        {"a pair across the end", std::string(1023, 'a') + face + "b", std::string(1023, 'a')},
+        {"a pair that ends at it", std::string(1022, 'a') + face + "b", std::string(1022, 'a') + face},
+        {"letters of two bytes", alefs, alefs.substr(0, 2 * 1024)},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PrintedPart(c.text), c.printed);
+        if (!c.text.empty()) ExpectAsPangosLayout(c.text, KALVO_PDF_STANDARD_FONT, false, 11, &c.printed);
     }
 }
 
@@ -172,12 +222,12 @@ constexpr int kImageWidth = 600, kImageHeight = 400;
 // behind the same clip, as a text was drawn before. The pixels, and how
 // many glyphs were drawn.
 std::string ClippedOnAnImage(const std::string& text, double points, const double box[4], bool withinTheBox,
-                             size_t& glyphs, const Reach& reach = {}) {
+                             size_t& glyphs) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kImageWidth, kImageHeight);
     cairo_t* cr = cairo_create(surface);
     {
         TextCache texts(cr);
-        const MeasuredText measured = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, points}, reach);
+        const MeasuredText measured = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, points});
         cairo_scale(cr, kScale, kScale);
         cairo_rectangle(cr, box[0], box[1], box[2], box[3]);
         cairo_clip(cr);
@@ -196,7 +246,7 @@ bool Inked(const std::string& pixels) { return pixels.find_first_not_of('\0') !=
 
 // Each way a text is laid out (one run; tabs; lines; right to left; mixed
 // scripts with a fallback font) draws in a narrow box only the glyphs near
-// it, and the same pixels as the whole text behind the clip.
+// it, and the same pixels as the whole printed part behind the clip.
 TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
     const auto space = [](int) { return std::string(" "); };
     const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD ";
@@ -229,14 +279,14 @@ TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
             size_t within = 0, whole = 0;
             const std::string pixels = ClippedOnAnImage(c.text, 11, box, true, within);
             EXPECT_EQ(pixels, ClippedOnAnImage(c.text, 11, box, false, whole));
-            EXPECT_GT(whole, 10000u);
+            EXPECT_GT(whole, 500u);
             EXPECT_LT(within, 150u);
             if (box[0] > 5e5) {
                 EXPECT_EQ(within, 0u);
             }
         }
     }
-    // Shorter texts still go through pango's layout: cut to the box alike.
+    // Shorter texts are cut to the box alike.
     for (const std::string& text : {Words("w", 40, [](int i) { return i % 3 ? " " : "\t"; }),
                                     Words("row\t", 30, [](int) { return "\n"; }), Words(hebrew, 30, space)}) {
         ASSERT_LT(text.size(), 1024u);
@@ -256,84 +306,6 @@ TEST(PdfTexts, ALongTextInANarrowBoxDrawsWhatTheBoxShows) {
     }
 }
 
-// A long text that runs one way (its lines left to right, or one line right
-// to left), measured for a box it starts
-// in, is laid out only as far as the box reaches, with the same pixels in
-// the box and a size at least the box's; measured for all of it, it is
-// laid out whole again. A right-to-left text is laid out whole.
-TEST(PdfTexts, ATextRunningOneWayIsLaidOutOnlyAsFarAsItsBoxReaches) {
-    std::string tabs, words;
-    while (tabs.size() < 32767) tabs += tabs.size() % 2 ? "\t" : "x";
-    for (int i = 0; words.size() < 32767; ++i) words += i % 5 ? "\u05E9\u05DC\u05D5\u05DD " : std::to_string(i) + " - ";
-    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
-    std::string mixed;  // left to right, right to left and another font at every letter, and tabs
-    for (int i = 0; mixed.size() < 32767; ++i)
-        mixed += i % 4 == 0 ? "x" : i % 4 == 1 ? "\u05D0" : i % 4 == 2 ? "\u4E00" : "\t";
-    const std::string cases[] = {
-        tabs,
-        Words("row ", 2000, [](int i) { return "\tcol\t" + std::to_string(i * 7) + "\n"; }),
-        Words("Beam \u03A9\u03BC \u00D8\u00B2 ", 1500, [](int i) { return i % 4 ? " " : "\t"; }),
-        words,  // right to left, with numbers
-        // Left to right with right-to-left runs; a letter of another font far
-        // along (its run may be higher than the font's own); both at once.
-        Words("Beam " + hebrew, 3000, [](int) { return " "; }),
-        tabs + "\u0532\u0561\u0580",
-        mixed,
-        Words("Plate " + hebrew + " \u4E2D\u6587 12", 1000, [](int i) { return i % 3 ? "\n" : "\t"; }),
-        // Right to left with left-to-right runs, numbers and other fonts;
-        // Arabic, whose letters join their neighbours.
-        Words(hebrew + " Beam 12 \u4E2D\u6587", 2000, [](int i) { return i % 7 ? " " : " - "; }),
-        Words("\u0645\u0631\u062D\u0628\u0627 IPE 200 ", 2000, [](int) { return " "; }),
-        // Right to left with tabs: cut where a tab's stop lies.
-        Words(hebrew, 3000, [](int) { return "\t"; }),
-        Words(hebrew, 3000, [&](int i) { return i % 3 ? " \u05D0\u05D1\t" : "\t"; }),
-        Words(hebrew + " 12\tBeam\t\u4E2D", 2000, [](int i) { return i % 3 ? " " : "\t- "; }),
-    };
-    const double box[4] = {kX, kY, 200, 60};
-    const Reach reach{box[2], box[3]};
-    for (const std::string& text : cases) {
-        SCOPED_TRACE(text.substr(0, 20));
-        size_t cut = 0, whole = 0, within = 0;
-        const std::string pixels = ClippedOnAnImage(text, 11, box, false, cut, reach);
-        EXPECT_TRUE(Inked(pixels));
-        EXPECT_EQ(pixels, ClippedOnAnImage(text, 11, box, false, whole));
-        EXPECT_EQ(pixels, ClippedOnAnImage(text, 11, box, true, within, reach));
-        EXPECT_LT(cut, 3000u) << "all the glyphs laid out, drawn";
-        EXPECT_GT(whole, 10000u);
-
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 10, 10);
-        cairo_t* cr = cairo_create(surface);
-        {
-            TextCache texts(cr);
-            const MeasuredText part = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11}, reach);
-            double ink[4];
-            texts.Ink(part.id, ink);
-            EXPECT_LT(ink[0], -1e6) << "a text laid out in part is always cut to its box";
-            const MeasuredText all = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11});
-            EXPECT_EQ(all.id, part.id);
-            // Its lines as wide as the box, or whole; as many as fill the box.
-            if (text.find('\n') == std::string::npos) {
-                EXPECT_GE(part.width, std::min(reach.width, all.width));
-            }
-            EXPECT_GE(part.height, std::min(reach.height, all.height));
-            EXPECT_LE(part.height, all.height);
-            EXPECT_LE(part.width, all.width);
-            const MeasuredText again = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11}, reach);
-            EXPECT_EQ(again.width, all.width) << "laid out whole, it stays so";
-        }
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    // A sign of no script of its own that the font lacks where the cut
-    // leaves it out (its font follows its neighbours'), either way: laid
-    // out whole.
-    for (const std::string& text : {tabs + "\u2605", "\u2605" + Words(hebrew, 3000, [](int) { return "\t"; })}) {
-        size_t cut = 0;
-        ClippedOnAnImage(text, 11, box, false, cut, reach);
-        EXPECT_GT(cut, 10000u) << text.substr(0, 20);
-    }
-}
-
 // At the largest size a file allows, a long text with a tab (too wide for
 // pango's own arithmetic) is drawn, and as its start alone would be.
 TEST(PdfTexts, ALongTextAtTheLargestSizeIsDrawn) {
@@ -345,6 +317,149 @@ TEST(PdfTexts, ALongTextAtTheLargestSizeIsDrawn) {
         EXPECT_TRUE(Inked(pixels));
         EXPECT_EQ(pixels, ClippedOnAnImage(text.substr(0, 40), 409, box, true, alone));
         EXPECT_LT(glyphs, 20u);
+    }
+}
+
+// A small image surface whose text cache the test fills.
+class OnAnImage {
+public:
+    explicit OnAnImage(const TextLimits& limits = {})
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 200, 100)),
+          cr_(cairo_create(surface_)),
+          texts_(std::make_unique<TextCache>(cr_, limits)) {}
+    ~OnAnImage() {
+        texts_.reset();
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    OnAnImage(const OnAnImage&) = delete;
+    OnAnImage& operator=(const OnAnImage&) = delete;
+
+    TextCache& Texts() { return *texts_; }
+    MeasuredText Measure(const std::string& text) {
+        return texts_->Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11});
+    }
+    // Shows the text in a box at the image's top left corner.
+    size_t ShowIn(int32_t id, double width, double height) {
+        cairo_save(cr_);
+        cairo_rectangle(cr_, 0, 0, width, height);
+        cairo_clip(cr_);
+        const size_t drawn = texts_->Show(cr_, id, 0, 0, 0, width);
+        cairo_restore(cr_);
+        return drawn;
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+    std::unique_ptr<TextCache> texts_;
+};
+
+// One text in boxes of two shapes, a wide low one and a narrow high one in
+// turn, is laid out once.
+TEST(PdfTexts, OneTextInBoxesOfTwoShapesIsLaidOutOnce) {
+    std::string lines;
+    for (int i = 0; i < 20; ++i) lines += (i ? "\n" : "") + std::string(1600, static_cast<char>('a' + i));
+    OnAnImage image;
+    for (int pair = 0; pair < 50; ++pair) {
+        EXPECT_GT(image.ShowIn(image.Measure(lines).id, 190, 15), 0u);
+        EXPECT_GT(image.ShowIn(image.Measure(lines).id, 40, 95), 0u);
+    }
+    EXPECT_EQ(image.Texts().Layouts(), 1u);
+    EXPECT_EQ(image.Texts().Failure(), nullptr);
+}
+
+// Every layout and every glyph drawn counts against the budget: past it
+// nothing more is laid out or drawn, and the failure says why.
+TEST(PdfTexts, TheWorkIsMeteredAgainstTheBudget) {
+    {
+        TextLimits limits;
+        limits.work = 200000;
+        OnAnImage image(limits);
+        int laidOut = 0;
+        while (laidOut < 10000 && image.Measure("Base plate " + std::to_string(laidOut)).id >= 0) ++laidOut;
+        EXPECT_GT(laidOut, 100);
+        EXPECT_LT(laidOut, 10000);
+        ASSERT_NE(image.Texts().Failure(), nullptr);
+        EXPECT_THAT(std::string(image.Texts().Failure()), ::testing::HasSubstr("more work"));
+        EXPECT_EQ(image.Measure("Base plate 0").id, -1) << "a text kept is not printed either";
+        EXPECT_EQ(image.ShowIn(0, 190, 95), 0u);
+    }
+    {
+        // Glyphs drawn count too: one text drawn again and again.
+        TextLimits limits;
+        limits.work = 100000;
+        OnAnImage image(limits);
+        const int32_t id = image.Measure("Base plate").id;
+        int shown = 0;
+        while (shown < 100000 && image.ShowIn(id, 190, 95) > 0) ++shown;
+        EXPECT_GT(shown, 100);
+        EXPECT_LT(shown, 100000);
+        EXPECT_NE(image.Texts().Failure(), nullptr);
+    }
+}
+
+// The layouts kept from one page to the next are bounded, the least
+// recently printed let go first; so are one page's.
+TEST(PdfTexts, TheLayoutsKeptAreBounded) {
+    const auto text = [](int i) { return std::to_string(i) + std::string(500, 'x'); };
+    {
+        TextLimits limits;
+        limits.keptBytes = 200000;
+        OnAnImage image(limits);
+        int32_t most = 0;
+        for (int i = 0; i < 100; ++i) most = std::max(most, image.Measure(text(i)).id);
+        EXPECT_EQ(most, 99) << "a page's texts are all kept while it is drawn";
+        image.Texts().EndPage();
+        EXPECT_EQ(image.Texts().Layouts(), 100u);
+        image.Measure(text(99));
+        EXPECT_EQ(image.Texts().Layouts(), 100u) << "the most recent is kept";
+        EXPECT_LE(image.Measure(text(0)).id, 99) << "a slot let go is taken again";
+        EXPECT_EQ(image.Texts().Layouts(), 101u) << "the least recent was let go";
+        EXPECT_EQ(image.Texts().Failure(), nullptr);
+    }
+    {
+        TextLimits limits;
+        limits.pageBytes = 200000;
+        OnAnImage image(limits);
+        for (int i = 0; i < 100 && image.Texts().Failure() == nullptr; ++i) image.Measure(text(i));
+        ASSERT_NE(image.Texts().Failure(), nullptr);
+        EXPECT_THAT(std::string(image.Texts().Failure()), ::testing::HasSubstr("memory"));
+    }
+}
+
+// Each kind of text: the work counted for it grows linearly in its
+// characters, and the reader foresees at least what its layout counts.
+TEST(PdfTexts, EachKindOfTextCostsWorkLinearInItsCharactersAndForeseen) {
+    const std::vector<std::vector<std::string>> kinds = {
+        {"x"},
+        {"x", "\t"},
+        {"\u2028", "a", "\t"},
+        {"\u2029", "a", "\t"},
+        {"\u0085", "a", "\t"},
+        {"\r", "a", "\t"},
+        {"\n", "a", " "},
+        {"a", "\u202B", "\u05D0", "\u202C", "\t"},
+        {"a", "\u202E", "b", "\u202C", "\t"},
+        {"a", "\u2067", "\u05D0", "\u2069", "\t"},
+        {"\u05D0", "b", "\t", "\n"},
+        {"\u05D0", " ", "1", "2"},
+        {"x", "\u4E00", "\u0532"},
+        {"B", "e", "a", "m", " ", "\u05E9", "\u03A9", " ", "\u92FC", "\t"},
+    };
+    for (const auto& letters : kinds) {
+        uint64_t work[3] = {};
+        for (size_t size = 0; size < 3; ++size) {
+            std::string text;
+            for (size_t n = 0; n < (size_t{256} << size); ++n) text += letters[n % letters.size()];
+            OnAnImage image;
+            ASSERT_GE(image.Measure(text).id, 0);
+            work[size] = image.Texts().Work();
+            EXPECT_GE(ForeseenLayoutWork(PrintedPart(text)), work[size]) << text.substr(0, 12);
+        }
+        // Twice the characters, twice the work beyond a layout's own.
+        const double first = static_cast<double>(work[1] - work[0]), second = static_cast<double>(work[2] - work[1]);
+        EXPECT_NEAR(second / first, 2.0, 0.2) << letters[0] << letters[1 % letters.size()];
     }
 }
 

@@ -1,0 +1,111 @@
+// What printing a cell's text costs, shared by the PDF's backend, which
+// meters it, and the reader, which counts it before any of it is done.
+//
+// A cell prints its first 1,024 characters, as the platform prints a cell:
+// the rest stays in the cell (saved, read, weighed, shown in the forms) but
+// never appears on paper, so no layout is handed more than that.
+//
+// The work is counted in units, not time, so that a test can rely on it:
+// about 20 ns each on the machines we measure on (bench/text_work.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kalvo::embedded::pdf {
+
+// UTF-16 units, as the platform counts a cell's characters.
+inline constexpr size_t kPrintedUnits = 1024;
+
+// The part of a text a cell prints: its first kPrintedUnits UTF-16 units, a
+// character outside the Basic Multilingual Plane counting two and never cut
+// in half. Bytes that are no UTF-8 count one unit each.
+inline std::string_view PrintedPart(std::string_view text) {
+    if (text.size() <= kPrintedUnits) return text;  // a unit takes at least a byte
+    size_t units = 0;
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        units += length == 4 ? 2 : 1;
+        if (units > kPrintedUnits) return text.substr(0, at);
+        at += length;
+    }
+    return text;
+}
+
+// Units of the work, one for each byte a layout is handed. What each step
+// costs in them is measured by bench/text_work_bench.cpp, whose kinds of
+// text each come out at 10 to 30 ns a unit.
+struct TextWork {
+    static constexpr uint64_t kPerLayout = 400;     // a text's look-up, itemizing and keeping
+    static constexpr uint64_t kPerParagraph = 200;  // one itemized on its own
+    static constexpr uint64_t kPerRun = 100;        // a glyph run shaped
+    static constexpr uint64_t kPerTab = 40;         // a tab's run, placed at its stop
+    static constexpr uint64_t kPerByte = 6;         // more for letters of several bytes: other scripts shape slower
+    static constexpr uint64_t kPerGlyph = 5;        // shaped and placed
+    static constexpr uint64_t kPerGlyphDrawn = 10;
+
+    // What a document's texts may cost: at most two thirds of a second on the
+    // machines we measure on. A real bill, every table full, takes a few
+    // per cent of it.
+    static constexpr uint64_t kBudget = uint64_t{24} << 20;
+    // Of which the reader lets the distinct texts of the cells Finish's PDF
+    // prints take this much (ForeseenLayoutWork); the rest is for drawing
+    // them and for the program's own texts.
+    static constexpr uint64_t kReaderShare = kBudget / 2;
+
+    // A layout as the backend counts it, from what it made.
+    static constexpr uint64_t Layout(uint64_t bytes, uint64_t paragraphs, uint64_t runs, uint64_t tabs,
+                                     uint64_t glyphs) {
+        return kPerLayout + paragraphs * kPerParagraph + runs * kPerRun + tabs * kPerTab + bytes * kPerByte +
+               glyphs * kPerGlyph;
+    }
+};
+
+// A printed part's layout work as the reader foresees it, before anything
+// is shaped: a glyph a character, a paragraph at each paragraph break, a
+// tab's run at each tab, and a glyph run wherever one may begin: after a
+// tab, a break or a line separator (a run of its own), and at a change
+// between ASCII letters and any other block of 128 characters (which may
+// change the script, the direction or the font) or a control of direction
+// (which changes the level). Spaces and ASCII signs take their neighbours'
+// run. It counts at least what the backend counts for the kinds of text we
+// know.
+inline uint64_t ForeseenLayoutWork(std::string_view printed) {
+    uint64_t paragraphs = 1, runs = 0, tabs = 0, characters = 0;
+    uint32_t block = UINT32_MAX;  // of the last letter (0 for ASCII), none at a run's start
+    for (size_t at = 0; at < printed.size();) {
+        const auto lead = static_cast<unsigned char>(printed[at]);
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = 1; i < length && at + i < printed.size(); ++i)
+            c = (c << 6) | (static_cast<unsigned char>(printed[at + i]) & 0x3F);
+        at += length;
+        ++characters;
+        if (c == '\t') {
+            ++tabs;
+            block = UINT32_MAX;
+            continue;
+        }
+        if (c == '\n' || c == '\r' || c == 0x2029) {
+            ++paragraphs;
+            block = UINT32_MAX;
+            continue;
+        }
+        const bool control = c < 0x20 || c == 0x2028 || (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+                             (c >= 0x2066 && c <= 0x2069);
+        const bool asciiSign = c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && !(c >= '0' && c <= '9');
+        if (control) {
+            ++runs;
+            block = UINT32_MAX;
+        } else if (!asciiSign || block == UINT32_MAX) {
+            const uint32_t here = c < 0x80 ? 0 : c >> 7;
+            if (here != block) ++runs;
+            block = here;
+        }
+    }
+    return TextWork::Layout(printed.size(), paragraphs, runs, tabs, characters);
+}
+
+}  // namespace kalvo::embedded::pdf
