@@ -36,15 +36,18 @@ cp "$work/shed.xlsx" "$work/shapes/shed.xlsx"
 } >"$work/finish.kalvo"
 
 # timed ARG...: "ms MB outcome" of `kalvo ARG...`, the medians of the runs;
-# outcome "done", or "refused" when kalvo said the file is damaged.
+# outcome "done", "PDF-failed" when the run was done but its PDF export
+# failed with the program's message, or "refused" when kalvo said the file
+# is damaged.
 timed() {
     local out status=0
-    out=$(cd "$work" && timeout "$limit" "$kalvo" "$@" 2>&1 >/dev/null) || status=$?
+    out=$(cd "$work" && timeout "$limit" "$kalvo" "$@" 2>&1) || status=$?
     if [[ $status -eq 124 ]]; then
         echo "- - timed-out"
         return
     fi
     local outcome=done
+    [[ $out == *"PDF Export Failed"* ]] && outcome=PDF-failed
     [[ $status -ne 0 ]] && outcome=refused
     [[ $status -ne 0 && $out != *"is damaged"* ]] && outcome="failed:$(tail -1 <<<"$out" | cut -c1-60)"
     "$build/bench/proc_stats" "$runs" -C "$work" timeout "$limit" sh -c '"$0" "$@" >/dev/null 2>&1; exit 0' \

@@ -53,7 +53,7 @@ struct TextWork {
     // Of which the reader lets the distinct texts of the cells Finish's PDF
     // prints take this much (ForeseenLayoutWork); the rest is for drawing
     // them and for the program's own texts.
-    static constexpr uint64_t kReaderShare = kBudget / 2;
+    static constexpr uint64_t kReaderShare = kBudget / 4 * 3;
 
     // A layout as the backend counts it, from what it made.
     static constexpr uint64_t Layout(uint64_t bytes, uint64_t paragraphs, uint64_t runs, uint64_t tabs,

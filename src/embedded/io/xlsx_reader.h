@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "embedded/io/printed_text.h"
 #include "embedded/io/xlsx_zip.h"
 #include "embedded/persistence.h"
 #include "embedded/program_work.h"
@@ -95,6 +96,12 @@ struct ReadLimits : ZipLimits {
     // the room of cellsPerPrintedCell cells (about 15 us against 1.8 us).
     uint64_t printedFree = 12000;
     uint64_t cellsPerPrintedCell = 8;
+    // The work of laying out the distinct texts the program's PDF prints
+    // (the part a cell prints of each, with its runs, lines and scripts), as
+    // the PDF's backend counts it (printed_text.h): the reader's share of
+    // the export's budget, the rest left for drawing and the program's own
+    // texts. A real bill takes a few per cent of it.
+    uint64_t maxPrintedLayoutWork = pdf::TextWork::kReaderShare;
     size_t maxSharedStrings = 2000000;  // more than the cells could use is not a workbook
     size_t maxMergedAreas = 10000;  // per sheet
     // Cells are read by scanning each sheet's text; false reads them from

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "embedded/cell_address.h"
+#include "embedded/io/printed_text.h"
 #include "embedded/io/xlsx_package.h"
 #include "embedded/names.h"
 #include "embedded/sheet_geometry.h"
@@ -117,6 +119,32 @@ uint64_t RowsAndPages(const SheetData& sheet, const host::CellArea& area, const 
     return rows * limits.printedCellsPerRow + pages * limits.printedCellsPerPage;
 }
 
+// The layout work of the distinct texts the PDF prints: each the part a
+// cell prints, as the backend will count it (printed_text.h), once however
+// many cells print it. Refused past the reader's share of the PDF's budget.
+class PrintedTexts {
+public:
+    explicit PrintedTexts(uint64_t most) : most_(most) {}
+
+    void Add(const SheetData& sheet, const host::CellArea& area) {
+        sheet.ForEachCell(area, [&](int32_t, int32_t, const rt::Variant& value) {
+            if (!value.IsString()) return;
+            const std::string_view printed = pdf::PrintedPart(value.AsString());
+            if (seen_.insert(printed).second) work_ += pdf::ForeseenLayoutWork(printed);
+        });
+        if (work_ > most_)
+            Fail(
+                "the distinct texts Finish's PDF prints would take more work to lay out than its export may take (a "
+                "cell prints its first 1,024 characters; a text of many runs, lines, directions or scripts costs "
+                "more than one of letters)");
+    }
+
+private:
+    std::unordered_set<std::string_view> seen_;  // the sheets' own texts, which outlive the count
+    uint64_t work_ = 0;
+    uint64_t most_;
+};
+
 // What the PDF of the program's copies draws, counted as cells: every cell
 // of a printed area that holds a value or a format, every cell and object
 // the program writes or draws on it, and what its rows and pages cost
@@ -124,6 +152,7 @@ uint64_t RowsAndPages(const SheetData& sheet, const host::CellArea& area, const 
 // the rows and pages pass it.
 uint64_t CheckPrinting(const WorkbookImage& image, const ProgramWork& program, const ReadLimits& limits) {
     uint64_t printed = 0;
+    PrintedTexts texts(limits.maxPrintedLayoutWork);
     const auto check = [&] {
         if (printed <= limits.maxPrintedCells) return;
         Fail("Finish's PDF would print more than " + Counted(limits.maxPrintedCells) +
@@ -142,6 +171,7 @@ uint64_t CheckPrinting(const WorkbookImage& image, const ProgramWork& program, c
         printed += CellsIn(sheet->data, {1, 1, lastRow, list.columns}) +
                    WrittenOn(program, list.sheet, sheet->data).printedCells;
         check();
+        texts.Add(sheet->data, {1, 1, lastRow, list.columns});
     }
     for (const ProgramWork::PrintedSummary& summary : program.printedSummaries) {
         const SheetImage* sheet = SheetNamed(image, summary.sheet);
@@ -153,6 +183,7 @@ uint64_t CheckPrinting(const WorkbookImage& image, const ProgramWork& program, c
         for (const host::CellArea& area : areas) {
             printed += CellsIn(sheet->data, area);
             check();
+            texts.Add(sheet->data, area);
         }
     }
     return printed;

@@ -2,11 +2,13 @@
 // what the file holds: the copy Finish makes of a template, the program's
 // own areas full, the texts the save takes cell by cell. A workbook the
 // program saves after that work is read again.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "embedded/io/printed_text.h"
 #include "embedded/io/xlsx_persistence.h"
 #include "embedded/io/xlsx_reader.h"
 #include "runtime/error.h"
@@ -236,6 +238,49 @@ TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
                   image.sheets[1].data.PageSetup().SetPrintArea("A1:B2,A1:B4");
               }),
               base + 2 * 4 + 8 + 1);
+}
+
+// The distinct texts the program's PDF prints cost their layouts' work,
+// foreseen as the PDF's backend counts it: each once however many cells
+// print it, each the part a cell prints (its first 1,024 characters).
+// Refused past the limit, naming the reason; texts that do not print cost
+// nothing.
+TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
+    ProgramWork program;
+    program.copiedSheets = {"List"};
+    program.printedLists = {{"List", 2, 10}};
+    const std::string tabs = [] {
+        std::string text;
+        for (int i = 0; i < 1500; ++i) text += i % 2 ? "\t" : "x";
+        return text;
+    }();
+    WorkbookImage image;
+    SheetData& list = Add(image, "List", "List");
+    for (int32_t row = 1; row <= 30; ++row) {
+        list.Set(row, 1, rt::Variant("Heading " + std::to_string(row % 3)));
+        list.Set(row, 2, rt::Variant(tabs));
+    }
+    list.Set(1, 3, rt::Variant(std::string(5000, 'y')));  // a column the list does not print
+    TempFolder folder;
+    XlsxPersistence().Write(folder.File("book.xlsx"), image);
+    const std::string bytes = testing::ReadBytes(folder.File("book.xlsx"));
+    uint64_t foreseen = pdf::ForeseenLayoutWork(pdf::PrintedPart(tabs));
+    for (int i = 0; i < 3; ++i) foreseen += pdf::ForeseenLayoutWork("Heading " + std::to_string(i));
+    const auto outcome = [&](uint64_t most) -> std::string {
+        xlsx::ReadLimits limits;
+        limits.program = program;
+        limits.maxPrintedLayoutWork = most;
+        try {
+            xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits);
+            return "read";
+        } catch (const rt::Error& e) {
+            return e.Description();
+        }
+    };
+    EXPECT_EQ(outcome(foreseen), "read");
+    EXPECT_THAT(outcome(foreseen - 1),
+                ::testing::HasSubstr("would take more work to lay out than its export may take"));
+    EXPECT_EQ(outcome(pdf::TextWork::kReaderShare), "read") << "far within the reader's share";
 }
 
 // A workbook the program saves holds each distinct text once, in a part
