@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "embedded/cell_address.h"
+#include "embedded/io/printed_text.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/worksheet.h"
@@ -146,7 +147,9 @@ SheetLayout LayOut(const SheetData& sheet, const host::CellArea& area) {
 
 std::string HeaderText(std::string_view text, int32_t page, int32_t pages) {
     std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
+    // Only what a page can print is built: a page's header costs as much
+    // whatever its codes would expand to.
+    for (size_t i = 0; i < text.size() && out.size() < 4 * kPrintedUnits; ++i) {
         const char code = i + 1 < text.size() && text[i] == '&' ? text[i + 1] : '\0';
         if (code == 'P' || code == 'p') out += std::to_string(page);
         else if (code == 'N' || code == 'n') out += std::to_string(pages);

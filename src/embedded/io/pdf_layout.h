@@ -77,6 +77,7 @@ inline constexpr double kHeaderMargin = 21.6;
 
 // A header part as printed on page `page` of `pages`: &P the page number,
 // &N the number of pages, && an ampersand; any other code prints as it is.
+// At least the part a page prints (printed_text.h), not much more.
 std::string HeaderText(std::string_view text, int32_t page, int32_t pages);
 
 // A cell value as its number format shows it: General, 0, 0.0, 0.00,

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "embedded/io/printed_text.h"
+
 namespace kalvo::embedded::pdf {
 namespace {
 
@@ -18,6 +22,13 @@ TEST(PdfLayout, HeaderCodes) {
         {"&D stays", "&D stays"},           {"ends in &", "ends in &"},    {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(HeaderText(c.text, 2, 7), c.printed) << c.text;
+    // A header of many codes is built as far as a page prints it.
+    std::string codes;
+    for (int i = 0; i < 100000; ++i) codes += "&P&&";
+    const std::string printed = HeaderText(codes, 123, 7);
+    EXPECT_LE(printed.size(), 4 * kPrintedUnits + 8);
+    EXPECT_EQ(PrintedPart(printed).substr(0, 8), "123&123&");
+    EXPECT_EQ(PrintedPart(printed).size(), kPrintedUnits);
 }
 
 // A page over the whole sheet visits only what its cells hold: values,
