@@ -70,6 +70,7 @@ TextCache::Font& TextCache::FontFor(const FontSpec& spec, std::string& key) {
     key += '\n';
     Font& font = fonts_[key];
     if (!font.description) {
+        Charge(FontWork(spec.family));
         font.description.reset(pango_font_description_new());
         pango_font_description_set_family(font.description.get(), std::string(spec.family).c_str());
         pango_font_description_set_weight(font.description.get(), spec.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);

@@ -45,6 +45,10 @@ struct TextWork {
     static constexpr uint64_t kPerByte = 6;         // more for letters of several bytes: other scripts shape slower
     static constexpr uint64_t kPerGlyph = 5;        // shaped and placed
     static constexpr uint64_t kPerGlyphDrawn = 10;
+    // A font asked for the first time: the font configuration matched
+    // against its family's name (a millisecond or more, longer for a long
+    // name), its fonts opened.
+    static constexpr uint64_t kPerFont = 40000;
 
     // What a document's texts may cost: at most two thirds of a second on the
     // machines we measure on. A real bill, every table full, takes a few
@@ -62,6 +66,11 @@ struct TextWork {
                glyphs * kPerGlyph;
     }
 };
+
+// What a font costs the first time it is asked for, by its family's name.
+inline constexpr uint64_t FontWork(std::string_view family) {
+    return TextWork::kPerFont + family.size() * TextWork::kPerByte;
+}
 
 // A printed part's layout work as the reader foresees it, before anything
 // is shaped: a glyph a character, a paragraph at each paragraph break, a

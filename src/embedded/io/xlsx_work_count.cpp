@@ -121,13 +121,23 @@ uint64_t RowsAndPages(const SheetData& sheet, const host::CellArea& area, const 
 
 // The layout work of the distinct texts the PDF prints: each the part a
 // cell prints, as the backend will count it (printed_text.h), once however
-// many cells print it. Refused past the reader's share of the PDF's budget.
+// many cells print it; and of the distinct fonts they print in, each
+// matched once. Refused past the reader's share of the PDF's budget.
 class PrintedTexts {
 public:
     explicit PrintedTexts(uint64_t most) : most_(most) {}
 
     void Add(const SheetData& sheet, const host::CellArea& area) {
-        sheet.ForEachCell(area, [&](int32_t, int32_t, const rt::Variant& value) {
+        sheet.ForEachCell(area, [&](int32_t row, int32_t column, const rt::Variant& value) {
+            // A format is held once and cells refer to it: its font is
+            // looked at once, whatever its name's length.
+            const CellFormat& format = sheet.FormatAt(row, column);
+            if (formats_.insert(&format).second) {
+                std::string font = format.fontName.Str();
+                font += format.bold ? "\nb" : "\nr";
+                font += std::to_string(format.fontSize);
+                if (fonts_.insert(std::move(font)).second) work_ += pdf::FontWork(format.fontName.Str());
+            }
             if (!value.IsString()) return;
             const std::string_view printed = pdf::PrintedPart(value.AsString());
             if (seen_.insert(printed).second) work_ += pdf::ForeseenLayoutWork(printed);
@@ -141,6 +151,8 @@ public:
 
 private:
     std::unordered_set<std::string_view> seen_;  // the sheets' own texts, which outlive the count
+    std::unordered_set<const CellFormat*> formats_;
+    std::unordered_set<std::string> fonts_;  // family, weight and size
     uint64_t work_ = 0;
     uint64_t most_;
 };

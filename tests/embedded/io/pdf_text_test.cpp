@@ -386,6 +386,17 @@ TEST(PdfTexts, TheWorkIsMeteredAgainstTheBudget) {
         EXPECT_EQ(image.ShowIn(0, 190, 95), 0u);
     }
     {
+        // So does each font asked for the first time, matched by its name.
+        TextLimits limits;
+        limits.work = 10 * TextWork::kPerFont;
+        OnAnImage image(limits);
+        int fonts = 0;
+        for (std::string family = "Family 0"; fonts < 1000; family = "Family " + std::to_string(++fonts))
+            if (image.Texts().Measure("x", {family, false, 11}).id < 0) break;
+        EXPECT_GE(fonts, 5);
+        EXPECT_LE(fonts, 10);
+    }
+    {
         // Glyphs drawn count too: one text drawn again and again.
         TextLimits limits;
         limits.work = 100000;
@@ -455,7 +466,9 @@ TEST(PdfTexts, EachKindOfTextCostsWorkLinearInItsCharactersAndForeseen) {
             OnAnImage image;
             ASSERT_GE(image.Measure(text).id, 0);
             work[size] = image.Texts().Work();
-            EXPECT_GE(ForeseenLayoutWork(PrintedPart(text)), work[size]) << text.substr(0, 12);
+            // The font's first use is counted too.
+            EXPECT_GE(ForeseenLayoutWork(PrintedPart(text)) + FontWork(KALVO_PDF_STANDARD_FONT), work[size])
+                << text.substr(0, 12);
         }
         // Twice the characters, twice the work beyond a layout's own.
         const double first = static_cast<double>(work[1] - work[0]), second = static_cast<double>(work[2] - work[1]);

@@ -242,9 +242,9 @@ TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
 
 // The distinct texts the program's PDF prints cost their layouts' work,
 // foreseen as the PDF's backend counts it: each once however many cells
-// print it, each the part a cell prints (its first 1,024 characters).
-// Refused past the limit, naming the reason; texts that do not print cost
-// nothing.
+// print it, each the part a cell prints (its first 1,024 characters); and
+// so do the distinct fonts they print in. Refused past the limit, naming
+// the reason; texts that do not print cost nothing.
 TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     ProgramWork program;
     program.copiedSheets = {"List"};
@@ -261,11 +261,18 @@ TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
         list.Set(row, 2, rt::Variant(tabs));
     }
     list.Set(1, 3, rt::Variant(std::string(5000, 'y')));  // a column the list does not print
+    CellFormat named;
+    named.fontName = rt::SharedText(std::string("Named Sans"));
+    list.SetFormat({1, 1, 10, 1}, named);
+    list.SetFormat({11, 1, 20, 1}, named);  // the same font again
+    named.bold = true;
+    list.SetFormat({1, 3, 10, 3}, named);  // not printed
     TempFolder folder;
     XlsxPersistence().Write(folder.File("book.xlsx"), image);
     const std::string bytes = testing::ReadBytes(folder.File("book.xlsx"));
     uint64_t foreseen = pdf::ForeseenLayoutWork(pdf::PrintedPart(tabs));
     for (int i = 0; i < 3; ++i) foreseen += pdf::ForeseenLayoutWork("Heading " + std::to_string(i));
+    foreseen += pdf::FontWork("") + pdf::FontWork("Named Sans");
     const auto outcome = [&](uint64_t most) -> std::string {
         xlsx::ReadLimits limits;
         limits.program = program;
