@@ -161,6 +161,13 @@ const Shape kShapes[] = {
          return Cell("<c r=\"A1\" s=\"1\"><v>2958465.99999999995</v></c>",
                      "<cellXfs><xf/><xf numFmtId=\"14\"/></cellXfs>");
      }},
+    {"a date given after its cell's number format",
+     [] {
+         return Cell("<c r=\"A1\" s=\"1\"><v>1</v></c><c r=\"A1\" s=\"2\"><v>45000.25</v></c>",
+                     "<numFmts><numFmt numFmtId=\"164\" formatCode=\"#,##0.000\"/><numFmt numFmtId=\"165\" "
+                     "formatCode=\"yyyy-mm-dd hh:mm:ss\"/></numFmts><cellXfs><xf/><xf numFmtId=\"164\"/>"
+                     "<xf numFmtId=\"165\"/></cellXfs>");
+     }},
     {"a print area of whole columns",
      [] {
          return WithBook("</sheets>",

@@ -20,15 +20,26 @@ namespace kalvo::embedded::testing {
 namespace {
 
 // A value as a file keeps it: a number to its 16 digits, a whole number
-// of the program's as a number.
-rt::Variant Kept(const rt::Variant& value) {
+// of the program's as a number, and a date as a number unless its cell's
+// format shows dates (or is General, which the save gives a date's).
+rt::Variant Kept(const rt::Variant& value, const CellFormat& format) {
     switch (value.Type()) {
     case rt::VarType::Integer:
     case rt::VarType::Long:
     case rt::VarType::Double: return xlsx::KeptNumber(rt::CDbl(value));
-    case rt::VarType::Date: return rt::Date{xlsx::KeptNumber(value.AsDate().serial)};
+    case rt::VarType::Date: {
+        const double serial = xlsx::KeptNumber(value.AsDate().serial);
+        const std::string code = format.numberFormat.Str();
+        if (code != "General" && !xlsx::IsDateFormat(code)) return serial;
+        return rt::Date{serial};
+    }
     default: return value;
     }
+}
+
+// The value and its kind: a date and its number read alike otherwise.
+std::string Shown(const rt::Variant& value) {
+    return ValueText(value) + (value.Type() == rt::VarType::Date ? " (a date)" : "");
 }
 
 bool Same(const rt::Variant& a, const rt::Variant& b) {
@@ -54,16 +65,18 @@ struct Placed {
 
 std::string CellDifference(const std::string& sheet, const SheetData& first, const SheetData& back) {
     std::vector<Placed> was, is;
-    first.ForEachCell([&](int32_t r, int32_t c, const rt::Variant& v) { was.push_back({r, c, Kept(v)}); });
+    first.ForEachCell([&](int32_t r, int32_t c, const rt::Variant& v) {
+        was.push_back({r, c, Kept(v, first.FormatAt(r, c))});
+    });
     back.ForEachCell([&](int32_t r, int32_t c, const rt::Variant& v) { is.push_back({r, c, v}); });
     for (size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
-        if (i == was.size()) return Where(sheet, is[i].row, is[i].column) + " came back: " + ValueText(is[i].value);
-        if (i == is.size()) return Where(sheet, was[i].row, was[i].column) + " was lost: " + ValueText(was[i].value);
+        if (i == was.size()) return Where(sheet, is[i].row, is[i].column) + " came back: " + Shown(is[i].value);
+        if (i == is.size()) return Where(sheet, was[i].row, was[i].column) + " was lost: " + Shown(was[i].value);
         if (was[i].row != is[i].row || was[i].column != is[i].column)
             return Where(sheet, was[i].row, was[i].column) + " came back at " + Where(sheet, is[i].row, is[i].column);
         if (!Same(was[i].value, is[i].value))
-            return Where(sheet, was[i].row, was[i].column) + ": " + ValueText(was[i].value) + " came back as " +
-                   ValueText(is[i].value);
+            return Where(sheet, was[i].row, was[i].column) + ": " + Shown(was[i].value) + " came back as " +
+                   Shown(is[i].value);
     }
     return "";
 }
