@@ -158,7 +158,7 @@ const Shape kShapes[] = {
      [] { return Cell("<c r=\"A1\" s=\"1\"><v>45000</v></c>", NumberFormatStyles("14", "0.00")); }},
     {"a date a moment before the last",
      [] {
-         return Cell("<c r=\"A1\" s=\"1\"><v>2958465.99999999995</v></c>",
+         return Cell("<c r=\"A1\" s=\"1\"><v>2958465.9999999995</v></c>",
                      "<cellXfs><xf/><xf numFmtId=\"14\"/></cellXfs>");
      }},
     {"a date given after its cell's number format",
@@ -172,7 +172,13 @@ const Shape kShapes[] = {
      [] {
          return WithBook("</sheets>",
                          "</sheets><definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">"
-                         "Data!$A$1:$B$1048576,Data!$A$1:$XFD$2</definedName></definedNames>");
+                         "Data!$A$1:$B$1048576</definedName></definedNames>");
+     }},
+    {"a print area of whole rows",
+     [] {
+         return WithBook("</sheets>",
+                         "</sheets><definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">"
+                         "Data!$A$1:$XFD$2</definedName></definedNames>");
      }},
     {"a hidden sheet's print area", HiddenSheetWithPrintArea},
     {"a template named with a line break", [] { return WithOrigin("Master&#10;1"); },

@@ -114,8 +114,7 @@ std::string ShownControls(const SheetData& data) {
     for (const EmbeddedOleObject& control : data.Controls()) {
         const auto text = control.ShownText();
         if (!text || !control.Anchor()) continue;
-        out += xlsx::XmlName(control.Name()) + "@" + FormatAddress(DrawnFrom(data, *control.Anchor())) + ": " + *text +
-               "\n";
+        out += control.Name() + "@" + FormatAddress(DrawnFrom(data, *control.Anchor())) + ": " + *text + "\n";
     }
     return out;
 }
@@ -133,7 +132,7 @@ std::string LayoutDifference(const SheetImage& first, const SheetData& back) {
     const auto areas = [](const SheetData& data) {
         return ParseAreas(data.PageSetup().PrintArea()).value_or(std::vector<host::CellArea>{});
     };
-    if (first.visible == host::xlSheetVisible && areas(was) != areas(back))
+    if (areas(was) != areas(back))
         return first.name + ": its print area '" + was.PageSetup().PrintArea() + "' came back as '" +
                back.PageSetup().PrintArea() + "'";
     if (was.PageSetup().TitleRowSpan() != back.PageSetup().TitleRowSpan())

@@ -20,8 +20,8 @@ struct RoundTrip {
 // file with the same limits. The workbook read again must be the one read
 // first as a file keeps it: every sheet's name, visibility and template;
 // every cell's value (a number to 16 digits) and format; merged areas;
-// the print areas of the sheets shown and every sheet's title rows; and
-// the texts and places of the controls a file shows.
+// print areas and title rows; and the names, texts and places of the
+// controls a file shows.
 RoundTrip ReadSaveReadAgain(std::string_view bytes, const std::string& folder, const xlsx::ReadLimits& limits = {});
 
 // Two workbooks as the program keeps them: "" when `back` is `first` as a
