@@ -2,13 +2,17 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "base/library.h"
 #include "cli/session.h"
 #include "embedded/host.h"
+#include "embedded/io/xlsx_zip.h"
 
 namespace kalvo::testing {
 
@@ -27,6 +31,62 @@ std::string ExpectedTable(const std::string& path) {
     for (std::string line; std::getline(lines, line);)
         if (!line.starts_with("#")) table += line + "\n";
     return table;
+}
+
+namespace {
+
+// The part of the sheet of that name: workbook.xml names its relationship,
+// the workbook's relationships its target.
+std::string SheetPart(const embedded::xlsx::PackageEditor& package, const std::string& sheet) {
+    std::smatch found;
+    const std::string book = package.Find("xl/workbook.xml").value_or("");
+    if (!std::regex_search(book, found, std::regex("<sheet name=\"" + sheet + "\"[^>]*r:id=\"([^\"]+)\""))) return {};
+    const std::string rels = package.Find("xl/_rels/workbook.xml.rels").value_or("");
+    if (!std::regex_search(rels, found, std::regex("Id=\"" + found[1].str() + "\"[^>]*Target=\"([^\"]+)\""))) return {};
+    return "xl/" + found[1].str();
+}
+
+}  // namespace
+
+std::filesystem::path SuiteFolder(const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("kalvo-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+cli::CommandContext ExampleContext(std::ostringstream& out, std::ostringstream& err) {
+    cli::CommandContext context;
+    context.out = &out;
+    context.err = &err;
+    context.start = cli::ParseClock("2026-12-13T14:05");
+    return context;
+}
+
+bool EditCell(const std::string& from, const std::string& to, const std::string& sheet, const std::string& cell,
+              std::string cellXml, bool add) {
+    embedded::xlsx::PackageEditor package(FileText(from));
+    const std::string part = SheetPart(package, sheet);
+    std::string xml = part.empty() ? "" : package.Find(part).value_or("");
+    const size_t end = xml.find("</sheetData>");
+    if (end == std::string::npos) {
+        ADD_FAILURE() << "no sheet data of " << sheet << " in " << from;
+        return false;
+    }
+    cellXml.replace(cellXml.find('@'), 1, cell);
+    const std::regex old("<c r=\"" + cell + "\"[^>]*?(/>|>.*?</c>)");
+    if (std::regex_search(xml, old)) {
+        xml = std::regex_replace(xml, old, cellXml, std::regex_constants::format_first_only);
+    } else if (!add) {
+        ADD_FAILURE() << "no cell " << sheet << "!" << cell << " in " << from;
+        return false;
+    } else {
+        // The reader sorts a row given out of order into its place.
+        const std::string row = cell.substr(cell.find_first_of("0123456789"));
+        xml.insert(end, "<row r=\"" + row + "\">" + cellXml + "</row>");
+    }
+    package.Put(part, std::move(xml));
+    return package.Write(to).empty();
 }
 
 CliTest::CliTest() {

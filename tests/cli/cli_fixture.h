@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "cli/commands.h"
@@ -23,6 +24,24 @@ std::string FileText(const std::string& path);
 // An example's expected bill: the file without its comment lines, the table
 // as kalvo prints it.
 std::string ExpectedTable(const std::string& path);
+
+// A folder of a test suite's own, made empty: for files a suite writes once.
+std::filesystem::path SuiteFolder(const std::string& name);
+// A command context writing to out and err, its clock at the examples' time.
+cli::CommandContext ExampleContext(std::ostringstream& out, std::ostringstream& err);
+
+// A saved shed opened with the data last saved, then Finish.
+inline constexpr const char* kFinishSaved =
+    "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer yes\n"
+    "form fmChePla\nclick cmdFinish\n";
+
+// The workbook at `from` with one cell of a sheet written as cellXml (its
+// reference written in for @): the cell's element replaced, or, where
+// `add`, added to the end of the sheet's data when it has none; written to
+// `to`. False, with a test failure, when the sheet or the cell to replace
+// is not found.
+bool EditCell(const std::string& from, const std::string& to, const std::string& sheet, const std::string& cell,
+              std::string cellXml, bool add = false);
 
 class CliTest : public ::testing::Test {
 protected:

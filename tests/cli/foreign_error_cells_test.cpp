@@ -28,34 +28,11 @@ using ::testing::Not;
 
 constexpr const char* kRow1Refused = "Select a value for SST (1\u201330) for member in Row-1";
 constexpr const char* kEscaped = "the program failed";
-// The saved shed opened with the data last saved, then Finish.
-constexpr const char* kFinishSaved =
-    "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer yes\n"
-    "form fmChePla\nclick cmdFinish\n";
-
-// The part of the sheet of that name: workbook.xml names its relationship,
-// the workbook's relationships its target.
-std::string SheetPart(const embedded::xlsx::PackageEditor& package, const std::string& sheet) {
-    std::smatch found;
-    const std::string book = package.Find("xl/workbook.xml").value_or("");
-    if (!std::regex_search(book, found, std::regex("<sheet name=\"" + sheet + "\"[^>]*r:id=\"([^\"]+)\""))) return {};
-    const std::string rels = package.Find("xl/_rels/workbook.xml.rels").value_or("");
-    if (!std::regex_search(rels, found, std::regex("Id=\"" + found[1].str() + "\"[^>]*Target=\"([^\"]+)\""))) return {};
-    return "xl/" + found[1].str();
-}
 
 // The workbook at from, with one cell of FormData replaced by cellXml (its
 // reference written in for @), written to to.
 void EditFormData(const std::string& from, const std::string& to, const std::string& cell, std::string cellXml) {
-    embedded::xlsx::PackageEditor package(FileText(from));
-    const std::string part = SheetPart(package, "FormData");
-    ASSERT_FALSE(part.empty()) << from;
-    std::string xml = package.Find(part).value_or("");
-    cellXml.replace(cellXml.find('@'), 1, cell);
-    const std::regex old("<c r=\"" + cell + "\"[^>]*?(/>|>.*?</c>)");
-    ASSERT_TRUE(std::regex_search(xml, old)) << cell;
-    package.Put(part, std::regex_replace(xml, old, cellXml, std::regex_constants::format_first_only));
-    ASSERT_EQ(package.Write(to), "");
+    ASSERT_TRUE(EditCell(from, to, "FormData", cell, std::move(cellXml))) << cell;
 }
 
 // A value as a spreadsheet program writes the cell, and the text it shows.
@@ -84,14 +61,9 @@ class ForeignErrorCells : public CliTest, public ::testing::WithParamInterface<S
 protected:
     // The shed saved and its backup, written once by the examples.
     static void SetUpTestSuite() {
-        folder_ = fs::temp_directory_path() / ("kalvo-foreign-errors-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = SuiteFolder("foreign-errors");
         std::ostringstream out, err;
-        cli::CommandContext context;
-        context.out = &out;
-        context.err = &err;
-        context.start = cli::ParseClock("2026-12-13T14:05");
+        const cli::CommandContext context = ExampleContext(out, err);
         cli::RunScript(context, {.script = KALVO_EXAMPLES_DIR "/shed.kalvo", .save = Saved()});
         const fs::path before = fs::current_path();
         fs::current_path(folder_);  // the backup example writes out/shed-backup.xlsx

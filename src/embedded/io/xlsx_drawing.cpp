@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_merges.h"
 #include "embedded/io/xlsx_package.h"
 #include "embedded/io/xlsx_text.h"
@@ -311,7 +312,8 @@ std::optional<host::CellArea> TopLeftCell(const pugi::xml_node& anchor) {
     return host::CellArea{r, c, r, c};
 }
 
-// Paragraphs joined by LF; a line break inside one is an LF too.
+// Paragraphs joined by LF; a line break inside one is an LF too, and so is
+// one the text holds (CR LF, CR), as the save writes each line as a paragraph.
 std::string ShapeText(const pugi::xml_node& body) {
     std::string text;
     bool first = true;
@@ -325,7 +327,17 @@ std::string ShapeText(const pugi::xml_node& body) {
             if (kind == "br") text += '\n';
         }
     }
-    return UnescapeText(text);
+    std::string plain = UnescapeText(text);
+    if (plain.find('\r') == std::string::npos) return plain;
+    std::string lines;
+    for (size_t at = 0; at < plain.size(); ++at) {
+        if (plain[at] != '\r') {
+            lines += plain[at];
+        } else if (at + 1 == plain.size() || plain[at + 1] != '\n') {
+            lines += '\n';
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -361,9 +373,13 @@ std::vector<DrawnTextBox> ReadTextBoxes(const pugi::xml_node& drawing) {
         const pugi::xml_node sp = Child(anchor, "sp");
         const pugi::xml_node body = Child(sp, "txBody");
         if (!body) continue;
+        // A name the save would write otherwise names no box.
         std::string name = Child(Child(sp, "nvSpPr"), "cNvPr").attribute("name").value();
-        if (name.empty() || !IsValidUtf8(name) || !names.insert(LowerKey(name)).second) continue;
-        boxes.push_back({std::move(name), TopLeftCell(anchor), rt::SharedText(ShapeText(body))});
+        if (name.empty() || XmlName(name) != name || !names.insert(LowerKey(name)).second) continue;
+        std::string text = ShapeText(body);
+        if (const std::string problem = TextProblem(text); !problem.empty())
+            Fail("the text box '" + name + "': " + problem);
+        boxes.push_back({std::move(name), TopLeftCell(anchor), rt::SharedText(std::move(text))});
     }
     return boxes;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 
+#include "embedded/cell_address.h"
+#include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_package.h"
 #include "embedded/io/xlsx_scan.h"
 #include "embedded/io/xlsx_sheet.h"
@@ -26,25 +28,30 @@ namespace {
     Fail("more than " + rt::wsf::Fixed(static_cast<double>(limits.maxSharedStrings), 0) + " shared strings");
 }
 
-[[noreturn]] void TooLongString() { Fail("a shared string is longer than 32,767 characters"); }
+// Why a shared string cannot be a cell's text, or "".
+std::string StringProblem(const std::string& text) {
+    if (TooLongForACell(text)) return "a shared string is longer than 32,767 characters";
+    if (const std::string problem = TextProblem(text); !problem.empty()) return "a shared string: " + problem;
+    return "";
+}
 
 // The shared strings scanned from the part's text, as parsing it gives them
 // and refused as parsing refuses them: every item is counted before any is
-// found too long. nullopt when the scan leaves the part to the parser.
+// found wrong. nullopt when the scan leaves the part to the parser.
 std::optional<SharedStrings> ScannedSharedStrings(const std::string& text, const ReadLimits& limits) {
     SharedStrings strings;
     strings.Reserve(0, text.size());
     size_t count = 0;
-    bool tooLong = false;
+    std::string problem;
     const bool scanned = ScanSharedStrings(text, [&](std::string_view raw) {
-        if (++count > limits.maxSharedStrings || tooLong) return;
+        if (++count > limits.maxSharedStrings || !problem.empty()) return;
         const std::string plain = UnescapeText(raw);
-        tooLong = TooLongForACell(plain);
-        if (!tooLong) strings.Add(plain);
+        problem = StringProblem(plain);
+        if (problem.empty()) strings.Add(plain);
     });
     if (!scanned) return std::nullopt;
     if (count > limits.maxSharedStrings) TooManyStrings(limits);
-    if (tooLong) TooLongString();
+    if (!problem.empty()) Fail(problem);
     return strings;
 }
 
@@ -62,7 +69,7 @@ SharedStrings ReadSharedStrings(const Package& package, const Relationship* rel,
     for (pugi::xml_node item : table.children()) {
         if (LocalName(item) != "si") continue;
         const std::string text = ItemText(item);
-        if (TooLongForACell(text)) TooLongString();
+        if (const std::string problem = StringProblem(text); !problem.empty()) Fail(problem);
         strings.Add(text);
     }
     return strings;
@@ -113,14 +120,32 @@ std::string TitleRows(std::string_view ref) {
     return found;
 }
 
+// A block of whole columns or whole rows as cells: "A:B" -> "A1:B1048576",
+// "1:3" -> "A1:XFD3", as the save writes such a print area; any other
+// reference as it is.
+std::string WholeLines(const std::string& area) {
+    const size_t colon = area.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == area.size()) return area;
+    const auto only = [&](const char* set) {
+        return area.find_first_not_of(std::string(set) + ":") == std::string::npos;
+    };
+    if (only("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+        return area.substr(0, colon) + "1:" + area.substr(colon + 1) + std::to_string(host::kSheetRows);
+    if (only("0123456789"))
+        return "A" + area.substr(0, colon) + ":" + ColumnLetters(host::kSheetColumns) + area.substr(colon + 1);
+    return area;
+}
+
 // A print area of one block or several, in order, without sheets or $:
 // "'Out 1'!$A$1:$E$10,'Out 1'!$A$20:$E$30" -> "A1:E10,A20:E30".
 std::string PrintAreas(std::string_view ref) {
     std::string areas;
-    ForEachReference(ref, [&](std::string_view area) {
+    ForEachReference(ref, [&](std::string_view reference) {
+        std::string area;
+        for (const char c : reference)
+            if (c != '$') area += c;
         if (!areas.empty()) areas += ',';
-        for (const char c : area)
-            if (c != '$') areas += c;
+        areas += WholeLines(area);
     });
     return areas;
 }
@@ -209,9 +234,14 @@ SheetPlans PlanSheets(const SheetSources& sources) {
             if (!parts.insert(part).second) Fail("more than one sheet names the part '" + rel->target + "'");
             std::string name = sheet.attribute("name").value();
             if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
-            const auto printNames = sources.printNames.find(index);
-            planned.plans.push_back({std::move(name), Visibility(sheet.attribute("state").value()), rel->target,
-                                     printNames == sources.printNames.end() ? PrintNames{} : printNames->second});
+            if (const std::string problem = SheetNameProblem(name); !problem.empty())
+                Fail("the sheet '" + name + "': " + problem);
+            const int32_t visibility = Visibility(sheet.attribute("state").value());
+            const auto found = sources.printNames.find(index);
+            PrintNames printNames = found == sources.printNames.end() ? PrintNames{} : found->second;
+            // The save gives a hidden sheet no print area.
+            if (visibility != host::xlSheetVisible) printNames.area.clear();
+            planned.plans.push_back({std::move(name), visibility, rel->target, std::move(printNames)});
         }
     } catch (const Damaged& damaged) {
         planned.failure = damaged;
@@ -230,9 +260,12 @@ SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellB
                        CellTally& tally) {
     const SheetContext context{sources.package, sources.strings, sources.styles, sources.limits, budget, drawings};
     tally = CellTally{WrittenArea(plan.name, sources.limits.program)};
-    SheetImage item{plan.name, plan.visibility, ReadSheet(plan.part, plan.printNames, context, tally)};
-    if (const auto origin = sources.origins.find(LowerKey(plan.name)); origin != sources.origins.end())
+    SheetImage item{plan.name, plan.visibility, ReadSheet(plan.name, plan.part, plan.printNames, context, tally)};
+    if (const auto origin = sources.origins.find(LowerKey(plan.name)); origin != sources.origins.end()) {
+        if (const std::string problem = OriginProblem(origin->second); !problem.empty())
+            Fail("the sheet '" + plan.name + "': " + problem);
         item.data.SetTemplateOrigin(origin->second);
+    }
     return item;
 }
 
@@ -317,6 +350,9 @@ WorkbookImage ReadPackage(const Package& package, const ReadLimits& limits, Work
         image.sheets = ReadSheetsInOrder(sources, planned, tallies);
     }
     if (image.sheets.empty()) Fail("the workbook has no worksheet");
+    if (std::none_of(image.sheets.begin(), image.sheets.end(),
+                     [](const SheetImage& sheet) { return sheet.visible == host::xlSheetVisible; }))
+        Fail("the workbook has no visible worksheet");
     counted = CheckWorkAfterReading(image, tallies, strings.SavedBytes(), limits);
     return image;
 }

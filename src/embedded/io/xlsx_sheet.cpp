@@ -8,7 +8,9 @@
 
 #include "embedded/cell_address.h"
 #include "embedded/cell_store.h"
+#include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_drawing.h"
+#include "embedded/io/xlsx_merges.h"
 #include "embedded/io/xlsx_scan.h"
 #include "embedded/io/xlsx_text.h"
 #include "runtime/error.h"
@@ -65,15 +67,15 @@ rt::Variant CellValue(const RawCell& cell, const CellStyle& style, const SheetCo
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
         Fail("a cell holds '" + std::string(number.substr(0, 40)) + "' as a number");
-    if (style.isDate && value >= 0 && value < 2958466) return rt::Date{value};
+    if (style.isDate && IsDateSerial(value)) return rt::Date{value};
     return value;
 }
 
 // Rows and cells into the sheet, whether scanned or parsed.
 class CellReader final : public CellSink {
 public:
-    CellReader(SheetData& data, const SheetContext& context, CellTally& tally)
-        : data_(data), context_(context), tally_(tally) {}
+    CellReader(const std::string& sheetName, SheetData& data, const SheetContext& context, CellTally& tally)
+        : sheetName_(sheetName), data_(data), context_(context), tally_(tally) {}
     ~CellReader() { context_.budget.GiveBack(heldCells_); }
     CellReader(const CellReader&) = delete;
     CellReader& operator=(const CellReader&) = delete;
@@ -110,7 +112,7 @@ public:
         const char custom = raw.customHeight && !raw.customHeight->empty() ? raw.customHeight->front() : '0';
         if (std::string_view("1tTyY").find(custom) != std::string_view::npos) {
             const double height = raw.ht ? NumberText(*raw.ht, -1) : -1;
-            if (height >= 0 && height <= 409) data_.SetRowHeight(row_, height);
+            if (height >= 0 && height <= kMostRowHeight) data_.SetRowHeight(row_, height);
         }
         column_ = 0;
     }
@@ -141,10 +143,10 @@ private:
         if (styleIndex >= context_.styles.size()) Fail("a cell style index is out of range");
         const CellStyle& style = context_.styles[styleIndex];
         rt::Variant value = CellValue(raw, style, context_);
-        if (value.IsString()) CheckText(value);
+        if (value.IsString()) CheckText(value, raw.t.value_or("") == "s", row);
         // A date in a General cell was saved with the date format.
         const bool dated = value.Type() == rt::VarType::Date && style.format.numberFormat == kDateFormat;
-        const uint32_t format = FormatNumber(styleIndex, dated);
+        const uint32_t format = FormatNumber(styleIndex, dated, row);
         if (value.IsEmpty() && format == kNoFormat) return;
         Count(row, value);
         if (value.IsString() && raw.t.value_or("") != "s") tally_.ownSavedBytes += SavedTextBytes(value.AsString());
@@ -183,30 +185,40 @@ private:
 
     // The sheet's number for the format of the style (kNoFormat for General),
     // worked out once for each style the sheet uses.
-    uint32_t FormatNumber(uint64_t styleIndex, bool dated) {
-        const auto [it, added] = formatNumbers_.try_emplace({styleIndex, dated}, kNoFormat);
-        if (!added) return it->second;
+    uint32_t FormatNumber(uint64_t styleIndex, bool dated, int32_t row) {
+        const auto found = formatNumbers_.find({styleIndex, dated});
+        if (found != formatNumbers_.end()) return found->second;
         static const CellFormat kGeneral;
         CellFormat format = context_.styles[styleIndex].format;
         if (dated) format.numberFormat = GeneralNumberFormat();
-        if (!(format == kGeneral)) it->second = formats_.Intern(format);
-        return it->second;
+        if (const std::string problem = FormatProblem(format); !problem.empty()) Unsaveable(row, problem);
+        const uint32_t number = format == kGeneral ? kNoFormat : formats_.Intern(format);
+        formatNumbers_.emplace(std::pair{styleIndex, dated}, number);
+        return number;
     }
 
     // A cell's own text costs no more than the file's bytes of it, and a
-    // shared string's is held once: only a cell's limit applies. An empty
-    // text leaves the cell empty.
-    static void CheckText(rt::Variant& value) {
+    // shared string's is held once and checked with the shared strings:
+    // only a cell's limit applies. An empty text leaves the cell empty.
+    void CheckText(rt::Variant& value, bool shared, int32_t row) const {
         if (value.AsString().empty()) {
             value = rt::Variant();
             return;
         }
+        if (shared) return;
         if (TooLongForACell(value.AsString())) Fail("a cell text is longer than 32,767 characters");
+        if (const std::string problem = TextProblem(value.AsString()); !problem.empty()) Unsaveable(row, problem);
+    }
+
+    // What the save could not write, refused naming the cell as the save would.
+    [[noreturn]] void Unsaveable(int32_t row, const std::string& problem) const {
+        Fail(sheetName_ + "!" + CellName(row, column_) + ": " + problem);
     }
 
     static constexpr size_t kCellBatch = 4096;
     static constexpr uint32_t kNoFormat = UINT32_MAX;
 
+    const std::string& sheetName_;
     SheetData& data_;
     const SheetContext& context_;
     CellTally& tally_;
@@ -251,20 +263,29 @@ void ReadColumns(const pugi::xml_node& cols, SheetData& data) {
         const uint32_t last = col.attribute("max").as_uint(0);
         if (first < 1 || last < first || last > static_cast<uint32_t>(host::kSheetColumns))
             Fail("a column range lies outside the sheet");
+        // A width a file cannot give a column leaves it as it was, as a
+        // height a row cannot have does.
         const double width = StoredWidthToCharacters(NumberAttribute(col.attribute("width"), 0));
-        data.SetColumnWidths(static_cast<int32_t>(first), static_cast<int32_t>(last), width);
+        if (width <= kMostColumnWidth)
+            data.SetColumnWidths(static_cast<int32_t>(first), static_cast<int32_t>(last), width);
     }
 }
 
-void ReadMerges(const pugi::xml_node& merges, SheetData& data, const ReadLimits& limits) {
+// A merge of one cell is none, as the file keeps it; areas that share a
+// cell are refused, as the save refuses them.
+void ReadMerges(const std::string& sheetName, const pugi::xml_node& merges, SheetData& data, const ReadLimits& limits) {
     size_t count = 0;
     for (pugi::xml_node merge : merges.children()) {
         if (LocalName(merge) != "mergeCell") continue;
         if (++count > limits.maxMergedAreas) Fail("a sheet has too many merged areas");
         const auto area = ParseAddress(merge.attribute("ref").value());
         if (!area) Fail("a merged area lies outside the sheet");
-        data.Merge(*area);
+        if (area->RowCount() > 1 || area->ColumnCount() > 1) data.Merge(*area);
     }
+    const auto& areas = data.MergedAreas();
+    if (const auto pair = FirstOverlappingMerges(areas))
+        Fail("the merged area " + sheetName + "!" + FormatAddress(areas[pair->second]) + " overlaps the merged area " +
+             FormatAddress(areas[pair->first]));
 }
 
 // Page set-up values the host would refuse are left at its defaults.
@@ -288,7 +309,8 @@ void ReadPageSetup(const pugi::xml_node& sheet, const PrintNames& printNames, Em
     setup.SetCenterVertically(options.attribute("verticalCentered").as_bool(false));
     setup.SetPrintGridlines(options.attribute("gridLines").as_bool(false));
     const pugi::xml_node page = Child(sheet, "pageSetup");
-    if (page.attribute("paperSize")) setup.SetPaperSize(page.attribute("paperSize").as_int(host::xlPaperA4));
+    if (const int32_t paper = page.attribute("paperSize").as_int(-1); paper >= 0 && paper <= kMostPaperSize)
+        setup.SetPaperSize(paper);
     if (std::string_view(page.attribute("orientation").value()) == "landscape") setup.SetOrientation(host::xlLandscape);
     const bool fit = Child(Child(sheet, "sheetPr"), "pageSetUpPr").attribute("fitToPage").as_bool(false);
     const auto pages = [](const pugi::xml_attribute& a) {
@@ -382,7 +404,11 @@ const Drawing& SharedDrawings::Read(const std::string& part) {
         if (!pic) continue;
         const Relationship* rel = rels.ById(Attribute(Child(Child(pic, "blipFill"), "blip"), "embed").value());
         if (!rel || rel->target.empty()) continue;  // a linked picture is not followed
-        drawing.pictures.push_back(ReadPicture(pic, Picture(rel->target)));
+        // Nor is one the save could not write: a file keeps no such picture.
+        DrawnPicture picture = ReadPicture(pic, Picture(rel->target));
+        if (PictureProblem(picture.name, picture.left, picture.top, picture.width, picture.height, *picture.bytes)
+                .empty())
+            drawing.pictures.push_back(std::move(picture));
     }
     drawing.textBoxes = ReadTextBoxes(root);
     return drawings_.emplace(part, std::move(drawing)).first->second;
@@ -397,15 +423,15 @@ std::shared_ptr<const std::vector<unsigned char>> SharedDrawings::Picture(const 
     return picture;
 }
 
-SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context,
-                    CellTally& tally) {
+SheetData ReadSheet(const std::string& sheetName, const std::string& partName, const PrintNames& printNames,
+                    const SheetContext& context, CellTally& tally) {
     SheetData data;
     // The scan's remainder: the text the tree below is parsed in.
     std::string remainder;
     ParsedXml doc;
     bool scanned = false;
     if (const std::string* text = context.package.Find(partName); text && context.limits.scanCells) {
-        CellReader reader(data, context, tally);
+        CellReader reader(sheetName, data, context, tally);
         ScanResult scan = ScanSheetData(*text, reader);
         scanned = scan.scanned;
         if (scanned) {
@@ -422,12 +448,12 @@ SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, c
     const pugi::xml_node sheet = Child(doc, "worksheet");
     if (!sheet) Fail("the part '" + partName + "' is not a worksheet");
     if (!scanned) {
-        CellReader reader(data, context, tally);
+        CellReader reader(sheetName, data, context, tally);
         ReadCells(Child(sheet, "sheetData"), reader);
         reader.Finish();
     }
     ReadColumns(Child(sheet, "cols"), data);
-    ReadMerges(Child(sheet, "mergeCells"), data, context.limits);
+    ReadMerges(sheetName, Child(sheet, "mergeCells"), data, context.limits);
     ReadPageSetup(sheet, printNames, data.PageSetup());
     const Relationships rels = context.package.RelationshipsOf(partName);
     if (pugi::xml_node drawing = Child(sheet, "drawing")) {

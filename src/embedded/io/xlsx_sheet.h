@@ -172,7 +172,9 @@ struct CellTally {
     uint64_t ownSavedBytes = 0;
 };
 
-SheetData ReadSheet(const std::string& partName, const PrintNames& printNames, const SheetContext& context,
-                    CellTally& tally);
+// The sheet of that name from its part; a cell's value or format that a
+// file cannot hold is refused naming the cell.
+SheetData ReadSheet(const std::string& sheetName, const std::string& partName, const PrintNames& printNames,
+                    const SheetContext& context, CellTally& tally);
 
 }  // namespace kalvo::embedded::xlsx

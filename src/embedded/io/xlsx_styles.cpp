@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_text.h"
 
 namespace kalvo::embedded::xlsx {
@@ -39,7 +40,8 @@ std::vector<Font> ReadFonts(const pugi::xml_node& fonts) {
         Font f;
         f.bold = FlagOn(Child(font, "b"));
         if (pugi::xml_node sz = Child(font, "sz")) f.size = NumberAttribute(sz.attribute("val"), 11.0);
-        if (!(f.size >= 1 && f.size <= 409)) f.size = 11.0;
+        f.size = KeptNumber(f.size);
+        if (!(f.size >= kLeastFontSize && f.size <= kMostFontSize)) f.size = 11.0;
         f.name = rt::SharedText(Child(font, "name").attribute("val").value());
         list.push_back(f);
     }
@@ -103,7 +105,7 @@ public:
             if (LocalName(fmt) != "numFmt") continue;
             const int32_t id = fmt.attribute("numFmtId").as_int(-1);
             std::string code = UnescapeText(fmt.attribute("formatCode").value());
-            const bool isDate = BuiltinDate(id) || IsDateFormat(code);
+            const bool isDate = IsDateFormat(code);
             custom_[id] = {Code(std::move(code)), isDate};
         }
     }
@@ -111,13 +113,13 @@ public:
         if (const auto it = custom_.find(id); it != custom_.end()) return it->second;
         auto it = builtin_.find(id);
         if (it == builtin_.end()) {
-            it = builtin_.emplace(id, NumberFormat{Code(std::string(BuiltinNumberFormat(id))), BuiltinDate(id)}).first;
+            const std::string_view code = BuiltinNumberFormat(id);
+            it = builtin_.emplace(id, NumberFormat{Code(std::string(code)), IsDateFormat(code)}).first;
         }
         return it->second;
     }
 
 private:
-    static bool BuiltinDate(int32_t id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
     static rt::SharedText Code(std::string code) {
         return code.empty() ? GeneralNumberFormat() : rt::SharedText(std::move(code));
     }
@@ -141,8 +143,10 @@ std::vector<CellStyle> ReadStyles(const pugi::xml_node& styleSheet) {
         const Font font = Pick(fonts, xf.attribute("fontId").as_uint(0), Font{}, "font");
         style.format.bold = font.bold;
         style.format.fontSize = font.size;
-        // The first font is the workbook's standard one: "" in the host.
-        if (!fonts.empty() && font.name != fonts.front().name) style.format.fontName = font.name;
+        // The first font is the workbook's standard one: "" in the host. So
+        // is the one a saved workbook names as its standard font.
+        if (!fonts.empty() && font.name != fonts.front().name && font.name != kSavedStandardFont)
+            style.format.fontName = font.name;
         style.format.fillColor = Pick(fills, xf.attribute("fillId").as_uint(0), std::optional<int32_t>{}, "fill");
         style.format.borders = Pick(borders, xf.attribute("borderId").as_uint(0), uint8_t{0}, "border");
         style.format.horizontalAlignment = Alignment(Child(xf, "alignment").attribute("horizontal").value());

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "embedded/cell_address.h"
+#include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_merges.h"
-#include "embedded/io/xlsx_picture.h"
 #include "embedded/io/xlsx_text.h"
 #include "embedded/io/xlsx_writer.h"
 #include "embedded/names.h"
@@ -15,24 +15,12 @@ namespace kalvo::embedded::xlsx {
 
 namespace {
 
-// The largest number whose 16-digit form still reads back as a number.
-constexpr double kLargest = 1.797693134862315e308;
-// 9999-12-31 23:59:59 is the last date a file can show.
-constexpr double kLastDate = 2958466.0;
-
 [[noreturn]] void Refuse(const std::string& where, const std::string& reason) {
     throw rt::Error(rt::errHostRefused, "Cannot save " + where + ": " + reason + ".");
 }
 
 std::string Where(const std::string& sheet, int32_t row, int32_t column) {
     return sheet + "!" + CellName(row, column);
-}
-
-// A cell keeps no more than it holds, and the escapes a text needs in the
-// file do not count against that: only the encoding can stop a text.
-std::string TextProblem(const std::string& text) {
-    if (!IsValidUtf8(text)) return "the text is not valid UTF-8";
-    return "";
 }
 
 // Why a value cannot be saved, or "" when it can. A text is checked once
@@ -43,12 +31,12 @@ std::string ValueProblem(const rt::Variant& value, rt::PerSharedText<std::string
         case rt::VarType::Double: {
             const double d = value.AsDouble();
             if (std::isnan(d)) return "the number is not a number (NaN)";
-            if (std::isinf(d) || std::fabs(d) > kLargest) return "the number is too large for a file";
+            // A finite number is written as the file keeps it (WrittenNumber).
+            if (std::isinf(d)) return "the number is too large for a file";
             return "";
         }
         case rt::VarType::Date: {
-            const double serial = value.AsDate().serial;
-            if (!(serial >= 0 && serial < kLastDate)) return "the date lies outside the years 1899 to 9999";
+            if (!IsDateSerial(value.AsDate().serial)) return "the date lies outside the years 1899 to 9999";
             return "";
         }
         case rt::VarType::Error:
@@ -60,23 +48,12 @@ std::string ValueProblem(const rt::Variant& value, rt::PerSharedText<std::string
     }
 }
 
-std::string FormatProblem(const CellFormat& format) {
-    if (!(format.fontSize >= 1 && format.fontSize <= 409)) return "the font size lies outside 1 to 409";
-    if (format.fillColor && (*format.fillColor < 0 || *format.fillColor > 0xFFFFFF)) return "the fill colour is not RGB";
-    if (format.fontName.size() > 31 || !IsValidUtf8(format.fontName.Str())) return "the font name cannot be saved";
-    if (format.numberFormat.empty() || format.numberFormat.size() > 255 || !IsValidUtf8(format.numberFormat.Str()))
-        return "the number format cannot be saved";
-    return "";
-}
-
 void CheckSheetName(const SheetImage& sheet, std::set<std::string>& taken) {
     const std::string& name = sheet.name;
-    const bool bad = name.empty() || !IsValidUtf8(name) || CodePointCount(name) > 31 ||
-                     name.find_first_of(":\\/?*[]") != std::string::npos || name.front() == '\'' ||
-                     name.back() == '\'' || EscapeText(name) != name;
-    if (bad) Refuse("sheet '" + name + "'", "the name is not allowed in a file");
+    if (const std::string problem = SheetNameProblem(name); !problem.empty()) Refuse("sheet '" + name + "'", problem);
     if (!taken.insert(LowerKey(name)).second) Refuse("sheet '" + name + "'", "another sheet has that name");
-    if (!IsValidUtf8(sheet.data.TemplateOrigin())) Refuse("sheet '" + name + "'", "its origin is not UTF-8");
+    if (const std::string problem = OriginProblem(sheet.data.TemplateOrigin()); !problem.empty())
+        Refuse("sheet '" + name + "'", problem);
 }
 
 void CheckMerges(const SheetImage& sheet) {
@@ -88,19 +65,20 @@ void CheckMerges(const SheetImage& sheet) {
 
 void CheckLayout(const SheetImage& sheet) {
     for (const auto& [column, run] : sheet.data.ColumnWidths())
-        if (!(run.width >= 0 && run.width <= 255))
+        if (!(run.width >= 0 && run.width <= kMostColumnWidth))
             Refuse(sheet.name + " column " + ColumnLetters(column), "the width lies outside 0 to 255");
     for (const auto& [row, height] : sheet.data.RowHeights())
-        if (!(height >= 0 && height <= 409)) Refuse(sheet.name + " row " + std::to_string(row), "the height lies outside 0 to 409");
+        if (!(height >= 0 && height <= kMostRowHeight))
+            Refuse(sheet.name + " row " + std::to_string(row), "the height lies outside 0 to 409");
     const auto& setup = sheet.data.PageSetup();
-    if (setup.PaperSize() < 0 || setup.PaperSize() > 255) Refuse("sheet '" + sheet.name + "'", "unknown paper size");
+    if (setup.PaperSize() < 0 || setup.PaperSize() > kMostPaperSize)
+        Refuse("sheet '" + sheet.name + "'", "unknown paper size");
     for (const auto& shape : sheet.data.Shapes()) {
         const auto& bytes = shape.FillState().PictureBytes();
         if (bytes.empty()) continue;
-        if (!ReadPictureInfo(bytes)) Refuse("picture '" + shape.Name() + "' on " + sheet.name, "its format is not known");
-        if (!IsValidUtf8(shape.Name())) Refuse("a picture on " + sheet.name, "its name is not UTF-8");
-        if (!(shape.Width() > 0 && shape.Height() > 0 && shape.Left() >= 0 && shape.Top() >= 0))
-            Refuse("picture '" + shape.Name() + "' on " + sheet.name, "its position or size is out of range");
+        const std::string problem =
+            PictureProblem(shape.Name(), shape.Left(), shape.Top(), shape.Width(), shape.Height(), bytes);
+        if (!problem.empty()) Refuse("picture '" + XmlName(shape.Name()) + "' on " + sheet.name, problem);
     }
     for (const auto& control : sheet.data.Controls()) {
         const auto shown = control.ShownText();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "embedded/cell_address.h"
+#include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_drawing.h"
 #include "embedded/io/xlsx_picture.h"
 #include "embedded/io/xlsx_text.h"
@@ -203,7 +204,7 @@ private:
             case rt::VarType::Integer:
             case rt::VarType::Long:
             case rt::VarType::Double:
-                where(Lxw().worksheet_write_number(ws, row, col, rt::CDbl(value), Format(look)));
+                where(Lxw().worksheet_write_number(ws, row, col, WrittenNumber(rt::CDbl(value)), Format(look)));
                 return;
             case rt::VarType::Date: {
                 CellFormat dated = look;

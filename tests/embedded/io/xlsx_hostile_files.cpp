@@ -152,7 +152,9 @@ std::vector<ZipPart> PictureAnchorsEachByItsOwnId(int anchors) {
         rels += "<Relationship Id=\"rIdP" + std::to_string(i) + "\" Type=\"" + kRelationshipType +
                 "image\" Target=\"../media/image1.png\"/>";
     }
-    auto parts = SheetsSharingADrawing(1, list, {{"xl/media/image1.png", "not decoded on reading"}});
+    // Only the header is read: a picture the save could write is placed.
+    const auto png = MakePng(1, 1);
+    auto parts = SheetsSharingADrawing(1, list, {{"xl/media/image1.png", std::string(png.begin(), png.end())}});
     SetPart(parts, "xl/drawings/_rels/drawing1.xml.rels", (rels + "</Relationships>").c_str());
     return parts;
 }

@@ -131,13 +131,21 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
     };
     // Repetition: one long number format, one drawing, one picture, each
     // used many times over.
-    const std::string format =
-        "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(32000, '0') + "\"/></numFmts>";
-    const std::string formatOnce = format + "<cellXfs><xf/><xf numFmtId=\"164\"/></cellXfs>";
+    // A format longer than a file keeps is refused at the first cell that
+    // shows it, once every style holds it; cells show the longest one kept.
+    const auto numberFormat = [](size_t length) {
+        return "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(length, '0') + "\"/></numFmts>";
+    };
+    const std::string format = numberFormat(32000);
+    const std::string formatOnce = numberFormat(127) + "<cellXfs><xf/><xf numFmtId=\"164\"/></cellXfs>";
     const std::string formatInEveryStyle = format + "<cellXfs>" + Repeat("<xf numFmtId=\"164\"/>", 100000) + "</cellXfs>";
     std::string boxes;
     for (int i = 0; i < 20; ++i) boxes += testing::TextBoxAnchor("box" + std::to_string(i), "1", "1", std::string(2000, 'q'));
-    const testing::ZipPart picture{"xl/media/image1.png", std::string(size_t{10} << 20, '\0')};
+    // A picture's header, then filler: only the header is read.
+    const auto png = testing::MakePng(1, 1);
+    std::string pictureBytes(png.begin(), png.end());
+    pictureBytes.resize(size_t{10} << 20, '\0');
+    const testing::ZipPart picture{"xl/media/image1.png", pictureBytes};
     // Claims: parts far smaller than their directory says.
     std::vector<testing::ZipPart> claimed = MinimalWorkbookParts();
     for (int i = 0; i < 1000; ++i) claimed.push_back({"xl/media/claim" + std::to_string(i) + ".bin", std::string(300, 'c')});
@@ -161,7 +169,8 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
          "claims more compressed bytes than the file holds",
          [](std::string zip) { return testing::WithClaims(std::move(zip), "xl/media/claim", 64u << 20, 64u << 20); }},
         {"one long number format in 100,000 styles",
-         sheet("<row r=\"1\"><c r=\"A1\" s=\"99999\"><v>1</v></c></row>", "", formatInEveryStyle), 2000000, "read"},
+         sheet("<row r=\"1\"><c r=\"A1\" s=\"99999\"><v>1</v></c></row>", "", formatInEveryStyle), 2000000,
+         "Data!A1: the number format cannot be saved"},
         {"one long number format on 10,000 cells",
          sheet(Repeat("<row><c s=\"1\"><v>1</v></c></row>", 10000), "", formatOnce), 2000000, "read"},
         {"one drawing on 200 sheets", testing::SheetsSharingADrawing(200, boxes), 2000000, "read"},

@@ -26,7 +26,6 @@ TEST(XlsxRefusals, ValuesAFileCannotHoldAreRefusedNamingTheCell) {
     const Refusal cases[] = {
         {"NaN", Variant(std::numeric_limits<double>::quiet_NaN()), "NaN"},
         {"infinity", Variant(-std::numeric_limits<double>::infinity()), "too large"},
-        {"a 16-digit overflow", Variant(1.7976931348623157e308), "too large"},
         {"error code 1234", Variant(rt::ErrorValue{1234}), "error code 1234"},
         {"invalid UTF-8", Variant(std::string("ab\xC3(")), "UTF-8"},
         {"a date before 1899-12-30", Variant(rt::Date{-1}), "date"},

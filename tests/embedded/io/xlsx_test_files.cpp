@@ -13,6 +13,8 @@
 
 namespace kalvo::embedded::testing {
 
+std::string ValueText(const rt::Variant& value);
+
 namespace {
 
 std::string Exact(double value) {
@@ -20,6 +22,8 @@ std::string Exact(double value) {
     std::snprintf(buffer, sizeof buffer, "%.17g", value);
     return buffer;
 }
+
+}  // namespace
 
 std::string ValueText(const rt::Variant& value) {
     switch (value.Type()) {
@@ -31,6 +35,8 @@ std::string ValueText(const rt::Variant& value) {
         default: return "?";
     }
 }
+
+namespace {
 
 std::string SheetText(const SheetData& data) {
     std::string out;

@@ -50,6 +50,9 @@ void SetPart(std::vector<ZipPart>& parts, const std::string& name, const char* d
 // widths and merged areas. scanCells picks how the cells are read.
 std::string ReadOutcome(const std::string& bytes, bool scanCells, xlsx::ReadLimits limits = {});
 
+// A value's type and every digit of a number, as text.
+std::string ValueText(const rt::Variant& value);
+
 // A PNG of width x height grey pixels at 96 DPI.
 std::vector<unsigned char> MakePng(int width, int height);
 

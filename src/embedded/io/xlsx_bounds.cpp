@@ -1,0 +1,82 @@
+#include "embedded/io/xlsx_bounds.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "embedded/io/xlsx_picture.h"
+#include "embedded/io/xlsx_text.h"
+
+namespace kalvo::embedded::xlsx {
+
+namespace {
+
+// The longest font name a file holds, in characters.
+constexpr size_t kMostFontNameCharacters = 31;
+// The longest number format the writing library keeps, in bytes.
+constexpr size_t kMostNumberFormatBytes = 127;
+// The longest text a file's document property holds, in characters.
+constexpr size_t kMostPropertyCharacters = 255;
+constexpr size_t kMostSheetNameCharacters = 31;
+
+}  // namespace
+
+double KeptNumber(double value) {
+    // The 16 digits as the C library prints them, correctly rounded, and
+    // read back as the reader reads them.
+    char digits[32];
+    const auto printed = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 15);
+    double kept = 0;
+    const auto [end, ec] = std::from_chars(digits, printed.ptr, kept);
+    if (ec == std::errc::result_out_of_range && std::fabs(value) > 1) return std::copysign(kLargestKept, value);
+    return end == printed.ptr && ec == std::errc() ? kept : value;
+}
+
+bool IsDateSerial(double serial) {
+    // Only a serial within a day of the last date can round past it.
+    return serial >= 0 && serial < kLastDate && (serial < kLastDate - 1 || KeptNumber(serial) < kLastDate);
+}
+
+std::string TextProblem(std::string_view text) {
+    if (!IsValidUtf8(text)) return "the text is not valid UTF-8";
+    return "";
+}
+
+bool CarriedAsIs(std::string_view text) {
+    return IsValidUtf8(text) && !NeedsEscape(text) && text.find_first_of("\t\n") == std::string_view::npos;
+}
+
+std::string FormatProblem(const CellFormat& format) {
+    if (!(format.fontSize >= kLeastFontSize && format.fontSize <= kMostFontSize))
+        return "the font size lies outside 1 to 409";
+    if (format.fillColor && (*format.fillColor < 0 || *format.fillColor > 0xFFFFFF))
+        return "the fill colour is not RGB";
+    const std::string_view font = format.fontName.Str();
+    if (CodePointCount(font) > kMostFontNameCharacters || !CarriedAsIs(font)) return "the font name cannot be saved";
+    const std::string_view code = format.numberFormat.Str();
+    if (code.empty() || code.size() > kMostNumberFormatBytes || !CarriedAsIs(code))
+        return "the number format cannot be saved";
+    return "";
+}
+
+std::string SheetNameProblem(std::string_view name) {
+    const bool bad = name.empty() || !CarriedAsIs(name) || CodePointCount(name) > kMostSheetNameCharacters ||
+                     name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
+                     name.back() == '\'';
+    return bad ? "the name is not allowed in a file" : "";
+}
+
+std::string OriginProblem(std::string_view origin) {
+    if (!CarriedAsIs(origin) || CodePointCount(origin) > kMostPropertyCharacters)
+        return "its template cannot be named in a file";
+    return "";
+}
+
+std::string PictureProblem(std::string_view name, double left, double top, double width, double height,
+                           const std::vector<unsigned char>& bytes) {
+    if (!ReadPictureInfo(bytes)) return "its format is not known";
+    if (!IsValidUtf8(name)) return "its name is not UTF-8";
+    if (!(width > 0 && height > 0 && left >= 0 && top >= 0)) return "its position or size is out of range";
+    return "";
+}
+
+}  // namespace kalvo::embedded::xlsx
