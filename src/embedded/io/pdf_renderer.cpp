@@ -15,7 +15,6 @@
 
 #include "embedded/io/pdf_canvas.h"
 #include "embedded/io/pdf_layout.h"
-#include "embedded/io/printed_text.h"
 #include "embedded/io/temporary_file.h"
 #include "embedded/workbook.h"
 #include "embedded/worksheet.h"
@@ -251,9 +250,9 @@ private:
 
     void PaintText(int32_t row, int32_t column, const host::CellArea& block, Rect r, const CellFormat& format) {
         const rt::Variant& value = sheet_.Get(row, column);
-        // A text prints as it is: only the part the cell prints is taken.
+        // A text prints as it is, not copied: Measure takes the part a cell prints.
         const std::string shown = value.IsString() ? std::string() : DisplayText(value, format.numberFormat);
-        const std::string_view text = value.IsString() ? PrintedPart(value.AsString()) : std::string_view(shown);
+        const std::string_view text = value.IsString() ? std::string_view(value.AsString()) : shown;
         int32_t align = format.horizontalAlignment;
         if (align == xlGeneral) align = value.IsString() || value.Type() == rt::VarType::Boolean ? xlLeft : xlRight;
         // Left-aligned text spills over the empty cells to its right.

@@ -63,18 +63,19 @@ TextCache::~TextCache() = default;
 
 // The font, made on first use; `key` gets what tells it from others:
 // family, weight and size as the font description holds them.
-TextCache::Font& TextCache::FontFor(const FontSpec& spec, std::string& key) {
-    key.assign(spec.family);
-    key += spec.bold ? "\nb" : "\nr";
-    key += std::to_string(PangoSize(spec.points));
+TextCache::Font& TextCache::FontFor(const FontSpec& wanted, std::string& key) {
+    key.assign(wanted.family);
+    key += wanted.bold ? "\nb" : "\nr";
+    key += std::to_string(PangoSize(wanted.points));
     key += '\n';
     Font& font = fonts_[key];
     if (!font.description) {
-        Charge(FontWork(spec.family));
+        Charge(FontWork(wanted.family));
         font.description.reset(pango_font_description_new());
-        pango_font_description_set_family(font.description.get(), std::string(spec.family).c_str());
-        pango_font_description_set_weight(font.description.get(), spec.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_size(font.description.get(), PangoSize(spec.points));
+        pango_font_description_set_family(font.description.get(), std::string(wanted.family).c_str());
+        pango_font_description_set_weight(font.description.get(),
+                                          wanted.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_size(font.description.get(), PangoSize(wanted.points));
     }
     return font;
 }
@@ -142,10 +143,10 @@ void TextCache::Charge(uint64_t units) {
     if (work_ > limits_.work) Fail(kTooMuchWork);
 }
 
-MeasuredText TextCache::Measure(std::string_view whole, const FontSpec& spec) {
+MeasuredText TextCache::Measure(std::string_view whole, const FontSpec& wanted) {
     if (failure_ != nullptr) return {};
     const std::string_view text = PrintedPart(whole);
-    Font& font = FontFor(spec, key_);
+    Font& font = FontFor(wanted, key_);
     key_ += text;
     if (const auto found = texts_.find(key_); found != texts_.end()) {
         LaidOut& kept = slots_[static_cast<size_t>(found->second)];
@@ -156,9 +157,8 @@ MeasuredText TextCache::Measure(std::string_view whole, const FontSpec& spec) {
     LaidOut& laidOut = slots_[static_cast<size_t>(id)];
     laidOut.text = text;
     PangoRectangle logical{};
+    // ShapeAlone leaves the text as it was when it is no single run.
     if (!ShapeAlone(laidOut, font.description.get(), logical)) {
-        laidOut = LaidOut{};
-        laidOut.text = text;
         MeasureFont(font);
         LayOutLines(laidOut, font, logical);
     }

@@ -143,7 +143,7 @@ private:
         bool inUse = false;
     };
 
-    Font& FontFor(const FontSpec& font, std::string& key);
+    Font& FontFor(const FontSpec& wanted, std::string& key);
     void MeasureFont(Font& font);
     // The text as one glyph run, with its logical box; false when it is not
     // a run of its own (several lines, fonts or directions; a tab).

@@ -18,6 +18,12 @@ namespace kalvo::embedded::pdf {
 // UTF-16 units, as the platform counts a cell's characters.
 inline constexpr size_t kPrintedUnits = 1024;
 
+// The bytes of the UTF-8 character a byte leads; 1 for a byte that leads
+// none.
+inline constexpr size_t Utf8Length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 // The part of a text a cell prints: its first kPrintedUnits UTF-16 units, a
 // character outside the Basic Multilingual Plane counting two and never cut
 // in half. Bytes that are no UTF-8 count one unit each.
@@ -26,7 +32,7 @@ inline std::string_view PrintedPart(std::string_view text) {
     size_t units = 0;
     for (size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const size_t length = Utf8Length(lead);
         units += length == 4 ? 2 : 1;
         if (units > kPrintedUnits) return text.substr(0, at);
         at += length;
@@ -86,7 +92,7 @@ inline uint64_t ForeseenLayoutWork(std::string_view printed) {
     uint32_t block = UINT32_MAX;  // of the last letter (0 for ASCII), none at a run's start
     for (size_t at = 0; at < printed.size();) {
         const auto lead = static_cast<unsigned char>(printed[at]);
-        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const size_t length = Utf8Length(lead);
         uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
         for (size_t i = 1; i < length && at + i < printed.size(); ++i)
             c = (c << 6) | (static_cast<unsigned char>(printed[at + i]) & 0x3F);

@@ -41,6 +41,16 @@ void Fill(SheetData& data, int32_t count, const rt::Variant& value, int32_t row 
 
 // The file of the image, read with the program's work and those limits:
 // "read", or the reason it was refused.
+// "read", or why the file was refused.
+std::string ReadOutcome(const std::string& bytes, const xlsx::ReadLimits& limits) {
+    try {
+        xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits);
+        return "read";
+    } catch (const rt::Error& e) {
+        return e.Description();
+    }
+}
+
 std::string Outcome(const WorkbookImage& image, size_t maxCells, uint64_t maxTextBytes,
                     const ProgramWork& program = Program(), uint64_t maxPrinted = 1000000) {
     TempFolder folder;
@@ -50,12 +60,7 @@ std::string Outcome(const WorkbookImage& image, size_t maxCells, uint64_t maxTex
     limits.maxTextBytes = maxTextBytes;
     limits.maxPrintedCells = maxPrinted;
     limits.program = program;
-    try {
-        xlsx::ReadWorkbookBytes(testing::ReadBytes(folder.File("book.xlsx")), "book.xlsx", limits);
-        return "read";
-    } catch (const rt::Error& e) {
-        return e.Description();
-    }
+    return ReadOutcome(testing::ReadBytes(folder.File("book.xlsx")), limits);
 }
 
 constexpr uint64_t kAnyText = uint64_t{1} << 40;
@@ -273,16 +278,11 @@ TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     uint64_t foreseen = pdf::ForeseenLayoutWork(pdf::PrintedPart(tabs));
     for (int i = 0; i < 3; ++i) foreseen += pdf::ForeseenLayoutWork("Heading " + std::to_string(i));
     foreseen += pdf::FontWork("") + pdf::FontWork("Named Sans");
-    const auto outcome = [&](uint64_t most) -> std::string {
+    const auto outcome = [&](uint64_t most) {
         xlsx::ReadLimits limits;
         limits.program = program;
         limits.maxPrintedLayoutWork = most;
-        try {
-            xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits);
-            return "read";
-        } catch (const rt::Error& e) {
-            return e.Description();
-        }
+        return ReadOutcome(bytes, limits);
     };
     EXPECT_EQ(outcome(foreseen), "read");
     EXPECT_THAT(outcome(foreseen - 1),
@@ -305,16 +305,11 @@ TEST(XlsxWorkBound, DistinctTextsAreBoundedAsSavedMarkupHoldsThem) {
     TempFolder folder;
     XlsxPersistence().Write(folder.File("book.xlsx"), image);
     const std::string bytes = testing::ReadBytes(folder.File("book.xlsx"));
-    const auto outcome = [&](uint64_t most, const ProgramWork& program) -> std::string {
+    const auto outcome = [&](uint64_t most, const ProgramWork& program) {
         xlsx::ReadLimits limits;
         limits.program = program;
         limits.maxDistinctTextBytes = most;
-        try {
-            xlsx::ReadWorkbookBytes(bytes, "book.xlsx", limits);
-            return "read";
-        } catch (const rt::Error& e) {
-            return e.Description();
-        }
+        return ReadOutcome(bytes, limits);
     };
     EXPECT_EQ(outcome(28, Program()), "read");
     EXPECT_NE(outcome(27, Program()).find("its distinct texts run past"), std::string::npos) << outcome(27, Program());
