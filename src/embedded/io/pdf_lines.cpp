@@ -4,6 +4,8 @@
 // linear in its length: pango's layout goes over a line's runs again for
 // each run it adds, which a line of hundreds of tabs or changes of script
 // makes cost milliseconds a text.
+#include <hb-ot.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -51,6 +53,36 @@ void ShowOrder(std::vector<PangoGlyphItem*>& runs) {
             std::reverse(runs.begin() + static_cast<ptrdiff_t>(i), runs.begin() + static_cast<ptrdiff_t>(end));
             i = end;
         }
+    }
+}
+
+// The runs of a line, in the text's order, moved up or down so that each
+// sits on the baseline the line's first run sets, as pango's layout aligns
+// them: a line that begins in a script of another baseline (Chinese or
+// Japanese on the ideographic one, an Indic script on the hanging one)
+// moves the runs of other fonts by the difference between their fonts'
+// baselines. A run's shift is kept in its y_offset, as the layout keeps it.
+void AlignBaselines(const std::vector<PangoGlyphItem*>& runs) {
+    hb_ot_layout_baseline_tag_t tag{};
+    bool first = true;
+    hb_position_t baseline = 0;
+    for (PangoGlyphItem* run : runs) {
+        const PangoAnalysis& analysis = run->item->analysis;
+        if (analysis.font == nullptr) continue;
+        hb_font_t* font = pango_font_get_hb_font(analysis.font);
+        const auto script =
+            static_cast<hb_script_t>(g_unicode_script_to_iso15924(static_cast<GUnicodeScript>(analysis.script)));
+        const hb_language_t language = hb_language_from_string(pango_language_to_string(analysis.language), -1);
+        hb_tag_t scriptTags[HB_OT_MAX_TAGS_PER_SCRIPT], languageTags[HB_OT_MAX_TAGS_PER_LANGUAGE];
+        unsigned scriptCount = HB_OT_MAX_TAGS_PER_SCRIPT, languageCount = HB_OT_MAX_TAGS_PER_LANGUAGE;
+        hb_ot_tags_from_script_and_language(script, language, &scriptCount, scriptTags, &languageCount, languageTags);
+        if (first) tag = hb_ot_layout_get_horizontal_baseline_tag_for_script(script);
+        hb_position_t own = 0;
+        hb_ot_layout_get_baseline_with_fallback(font, tag, HB_DIRECTION_LTR, scriptTags[scriptCount - 1],
+                                                languageCount ? languageTags[languageCount - 1] : HB_TAG_NONE, &own);
+        if (first) baseline = own;
+        first = false;
+        run->y_offset = baseline - own;
     }
 }
 
@@ -132,7 +164,17 @@ void TextCache::LayOutLines(LaidOut& text, const Font& font, PangoRectangle& log
     if (previous == PANGO_DIRECTION_NEUTRAL) previous = pango_context_get_base_dir(context_.get());
     std::vector<LineOfRuns> lines;
     const auto endLine = [&](LineOfRuns& line) {
+        AlignBaselines(line.runs);
         if (line.runs.empty()) std::tie(line.top, line.bottom) = std::pair{empty.y, empty.y + empty.height};
+        for (size_t i = 0; i < line.runs.size(); ++i) {
+            // The line's logical rows: those of its runs, each where its shift puts it.
+            const PangoGlyphItem* run = line.runs[i];
+            PangoRectangle logical;
+            pango_glyph_string_extents(run->glyphs, run->item->analysis.font, nullptr, &logical);
+            const int top = logical.y - run->y_offset;
+            line.top = i == 0 ? top : std::min(line.top, top);
+            line.bottom = i == 0 ? top + logical.height : std::max(line.bottom, top + logical.height);
+        }
         ShowOrder(line.runs);
     };
     for (int start = 0;;) {
@@ -169,11 +211,6 @@ void TextCache::LayOutLines(LaidOut& text, const Font& font, PangoRectangle& log
             RunPtr& run = text.runs.emplace_back(g_slice_new0(PangoGlyphItem));
             run->item = item;
             run->glyphs = glyphs;
-            PangoRectangle runLogical;
-            pango_glyph_string_extents(glyphs, item->analysis.font, nullptr, &runLogical);
-            line.top = line.runs.empty() ? runLogical.y : std::min(line.top, runLogical.y);
-            line.bottom = line.runs.empty() ? runLogical.y + runLogical.height
-                                            : std::max(line.bottom, runLogical.y + runLogical.height);
             line.width += pango_glyph_string_get_width(glyphs);
             line.runs.push_back(run.get());
             // A line separator ends its line within the paragraph, which
@@ -215,11 +252,12 @@ void TextCache::Stack(LaidOut& text, const std::vector<LineOfRuns>& lines, Pango
         Extent lineInk;
         int64_t x = left;
         for (PangoGlyphItem* run : line.runs) {
-            AddPiece(text, run, x, baseline, text.lines.back());
+            const int64_t runBaseline = baseline - run->y_offset;
+            AddPiece(text, run, x, runBaseline, text.lines.back());
             PangoRectangle runInk;
             pango_glyph_string_extents(run->glyphs, run->item->analysis.font, &runInk, nullptr);
             if (runInk.width != 0 && runInk.height != 0)
-                lineInk.Add(x + runInk.x, baseline + runInk.y, runInk.width, runInk.height);
+                lineInk.Add(x + runInk.x, runBaseline + runInk.y, runInk.width, runInk.height);
             x += pango_glyph_string_get_width(run->glyphs);
         }
         if (lineInk.empty) lineInk.Add(left, baseline, 0, 0);

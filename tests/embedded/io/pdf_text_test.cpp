@@ -146,6 +146,11 @@ TEST(PdfTexts, EachTextPrintsAsPangosLayoutOfItWould) {
         {"\u05D0 first\nEnglish second\n\u05D1\t12\n\n"},
         {"Serif text", "Liberation Serif"},
         {"no such family", "Kalvo Nonexistent Sans"},
+        // A line that begins with a character no font has sits its runs of
+        // other fonts on that character's baseline.
+        {"\u4E2D abc \u0639"},
+        {"abc\n\u4E2D\t\u05D0 \u0639 x\n\u0639 \u4E2D b"},
+        {"\u0639\u4E2D\u2028\u4E2D\u0639\u2028\u0915 \u0639 \u4E2D"},
     };
     for (const Case& c : cases) ExpectAsPangosLayout(c.text, c.family, c.bold, c.points);
 }
