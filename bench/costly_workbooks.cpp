@@ -312,6 +312,59 @@ void WriteLayoutShapes(const std::string& shed, const std::string& folder) {
     }
 }
 
+// A cell format of the shed's in a font of that size; its number.
+std::string AddFontSize(Parts& parts, const std::string& points) {
+    std::string& styles = Part(parts, "xl/styles.xml");
+    const size_t fonts = std::stoul(Between(styles, "<fonts count=\"", "\""));
+    styles.insert(styles.find("</fonts>"), "<font><sz val=\"" + points + "\"/><name val=\"Calibri\"/></font>");
+    const std::string wasFonts = "<fonts count=\"" + std::to_string(fonts) + "\"";
+    styles.replace(styles.find(wasFonts), wasFonts.size(), "<fonts count=\"" + std::to_string(fonts + 1) + "\"");
+    const size_t count = std::stoul(Between(styles, "<cellXfs count=\"", "\""));
+    styles.insert(styles.find("</cellXfs>"), "<xf numFmtId=\"0\" fontId=\"" + std::to_string(fonts) +
+                                                 "\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>");
+    const std::string was = "<cellXfs count=\"" + std::to_string(count) + "\"";
+    styles.replace(styles.find(was), was.size(), "<cellXfs count=\"" + std::to_string(count + 1) + "\"");
+    return std::to_string(count);
+}
+
+// Texts that cost the PDF's drawing more than their layout: one text of
+// 1,024 characters in rows from row 1001 of the size-wise template, columns
+// A to E 255 wide, at 1 point (hundreds of rows a page) or the standard
+// size. Han characters, which no font of a machine without CJK fonts has
+// (each drawn as a box), and Latin and Hebrew letters in turn (each a glyph
+// run of its own).
+void WriteDrawingShapes(const std::string& shed, const std::string& folder) {
+    std::string han, alternating;
+    for (int i = 0; i < 1024; ++i) {
+        const char32_t c = 0x4E00 + static_cast<char32_t>(i);
+        han += static_cast<char>(0xE0 | (c >> 12));
+        han += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        han += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    for (int i = 0; i < 512; ++i) alternating += "a\u05D0";
+    struct DrawingShape {
+        const char* name;
+        const std::string& text;
+        int rows, columns;
+        const char* points;  // "" for the standard size
+    };
+    for (const DrawingShape& shape : {DrawingShape{"draw-han-1pt-1000x1-master3", han, 1000, 1, "1"},
+                                      DrawingShape{"draw-han-1pt-500x5-master3", han, 500, 5, "1"},
+                                      DrawingShape{"draw-runs-1pt-500x5-master3", alternating, 500, 5, "1"},
+                                      DrawingShape{"draw-han-11pt-1000x1-master3", han, 1000, 1, ""}}) {
+        Parts parts = ReadParts(shed);
+        const std::string style = *shape.points ? " s=\"" + AddFontSize(parts, shape.points) + "\"" : "";
+        const std::string item = std::to_string(AddSharedString(parts, shape.text));
+        std::string& sheet = Part(parts, SheetPart(parts, "Master3"));
+        const size_t cols = sheet.find("<cols>");
+        sheet.replace(cols, sheet.find("</cols>") - cols,
+                      "<cols><col min=\"1\" max=\"5\" width=\"255\" customWidth=\"1\"/>");
+        AddRows(sheet, Rows(static_cast<size_t>(shape.rows * shape.columns), static_cast<size_t>(shape.columns), 1001,
+                            "<c" + style + " t=\"s\"><v>" + item + "</v></c>"));
+        Write(folder, {shape.name, "Out_Sheet3"}, parts);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -393,6 +446,7 @@ int main(int argc, char** argv) {
                                                                      "<si><t>" + LongText() + "</t></si>");
         Write(folder, {"text-100000-small", "Data"}, small);
         WriteLayoutShapes(shed, folder);
+        WriteDrawingShapes(shed, folder);
         WriteFinishShapes(shed, argc == 4 ? argv[3] : "", folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "costly_workbooks: %s\n", e.what());

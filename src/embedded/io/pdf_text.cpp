@@ -17,12 +17,19 @@ constexpr double kShownPad = 4;
 // glyph string, and a glyph's info, cluster and left edge.
 constexpr uint64_t kBytesPerRun = 256;
 constexpr uint64_t kBytesPerGlyph = sizeof(PangoGlyphInfo) + sizeof(int) + sizeof(int64_t);
+// What the PDF surface keeps of a drawing until its page ends: a glyph run's
+// call with its clip, font and text; a glyph's place and cluster; a missing
+// character's box, its frame and the calls of its digits.
+constexpr uint64_t kPageBytesPerRun = 600;
+constexpr uint64_t kPageBytesPerGlyph = 40;
+constexpr uint64_t kPageBytesPerMissing = 3000;
+constexpr uint64_t kPageBytesPerClustered = 40;
 
 constexpr const char* kTooMuchWork =
     "its texts take more work to lay out and draw than a PDF export may take (a cell prints its first 1,024 "
     "characters; each distinct text is laid out, each glyph drawn)";
 constexpr const char* kTooMuchOnAPage =
-    "the texts of one of its pages take more memory to lay out than a page may hold";
+    "the texts of one of its pages take more memory to lay out and draw than a page may hold";
 
 // The font description's size: points in pango units, cut to an integer.
 gint PangoSize(double points) { return static_cast<gint>(points * PANGO_SCALE); }
@@ -47,6 +54,28 @@ bool NeedsLayout(std::string_view text) {
     for (std::string_view separator : {"\u2028", "\u2029", "\u0085"})
         if (text.find(separator) != std::string_view::npos) return true;
     return false;
+}
+
+// A glyph the text library draws as a box of its character's code (a space
+// no font has draws nothing).
+bool IsBox(PangoGlyph glyph) {
+    return (glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 && glyph != PANGO_GLYPH_EMPTY &&
+           glyph != (0x20 | PANGO_GLYPH_UNKNOWN_FLAG);
+}
+
+// A glyph of a cluster of several glyphs or characters (a letter with its
+// marks, a ligature): the PDF surface writes each such cluster apart, with
+// the text it stands for.
+bool Clustered(const char* text, const PangoGlyphItem& run, int i) {
+    const PangoGlyphString& glyphs = *run.glyphs;
+    const int* clusters = glyphs.log_clusters;
+    if ((i > 0 && clusters[i - 1] == clusters[i]) || (i + 1 < glyphs.num_glyphs && clusters[i + 1] == clusters[i]))
+        return true;
+    // The cluster's bytes reach the next cluster's start in the text's order.
+    const int next = run.item->analysis.level % 2 != 0 ? i - 1 : i + 1;
+    const int end = next >= 0 && next < glyphs.num_glyphs ? clusters[next] : run.item->length;
+    const auto lead = static_cast<unsigned char>(text[run.item->offset + clusters[i]]);
+    return end - clusters[i] > static_cast<int>(Utf8Length(lead));
 }
 
 struct FreeItems {
@@ -173,12 +202,21 @@ MeasuredText TextCache::Measure(std::string_view whole, const FontSpec& wanted) 
     ++layouts_;
     Charge(TextWork::Layout(text.size(), laidOut.paragraphs, laidOut.runs.size() - laidOut.tabs, laidOut.tabs,
                             laidOut.glyphs));
-    if (keptBytes_ > limits_.pageBytes) Fail(kTooMuchOnAPage);
+    if (keptBytes_ + pageDrawnBytes_ > limits_.pageBytes) Fail(kTooMuchOnAPage);
     return laidOut.measured;
 }
 
 void TextCache::EndPage() {
+    pageDrawnBytes_ = 0;
     while (keptBytes_ > limits_.keptBytes && !uses_.empty()) Forget(uses_.back());
+}
+
+void TextCache::ChargeDrawing(const Drawn& drawn) {
+    Charge(drawn.runs * TextWork::kPerRunDrawn + drawn.glyphs * TextWork::kPerGlyphDrawn +
+           drawn.missing * TextWork::kPerMissingDrawn + drawn.clustered * TextWork::kPerClusteredDrawn);
+    pageDrawnBytes_ += drawn.runs * kPageBytesPerRun + drawn.glyphs * kPageBytesPerGlyph +
+                       drawn.missing * kPageBytesPerMissing + drawn.clustered * kPageBytesPerClustered;
+    if (keptBytes_ + pageDrawnBytes_ > limits_.pageBytes) Fail(kTooMuchOnAPage);
 }
 
 void TextCache::AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, int64_t baseline, const Line& line) {
@@ -187,6 +225,8 @@ void TextCache::AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, in
     int64_t left = 0;
     for (int i = 0; i < glyphs.num_glyphs; ++i) {
         const PangoGlyphInfo& glyph = glyphs.glyphs[i];
+        if (IsBox(glyph.glyph)) ++text.missing;
+        if (Clustered(text.text.c_str(), *run, i)) ++text.clustered;
         text.lefts.push_back(left);
         // How far the glyph's ink reaches past its advance and its line.
         PangoRectangle ink;
@@ -225,6 +265,8 @@ struct CutRun {
         pango_glyph_string_set_size(string, end - first);
         for (int i = first; i < end; ++i) {
             PangoGlyphInfo& glyph = string->glyphs[i - first] = glyphs.glyphs[i];
+            if (IsBox(glyph.glyph)) ++missing;
+            if (Clustered(text, run, i)) ++clustered;
             glyph.geometry.x_offset += dx;
             glyph.geometry.y_offset += dy;
             string->log_clusters[i - first] = clusters[i] - start;
@@ -241,13 +283,13 @@ struct CutRun {
     PangoItem* item;
     PangoGlyphString* string;
     PangoGlyphItem cut;
+    uint64_t missing = 0, clustered = 0;
 };
 
 }  // namespace
 
-size_t TextCache::ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, double x, double y, int64_t from,
-                           int64_t to) {
-    size_t drawn = 0;
+void TextCache::ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, double x, double y, int64_t from,
+                         int64_t to, Drawn& drawn) {
     // Pieces run left to right: the first that reaches `from` found by halving.
     const auto right = [&](const Piece& piece) {
         return piece.x + text.lefts[piece.firstLeft + static_cast<size_t>(piece.run->glyphs->num_glyphs)];
@@ -276,24 +318,26 @@ size_t TextCache::ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, d
         CutRun cut(text.text.c_str(), *piece.run, first, end, near ? static_cast<int>(dx) : 0,
                    static_cast<int>(piece.baseline));
         pango_cairo_show_glyph_item(cr, text.text.c_str(), &cut.cut);
-        drawn += static_cast<size_t>(end - first);
+        ++drawn.runs;
+        drawn.glyphs += static_cast<uint64_t>(end - first);
+        drawn.missing += cut.missing;
+        drawn.clustered += cut.clustered;
     }
-    return drawn;
 }
 
 size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from, double to) {
     if (failure_ != nullptr || id < 0 || static_cast<size_t>(id) >= slots_.size()) return 0;
     const LaidOut& text = slots_[static_cast<size_t>(id)];
-    size_t drawn = 0;
+    Drawn drawn;
     if (from >= to) {
         if (text.alone) {
             cairo_move_to(cr, x, y);
             pango_cairo_show_glyph_item(cr, text.text.c_str(), text.runs[0].get());
+            drawn = {1, text.glyphs, text.missing, text.clustered};
         } else {
             constexpr int64_t kEverywhere = int64_t{1} << 60;
-            for (const Line& line : text.lines) ShowLine(cr, text, line, x, y, -kEverywhere, kEverywhere);
+            for (const Line& line : text.lines) ShowLine(cr, text, line, x, y, -kEverywhere, kEverywhere, drawn);
         }
-        drawn = text.glyphs;
     } else {
         // Points far past any page are as good as infinite.
         const auto units = [](double points) {
@@ -310,10 +354,10 @@ size_t TextCache::Show(cairo_t* cr, int32_t id, double x, double y, double from,
         auto line =
             std::partition_point(text.lines.begin(), text.lines.end(), [&](const Line& l) { return l.bottom < top; });
         for (; line != text.lines.end() && line->top <= bottom; ++line)
-            drawn += ShowLine(cr, text, *line, x, y, units(from - pad), units(to + pad));
+            ShowLine(cr, text, *line, x, y, units(from - pad), units(to + pad), drawn);
     }
-    Charge(drawn * TextWork::kPerGlyphDrawn);
-    return drawn;
+    ChargeDrawing(drawn);
+    return drawn.glyphs;
 }
 
 void TextCache::Ink(int32_t id, double box[4]) const {

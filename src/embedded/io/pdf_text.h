@@ -46,7 +46,9 @@ struct MeasuredText {
 struct TextLimits {
     uint64_t work = TextWork::kBudget;  // units (TextWork)
     // The bytes of laid-out texts kept from one page to the next (the least
-    // recently printed let go first), and the most one page's texts may take.
+    // recently printed let go first), and the most one page's texts may take:
+    // the layouts it prints and what it draws of them, which the PDF surface
+    // keeps until the page ends.
     uint64_t keptBytes = uint64_t{16} << 20;
     uint64_t pageBytes = uint64_t{96} << 20;
 };
@@ -84,6 +86,9 @@ public:
     const char* Failure() const { return failure_; }
     // The work counted so far, in units (TextWork).
     uint64_t Work() const { return work_; }
+    // What the page drawn so far holds of the texts, in bytes: the layouts
+    // kept and what it drew of them.
+    uint64_t PageBytes() const { return keptBytes_ + pageDrawnBytes_; }
     // Layouts made so far, a text laid out again after it was let go
     // counting again.
     uint64_t Layouts() const { return layouts_; }
@@ -133,6 +138,8 @@ private:
         std::vector<Piece> pieces;
         std::vector<int64_t> lefts;  // pango units from each piece's x
         size_t glyphs = 0;
+        size_t missing = 0;               // glyphs of characters no font has, each drawn as a box of its code
+        size_t clustered = 0;             // glyphs of clusters of several glyphs or characters
         size_t paragraphs = 1, tabs = 0;  // the paragraphs itemized, the tabs' runs
         int64_t reach = 0;  // how far any glyph's ink lies outside its advance and line
         uint64_t bytes = 0;  // what keeping it costs, about
@@ -153,10 +160,16 @@ private:
     struct LineOfRuns;
     static void Stack(LaidOut& text, const std::vector<LineOfRuns>& lines, PangoRectangle& logical);
     static void AddPiece(LaidOut& text, const PangoGlyphItem* run, int64_t x, int64_t baseline, const Line& line);
+    // What a text's drawing made: glyph runs, glyphs, boxes of the
+    // characters no font has, and glyphs of clusters written apart.
+    struct Drawn {
+        uint64_t runs = 0, glyphs = 0, missing = 0, clustered = 0;
+    };
     // Draws the glyphs of the pieces of `line` near [from, to] (pango units
     // from the text's left edge), the text's top left corner at (x, y).
-    static size_t ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, double x, double y, int64_t from,
-                           int64_t to);
+    static void ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, double x, double y, int64_t from,
+                         int64_t to, Drawn& drawn);
+    void ChargeDrawing(const Drawn& drawn);
 
     int32_t NewSlot();
     void Forget(int32_t id);
@@ -172,6 +185,7 @@ private:
     std::list<int32_t> uses_;                         // the kept slots, the most recently printed first
     std::string key_;                                 // scratch: the key looked up
     uint64_t keptBytes_ = 0;
+    uint64_t pageDrawnBytes_ = 0;  // what the page drawn so far holds of the texts' drawing
     uint64_t work_ = 0;
     uint64_t layouts_ = 0;
     const char* failure_ = nullptr;

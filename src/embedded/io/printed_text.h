@@ -9,6 +9,7 @@
 // about 20 ns each on the machines we measure on (bench/text_work.cpp).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -42,7 +43,8 @@ inline std::string_view PrintedPart(std::string_view text) {
 
 // Units of the work, one for each byte a layout is handed. What each step
 // costs in them is measured by bench/text_work_bench.cpp, whose kinds of
-// text each come out at 10 to 30 ns a unit.
+// text, laid out and drawn at 1 point to the largest size, each come out
+// at 5 to 30 ns a unit, as do the costliest of its random texts.
 struct TextWork {
     static constexpr uint64_t kPerLayout = 400;     // a text's look-up, itemizing and keeping
     static constexpr uint64_t kPerParagraph = 200;  // one itemized on its own
@@ -50,15 +52,25 @@ struct TextWork {
     static constexpr uint64_t kPerTab = 40;         // a tab's run, placed at its stop
     static constexpr uint64_t kPerByte = 6;         // more for letters of several bytes: other scripts shape slower
     static constexpr uint64_t kPerGlyph = 5;        // shaped and placed
+    // Drawing, by what it becomes on the page: each glyph run a call of its
+    // own into the PDF surface, each glyph a place in it, and each character
+    // no font has a box holding its code in small digits (a frame and four
+    // to six glyphs of another font, each a call of its own).
+    static constexpr uint64_t kPerRunDrawn = 150;
     static constexpr uint64_t kPerGlyphDrawn = 10;
+    static constexpr uint64_t kPerMissingDrawn = 1500;
+    // A glyph of a cluster of several glyphs or characters (a letter and
+    // its marks, a ligature), which the PDF surface writes apart with the
+    // text it stands for.
+    static constexpr uint64_t kPerClusteredDrawn = 40;
     // A font asked for the first time: the font configuration matched
     // against its family's name (a millisecond or more, longer for a long
     // name), its fonts opened.
     static constexpr uint64_t kPerFont = 40000;
 
-    // What a document's texts may cost: at most two thirds of a second on the
-    // machines we measure on. A real bill, every table full, takes a few
-    // per cent of it.
+    // What a document's texts may cost: at most three quarters of a second
+    // on the machines we measure on, whatever kind of text spends it. A real
+    // bill, every table full, takes a few per cent of it.
     static constexpr uint64_t kBudget = uint64_t{24} << 20;
     // Of which the reader lets the distinct texts of the cells Finish's PDF
     // prints take this much (ForeseenLayoutWork); the rest is for drawing
@@ -78,17 +90,43 @@ inline constexpr uint64_t FontWork(std::string_view family) {
     return TextWork::kPerFont + family.size() * TextWork::kPerByte;
 }
 
-// A printed part's layout work as the reader foresees it, before anything
-// is shaped: a glyph a character, a paragraph at each paragraph break, a
-// tab's run at each tab, and a glyph run wherever one may begin: after a
-// tab, a break or a line separator (a run of its own), and at a change
-// between ASCII letters and any other block of 128 characters (which may
-// change the script, the direction or the font) or a control of direction
-// (which changes the level). Spaces and ASCII signs take their neighbours'
-// run. It counts at least what the backend counts for the kinds of text we
-// know.
-inline uint64_t ForeseenLayoutWork(std::string_view printed) {
-    uint64_t paragraphs = 1, runs = 0, tabs = 0, characters = 0;
+// A printed part as the reader foresees its work, before anything is
+// shaped: a glyph a character, a paragraph at each paragraph break, a tab's
+// run at each tab, and a glyph run wherever one may begin: after a tab, a
+// break or a line separator (a run of its own), and at a change between
+// ASCII letters and any other block of 128 characters (which may change the
+// script, the direction or the font) or a control of direction (which
+// changes the level). Spaces and ASCII signs take their neighbours' run. It
+// counts at least what the backend counts for the kinds of text we know.
+struct ForeseenText {
+    uint64_t bytes = 0, paragraphs = 1, lines = 1, runs = 0, tabs = 0, characters = 0;
+    uint64_t other = 0;  // characters that are not printable ASCII, which may take no room
+
+    uint64_t LayoutWork() const { return TextWork::Layout(bytes, paragraphs, runs, tabs, characters); }
+
+    // Its drawing in a cell whose text may show across `room` points at
+    // `points`: every glyph run and glyph, but no more printable ASCII
+    // characters a line than the room shows (each at least a fifth of an em
+    // wide, with the clip's slack: ink near the box is drawn) and every
+    // other character, which may take no room (a mark, a control). A
+    // character no font has is charged by the backend, which alone knows
+    // the fonts.
+    uint64_t DrawWork(double room, double points) const {
+        const double em = points > 0 ? points : 1;
+        const double shown = (std::max(room, 0.0) + 80 + 2 * em) / (0.2 * em) + 2;
+        const uint64_t ascii = characters - other;
+        const uint64_t asciiShown = shown * static_cast<double>(lines) >= static_cast<double>(ascii)
+                                        ? ascii
+                                        : static_cast<uint64_t>(shown * static_cast<double>(lines));
+        const uint64_t glyphs = other + asciiShown;
+        const uint64_t runsShown = std::min(runs + tabs, glyphs + lines);
+        return runsShown * TextWork::kPerRunDrawn + glyphs * TextWork::kPerGlyphDrawn;
+    }
+};
+
+inline ForeseenText Foresee(std::string_view printed) {
+    ForeseenText text;
+    text.bytes = printed.size();
     uint32_t block = UINT32_MAX;  // of the last letter (0 for ASCII), none at a run's start
     for (size_t at = 0; at < printed.size();) {
         const auto lead = static_cast<unsigned char>(printed[at]);
@@ -97,30 +135,36 @@ inline uint64_t ForeseenLayoutWork(std::string_view printed) {
         for (size_t i = 1; i < length && at + i < printed.size(); ++i)
             c = (c << 6) | (static_cast<unsigned char>(printed[at + i]) & 0x3F);
         at += length;
-        ++characters;
+        ++text.characters;
+        if (c < 0x20 || c >= 0x7F) ++text.other;
         if (c == '\t') {
-            ++tabs;
+            ++text.tabs;
             block = UINT32_MAX;
             continue;
         }
         if (c == '\n' || c == '\r' || c == 0x2029) {
-            ++paragraphs;
+            ++text.paragraphs;
+            ++text.lines;
             block = UINT32_MAX;
             continue;
         }
+        if (c == 0x2028 || c == 0x85 || c == 0x0B || c == 0x0C) ++text.lines;
         const bool control = c < 0x20 || c == 0x2028 || (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
                              (c >= 0x2066 && c <= 0x2069);
         const bool asciiSign = c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && !(c >= '0' && c <= '9');
         if (control) {
-            ++runs;
+            ++text.runs;
             block = UINT32_MAX;
         } else if (!asciiSign || block == UINT32_MAX) {
             const uint32_t here = c < 0x80 ? 0 : c >> 7;
-            if (here != block) ++runs;
+            if (here != block) ++text.runs;
             block = here;
         }
     }
-    return TextWork::Layout(printed.size(), paragraphs, runs, tabs, characters);
+    return text;
 }
+
+// A printed part's layout work as the reader foresees it.
+inline uint64_t ForeseenLayoutWork(std::string_view printed) { return Foresee(printed).LayoutWork(); }
 
 }  // namespace kalvo::embedded::pdf

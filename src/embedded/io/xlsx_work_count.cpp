@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "embedded/cell_address.h"
 #include "embedded/io/printed_text.h"
@@ -121,13 +123,20 @@ uint64_t RowsAndPages(const SheetData& sheet, const host::CellArea& area, const 
 
 // The layout work of the distinct texts the PDF prints: each the part a
 // cell prints, as the backend will count it (printed_text.h), once however
-// many cells print it; and of the distinct fonts they print in, each
-// matched once. Refused past the reader's share of the PDF's budget.
+// many cells print it; of the distinct fonts they print in, each matched
+// once; and the drawing of every cell's text, at its size and across the
+// room it may show in (from its column to the area's right edge, which a
+// text may spill to). Refused past the reader's share of the PDF's budget.
 class PrintedTexts {
 public:
     explicit PrintedTexts(uint64_t most) : most_(most) {}
 
     void Add(const SheetData& sheet, const host::CellArea& area) {
+        // Each column's distance from the area's right edge.
+        std::vector<double> room(static_cast<size_t>(area.ColumnCount()) + 1, 0.0);
+        for (int32_t column = area.right; column >= area.left; --column)
+            room[static_cast<size_t>(column - area.left)] =
+                room[static_cast<size_t>(column - area.left) + 1] + ColumnWidthPoints(sheet, column);
         sheet.ForEachCell(area, [&](int32_t row, int32_t column, const rt::Variant& value) {
             // A format is held once and cells refer to it: its font is
             // looked at once, whatever its name's length.
@@ -140,17 +149,22 @@ public:
             }
             if (!value.IsString()) return;
             const std::string_view printed = pdf::PrintedPart(value.AsString());
-            if (seen_.insert(printed).second) work_ += pdf::ForeseenLayoutWork(printed);
+            auto [it, added] = seen_.try_emplace(printed);
+            if (added) {
+                it->second = pdf::Foresee(printed);
+                work_ += it->second.LayoutWork();
+            }
+            work_ += it->second.DrawWork(room[static_cast<size_t>(column - area.left)], format.fontSize);
         });
         if (work_ > most_)
             Fail(
-                "the distinct texts Finish's PDF prints would take more work to lay out than its export may take (a "
+                "the texts Finish's PDF prints would take more work to lay out and draw than its export may take (a "
                 "cell prints its first 1,024 characters; a text of many runs, lines, directions or scripts costs "
-                "more than one of letters)");
+                "more than one of letters, and each cell draws what it shows)");
     }
 
 private:
-    std::unordered_set<std::string_view> seen_;  // the sheets' own texts, which outlive the count
+    std::unordered_map<std::string_view, pdf::ForeseenText> seen_;  // the sheets' own texts, which outlive the count
     std::unordered_set<const CellFormat*> formats_;
     std::unordered_set<std::string> fonts_;  // family, weight and size
     uint64_t work_ = 0;

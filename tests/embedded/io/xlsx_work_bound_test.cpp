@@ -11,6 +11,7 @@
 #include "embedded/io/printed_text.h"
 #include "embedded/io/xlsx_persistence.h"
 #include "embedded/io/xlsx_reader.h"
+#include "embedded/sheet_geometry.h"
 #include "runtime/error.h"
 #include "xlsx_test_files.h"
 
@@ -247,9 +248,10 @@ TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
 
 // The distinct texts the program's PDF prints cost their layouts' work,
 // foreseen as the PDF's backend counts it: each once however many cells
-// print it, each the part a cell prints (its first 1,024 characters); and
-// so do the distinct fonts they print in. Refused past the limit, naming
-// the reason; texts that do not print cost nothing.
+// print it, each the part a cell prints (its first 1,024 characters); so do
+// the distinct fonts they print in, and every printed cell its drawing, at
+// its size across the room to the area's right edge. Refused past the
+// limit, naming the reason; texts that do not print cost nothing.
 TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     ProgramWork program;
     program.copiedSheets = {"List"};
@@ -278,6 +280,15 @@ TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     uint64_t foreseen = pdf::ForeseenLayoutWork(pdf::PrintedPart(tabs));
     for (int i = 0; i < 3; ++i) foreseen += pdf::ForeseenLayoutWork("Heading " + std::to_string(i));
     foreseen += pdf::FontWork("") + pdf::FontWork("Named Sans");
+    const auto roomFrom = [&](int32_t column) {
+        double room = 0;
+        for (int32_t c = column; c <= 2; ++c) room += ColumnWidthPoints(list, c);  // the list prints A:B
+        return room;
+    };
+    for (int32_t row = 1; row <= 30; ++row) {
+        foreseen += pdf::Foresee("Heading " + std::to_string(row % 3)).DrawWork(roomFrom(1), 11);
+        foreseen += pdf::Foresee(pdf::PrintedPart(tabs)).DrawWork(roomFrom(2), 11);
+    }
     const auto outcome = [&](uint64_t most) {
         xlsx::ReadLimits limits;
         limits.program = program;
@@ -286,7 +297,7 @@ TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     };
     EXPECT_EQ(outcome(foreseen), "read");
     EXPECT_THAT(outcome(foreseen - 1),
-                ::testing::HasSubstr("would take more work to lay out than its export may take"));
+                ::testing::HasSubstr("would take more work to lay out and draw than its export may take"));
     EXPECT_EQ(outcome(pdf::TextWork::kReaderShare), "read") << "far within the reader's share";
 }
 
