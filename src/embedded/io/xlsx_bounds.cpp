@@ -5,6 +5,7 @@
 
 #include "embedded/io/xlsx_picture.h"
 #include "embedded/io/xlsx_text.h"
+#include "runtime/datetime.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -32,8 +33,9 @@ double KeptNumber(double value) {
 }
 
 bool IsDateSerial(double serial) {
-    // Only a serial within a day of the last date can round past it.
-    return serial >= 0 && serial < kLastDate && (serial < kLastDate - 1 || KeptNumber(serial) < kLastDate);
+    // The serial and the number it is saved as must both show as a date,
+    // split to the second as the display and the PDF split it.
+    return serial >= 0 && serial < kLastDate && rt::IsShownDate(serial) && rt::IsShownDate(KeptNumber(serial));
 }
 
 std::string TextProblem(std::string_view text) {
