@@ -37,8 +37,8 @@ cp "$work/shed.xlsx" "$work/shapes/shed.xlsx"
 
 # timed ARG...: "ms MB outcome" of `kalvo ARG...`, the medians of the runs;
 # outcome "done", "PDF-failed" when the run was done but its PDF export
-# failed with the program's message, or "refused" when kalvo said the file
-# is damaged.
+# failed with the program's message, or "refused" when kalvo refused the
+# file (it is damaged, or cannot be opened past a limit).
 timed() {
     local out status=0
     out=$(cd "$work" && timeout "$limit" "$kalvo" "$@" 2>&1) || status=$?
@@ -49,7 +49,7 @@ timed() {
     local outcome=done
     [[ $out == *"PDF Export Failed"* ]] && outcome=PDF-failed
     [[ $status -ne 0 ]] && outcome=refused
-    [[ $status -ne 0 && $out != *"is damaged"* ]] && outcome="failed:$(tail -1 <<<"$out" | cut -c1-60)"
+    [[ $status -ne 0 && $out != *"is damaged"* && $out != *"cannot be opened"* ]] && outcome="failed:$(tail -1 <<<"$out" | cut -c1-60)"
     "$build/bench/proc_stats" "$runs" -C "$work" timeout "$limit" sh -c '"$0" "$@" >/dev/null 2>&1; exit 0' \
         "$kalvo" "$@" | sed "s/^ms=\([^ ]*\) cpu_ms=[^ ]* rss_mb=\(.*\)$/\1 \2 $outcome/"
 }

@@ -66,16 +66,22 @@ std::string_view TrimSpaces(std::string_view s) {
 int64_t DayNumberOf(int64_t year, int month, int day) { return DaysFromCivil(year, month, day) + kEpochOffset; }
 
 DateParts SplitSerial(double serial) {
-    if (!std::isfinite(serial)) throw Error(errOverflow);
+    std::optional<DateParts> parts = SplitSerialWithin(serial);
+    if (!parts) throw Error(errOverflow);
+    return *parts;
+}
+
+std::optional<DateParts> SplitSerialWithin(double serial) {
+    if (!std::isfinite(serial)) return std::nullopt;
     double whole = std::trunc(serial);
-    if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) throw Error(errOverflow);
+    if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) return std::nullopt;
     DateParts p;
     p.dayNumber = static_cast<int64_t>(whole);
     int64_t seconds = std::llround(std::fabs(serial - whole) * 86400.0);
     if (seconds >= 86400) {
         seconds -= 86400;
-        ++p.dayNumber;                                         // the next calendar day, whichever side of the epoch
-        if (p.dayNumber > kLastDay) throw Error(errOverflow);  // past 9999-12-31 23:59:59
+        ++p.dayNumber;                                    // the next calendar day, whichever side of the epoch
+        if (p.dayNumber > kLastDay) return std::nullopt;  // past 9999-12-31 23:59:59
     }
     p.secondOfDay = static_cast<int32_t>(seconds);
     CivilFromDays(p.dayNumber - kEpochOffset, p.year, p.month, p.day);

@@ -23,6 +23,8 @@ struct DateParts {
 };
 
 DateParts SplitSerial(double serial);
+// The same, nullopt where SplitSerial raises 6.
+std::optional<DateParts> SplitSerialWithin(double serial);
 // The inverse: a day number and a time of day in seconds.
 double JoinSerial(int64_t dayNumber, double secondOfDay);
 // Day number of a calendar date (month 1..12, day 1..31 not checked).

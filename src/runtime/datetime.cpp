@@ -152,6 +152,8 @@ Date CheckedDate(double serial) {
 
 }  // namespace
 
+bool IsShownDate(double serial) { return detail::SplitSerialWithin(serial).has_value(); }
+
 Date DateSerial(int year, int month, int day) {
     // Two-digit years as the language reads them: 0-29 -> 2000s, 30-99 -> 1900s.
     int64_t y = year;

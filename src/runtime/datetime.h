@@ -9,6 +9,10 @@
 
 namespace kalvo::rt {
 
+// True when a serial is a date the platform can show: split to the second,
+// as every date function and format splits it, it lies within the years 100
+// to 9999 (a time that rounds past 9999-12-31 23:59:59 does not).
+bool IsShownDate(double serial);
 Date DateSerial(int year, int month, int day);
 Date TimeSerial(int hour, int minute, int second);
 // "00:00:01", "13:05", "1:05 PM" -> fraction of a day; a date with a time

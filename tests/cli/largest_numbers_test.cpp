@@ -3,7 +3,8 @@
 // unused cell of FormData and in one Finish reads (the anchor bolts'
 // weight). Each opens, the session finishes and the save writes the number
 // as a file keeps it, which reads back. The saved workbook itself reads,
-// saves and reads again to the same workbook.
+// saves and reads again to the same workbook. A date-formatted cell is a
+// date only up to the last second a date shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "../embedded/io/xlsx_round_trip.h"
+#include "../embedded/io/xlsx_test_files.h"
 #include "cli/commands.h"
 #include "cli_fixture.h"
 #include "embedded/io/xlsx_bounds.h"
@@ -72,6 +74,37 @@ TEST_F(LargestNumbers, TheShedsSavedWorkbookComesBack) {
     const embedded::testing::RoundTrip trip = embedded::testing::ReadSaveReadAgain(FileText(Saved()), File(""));
     EXPECT_TRUE(trip.read);
     EXPECT_EQ(trip.difference, "");
+}
+
+// Date-formatted cells at the last second of the last date and past it by
+// less than a second (the display would round those past the last date):
+// the first is read and shown as a date, the others as the numbers they are,
+// and `show` raises nothing.
+TEST_F(LargestNumbers, TheLastSecondOfTheLastDateIsShownAndNoLaterOneIsADate) {
+    const struct {
+        const char* stored;
+        const char* shown;
+        bool date;
+    } cases[] = {
+        {"2958465.999988426", "9999-12-31 23:59:59", true},  // 23:59:59
+        {"2958465.999994213", "2958465.99999421", false},    // 23:59:59.5
+        {"2958465.9999999995", "2958466", false},            // its 16 digits are the next day
+    };
+    std::string cells;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        cells += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"A" + std::to_string(i + 1) + "\" s=\"1\"><v>" +
+                 cases[i].stored + "</v></c></row>";
+    embedded::testing::WriteBytes(File("dates.xlsx"),
+                                  embedded::testing::MakeZip(embedded::testing::MinimalWorkbookParts(
+                                      cells, "", "<cellXfs><xf/><xf numFmtId=\"14\"/></cellXfs>")));
+    const embedded::WorkbookImage read = embedded::XlsxPersistence().Read(File("dates.xlsx"));
+    const CliResult shown = Show(File("dates.xlsx"), "Data");
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(read.sheets[0].data.Get(static_cast<int32_t>(i + 1), 1).Type() == rt::VarType::Date, cases[i].date);
+        EXPECT_THAT(shown.out, HasSubstr(cases[i].shown));
+    }
 }
 
 }  // namespace

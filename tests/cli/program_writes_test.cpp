@@ -218,7 +218,7 @@ TEST_F(ProgramWrites, AFileWhosePdfWouldPrintPastTheLimitIsRefusedWhenRead) {
         const CliResult run = FinishShed("book.xlsx", "saved.xlsx");
         if (c.refused) {
             EXPECT_NE(run.code, 0);
-            EXPECT_THAT(run.err, HasSubstr("is damaged: Finish's PDF would print more than 60,000 cells' work"));
+            EXPECT_THAT(run.err, HasSubstr("cannot be opened: Finish's PDF would print more than 60,000 cells' work"));
             EXPECT_FALSE(Exists("saved.xlsx"));
         } else {
             ASSERT_EQ(run.code, 0) << run.err;

@@ -64,7 +64,9 @@ TEST(RtDateParts, SplitSerials) {
     EXPECT_EQ(Hour(almost), 0);
     // The last second of 9999 is a date; rounding past it is not.
     EXPECT_EQ(CStr(Variant(Date{2958465.99998})), "9999-12-31 23:59:58");
+    EXPECT_TRUE(IsShownDate(2958465.99998));
     for (double serial : {2958465.9999999, 2958466.0, -657435.0}) {
+        EXPECT_FALSE(IsShownDate(serial)) << serial;
         EXPECT_EQ(ErrorNumberOf([&] { CStr(Variant(Date{serial})); }), errOverflow) << serial;
         EXPECT_EQ(ErrorNumberOf([&] { Format(Date{serial}, "yyyy"); }), errOverflow) << serial;
     }

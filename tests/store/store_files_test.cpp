@@ -71,9 +71,9 @@ TEST_F(BackupFilesTest, DamagedOrHostileFilesAreRefusedWithTheReadersReason) {
         app.SetEnableEvents(!before);
         Retrieve(file);
         const embedded::MessageRecord& shown = LastMessage();
-        EXPECT_EQ(shown.prompt.rfind("Unable to retrieve the Kalvo backup data.\r\n\r\n"
-                                     "Error 1004: 'hostile.xlsx' is damaged: ",
-                                     0),
+        const std::string refused = c.damaged ? "is damaged: " : "cannot be opened: ";
+        EXPECT_EQ(shown.prompt.rfind(
+                      "Unable to retrieve the Kalvo backup data.\r\n\r\nError 1004: 'hostile.xlsx' " + refused, 0),
                   0u)
             << c.name << ": " << shown.prompt;
         EXPECT_NE(shown.prompt.find(c.reason), std::string::npos) << c.name << ": " << shown.prompt;

@@ -5,6 +5,7 @@
 
 #include "embedded/io/xlsx_picture.h"
 #include "embedded/io/xlsx_text.h"
+#include "runtime/datetime.h"
 
 namespace kalvo::embedded::xlsx {
 
@@ -32,8 +33,9 @@ double KeptNumber(double value) {
 }
 
 bool IsDateSerial(double serial) {
-    // Only a serial within a day of the last date can round past it.
-    return serial >= 0 && serial < kLastDate && (serial < kLastDate - 1 || KeptNumber(serial) < kLastDate);
+    // The serial and the number it is saved as must both show as a date,
+    // split to the second as the display and the PDF split it.
+    return serial >= 0 && serial < kLastDate && rt::IsShownDate(serial) && rt::IsShownDate(KeptNumber(serial));
 }
 
 std::string TextProblem(std::string_view text) {
@@ -45,29 +47,50 @@ bool CarriedAsIs(std::string_view text) {
     return IsValidUtf8(text) && !NeedsEscape(text) && text.find_first_of("\t\n") == std::string_view::npos;
 }
 
-std::string FormatProblem(const CellFormat& format) {
-    if (!(format.fontSize >= kLeastFontSize && format.fontSize <= kMostFontSize))
-        return "the font size lies outside 1 to 409";
-    if (format.fillColor && (*format.fillColor < 0 || *format.fillColor > 0xFFFFFF))
-        return "the fill colour is not RGB";
-    const std::string_view font = format.fontName.Str();
-    if (CodePointCount(font) > kMostFontNameCharacters || !CarriedAsIs(font)) return "the font name cannot be saved";
-    const std::string_view code = format.numberFormat.Str();
-    if (code.empty() || code.size() > kMostNumberFormatBytes || !CarriedAsIs(code))
-        return "the number format cannot be saved";
+// Why a font name or number format cannot be saved so that it reads back,
+// or "": `what` names it, `most` is its longest and `unit` what that counts.
+std::string NamedTextProblem(std::string_view text, std::string_view what, size_t length, size_t most,
+                             std::string_view unit) {
+    const std::string named = "its " + std::string(what);
+    if (text.empty()) return named + " is empty";
+    if (length > most)
+        return named + " is longer than the " + std::to_string(most) + " " + std::string(unit) +
+               " a saved workbook keeps";
+    if (!CarriedAsIs(text)) return named + " holds a character a saved workbook cannot keep";
     return "";
 }
 
+std::string FormatProblem(const CellFormat& format) {
+    if (!(format.fontSize >= kLeastFontSize && format.fontSize <= kMostFontSize))
+        return "its font size lies outside the 1 to 409 points a saved workbook keeps";
+    if (format.fillColor && (*format.fillColor < 0 || *format.fillColor > 0xFFFFFF))
+        return "its fill colour is not an RGB colour";
+    const std::string_view font = format.fontName.Str();
+    // A cell may show the standard font, named by none.
+    if (!font.empty())
+        if (std::string problem =
+                NamedTextProblem(font, "font name", CodePointCount(font), kMostFontNameCharacters, "characters");
+            !problem.empty())
+            return problem;
+    const std::string_view code = format.numberFormat.Str();
+    return NamedTextProblem(code, "number format", code.size(), kMostNumberFormatBytes, "bytes");
+}
+
 std::string SheetNameProblem(std::string_view name) {
-    const bool bad = name.empty() || !CarriedAsIs(name) || CodePointCount(name) > kMostSheetNameCharacters ||
-                     name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
-                     name.back() == '\'';
-    return bad ? "the name is not allowed in a file" : "";
+    if (name.empty()) return "the name is empty";
+    if (CodePointCount(name) > kMostSheetNameCharacters)
+        return "the name is longer than the 31 characters a sheet name may have";
+    if (!CarriedAsIs(name) || name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
+        name.back() == '\'')
+        return "the name holds what a sheet name may not (a control character, one of : \\ / ? * [ ], or a quote at "
+               "either end)";
+    return "";
 }
 
 std::string OriginProblem(std::string_view origin) {
-    if (!CarriedAsIs(origin) || CodePointCount(origin) > kMostPropertyCharacters)
-        return "its template cannot be named in a file";
+    if (CodePointCount(origin) > kMostPropertyCharacters)
+        return "the name of its template is longer than the 255 characters a document property keeps";
+    if (!CarriedAsIs(origin)) return "the name of its template holds a character a document property cannot keep";
     return "";
 }
 

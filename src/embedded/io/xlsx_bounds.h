@@ -29,7 +29,8 @@ inline double WrittenNumber(double value) {
 }
 
 // 9999-12-31 23:59:59 is the last date a file can show: a cell holds a
-// date from 1899-12-30 while the number it is saved as stays before that.
+// date from 1899-12-30 while it, and the number it is saved as, split to the
+// second stay on or before that; a number past it is read as a number.
 inline constexpr double kLastDate = 2958466.0;
 bool IsDateSerial(double serial);
 

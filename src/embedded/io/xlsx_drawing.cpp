@@ -361,8 +361,8 @@ void AmendPackage(const std::string& path, const WorkbookImage& image) {
         errno = 0;
         if (const std::string failed = editor.Write(path); !failed.empty())
             CannotAdd(errno == 0 ? failed : failed + ": " + std::generic_category().message(errno));
-    } catch (const Damaged& damaged) {
-        CannotAdd(damaged.reason);
+    } catch (const Refusal& refusal) {
+        CannotAdd(refusal.reason);
     }
 }
 

@@ -22,7 +22,7 @@ bool HasDoctype(const pugi::xml_document& doc) {
 
 // Joins a target onto its source part's folder, or onto the package root
 // when it is an absolute part name ("/xl/..."), resolving "." and "..";
-// Damaged when it leaves the package. "//" would begin a network path.
+// Refusal when it leaves the package. "//" would begin a network path.
 std::string ResolveTarget(std::string_view folder, std::string_view target) {
     if (target.empty() || target.starts_with("//") || target.find('\\') != std::string_view::npos ||
         target.find(':') != std::string_view::npos)
@@ -144,9 +144,9 @@ size_t TreeBudget::Take(std::string_view name, std::string_view text) {
     size_t now = left_.load(std::memory_order_relaxed);
     do {
         if (cost > now)
-            Fail("the part '" + std::string(name) + "' is too large to parse: its tree would take " + SizeText(cost) +
-                 (now < whole_ ? " with " + SizeText(whole_ - now) + " in other trees" : "") + ", past the " +
-                 SizeText(whole_) + " a file of " + SizeText(fileBytes_) + " may use");
+            CannotOpen("the part '" + std::string(name) + "' is too large to parse: its tree would take " +
+                       SizeText(cost) + (now < whole_ ? " with " + SizeText(whole_ - now) + " in other trees" : "") +
+                       ", past the " + SizeText(whole_) + " a file of " + SizeText(fileBytes_) + " may use");
     } while (!left_.compare_exchange_weak(now, now - cost, std::memory_order_relaxed));
     return cost;
 }
@@ -207,8 +207,8 @@ Relationships Package::RelationshipsOf(std::string_view sourcePart) const {
     const ParsedXml doc = Xml(relsName);
     const pugi::xml_node root = Child(doc, "Relationships");
     if (CountChildren(root, "Relationship") > kMostRelationships)
-        Fail("the part '" + relsName + "' lists more than " +
-             rt::wsf::Fixed(static_cast<double>(kMostRelationships), 0) + " relationships");
+        CannotOpen("the part '" + relsName + "' lists more than " +
+                   rt::wsf::Fixed(static_cast<double>(kMostRelationships), 0) + " relationships");
     for (pugi::xml_node rel : root.children()) {
         if (LocalName(rel) != "Relationship") continue;
         std::string_view type = rel.attribute("Type").value();

@@ -62,7 +62,7 @@ public:
     explicit TreeBudget(size_t bytes, size_t fileBytes) : left_(bytes), whole_(bytes), fileBytes_(fileBytes) {}
     TreeBudget(const TreeBudget&) = delete;
     TreeBudget& operator=(const TreeBudget&) = delete;
-    // Damaged, naming the part, when the tree of `text` would take more
+    // Refusal, naming the part, when the tree of `text` would take more
     // than is left; else what was taken.
     size_t Take(std::string_view name, std::string_view text);
     void GiveBack(size_t bytes) { left_.fetch_add(bytes, std::memory_order_relaxed); }
@@ -101,7 +101,7 @@ public:
 
     // A part by name (letter case ignored as a fallback), or nullptr.
     const std::string* Find(std::string_view name) const;
-    // The parsed XML of a part; Damaged when missing, malformed, carrying a
+    // The parsed XML of a part; Refusal when missing, malformed, carrying a
     // DOCTYPE or larger as a tree than the budget has left.
     ParsedXml Xml(std::string_view name) const;
     // The same for a text of the part's that outlives the document (the
@@ -111,7 +111,7 @@ public:
     // Targets resolve against the part's folder, or the package root when
     // they begin with "/", and must stay inside the package; external
     // targets are never followed.
-    // Damaged past 65,536 relationships (as many hyperlinks as a sheet holds).
+    // Refusal past 65,536 relationships (as many hyperlinks as a sheet holds).
     Relationships RelationshipsOf(std::string_view sourcePart) const;
 
 private:

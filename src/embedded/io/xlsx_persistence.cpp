@@ -1,16 +1,22 @@
 #include "embedded/io/xlsx_persistence.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
+#include "embedded/cell_store.h"
 #include "embedded/io/temporary_file.h"
 #include "embedded/io/xlsx_reader.h"
+#include "embedded/io/xlsx_text.h"
 #include "embedded/io/xlsx_writer.h"
 #include "embedded/workbook.h"
 #include "runtime/error.h"
+#include "runtime/worksheet.h"
 
 namespace kalvo::embedded {
 
@@ -18,6 +24,14 @@ namespace {
 
 [[noreturn]] void CannotWrite(std::string_view fullPath, const std::string& reason) {
     throw rt::Error(rt::errHostRefused, "Cannot save '" + std::string(fullPath) + "': " + reason + ".");
+}
+
+// The bytes of a file of that size, or "" when it cannot be read.
+std::optional<std::string> FileBytes(const std::string& path, uintmax_t size) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    return bytes;
 }
 
 std::string ReadWholeFile(std::string_view fullPath, size_t limit) {
@@ -29,12 +43,67 @@ std::string ReadWholeFile(std::string_view fullPath, size_t limit) {
     const auto size = std::filesystem::file_size(path, ec);
     const std::string name = SplitPath(fullPath).second;
     if (ec) throw rt::Error(rt::errHostRefused, "'" + name + "' cannot be read.");
-    if (size > limit) throw rt::Error(rt::errHostRefused, "'" + name + "' is damaged: the file is larger than 64 MB");
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        throw rt::Error(rt::errHostRefused, "'" + name + "' cannot be read.");
-    return bytes;
+    if (size > limit)
+        throw rt::Error(rt::errHostRefused, "'" + name + "' cannot be opened: the file is larger than 64 MB");
+    std::optional<std::string> bytes = FileBytes(path, size);
+    if (!bytes) throw rt::Error(rt::errHostRefused, "'" + name + "' cannot be read.");
+    return std::move(*bytes);
+}
+
+// The longest texts an image holds, each once, where it first shows: what to
+// shorten when the file would not open again. At most `count`, longest first.
+std::string LongestTexts(const WorkbookImage& image, size_t count) {
+    struct Text {
+        size_t length;
+        size_t order;  // of the texts met, so that texts of one length keep the order they show in
+        std::string where;
+    };
+    std::unordered_map<std::string_view, Text> seen;
+    for (const SheetImage& sheet : image.sheets)
+        sheet.data.ForEachCell([&](int32_t row, int32_t column, const rt::Variant& value) {
+            if (!value.IsString()) return;
+            const std::string_view text = value.AsString();
+            if (!seen.contains(text))
+                seen.emplace(text,
+                             Text{CellTextLength(text), seen.size(), sheet.name + "!" + xlsx::CellName(row, column)});
+        });
+    std::vector<Text> longest;
+    for (auto& [text, found] : seen) longest.push_back(std::move(found));
+    count = std::min(count, longest.size());
+    std::partial_sort(
+        longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(count), longest.end(),
+        [](const Text& a, const Text& b) { return a.length != b.length ? a.length > b.length : a.order < b.order; });
+    std::string named;
+    for (size_t i = 0; i < count; ++i)
+        named += (i == 0 ? "" : ", ") + longest[i].where + " (" +
+                 rt::wsf::Fixed(static_cast<double>(longest[i].length), 0) + " characters)";
+    return named;
+}
+
+// What was written must open again under every bound the reader holds a
+// file to: the temporary is read back by the reader itself before it
+// replaces anything, so the save and the reader cannot disagree.
+void CheckOpensAgain(std::string_view fullPath, const std::string& temporary, const WorkbookImage& image,
+                     const ProgramWork& program) {
+    xlsx::ReadLimits limits;
+    limits.program = program;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(temporary, ec);
+    if (ec) CannotWrite(fullPath, ec.message());
+    std::optional<xlsx::Refusal> refusal;
+    if (size > limits.maxFileBytes) {
+        refusal = xlsx::Refusal{"the file would be larger than 64 MB", false};
+    } else {
+        const std::optional<std::string> bytes = FileBytes(temporary, size);
+        if (!bytes) CannotWrite(fullPath, "what was written cannot be read back");
+        std::optional<WorkbookImage> again;
+        xlsx::WorkCount counted;
+        refusal = xlsx::WhyRefused(*bytes, limits, again, counted);
+    }
+    if (!refusal) return;
+    const std::string longest = LongestTexts(image, 3);
+    CannotWrite(fullPath, "the program could not open it again: " + refusal->reason +
+                              (longest.empty() ? "" : ". Shorten the longest texts: " + longest));
 }
 
 // The last image read by a persistence sharing its reads, and the bytes it
@@ -86,6 +155,7 @@ void XlsxPersistence::Write(std::string_view fullPath, const WorkbookImage& imag
     try {
         TemporaryFile temporary{std::string(fullPath)};
         xlsx::WriteWorkbook(temporary.Path(), image);
+        CheckOpensAgain(fullPath, temporary.Path(), image, program_);
         temporary.Commit();
     } catch (const std::system_error& e) {
         CannotWrite(fullPath, e.what());

@@ -31,11 +31,15 @@ public:
 
     bool Exists(std::string_view fullPath) const override;
     // Validates the whole image first (1004 naming sheet!cell), then writes a
-    // temporary file beside the target and renames it over the target. On
-    // any failure the temporary file is removed and the old target is left
-    // as it was.
+    // temporary file beside the target, reads it back as Read would, and
+    // renames it over the target. A file Read would refuse fails with 1004
+    // "Cannot save '<file>': the program could not open it again: <reason>.
+    // Shorten the longest texts: <sheet!cell> (<n> characters), ...". On any
+    // failure the temporary file is removed and the old target is left as it
+    // was.
     void Write(std::string_view fullPath, const WorkbookImage& image) override;
-    // 1004 "'<file>' is damaged: <reason>" for anything it cannot read.
+    // 1004 "'<file>' is damaged: <reason>" for a damaged file, "'<file>'
+    // cannot be opened: <reason>" for one past a limit of the reader.
     WorkbookImage Read(std::string_view fullPath) const override;
 
 private:

@@ -25,7 +25,7 @@ namespace kalvo::embedded::xlsx {
 namespace {
 
 [[noreturn]] void TooManyStrings(const ReadLimits& limits) {
-    Fail("more than " + rt::wsf::Fixed(static_cast<double>(limits.maxSharedStrings), 0) + " shared strings");
+    CannotOpen("more than " + rt::wsf::Fixed(static_cast<double>(limits.maxSharedStrings), 0) + " shared strings");
 }
 
 // Why a shared string cannot be a cell's text, or "".
@@ -156,8 +156,8 @@ std::map<size_t, PrintNames> ReadPrintNames(const std::string& part, const pugi:
     constexpr size_t kMostNames = 65536;
     const pugi::xml_node list = Child(workbook, "definedNames");
     if (CountChildren(list, "definedName") > kMostNames)
-        Fail("the part '" + part + "' defines more than " + rt::wsf::Fixed(static_cast<double>(kMostNames), 0) +
-             " names");
+        CannotOpen("the part '" + part + "' defines more than " + rt::wsf::Fixed(static_cast<double>(kMostNames), 0) +
+                   " names");
     const size_t sheets = CountChildren(Child(workbook, "sheets"), "sheet");
     std::map<size_t, PrintNames> names;
     for (pugi::xml_node name : list.children()) {
@@ -209,15 +209,15 @@ struct SheetSources {
 // costs.
 struct SheetPlans {
     std::vector<SheetPlan> plans;
-    std::optional<Damaged> failure;
+    std::optional<Refusal> failure;
 };
 
 SheetPlans PlanSheets(const SheetSources& sources) {
     const pugi::xml_node list = Child(sources.workbook, "sheets");
     // Each entry, a chart sheet's too, names a part of its own.
     if (CountChildren(list, "sheet") > sources.limits.maxParts)
-        Fail("the part '" + sources.workbookPart + "' lists more than " +
-             rt::wsf::Fixed(static_cast<double>(sources.limits.maxParts), 0) + " sheets");
+        CannotOpen("the part '" + sources.workbookPart + "' lists more than " +
+                   rt::wsf::Fixed(static_cast<double>(sources.limits.maxParts), 0) + " sheets");
     SheetPlans planned;
     std::set<std::string> names;
     std::set<const std::string*> parts;
@@ -235,7 +235,7 @@ SheetPlans PlanSheets(const SheetSources& sources) {
             std::string name = sheet.attribute("name").value();
             if (name.empty() || !names.insert(LowerKey(name)).second) Fail("a sheet name is empty or repeated");
             if (const std::string problem = SheetNameProblem(name); !problem.empty())
-                Fail("the sheet '" + name + "': " + problem);
+                CannotOpen("the sheet '" + name + "': " + problem);
             const int32_t visibility = Visibility(sheet.attribute("state").value());
             const auto found = sources.printNames.find(index);
             PrintNames printNames = found == sources.printNames.end() ? PrintNames{} : found->second;
@@ -243,8 +243,8 @@ SheetPlans PlanSheets(const SheetSources& sources) {
             if (visibility != host::xlSheetVisible) printNames.area.clear();
             planned.plans.push_back({std::move(name), visibility, rel->target, std::move(printNames)});
         }
-    } catch (const Damaged& damaged) {
-        planned.failure = damaged;
+    } catch (const Refusal& refusal) {
+        planned.failure = refusal;
     }
     return planned;
 }
@@ -263,7 +263,7 @@ SheetImage ReadPlanned(const SheetPlan& plan, const SheetSources& sources, CellB
     SheetImage item{plan.name, plan.visibility, ReadSheet(plan.name, plan.part, plan.printNames, context, tally)};
     if (const auto origin = sources.origins.find(LowerKey(plan.name)); origin != sources.origins.end()) {
         if (const std::string problem = OriginProblem(origin->second); !problem.empty())
-            Fail("the sheet '" + plan.name + "': " + problem);
+            CannotOpen("the sheet '" + plan.name + "': " + problem);
         item.data.SetTemplateOrigin(origin->second);
     }
     return item;
@@ -366,14 +366,25 @@ WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileNam
 
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits,
                                 WorkCount& counted) {
+    std::optional<WorkbookImage> image;
+    if (const auto refusal = WhyRefused(bytes, limits, image, counted))
+        throw rt::Error(rt::errHostRefused, "'" + std::string(fileName) +
+                                                (refusal->damaged ? "' is damaged: " : "' cannot be opened: ") +
+                                                refusal->reason);
+    return std::move(*image);
+}
+
+std::optional<Refusal> WhyRefused(std::string_view bytes, const ReadLimits& limits, std::optional<WorkbookImage>& image,
+                                  WorkCount& counted) {
     try {
-        if (bytes.size() > limits.maxFileBytes) Fail("the file is larger than 64 MB");
+        if (bytes.size() > limits.maxFileBytes) CannotOpen("the file is larger than 64 MB");
         const size_t trees = limits.treeFloorBytes + limits.treeBytesPerFileByte * bytes.size();
-        return ReadPackage(Package(ReadZip(bytes, limits), trees, bytes.size()), limits, counted);
-    } catch (const Damaged& damaged) {
-        throw rt::Error(rt::errHostRefused, "'" + std::string(fileName) + "' is damaged: " + damaged.reason);
+        image = ReadPackage(Package(ReadZip(bytes, limits), trees, bytes.size()), limits, counted);
+        return std::nullopt;
+    } catch (const Refusal& refusal) {
+        return refusal;
     } catch (const std::bad_alloc&) {
-        throw rt::Error(rt::errHostRefused, "'" + std::string(fileName) + "' is damaged: it does not fit in memory");
+        return Refusal{"it does not fit in memory", false};
     }
 }
 

@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "embedded/io/printed_text.h"
@@ -125,11 +126,18 @@ struct WorkCount {
 // The whole image, built from the file's bytes. A formula cell gives its
 // cached value (an error formula gives its error value), rich text its plain
 // text, an empty value none; chart sheets and theme colours are left out;
-// external relationships are never followed. Anything wrong raises
-// rt::Error(1004, "'<fileName>' is damaged: <reason>").
+// external relationships are never followed. A file it refuses raises
+// rt::Error(1004, "'<fileName>' is damaged: <reason>") when the file is not
+// what its format says, else "'<fileName>' cannot be opened: <reason>"
+// naming the limit it passes or what the program cannot keep.
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits = {});
 // The same, giving what it counted in `counted`.
 WorkbookImage ReadWorkbookBytes(std::string_view bytes, std::string_view fileName, const ReadLimits& limits,
                                 WorkCount& counted);
+// Why the reader refuses these bytes, or nullopt with the image read: what
+// the save asks of a file it wrote, so the file it keeps opens again under
+// the very bounds a read holds it to.
+std::optional<Refusal> WhyRefused(std::string_view bytes, const ReadLimits& limits, std::optional<WorkbookImage>& image,
+                                  WorkCount& counted);
 
 }  // namespace kalvo::embedded::xlsx

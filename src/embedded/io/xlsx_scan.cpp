@@ -166,7 +166,7 @@ public:
         return end;
     }
 
-    std::optional<Damaged> fault;
+    std::optional<Refusal> fault;
 
 private:
     char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
@@ -315,8 +315,8 @@ private:
         if (fault) return;
         try {
             deliver();
-        } catch (const Damaged& damaged) {
-            fault = damaged;
+        } catch (const Refusal& refusal) {
+            fault = refusal;
         }
     }
 

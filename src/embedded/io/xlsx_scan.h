@@ -43,7 +43,7 @@ struct ScanResult {
     std::string remainder;
     // The first fault the sink raised. The rest of the body is still
     // checked, so a part that is not well-formed reads as that first.
-    std::optional<Damaged> fault;
+    std::optional<Refusal> fault;
 };
 
 ScanResult ScanSheetData(std::string_view part, CellSink& sink);

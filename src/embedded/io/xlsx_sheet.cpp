@@ -119,8 +119,8 @@ public:
 
     void Cell(const RawCell& raw) override {
         if (heldCells_ == 0 && (heldCells_ = context_.budget.TakeCells(kCellBatch)) == 0)
-            Fail("the workbook has more than " + rt::wsf::Fixed(static_cast<double>(context_.limits.maxCells), 0) +
-                 " cells");
+            CannotOpen("the workbook has more than " +
+                       rt::wsf::Fixed(static_cast<double>(context_.limits.maxCells), 0) + " cells");
         --heldCells_;
         ++usedCells_;
         int32_t row = row_;
@@ -191,7 +191,7 @@ private:
         static const CellFormat kGeneral;
         CellFormat format = context_.styles[styleIndex].format;
         if (dated) format.numberFormat = GeneralNumberFormat();
-        if (const std::string problem = FormatProblem(format); !problem.empty()) Unsaveable(row, problem);
+        if (const std::string problem = FormatProblem(format); !problem.empty()) CannotOpen(Where(row) + problem);
         const uint32_t number = format == kGeneral ? kNoFormat : formats_.Intern(format);
         formatNumbers_.emplace(std::pair{styleIndex, dated}, number);
         return number;
@@ -206,14 +206,12 @@ private:
             return;
         }
         if (shared) return;
-        if (TooLongForACell(value.AsString())) Fail("a cell text is longer than 32,767 characters");
-        if (const std::string problem = TextProblem(value.AsString()); !problem.empty()) Unsaveable(row, problem);
+        if (TooLongForACell(value.AsString())) CannotOpen("a cell text is longer than 32,767 characters");
+        if (const std::string problem = TextProblem(value.AsString()); !problem.empty()) Fail(Where(row) + problem);
     }
 
-    // What the save could not write, refused naming the cell as the save would.
-    [[noreturn]] void Unsaveable(int32_t row, const std::string& problem) const {
-        Fail(sheetName_ + "!" + CellName(row, column_) + ": " + problem);
-    }
+    // The cell a refusal names, as the save names it.
+    std::string Where(int32_t row) const { return sheetName_ + "!" + CellName(row, column_) + ": "; }
 
     static constexpr size_t kCellBatch = 4096;
     static constexpr uint32_t kNoFormat = UINT32_MAX;
@@ -277,7 +275,7 @@ void ReadMerges(const std::string& sheetName, const pugi::xml_node& merges, Shee
     size_t count = 0;
     for (pugi::xml_node merge : merges.children()) {
         if (LocalName(merge) != "mergeCell") continue;
-        if (++count > limits.maxMergedAreas) Fail("a sheet has too many merged areas");
+        if (++count > limits.maxMergedAreas) CannotOpen("a sheet has too many merged areas");
         const auto area = ParseAddress(merge.attribute("ref").value());
         if (!area) Fail("a merged area lies outside the sheet");
         if (area->RowCount() > 1 || area->ColumnCount() > 1) data.Merge(*area);
@@ -375,8 +373,8 @@ std::string ItemText(const pugi::xml_node& item) { return UnescapeText(ItemRawTe
 
 void CellBudget::TakeShapes(const std::string& part, size_t wanted) {
     if (Take(shapes_, wanted) < wanted)
-        Fail("the drawing '" + part + "' places more shapes than a file of its size may hold (" +
-             std::to_string(kShapeFloor) + " and one for every " + std::to_string(kBytesPerShape) + " bytes)");
+        CannotOpen("the drawing '" + part + "' places more shapes than a file of its size may hold (" +
+                   std::to_string(kShapeFloor) + " and one for every " + std::to_string(kBytesPerShape) + " bytes)");
 }
 
 const Drawing& SharedDrawings::Get(const std::string& part) {
@@ -396,8 +394,8 @@ const Drawing& SharedDrawings::Read(const std::string& part) {
     for (pugi::xml_node anchor : root.children())
         if (Child(anchor, "pic") || Child(Child(anchor, "sp"), "txBody")) ++shapes;
     if (shapes > kMostShapes)
-        Fail("the drawing '" + part + "' has more than " + rt::wsf::Fixed(static_cast<double>(kMostShapes), 0) +
-             " text boxes and pictures");
+        CannotOpen("the drawing '" + part + "' has more than " + rt::wsf::Fixed(static_cast<double>(kMostShapes), 0) +
+                   " text boxes and pictures");
     Drawing drawing;
     for (pugi::xml_node anchor : root.children()) {
         const pugi::xml_node pic = Child(anchor, "pic");

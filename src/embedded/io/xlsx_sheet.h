@@ -84,7 +84,7 @@ public:
     // Up to `wanted` of what is left; what was granted.
     size_t TakeCells(size_t wanted) { return Take(cells_, wanted); }
     void GiveBack(size_t cells) { cells_.fetch_add(cells, std::memory_order_relaxed); }
-    // Damaged, naming the drawing part, when the drawings place more shapes
+    // Refusal, naming the drawing part, when the drawings place more shapes
     // than that.
     void TakeShapes(const std::string& part, size_t wanted);
 

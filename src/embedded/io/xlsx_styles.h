@@ -13,7 +13,7 @@ struct CellStyle {
     bool isDate = false;
 };
 
-// Damaged when a style refers to a font, fill or border that is not there.
+// Refusal when a style refers to a font, fill or border that is not there.
 // Theme colours are left out. Never empty: index 0 is the default.
 std::vector<CellStyle> ReadStyles(const pugi::xml_node& styleSheet);
 

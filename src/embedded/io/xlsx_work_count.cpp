@@ -157,7 +157,7 @@ public:
             work_ += it->second.DrawWork(room[static_cast<size_t>(column - area.left)], format.fontSize);
         });
         if (work_ > most_)
-            Fail(
+            CannotOpen(
                 "the texts Finish's PDF prints would take more work to lay out and draw than its export may take (a "
                 "cell prints its first 1,024 characters; a text of many runs, lines, directions or scripts costs "
                 "more than one of letters, and each cell draws what it shows)");
@@ -181,10 +181,11 @@ uint64_t CheckPrinting(const WorkbookImage& image, const ProgramWork& program, c
     PrintedTexts texts(limits.maxPrintedLayoutWork);
     const auto check = [&] {
         if (printed <= limits.maxPrintedCells) return;
-        Fail("Finish's PDF would print more than " + Counted(limits.maxPrintedCells) +
-             " cells' work (the size-wise list's rows below the program's own, the summaries' print areas; a "
-             "printed row counting as " +
-             Counted(limits.printedCellsPerRow) + " cells, a page as " + Counted(limits.printedCellsPerPage) + ")");
+        CannotOpen("Finish's PDF would print more than " + Counted(limits.maxPrintedCells) +
+                   " cells' work (the size-wise list's rows below the program's own, the summaries' print areas; a "
+                   "printed row counting as " +
+                   Counted(limits.printedCellsPerRow) + " cells, a page as " + Counted(limits.printedCellsPerPage) +
+                   ")");
     };
     for (const ProgramWork::PrintedList& list : program.printedLists) {
         const SheetImage* sheet = SheetNamed(image, list.sheet);
@@ -221,8 +222,9 @@ void CheckDistinctTexts(const std::vector<CellTally>& tallies, uint64_t sharedSa
     uint64_t distinct = sharedSavedBytes;
     for (const CellTally& tally : tallies) distinct += tally.ownSavedBytes;
     if (distinct > limits.maxDistinctTextBytes)
-        Fail("its distinct texts run past " + Counted(limits.maxDistinctTextBytes >> 20) +
-             " MB (the workbook the program saves holds each once, and must read again however well they deflate)");
+        CannotOpen(
+            "its distinct texts run past " + Counted(limits.maxDistinctTextBytes >> 20) +
+            " MB (the workbook the program saves holds each once, and must read again however well they deflate)");
 }
 
 // What Finish's PDF prints (CheckPrinting), and that with the workbook's
@@ -231,10 +233,10 @@ uint64_t CheckPrintingBeside(const WorkbookImage& image, uint64_t cells, const R
     const uint64_t printed = CheckPrinting(image, limits.program, limits);
     const uint64_t printedWork = printed > limits.printedFree ? printed - limits.printedFree : 0;
     if (cells + printedWork * limits.cellsPerPrintedCell > limits.maxCells)
-        Fail("its " + Counted(cells) + " cells and what Finish's PDF prints past a bill's " +
-             Counted(limits.printedFree) + " cells' work, " + Counted(printedWork) + ", a printed cell's counting as " +
-             Counted(limits.cellsPerPrintedCell) + ", together pass the " + Counted(limits.maxCells) +
-             " cells Finish handles");
+        CannotOpen("its " + Counted(cells) + " cells and what Finish's PDF prints past a bill's " +
+                   Counted(limits.printedFree) + " cells' work, " + Counted(printedWork) +
+                   ", a printed cell's counting as " + Counted(limits.cellsPerPrintedCell) + ", together pass the " +
+                   Counted(limits.maxCells) + " cells Finish handles");
     return printed;
 }
 
@@ -287,13 +289,13 @@ WorkCount CheckWorkAfterReading(const WorkbookImage& image, const std::vector<Ce
         total += next;
     }
     if (total.cells > limits.maxCells)
-        Fail("the workbook would hold more than " + Counted(limits.maxCells) +
-             " cells once the program has worked on it (a copy of each template, its own areas filled)");
+        CannotOpen("the workbook would hold more than " + Counted(limits.maxCells) +
+                   " cells once the program has worked on it (a copy of each template, its own areas filled)");
     // Only a workbook with the program's sheets can be saved by it: any
     // other is only shown, which does a shared text's work once.
     if (programs && total.textBytes > limits.maxTextBytes)
-        Fail("its cells' texts run past " + Counted(limits.maxTextBytes >> 20) +
-             " MB together (a text counts for every cell that shows it, a template's for its copy too)");
+        CannotOpen("its cells' texts run past " + Counted(limits.maxTextBytes >> 20) +
+                   " MB together (a text counts for every cell that shows it, a template's for its copy too)");
     if (!programs) return {total.cells, total.textBytes, 0};
     CheckDistinctTexts(tallies, sharedSavedBytes, limits);
     return {total.cells, total.textBytes, CheckPrintingBeside(image, total.cells, limits)};

@@ -139,7 +139,8 @@ private:
     void Append(const char* bytes, size_t count) {
         if (data_.size() + count > declared_)
             Fail("the part '" + name_ + "' inflates past the size its zip headers declare");
-        if (data_.size() + count > limit_.bytes) Fail("the part '" + name_ + "' inflates past its limit" + limit_.what);
+        if (data_.size() + count > limit_.bytes)
+            CannotOpen("the part '" + name_ + "' inflates past its limit" + limit_.what);
         data_.append(bytes, count);
     }
 
@@ -228,12 +229,12 @@ void CheckEntries(unzFile zip, size_t fileSize, const ZipLimits& limits) {
         if (step != UNZ_OK) Fail("the zip directory is corrupt");
         unz_file_info64 info{};
         std::string name = CurrentEntry(zip, info);
-        if (info.flag & 1) Fail("the part '" + name + "' is encrypted");
+        if (info.flag & 1) CannotOpen("the part '" + name + "' is encrypted");
         if (IsFolder(name)) continue;  // never inflated
-        if (++parts > limits.maxParts) Fail("more than " + std::to_string(limits.maxParts) + " parts");
+        if (++parts > limits.maxParts) CannotOpen("more than " + std::to_string(limits.maxParts) + " parts");
         CheckPartName(name);
         if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
-            Fail("the part '" + name + "' uses an unknown compression");
+            CannotOpen("the part '" + name + "' uses an unknown compression");
         ranges.push_back(RangeOf(zip, std::move(name), info, fileSize));
     }
     // Stable: of entries that start together, the one listed first is named first.

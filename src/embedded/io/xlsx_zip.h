@@ -23,12 +23,16 @@ struct ZipLimits {
     size_t maxParts = 2000;
 };
 
-// Thrown for anything wrong with the package; the reader turns it into
-// "'<file>' is damaged: <reason>".
-struct Damaged {
+// Thrown for a file the reader refuses, and why: `damaged` when the file is
+// not what its format says, else it passes one of the reader's limits or
+// holds what the program cannot keep. The reader turns it into
+// "'<file>' is damaged: <reason>" or "'<file>' cannot be opened: <reason>".
+struct Refusal {
     std::string reason;
+    bool damaged = true;
 };
-[[noreturn]] inline void Fail(std::string reason) { throw Damaged{std::move(reason)}; }
+[[noreturn]] inline void Fail(std::string reason) { throw Refusal{std::move(reason), true}; }
+[[noreturn]] inline void CannotOpen(std::string reason) { throw Refusal{std::move(reason), false}; }
 
 // A size for messages: "17.3 MB", "640.5 KB".
 std::string SizeText(size_t bytes);
@@ -37,7 +41,7 @@ std::string SizeText(size_t bytes);
 // not the reader uses it. Before anything is inflated, each entry's bytes
 // (its local header, name and extra field, then its compressed data) must
 // lie within the file and apart from every other entry's, so no stored byte
-// is inflated twice. Raises Damaged for a file that is not a zip, is cut
+// is inflated twice. Raises Refusal for a file that is not a zip, is cut
 // short, has entries that overlap (naming two of them), fails a CRC, is
 // encrypted, names a part with "..", an absolute path or a backslash,
 // inflates past the size its headers declare, or goes past a limit (counted
@@ -49,14 +53,14 @@ std::map<std::string, std::string, std::less<>> ReadZip(std::string_view bytes, 
 // never inflated, so amending a large package stays cheap.
 class PackageEditor {
 public:
-    // Damaged when the bytes are not a zip.
+    // Refusal when the bytes are not a zip.
     explicit PackageEditor(std::string bytes);
     ~PackageEditor();
     PackageEditor(const PackageEditor&) = delete;
     PackageEditor& operator=(const PackageEditor&) = delete;
 
     // A part as it now stands (inflated), or nullopt when there is none.
-    // Damaged when it cannot be read.
+    // Refusal when it cannot be read.
     std::optional<std::string> Find(const std::string& name) const;
     // Replaces or adds a part.
     void Put(const std::string& name, std::string data) { changed_[name] = std::move(data); }

@@ -35,7 +35,7 @@ std::optional<std::string> MutatedPart(std::string_view bytes, size_t maxSize, u
     std::vector<ZipPart> parts;
     try {
         for (auto& [name, data] : kalvo::embedded::xlsx::ReadZip(bytes, {})) parts.push_back({name, data, false});
-    } catch (const kalvo::embedded::xlsx::Damaged&) {
+    } catch (const kalvo::embedded::xlsx::Refusal&) {
         return std::nullopt;
     }
     if (parts.empty()) return std::nullopt;

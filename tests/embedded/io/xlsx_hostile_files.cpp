@@ -399,14 +399,14 @@ const std::vector<Hostile>& HostileCases() {
              return Flip(MakeZip(parts), "<v>12345", '9');
          },
          "fails its CRC check"},
-        {"encrypted", [] { return Encrypted(WithSheet("")); }, "is encrypted"},
+        {"encrypted", [] { return Encrypted(WithSheet("")); }, "is encrypted", false},
         {"bomb: 80 MB of zeros",
          [] {
              return WithParts([](auto& parts) {
                  parts.push_back({"xl/media/zeros.bin", std::string(80 << 20, '\0')});
              });
          },
-         "inflates past its limit"},
+         "inflates past its limit", false},
         {"80 MB of zeros in parts each within a part's limit",
          [] {
              return WithParts([](auto& parts) {
@@ -414,7 +414,7 @@ const std::vector<Hostile>& HostileCases() {
                      parts.push_back({name, std::string(40 << 20, '\0')});
              });
          },
-         "may hold"},
+         "may hold", false},
         {"a part inflating past the size its headers declare",
          [] { return WithClaims(WithSheet(""), "xl/worksheets/sheet1.xml", 10, 0); },
          "inflates past the size its zip headers declare"},
@@ -494,7 +494,7 @@ const std::vector<Hostile>& HostileCases() {
              for (int i = 0; i <= 10000; ++i) anchors += TextBoxAnchor("t" + std::to_string(i), "0", "0", "x");
              return WithDrawing(anchors);
          },
-         "more than 10,000 text boxes"},
+         "more than 10,000 text boxes", false},
         {"malformed drawing", [] { return WithDrawing("<xdr:twoCellAnchor>"); }, "not well-formed XML"},
         {"three directory entries naming one local entry", [] { return OneEntryNamedManyTimes(3, 1000); },
          "the parts 'xl/media/empty000000.bin' and 'xl/media/empty000001.bin' overlap in the file"},

@@ -15,6 +15,9 @@ struct Hostile {
     const char* name;
     std::function<std::string()> make;  // the file's bytes
     const char* reason;
+    // False where the file is sound but passes a limit of the reader or
+    // holds what the program cannot keep: "cannot be opened", not "damaged".
+    bool damaged = true;
 };
 
 const std::vector<Hostile>& HostileCases();

@@ -52,7 +52,8 @@ TEST(XlsxHostile, EveryCaseIsRefusedWithItsReasonAndChangesNothing) {
             ADD_FAILURE() << c.name << " was opened";
         } catch (const rt::Error& e) {
             EXPECT_EQ(e.Number(), rt::errHostRefused) << c.name;
-            EXPECT_EQ(e.Description().rfind("'hostile.xlsx' is damaged: ", 0), 0u) << c.name << ": " << e.Description();
+            const std::string opening = c.damaged ? "'hostile.xlsx' is damaged: " : "'hostile.xlsx' cannot be opened: ";
+            EXPECT_EQ(e.Description().rfind(opening, 0), 0u) << c.name << ": " << e.Description();
             EXPECT_NE(e.Description().find(c.reason), std::string::npos) << c.name << ": " << e.Description();
         }
         EXPECT_EQ(host.Workbooks().Count(), 1) << c.name;

@@ -170,7 +170,7 @@ TEST_F(XlsxMemoryBound, TheWorstFilesWeCanBuildStayWithinTheBound) {
          [](std::string zip) { return testing::WithClaims(std::move(zip), "xl/media/claim", 64u << 20, 64u << 20); }},
         {"one long number format in 100,000 styles",
          sheet("<row r=\"1\"><c r=\"A1\" s=\"99999\"><v>1</v></c></row>", "", formatInEveryStyle), 2000000,
-         "Data!A1: the number format cannot be saved"},
+         "Data!A1: its number format is longer than the 127 bytes a saved workbook keeps"},
         {"one long number format on 10,000 cells",
          sheet(Repeat("<row><c s=\"1\"><v>1</v></c></row>", 10000), "", formatOnce), 2000000, "read"},
         {"one drawing on 200 sheets", testing::SheetsSharingADrawing(200, boxes), 2000000, "read"},

@@ -105,7 +105,8 @@ std::string Png() {
 struct Shape {
     const char* name;
     std::function<std::string()> make;
-    // The words of the reader's refusal; nullptr: it reads and comes back.
+    // The words of the reader's refusal, from its start where they give it
+    // ("is damaged" only for a file that is); nullptr: it reads and comes back.
     const char* refused = nullptr;
 };
 
@@ -115,21 +116,21 @@ const Shape kShapes[] = {
     {"the number just below it", [] { return Cell("<c r=\"A1\"><v>1.7976931348623155E+308</v></c>"); }},
     {"the largest a file keeps", [] { return Cell("<c r=\"A1\"><v>1.797693134862315e308</v></c>"); }},
     {"a number past the largest", [] { return Cell("<c r=\"A1\"><v>1e309</v></c>"); },
-     "a cell holds '1e309' as a number"},
+     "'outcome.xlsx' is damaged: a cell holds '1e309' as a number"},
     {"a text that is not UTF-8", [] { return Cell("<c r=\"B1\" t=\"inlineStr\"><is><t>a\xFF</t></is></c>"); },
-     "Data!B1: the text is not valid UTF-8"},
+     "'outcome.xlsx' is damaged: Data!B1: the text is not valid UTF-8"},
     {"a shared string that is not UTF-8",
      [] { return WithSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "<si><t>a\xFF</t></si>"); },
-     "a shared string: the text is not valid UTF-8"},
+     "'outcome.xlsx' is damaged: a shared string: the text is not valid UTF-8"},
     {"a sheet name the save refuses", [] { return WithBook("name=\"Data\"", "name=\"Da[ta\""); },
-     "the sheet 'Da[ta': the name is not allowed in a file"},
+     "'outcome.xlsx' cannot be opened: the sheet 'Da[ta': the name holds what a sheet name may not"},
     {"a sheet name with a tab", [] { return WithBook("name=\"Data\"", "name=\"Da&#9;ta\""); },
-     "the name is not allowed in a file"},
+     "the name holds what a sheet name may not (a control character"},
     {"no sheet shown", [] { return WithBook("r:id=\"rId1\"", "state=\"hidden\" r:id=\"rId1\""); },
-     "the workbook has no visible worksheet"},
+     "'outcome.xlsx' is damaged: the workbook has no visible worksheet"},
     {"merged areas that share a cell",
      [] { return WithSheetXml("<mergeCells><mergeCell ref=\"A1:B2\"/><mergeCell ref=\"B2:C3\"/></mergeCells>"); },
-     "the merged area Data!B2:C3 overlaps the merged area A1:B2"},
+     "'outcome.xlsx' is damaged: the merged area Data!B2:C3 overlaps the merged area A1:B2"},
     {"a merge of one cell",
      [] { return WithSheetXml("<mergeCells><mergeCell ref=\"B2\"/><mergeCell ref=\"C3:D3\"/></mergeCells>"); }},
     {"a column wider than a file's",
@@ -141,19 +142,19 @@ const Shape kShapes[] = {
     {"a paper size past a file's", [] { return WithSheetXml("<pageSetup paperSize=\"300\"/>"); }},
     {"a font name longer than a file's",
      [] { return Cell("<c r=\"A1\" s=\"1\"><v>1</v></c>", FontStyles(std::string(32, 'F'))); },
-     "Data!A1: the font name cannot be saved"},
+     "'outcome.xlsx' cannot be opened: Data!A1: its font name is longer than the 31 characters a saved workbook keeps"},
     {"a font name with a line break", [] { return Cell("<c r=\"A1\" s=\"1\"><v>1</v></c>", FontStyles("Ari&#10;al")); },
-     "Data!A1: the font name cannot be saved"},
+     "'outcome.xlsx' cannot be opened: Data!A1: its font name holds a character a saved workbook cannot keep"},
     {"a cell font named as a saved file's standard one",
      [] { return Cell("<c r=\"A1\" s=\"1\"><v>1</v></c>", FontStyles(std::string(xlsx::kSavedStandardFont))); }},
     {"a font size of 20 digits",
      [] { return Cell("<c r=\"A1\" s=\"1\"><v>1</v></c>", FontStyles("Arial Black", "10.123456789012345678")); }},
     {"a number format longer than the save keeps",
      [] { return Cell("<c r=\"A1\" s=\"1\"><v>1</v></c>", NumberFormatStyles("164", std::string(128, '0'))); },
-     "Data!A1: the number format cannot be saved"},
+     "'outcome.xlsx' cannot be opened: Data!A1: its number format is longer than the 127 bytes a saved workbook keeps"},
     {"a number format with a tab",
      [] { return Cell("<c r=\"A1\" s=\"1\"><v>1</v></c>", NumberFormatStyles("164", "0&#9;0")); },
-     "Data!A1: the number format cannot be saved"},
+     "'outcome.xlsx' cannot be opened: Data!A1: its number format holds a character a saved workbook cannot keep"},
     {"a date format's id given a number's code",
      [] { return Cell("<c r=\"A1\" s=\"1\"><v>45000</v></c>", NumberFormatStyles("14", "0.00")); }},
     {"a date a moment before the last",
@@ -182,15 +183,16 @@ const Shape kShapes[] = {
      }},
     {"a hidden sheet's print area", HiddenSheetWithPrintArea},
     {"a template named with a line break", [] { return WithOrigin("Master&#10;1"); },
-     "the sheet 'Data': its template cannot be named in a file"},
+     "'outcome.xlsx' cannot be opened: the sheet 'Data': the name of its template holds a character a document "
+     "property cannot keep"},
     {"a template named past a file's 255 characters", [] { return WithOrigin(std::string(256, 'M')); },
-     "its template cannot be named in a file"},
+     "the name of its template is longer than the 255 characters a document property keeps"},
     {"a text box whose lines break with CR", [] { return TextBox("Box", "a_x000D_b_x000D__x000A_c"); }},
     {"a text box named with a tab", [] { return TextBox("Bo&#9;x", "text"); }},
     {"a picture of a format the save does not know", [] { return Picture("not a picture"); }},
     {"a picture left of the sheet", [] { return Picture(Png(), "x=\"-12700\""); }},
     {"a text box whose text is not UTF-8", [] { return TextBox("Box", "a\xFF"); },
-     "the text box 'Box': the text is not valid UTF-8"},
+     "'outcome.xlsx' is damaged: the text box 'Box': the text is not valid UTF-8"},
 };
 
 TEST(XlsxReadSaveRead, EachShapeIsRefusedOrComesBack) {

@@ -127,26 +127,29 @@ TEST(XlsxSheetsAtOnce, TheCellLimitCountsEverySheet) {
         const char* what;
         std::vector<const char*> sheets;
         size_t maxCells;
-        const char* reason;  // nullptr: read
+        const char* reason;  // the refusal after the file's name; nullptr: read
     };
     const CellLimit cases[] = {
         {"at the limit over three sheets", {six.c_str(), six.c_str(), six.c_str()}, 18, nullptr},
-        {"one past it", {six.c_str(), six.c_str(), six.c_str()}, 17, "the workbook has more than 17 cells"},
+        {"one past it",
+         {six.c_str(), six.c_str(), six.c_str()},
+         17,
+         "cannot be opened: the workbook has more than 17 cells"},
         {"past it before a bad sheet",
          {six.c_str(), six.c_str(), kSheetEarlyBad},
          10,
-         "the workbook has more than 10 cells"},
+         "cannot be opened: the workbook has more than 10 cells"},
         {"a bad sheet before the limit",
          {kSheetEarlyBad, six.c_str(), six.c_str()},
          10,
-         "a cell holds 'early' as a number"},
+         "is damaged: a cell holds 'early' as a number"},
     };
     for (const CellLimit& c : cases) {
         xlsx::ReadLimits limits;
         limits.maxCells = c.maxCells;
         const std::string outcome = AtOnce(MakeZip(SeveralSheets(c.sheets)), true, limits);
         if (c.reason) {
-            EXPECT_EQ(outcome, "refused: 'outcome.xlsx' is damaged: " + std::string(c.reason)) << c.what;
+            EXPECT_EQ(outcome, "refused: 'outcome.xlsx' " + std::string(c.reason)) << c.what;
         } else {
             EXPECT_EQ(outcome.find("refused"), std::string::npos) << c.what << ": " << outcome;
         }
