@@ -273,18 +273,34 @@ void RenderWithin(embedded::EmbeddedHost& host, KalvoPdfLimits limits) {
     });
 }
 
-// Past its texts' budget the export fails where it is asked, with the
-// program's message naming the reason, and writes no PDF; the bill stands,
-// and the workbook saves and reads back with it.
-TEST_F(PdfExport, PastItsBudgetTheExportFailsAndTheBillStands) {
-    RenderWithin(host, {2000, 0, 0});
+// Past its texts' budget, or past what one page may hold of their layouts
+// and drawing, the export fails where it is asked, with the program's
+// message naming the reason, and writes no PDF; the bill stands, and the
+// workbook saves and reads back with it.
+class PdfExportPastItsLimits : public PdfExport {
+protected:
+    void ExpectExportFailsAndBillStands(const KalvoPdfLimits& limits, const std::string& reason);
+};
+
+TEST_F(PdfExportPastItsLimits, PastItsBudgetTheExportFailsAndTheBillStands) {
+    ExpectExportFailsAndBillStands({2000, 0, 0}, "more work to lay out and draw");
+}
+
+// A page bound the bill's pages hold their layouts within, not with what
+// they draw of them.
+TEST_F(PdfExportPastItsLimits, PastAPagesMemoryTheExportFailsAndTheBillStands) {
+    ExpectExportFailsAndBillStands({0, 0, 150000}, "more memory to lay out and draw than a page may hold");
+}
+
+void PdfExportPastItsLimits::ExpectExportFailsAndBillStands(const KalvoPdfLimits& limits, const std::string& reason) {
+    RenderWithin(host, limits);
     Save();
     SetPdf(true);
     SetWeight(lngIdxIRol, 1, "10", "1", "IPE 200");
     Finish();
     EXPECT_EQ(LastMessage().title, std::optional<std::string>("PDF Export Failed"));
     EXPECT_THAT(LastMessage().prompt, ::testing::StartsWith("Error: The file '" + Pdf() + "' cannot be written: "));
-    EXPECT_THAT(LastMessage().prompt, ::testing::HasSubstr("more work to lay out and draw"));
+    EXPECT_THAT(LastMessage().prompt, ::testing::HasSubstr(reason));
     for (const std::string& name : Files()) EXPECT_EQ(name.find(".pdf"), std::string::npos) << name;
     std::vector<std::string> outputs;
     for (const std::string& name : SheetNames())

@@ -96,7 +96,8 @@ inline constexpr uint64_t FontWork(std::string_view family) {
 // break or a line separator (a run of its own), and at a change between
 // ASCII letters and any other block of 128 characters (which may change the
 // script, the direction or the font) or a control of direction (which
-// changes the level). Spaces and ASCII signs take their neighbours' run. It
+// changes the level). Spaces and ASCII signs take their neighbours' run,
+// but in a text of other characters too they may be one of their own. It
 // counts at least what the backend counts for the kinds of text we know.
 struct ForeseenText {
     uint64_t bytes = 0, paragraphs = 1, lines = 1, runs = 0, tabs = 0, characters = 0;
@@ -105,21 +106,23 @@ struct ForeseenText {
     uint64_t LayoutWork() const { return TextWork::Layout(bytes, paragraphs, runs, tabs, characters); }
 
     // Its drawing in a cell whose text may show across `room` points at
-    // `points`: every glyph run and glyph, but no more printable ASCII
+    // `points`: every glyph and glyph run, but no more printable ASCII
     // characters a line than the room shows (each at least a fifth of an em
-    // wide, with the clip's slack: ink near the box is drawn) and every
-    // other character, which may take no room (a mark, a control). A
-    // character no font has is charged by the backend, which alone knows
-    // the fonts.
+    // wide less the half point its place is rounded by, with the clip's
+    // slack: ink near the box is drawn) and every other character, which
+    // may take no room (a mark, a control). A text of other characters may
+    // draw a run a glyph. A character no font has is charged by the
+    // backend, which alone knows the fonts.
     uint64_t DrawWork(double room, double points) const {
-        const double em = points > 0 ? points : 1;
-        const double shown = (std::max(room, 0.0) + 80 + 2 * em) / (0.2 * em) + 2;
+        const double advance = 0.2 * points - 0.5;
         const uint64_t ascii = characters - other;
-        const uint64_t asciiShown = shown * static_cast<double>(lines) >= static_cast<double>(ascii)
-                                        ? ascii
-                                        : static_cast<uint64_t>(shown * static_cast<double>(lines));
+        uint64_t asciiShown = ascii;
+        if (advance > 0) {
+            const double shown = ((std::max(room, 0.0) + 80 + 2 * points) / advance + 2) * static_cast<double>(lines);
+            if (shown < static_cast<double>(ascii)) asciiShown = static_cast<uint64_t>(shown);
+        }
         const uint64_t glyphs = other + asciiShown;
-        const uint64_t runsShown = std::min(runs + tabs, glyphs + lines);
+        const uint64_t runsShown = std::min(other == 0 ? runs + tabs : glyphs + lines, glyphs + lines);
         return runsShown * TextWork::kPerRunDrawn + glyphs * TextWork::kPerGlyphDrawn;
     }
 };
@@ -128,6 +131,7 @@ inline ForeseenText Foresee(std::string_view printed) {
     ForeseenText text;
     text.bytes = printed.size();
     uint32_t block = UINT32_MAX;  // of the last letter (0 for ASCII), none at a run's start
+    uint64_t signs = 0;           // spaces and signs after a letter
     for (size_t at = 0; at < printed.size();) {
         const auto lead = static_cast<unsigned char>(printed[at]);
         const size_t length = Utf8Length(lead);
@@ -152,6 +156,7 @@ inline ForeseenText Foresee(std::string_view printed) {
         const bool control = c < 0x20 || c == 0x2028 || (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
                              (c >= 0x2066 && c <= 0x2069);
         const bool asciiSign = c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && !(c >= '0' && c <= '9');
+        if (asciiSign && block != UINT32_MAX) ++signs;
         if (control) {
             ++text.runs;
             block = UINT32_MAX;
@@ -161,6 +166,9 @@ inline ForeseenText Foresee(std::string_view printed) {
             block = here;
         }
     }
+    // Beside letters of another direction a space or sign may take a level
+    // of its own: a run, and the letters after it another.
+    if (text.other > 0) text.runs += 2 * signs;
     return text;
 }
 

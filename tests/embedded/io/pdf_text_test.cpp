@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "embedded/io/pdf_backend.h"
@@ -341,6 +342,7 @@ public:
     OnAnImage& operator=(const OnAnImage&) = delete;
 
     TextCache& Texts() { return *texts_; }
+    cairo_t* Context() { return cr_; }
     MeasuredText Measure(const std::string& text) {
         return texts_->Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11});
     }
@@ -460,6 +462,7 @@ TEST(PdfTexts, EachKindOfTextCostsWorkLinearInItsCharactersAndForeseen) {
         {"a", "\u2067", "\u05D0", "\u2069", "\t"},
         {"\u05D0", "b", "\t", "\n"},
         {"\u05D0", " ", "1", "2"},
+        {"\u05D0", "b", " "},
         {"x", "\u4E00", "\u0532"},
         {"B", "e", "a", "m", " ", "\u05E9", "\u03A9", " ", "\u92FC", "\t"},
     };
@@ -479,6 +482,129 @@ TEST(PdfTexts, EachKindOfTextCostsWorkLinearInItsCharactersAndForeseen) {
         const double first = static_cast<double>(work[1] - work[0]), second = static_cast<double>(work[2] - work[1]);
         EXPECT_NEAR(second / first, 2.0, 0.2) << letters[0] << letters[1 % letters.size()];
     }
+}
+
+// What drawing a text in a box `room` points wide at `points` is charged,
+// on a page as large as it needs, as the renderer draws a cell: clipped to
+// the box, the text from its left edge.
+uint64_t DrawingCharge(const std::string& text, double points, double room) {
+    std::string file;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&AppendToCairo, &file, room + 100, 3000);
+    cairo_t* cr = cairo_create(surface);
+    uint64_t charged = 0;
+    {
+        TextCache texts(cr);
+        const int32_t id = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, points}).id;
+        const uint64_t laidOut = texts.Work();
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, room, 3000);
+        cairo_clip(cr);
+        texts.Show(cr, id, 0, 0, 0, room);
+        cairo_restore(cr);
+        charged = texts.Work() - laidOut;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return charged;
+}
+
+std::string Repeat(const std::vector<std::string>& letters, size_t characters) {
+    std::string text;
+    for (size_t n = 0; n < characters; ++n) text += letters[n % letters.size()];
+    return text;
+}
+
+// Each drawing is charged what it becomes: a glyph run a call of the
+// surface's, a glyph a place in it, a character no font has a box of its
+// code's digits (the benchmark draws one at 1 point some 60 times as slowly
+// as a letter), a glyph of a cluster written apart with its text.
+TEST(PdfTexts, EachDrawingIsChargedWhatItBecomes) {
+    const std::string letters = Repeat({"x"}, 100);
+    EXPECT_EQ(DrawingCharge(letters, 11, 5000), TextWork::kPerRunDrawn + 100 * TextWork::kPerGlyphDrawn);
+    struct Case {
+        const char* name;
+        std::string text;
+        uint64_t least;  // what it becomes, at least
+    };
+    const Case cases[] = {
+        {"no font has them", Repeat({"\u4E00", "\u4E01"}, 100), 100 * TextWork::kPerMissingDrawn},
+        {"a run a glyph", Repeat({"a", "\u05D0"}, 100), 100 * TextWork::kPerRunDrawn},
+        {"letters and marks", Repeat({"a", "\u0301", "\u0323"}, 99), 66 * TextWork::kPerClusteredDrawn},
+    };
+    for (const Case& c : cases) {
+        const uint64_t charged = DrawingCharge(c.text, 11, 5000);
+        EXPECT_GE(charged, c.least) << c.name;
+        EXPECT_GE(charged, DrawingCharge(letters, 11, 5000)) << c.name;
+    }
+    EXPECT_GE(DrawingCharge(cases[0].text, 1, 5000), 60 * DrawingCharge(letters, 1, 5000));
+}
+
+// Past the budget, characters no font has fail where letters as many
+// print: drawn again and again, each box is charged.
+TEST(PdfTexts, CharactersNoFontHasSpendTheBudgetAsTheirBoxesCost) {
+    for (const auto& [text, fails] :
+         {std::pair{Repeat({"x"}, 100), false}, std::pair{Repeat({"\u4E00", "\u4E01"}, 100), true}}) {
+        TextLimits limits;
+        limits.work = 200000;
+        OnAnImage image(limits);
+        const int32_t id = image.Measure(text).id;
+        for (int i = 0; i < 20; ++i) {
+            cairo_t* cr = image.Context();
+            image.Texts().Show(cr, id, 0, 10);
+        }
+        EXPECT_EQ(image.Texts().Failure() != nullptr, fails) << text.substr(0, 3);
+        if (fails) EXPECT_THAT(std::string(image.Texts().Failure()), ::testing::HasSubstr("more work"));
+    }
+}
+
+// What a page draws counts against the page's memory beside its layouts,
+// as the PDF surface keeps it until the page ends: one text drawn again and
+// again fails on one page, and prints when its drawings are spread over pages.
+TEST(PdfTexts, OnePagesDrawingIsBounded) {
+    for (const int perPage : {3000, 1000}) {
+        TextLimits limits;
+        limits.pageBytes = 2 << 20;
+        OnAnImage image(limits);
+        const int32_t id = image.Measure("Base plate").id;
+        for (int i = 1; i <= 3000 && image.Texts().Failure() == nullptr; ++i) {
+            image.Texts().Show(image.Context(), id, 0, 10);
+            if (i % perPage == 0) image.Texts().EndPage();
+        }
+        if (perPage == 3000) {
+            ASSERT_NE(image.Texts().Failure(), nullptr);
+            EXPECT_THAT(std::string(image.Texts().Failure()), ::testing::HasSubstr("memory"));
+        } else {
+            EXPECT_EQ(image.Texts().Failure(), nullptr);
+        }
+    }
+}
+
+// The reader foresees at least what drawing a cell's text is charged, at
+// its size across the room it may show in; a long line of letters in a
+// narrow room foresees only what the room shows.
+TEST(PdfTexts, TheReaderForeseesACellsDrawing) {
+    const std::vector<std::vector<std::string>> kinds = {
+        {"x"},
+        {"i", "l", " "},
+        {"x", "\t"},
+        {"row", "\n"},
+        {"a", "\u2028"},
+        {"\u05D0", "b", " "},
+        {"a", "\u0301", "\u0323"},
+        {"B", "e", "\u05E9", "\u03A9", "\u0532", " "},
+        {"a", "\u202E", "b", "\u202C", "\t"},
+    };
+    for (const auto& letters : kinds) {
+        const std::string text = Repeat(letters, 1024);
+        for (const double points : {1.0, 11.0, 100.0}) {
+            for (const double room : {20.0, 300.0, 6000.0}) {
+                EXPECT_GE(Foresee(text).DrawWork(room, points), DrawingCharge(text, points, room))
+                    << letters[0] << letters[1 % letters.size()] << " at " << points << " pt in " << room;
+            }
+        }
+    }
+    const std::string line = Repeat({"x"}, 1024);
+    EXPECT_LT(Foresee(line).DrawWork(50, 11), Foresee(line).DrawWork(6000, 11) / 5);
 }
 
 }  // namespace
