@@ -229,6 +229,30 @@ TEST_F(ProgramWrites, AFileWhosePdfWouldPrintPastTheLimitIsRefusedWhenRead) {
     }
 }
 
+// A number in a date format that the display would round past the last
+// date, below the size-wise list: read as the number it is, Finish prints
+// it in its PDF and saves; only the last second itself is a date.
+TEST_F(ProgramWrites, ANumberRoundingPastTheLastDatePrints) {
+    MakeFile("book.xlsx", [](embedded::WorkbookImage& image) {
+        embedded::SheetData& list = DataOf(image, "Master3");
+        embedded::CellFormat date;
+        date.numberFormat = rt::SharedText(std::string("yyyy-mm-dd hh:mm:ss"));
+        list.SetFormat({1001, 1, 1002, 2}, date);
+        list.Set(1001, 1, rt::Variant("Last date"));
+        list.Set(1001, 2, rt::Variant(2958465.999994213));  // 9999-12-31 23:59:59.5
+        list.Set(1002, 1, rt::Variant("Last second"));
+        list.Set(1002, 2, rt::Variant(2958465.999988426));  // 9999-12-31 23:59:59
+    });
+    const CliResult run = FinishShed("book.xlsx", "saved.xlsx");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("PDF written"));
+    EXPECT_THAT(run.out, ::testing::Not(HasSubstr("Overflow")));
+    const CliResult shown = Show(File("saved.xlsx"), "Out_Sheet3");
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_THAT(shown.out, HasSubstr("2958465.99999421"));
+    EXPECT_THAT(shown.out, HasSubstr("9999-12-31 23:59:59"));
+}
+
 // A real full bill: every member table's every row holds a size of its own
 // (more than 450 lines on the size-wise list), the split-up on; finished,
 // saved and read again with room to spare.
