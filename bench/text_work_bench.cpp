@@ -27,6 +27,7 @@
 #include "embedded/io/pdf_backend.h"
 #include "embedded/io/pdf_text.h"
 #include "embedded/io/printed_text.h"
+#include "runtime/strings.h"
 
 namespace {
 
@@ -230,21 +231,7 @@ std::string RandomText(std::mt19937& random, std::string& said) {
                                              : blocks[pick(static_cast<uint32_t>(blocks.size()))] + pick(128);
         if (c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r') c = U' ';
         if (c >= 0xD800 && c < 0xE000) c = U'x';
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            text += static_cast<char>(0xE0 | (c >> 12));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (c >> 18));
-            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        kalvo::rt::AppendUtf8(text, c);
     }
     return text;
 }
