@@ -8,6 +8,7 @@
 //   tenth: hundreds of rows a page), at 1 point, the standard size and the
 //   largest; page_bytes_per_charged says how the heap the page holds until
 //   it ends compares with what the meter charges the page for.
+// - BM_FontSizes: a short text at 200 sizes, each a font of its own.
 // - BM_CostliestText: random texts of 1,024 characters drawn from Unicode's
 //   blocks, controls and scripts mixed, at random sizes, each timed per
 //   unit charged; the label names the costliest found.
@@ -202,6 +203,35 @@ BENCHMARK(BM_TextDraw)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 10, 1), {1, 11, 409}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// One short text at 200 sizes: each size a font of its own, with the fonts
+// its letters fall back to and, for a letter no font has, the search through
+// every font.
+void BM_FontSizes(benchmark::State& state) {
+    static const char* const kTexts[] = {"Base plate", "x \u05D0", "x \u0532", "x \u4E2D",
+                                         "x \u05D0\u0532\u4E2D\u0639"};
+    const std::string text = kTexts[state.range(0)];
+    state.SetLabel(text);
+    uint64_t units = 0;
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&Discard, nullptr, 595, 842);
+        cairo_t* cr = cairo_create(surface);
+        {
+            TextCache cache(cr, Unbounded());
+            for (int i = 0; i < 200; ++i)
+                cache.Show(cr, cache.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 1 + i * 2.04}).id, 10, 10);
+            cairo_show_page(cr);
+            units += cache.Work();
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+    state.counters["units"] = benchmark::Counter(static_cast<double>(units), benchmark::Counter::kAvgIterations);
+    state.counters["ns_per_unit"] = benchmark::Counter(static_cast<double>(units) * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FontSizes)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A random text of 1,024 characters: letters of one to three blocks of 128
 // anywhere in the first three planes, or of the blocks most scripts live

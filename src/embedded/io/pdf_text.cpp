@@ -105,8 +105,25 @@ TextCache::Font& TextCache::FontFor(const FontSpec& wanted, std::string& key) {
         pango_font_description_set_weight(font.description.get(),
                                           wanted.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_size(font.description.get(), PangoSize(wanted.points));
+        font.primary.reset(pango_context_load_font(context_.get(), font.description.get()));
     }
     return font;
+}
+
+// A font a text's letters fell back to, first used at its size: fontconfig
+// searched, its face opened and sized, as dear as a font asked for. A letter
+// no font has is first sought through every font at the size.
+void TextCache::ChargeFallbacks(const LaidOut& text, Font& font) {
+    if (text.missing > 0 && !font.searched) {
+        font.searched = true;
+        Charge(TextWork::kPerFontSearch);
+    }
+    for (const RunPtr& run : text.runs) {
+        PangoFont* used = run->item->analysis.font;
+        if (used == nullptr || used == font.primary.get() || fallbacks_.contains(used)) continue;
+        fallbacks_.emplace(used, static_cast<PangoFont*>(g_object_ref(used)));
+        Charge(TextWork::kPerFallbackFont);
+    }
 }
 
 bool TextCache::ShapeAlone(LaidOut& laidOut, PangoFontDescription* font, PangoRectangle& logical) {
@@ -202,6 +219,7 @@ MeasuredText TextCache::Measure(std::string_view whole, const FontSpec& wanted) 
     ++layouts_;
     Charge(TextWork::Layout(text.size(), laidOut.paragraphs, laidOut.runs.size() - laidOut.tabs, laidOut.tabs,
                             laidOut.glyphs));
+    ChargeFallbacks(laidOut, font);
     if (keptBytes_ + pageDrawnBytes_ > limits_.pageBytes) Fail(kTooMuchOnAPage);
     return laidOut.measured;
 }

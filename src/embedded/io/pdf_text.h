@@ -110,6 +110,8 @@ private:
     // alone is wide; an empty line as high as the line of an empty text.
     struct Font {
         FontPtr description;
+        std::unique_ptr<PangoFont, Unref> primary;  // what the description matches first
+        bool searched = false;                      // for a letter no font has, at this size
         bool measured = false;
         int64_t stop = 1;
         PangoRectangle empty{};  // from the baseline
@@ -170,6 +172,7 @@ private:
     static void ShowLine(cairo_t* cr, const LaidOut& text, const Line& line, double x, double y, int64_t from,
                          int64_t to, Drawn& drawn);
     void ChargeDrawing(const Drawn& drawn);
+    void ChargeFallbacks(const LaidOut& text, Font& font);
 
     int32_t NewSlot();
     void Forget(int32_t id);
@@ -179,6 +182,9 @@ private:
     std::unique_ptr<PangoContext, Unref> context_;
     TextLimits limits_;
     std::unordered_map<std::string, Font> fonts_;     // by font key
+    // The fonts texts fell back to for letters their own font lacks, each
+    // charged once: held, so that another font is never taken for one of them.
+    std::unordered_map<PangoFont*, std::unique_ptr<PangoFont, Unref>> fallbacks_;
     std::unordered_map<std::string, int32_t> texts_;  // by font key and text: its slot
     std::vector<LaidOut> slots_;                      // by id
     std::vector<int32_t> free_;                       // slots let go

@@ -67,6 +67,11 @@ struct TextWork {
     // against its family's name (a millisecond or more, longer for a long
     // name), its fonts opened.
     static constexpr uint64_t kPerFont = 40000;
+    // A font a text falls back to for letters its own lacks, first used at
+    // its size; and at a size where a letter no font has is first sought,
+    // every font searched for it.
+    static constexpr uint64_t kPerFallbackFont = 40000;
+    static constexpr uint64_t kPerFontSearch = 80000;
 
     // What a document's texts may cost: at most three quarters of a second
     // on the machines we measure on, whatever kind of text spends it. A real

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "embedded/cell_address.h"
@@ -141,11 +140,14 @@ public:
             // A format is held once and cells refer to it: its font is
             // looked at once, whatever its name's length.
             const CellFormat& format = sheet.FormatAt(row, column);
-            if (formats_.insert(&format).second) {
+            auto [known, first] = formats_.try_emplace(&format);
+            if (first) {
                 std::string font = format.fontName.Str();
                 font += format.bold ? "\nb" : "\nr";
                 font += std::to_string(format.fontSize);
-                if (fonts_.insert(std::move(font)).second) work_ += pdf::FontWork(format.fontName.Str());
+                const auto [named, added] = fonts_.try_emplace(std::move(font), false);
+                if (added) work_ += pdf::FontWork(format.fontName.Str());
+                known->second = &named->second;
             }
             if (!value.IsString()) return;
             const std::string_view printed = pdf::PrintedPart(value.AsString());
@@ -155,6 +157,12 @@ public:
                 work_ += it->second.LayoutWork();
             }
             work_ += it->second.DrawWork(room[static_cast<size_t>(column - area.left)], format.fontSize);
+            // Letters beyond ASCII may send the font at its size to another,
+            // or through every font for one none has.
+            if (it->second.other > 0 && !*known->second) {
+                *known->second = true;
+                work_ += pdf::TextWork::kPerFallbackFont + pdf::TextWork::kPerFontSearch;
+            }
         });
         if (work_ > most_)
             CannotOpen(
@@ -165,8 +173,9 @@ public:
 
 private:
     std::unordered_map<std::string_view, pdf::ForeseenText> seen_;  // the sheets' own texts, which outlive the count
-    std::unordered_set<const CellFormat*> formats_;
-    std::unordered_set<std::string> fonts_;  // family, weight and size
+    std::unordered_map<const CellFormat*, bool*> formats_;          // each its font's entry
+    // Family, weight and size: whether a text in it may need other fonts.
+    std::unordered_map<std::string, bool> fonts_;
     uint64_t work_ = 0;
     uint64_t most_;
 };

@@ -474,8 +474,12 @@ TEST(PdfTexts, EachKindOfTextCostsWorkLinearInItsCharactersAndForeseen) {
             OnAnImage image;
             ASSERT_GE(image.Measure(text).id, 0);
             work[size] = image.Texts().Work();
-            // The font's first use is counted too.
-            EXPECT_GE(ForeseenLayoutWork(PrintedPart(text)) + FontWork(KALVO_PDF_STANDARD_FONT), work[size])
+            // The font's first use is counted too, and beyond printable
+            // ASCII the font it falls back to and the search for a letter
+            // none has.
+            const uint64_t fallbacks =
+                Foresee(text).other > 0 ? TextWork::kPerFallbackFont + TextWork::kPerFontSearch : 0;
+            EXPECT_GE(ForeseenLayoutWork(PrintedPart(text)) + FontWork(KALVO_PDF_STANDARD_FONT) + fallbacks, work[size])
                 << text.substr(0, 12);
         }
         // Twice the characters, twice the work beyond a layout's own.
@@ -537,6 +541,27 @@ TEST(PdfTexts, EachDrawingIsChargedWhatItBecomes) {
         EXPECT_GE(charged, DrawingCharge(letters, 11, 5000)) << c.name;
     }
     EXPECT_GE(DrawingCharge(cases[0].text, 1, 5000), 60 * DrawingCharge(letters, 1, 5000));
+}
+
+// Each size a text is printed at is a font of its own: the standard font,
+// the font its letters fall back to, and the search through every font for
+// a letter none has are each charged at every size.
+TEST(PdfTexts, EveryFontSizeChargesItsFallbacks) {
+    const struct {
+        std::string text;
+        uint64_t perSize;
+    } cases[] = {
+        {"Base plate", TextWork::kPerFont},
+        {"x \u0532", TextWork::kPerFont + TextWork::kPerFallbackFont},  // Armenian: another font has it
+        {"x \u4E2D", TextWork::kPerFont + TextWork::kPerFontSearch},    // no font here has it
+    };
+    for (const auto& c : cases) {
+        OnAnImage image;
+        for (int size = 0; size < 10; ++size)
+            ASSERT_GE(image.Texts().Measure(c.text, {KALVO_PDF_STANDARD_FONT, false, 5.0 + size}).id, 0);
+        EXPECT_GE(image.Texts().Work(), 10 * c.perSize) << c.text;
+        EXPECT_LT(image.Texts().Work(), 10 * (c.perSize + TextWork::kPerFont)) << c.text;
+    }
 }
 
 // Past the budget, characters no font has fail where letters as many

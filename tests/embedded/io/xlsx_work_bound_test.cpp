@@ -249,8 +249,9 @@ TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
 // The distinct texts the program's PDF prints cost their layouts' work,
 // foreseen as the PDF's backend counts it: each once however many cells
 // print it, each the part a cell prints (its first 1,024 characters); so do
-// the distinct fonts they print in, and every printed cell its drawing, at
-// its size across the room to the area's right edge. Refused past the
+// the distinct fonts they print in (with the fonts they may fall back to
+// for a text beyond printable ASCII), and every printed cell its drawing,
+// at its size across the room to the area's right edge. Refused past the
 // limit, naming the reason; texts that do not print cost nothing.
 TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     ProgramWork program;
@@ -280,6 +281,8 @@ TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     uint64_t foreseen = pdf::ForeseenLayoutWork(pdf::PrintedPart(tabs));
     for (int i = 0; i < 3; ++i) foreseen += pdf::ForeseenLayoutWork("Heading " + std::to_string(i));
     foreseen += pdf::FontWork("") + pdf::FontWork("Named Sans");
+    // The tabs' text, beyond printable ASCII, in the standard font: its fallbacks.
+    foreseen += pdf::TextWork::kPerFallbackFont + pdf::TextWork::kPerFontSearch;
     const auto roomFrom = [&](int32_t column) {
         double room = 0;
         for (int32_t c = column; c <= 2; ++c) room += ColumnWidthPoints(list, c);  // the list prints A:B
