@@ -105,14 +105,15 @@ TextCache::Font& TextCache::FontFor(const FontSpec& wanted, std::string& key) {
         pango_font_description_set_weight(font.description.get(),
                                           wanted.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_size(font.description.get(), PangoSize(wanted.points));
-        font.primary.reset(pango_context_load_font(context_.get(), font.description.get()));
     }
     return font;
 }
 
 // A font a text's letters fell back to, first used at its size: fontconfig
-// searched, its face opened and sized, as dear as a font asked for. A letter
-// no font has is first sought through every font at the size.
+// searched, its face opened and sized; and each script a font shapes at its
+// size for the first time (its shaping set up): each as dear as a font
+// asked for, which pays for the first font and script its texts use. A
+// letter no font has is first sought through every font at the size.
 void TextCache::ChargeFallbacks(const LaidOut& text, Font& font) {
     if (text.missing > 0 && !font.searched) {
         font.searched = true;
@@ -120,9 +121,19 @@ void TextCache::ChargeFallbacks(const LaidOut& text, Font& font) {
     }
     for (const RunPtr& run : text.runs) {
         PangoFont* used = run->item->analysis.font;
-        if (used == nullptr || used == font.primary.get() || fallbacks_.contains(used)) continue;
-        fallbacks_.emplace(used, static_cast<PangoFont*>(g_object_ref(used)));
-        Charge(TextWork::kPerFallbackFont);
+        const int script = run->item->analysis.script;
+        if (used == nullptr || (used == font.first.get() && script == font.firstScript)) continue;
+        if (!font.first) {
+            font.first.reset(static_cast<PangoFont*>(g_object_ref(used)));
+            font.firstScript = script;
+            scripts_.emplace(used, script);
+            continue;
+        }
+        if (used != font.first.get() && !fallbacks_.contains(used)) {
+            fallbacks_.emplace(used, static_cast<PangoFont*>(g_object_ref(used)));
+            Charge(TextWork::kPerFallbackFont);
+        }
+        if (scripts_.emplace(used, script).second) Charge(TextWork::kPerFallbackFont);
     }
 }
 

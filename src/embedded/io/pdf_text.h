@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "embedded/io/printed_text.h"
@@ -110,8 +112,10 @@ private:
     // alone is wide; an empty line as high as the line of an empty text.
     struct Font {
         FontPtr description;
-        std::unique_ptr<PangoFont, Unref> primary;  // what the description matches first
-        bool searched = false;                      // for a letter no font has, at this size
+        // The first font and script its texts' runs were shaped in.
+        std::unique_ptr<PangoFont, Unref> first;
+        int firstScript = 0;
+        bool searched = false;  // for a letter no font has, at this size
         bool measured = false;
         int64_t stop = 1;
         PangoRectangle empty{};  // from the baseline
@@ -182,9 +186,11 @@ private:
     std::unique_ptr<PangoContext, Unref> context_;
     TextLimits limits_;
     std::unordered_map<std::string, Font> fonts_;     // by font key
-    // The fonts texts fell back to for letters their own font lacks, each
-    // charged once: held, so that another font is never taken for one of them.
+    // The fonts texts fell back to for letters their own font lacks, and
+    // the scripts each font shaped, each charged once: the fonts held, so
+    // that another font is never taken for one of them.
     std::unordered_map<PangoFont*, std::unique_ptr<PangoFont, Unref>> fallbacks_;
+    std::set<std::pair<PangoFont*, int>> scripts_;
     std::unordered_map<std::string, int32_t> texts_;  // by font key and text: its slot
     std::vector<LaidOut> slots_;                      // by id
     std::vector<int32_t> free_;                       // slots let go

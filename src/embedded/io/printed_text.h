@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kalvo::embedded::pdf {
 
@@ -107,6 +108,9 @@ inline constexpr uint64_t FontWork(std::string_view family) {
 struct ForeseenText {
     uint64_t bytes = 0, paragraphs = 1, lines = 1, runs = 0, tabs = 0, characters = 0;
     uint64_t other = 0;  // characters that are not printable ASCII, which may take no room
+    // The blocks of 128 those characters lie in, each once (controls in
+    // the first): each a script a font may first shape, or fall back for.
+    std::vector<uint32_t> blocks;
 
     uint64_t LayoutWork() const { return TextWork::Layout(bytes, paragraphs, runs, tabs, characters); }
 
@@ -145,7 +149,10 @@ inline ForeseenText Foresee(std::string_view printed) {
             c = (c << 6) | (static_cast<unsigned char>(printed[at + i]) & 0x3F);
         at += length;
         ++text.characters;
-        if (c < 0x20 || c >= 0x7F) ++text.other;
+        if (c < 0x20 || c >= 0x7F) {
+            ++text.other;
+            text.blocks.push_back(c >> 7);
+        }
         if (c == '\t') {
             ++text.tabs;
             block = UINT32_MAX;
@@ -174,8 +181,34 @@ inline ForeseenText Foresee(std::string_view printed) {
     // Beside letters of another direction a space or sign may take a level
     // of its own: a run, and the letters after it another.
     if (text.other > 0) text.runs += 2 * signs;
+    std::sort(text.blocks.begin(), text.blocks.end());
+    text.blocks.erase(std::unique(text.blocks.begin(), text.blocks.end()), text.blocks.end());
     return text;
 }
+
+// What the fonts of a font at its size may cost beyond its first use for a
+// text beyond printable ASCII: the search for a letter no font has, once,
+// and for each block of its characters a script first shaped and a font
+// fallen back to, once each.
+struct ForeseenFonts {
+    bool searched = false;
+    std::vector<bool> blocks = std::vector<bool>(0x110000 >> 7);
+
+    uint64_t Add(const ForeseenText& text) {
+        if (text.other == 0) return 0;
+        uint64_t work = 0;
+        if (!searched) {
+            searched = true;
+            work += TextWork::kPerFontSearch;
+        }
+        for (uint32_t block : text.blocks) {
+            if (block >= blocks.size() || blocks[block]) continue;
+            blocks[block] = true;
+            work += 2 * TextWork::kPerFallbackFont;
+        }
+        return work;
+    }
+};
 
 // A printed part's layout work as the reader foresees it.
 inline uint64_t ForeseenLayoutWork(std::string_view printed) { return Foresee(printed).LayoutWork(); }

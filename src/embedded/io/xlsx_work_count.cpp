@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "embedded/cell_address.h"
@@ -145,7 +147,7 @@ public:
                 std::string font = format.fontName.Str();
                 font += format.bold ? "\nb" : "\nr";
                 font += std::to_string(format.fontSize);
-                const auto [named, added] = fonts_.try_emplace(std::move(font), false);
+                const auto [named, added] = fonts_.try_emplace(std::move(font));
                 if (added) work_ += pdf::FontWork(format.fontName.Str());
                 known->second = &named->second;
             }
@@ -157,12 +159,10 @@ public:
                 work_ += it->second.LayoutWork();
             }
             work_ += it->second.DrawWork(room[static_cast<size_t>(column - area.left)], format.fontSize);
-            // Letters beyond ASCII may send the font at its size to another,
-            // or through every font for one none has.
-            if (it->second.other > 0 && !*known->second) {
-                *known->second = true;
-                work_ += pdf::TextWork::kPerFallbackFont + pdf::TextWork::kPerFontSearch;
-            }
+            // Letters beyond ASCII may send the font at its size to others,
+            // or through every font for one none has: each text once a font.
+            if (it->second.other > 0 && printedIn_.emplace(known->second, it->first.data()).second)
+                work_ += known->second->Add(it->second);
         });
         if (work_ > most_)
             CannotOpen(
@@ -173,9 +173,11 @@ public:
 
 private:
     std::unordered_map<std::string_view, pdf::ForeseenText> seen_;  // the sheets' own texts, which outlive the count
-    std::unordered_map<const CellFormat*, bool*> formats_;          // each its font's entry
-    // Family, weight and size: whether a text in it may need other fonts.
-    std::unordered_map<std::string, bool> fonts_;
+    std::unordered_map<const CellFormat*, pdf::ForeseenFonts*> formats_;  // each its font's entry
+    // By family, weight and size: the other fonts its texts may need.
+    std::unordered_map<std::string, pdf::ForeseenFonts> fonts_;
+    // The distinct texts beyond ASCII each font has printed, by their first characters in seen_.
+    std::set<std::pair<const pdf::ForeseenFonts*, const char*>> printedIn_;
     uint64_t work_ = 0;
     uint64_t most_;
 };

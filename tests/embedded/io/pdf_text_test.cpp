@@ -475,10 +475,9 @@ TEST(PdfTexts, EachKindOfTextCostsWorkLinearInItsCharactersAndForeseen) {
             ASSERT_GE(image.Measure(text).id, 0);
             work[size] = image.Texts().Work();
             // The font's first use is counted too, and beyond printable
-            // ASCII the font it falls back to and the search for a letter
-            // none has.
-            const uint64_t fallbacks =
-                Foresee(text).other > 0 ? TextWork::kPerFallbackFont + TextWork::kPerFontSearch : 0;
+            // ASCII the scripts it shapes, the fonts it falls back to and
+            // the search for a letter none has.
+            const uint64_t fallbacks = ForeseenFonts().Add(Foresee(text));
             EXPECT_GE(ForeseenLayoutWork(PrintedPart(text)) + FontWork(KALVO_PDF_STANDARD_FONT) + fallbacks, work[size])
                 << text.substr(0, 12);
         }
@@ -544,16 +543,19 @@ TEST(PdfTexts, EachDrawingIsChargedWhatItBecomes) {
 }
 
 // Each size a text is printed at is a font of its own: the standard font,
-// the font its letters fall back to, and the search through every font for
-// a letter none has are each charged at every size.
+// the font its letters fall back to, each script a font shapes, and the
+// search through every font for a letter none has are each charged at
+// every size.
 TEST(PdfTexts, EveryFontSizeChargesItsFallbacks) {
     const struct {
         std::string text;
         uint64_t perSize;
     } cases[] = {
         {"Base plate", TextWork::kPerFont},
-        {"x \u0532", TextWork::kPerFont + TextWork::kPerFallbackFont},  // Armenian: another font has it
-        {"x \u4E2D", TextWork::kPerFont + TextWork::kPerFontSearch},    // no font here has it
+        // Armenian: another font has it, and shapes it.
+        {"x \u0532", TextWork::kPerFont + 2 * TextWork::kPerFallbackFont},
+        // No font here has it: sought, and shaped in the standard font.
+        {"x \u4E2D", TextWork::kPerFont + TextWork::kPerFontSearch + TextWork::kPerFallbackFont},
     };
     for (const auto& c : cases) {
         OnAnImage image;

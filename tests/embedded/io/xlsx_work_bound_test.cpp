@@ -281,8 +281,8 @@ TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     uint64_t foreseen = pdf::ForeseenLayoutWork(pdf::PrintedPart(tabs));
     for (int i = 0; i < 3; ++i) foreseen += pdf::ForeseenLayoutWork("Heading " + std::to_string(i));
     foreseen += pdf::FontWork("") + pdf::FontWork("Named Sans");
-    // The tabs' text, beyond printable ASCII, in the standard font: its fallbacks.
-    foreseen += pdf::TextWork::kPerFallbackFont + pdf::TextWork::kPerFontSearch;
+    // The tabs' text, beyond printable ASCII, in the standard font: its scripts and fallbacks.
+    foreseen += pdf::ForeseenFonts().Add(pdf::Foresee(pdf::PrintedPart(tabs)));
     const auto roomFrom = [&](int32_t column) {
         double room = 0;
         for (int32_t c = column; c <= 2; ++c) room += ColumnWidthPoints(list, c);  // the list prints A:B
