@@ -119,9 +119,8 @@ struct ForeseenText {
     // characters a line than the room shows (each at least a fifth of an em
     // wide less the half point its place is rounded by, with the clip's
     // slack: ink near the box is drawn) and every other character, which
-    // may take no room (a mark, a control). A text of other characters may
-    // draw a run a glyph. A character no font has is charged by the
-    // backend, which alone knows the fonts.
+    // may take no room (a mark, a control). A character no font has is
+    // charged by the backend, which alone knows the fonts.
     uint64_t DrawWork(double room, double points) const {
         const double advance = 0.2 * points - 0.5;
         const uint64_t ascii = characters - other;
@@ -131,7 +130,7 @@ struct ForeseenText {
             if (shown < static_cast<double>(ascii)) asciiShown = static_cast<uint64_t>(shown);
         }
         const uint64_t glyphs = other + asciiShown;
-        const uint64_t runsShown = std::min(other == 0 ? runs + tabs : glyphs + lines, glyphs + lines);
+        const uint64_t runsShown = std::min(runs + tabs, glyphs + lines);
         return runsShown * TextWork::kPerRunDrawn + glyphs * TextWork::kPerGlyphDrawn;
     }
 };
