@@ -107,30 +107,39 @@ inline constexpr uint64_t FontWork(std::string_view family) {
 // counts at least what the backend counts for the kinds of text we know.
 struct ForeseenText {
     uint64_t bytes = 0, paragraphs = 1, lines = 1, runs = 0, tabs = 0, characters = 0;
-    uint64_t other = 0;  // characters that are not printable ASCII, which may take no room
+    uint64_t other = 0;  // characters that are not printable ASCII
     // The blocks of 128 those characters lie in, each once (controls in
     // the first): each a script a font may first shape, or fall back for.
     std::vector<uint32_t> blocks;
+    // Characters that may take no room (beyond ASCII, or a control that
+    // neither ends a line nor is a tab), and the most characters a line holds.
+    uint64_t roomless = 0, longestLine = 0;
 
     uint64_t LayoutWork() const { return TextWork::Layout(bytes, paragraphs, runs, tabs, characters); }
 
-    // Its drawing in a cell whose text may show across `room` points at
-    // `points`: every glyph and glyph run, but no more printable ASCII
-    // characters a line than the room shows (each at least a fifth of an em
-    // wide less the half point its place is rounded by, with the clip's
-    // slack: ink near the box is drawn) and every other character, which
-    // may take no room (a mark, a control). A character no font has is
+    // Its drawing in a cell whose text may show across `room` points and
+    // down `height` at `points`: every glyph and glyph run of the lines the
+    // height shows (each line at least four fifths of an em high), of each
+    // no more printable ASCII characters and tabs than the room shows (each
+    // at least a fifth of an em wide less the half point its place is
+    // rounded by), with the clip's slack (ink near the box is drawn), and
+    // every character that may take no room. A character no font has is
     // charged by the backend, which alone knows the fonts.
-    uint64_t DrawWork(double room, double points) const {
-        const double advance = 0.2 * points - 0.5;
-        const uint64_t ascii = characters - other;
-        uint64_t asciiShown = ascii;
-        if (advance > 0) {
-            const double shown = ((std::max(room, 0.0) + 80 + 2 * points) / advance + 2) * static_cast<double>(lines);
-            if (shown < static_cast<double>(ascii)) asciiShown = static_cast<uint64_t>(shown);
+    uint64_t DrawWork(double room, double height, double points) const {
+        const double em = std::max(points, 0.0);
+        const double slack = 80 + 2 * em;
+        uint64_t linesShown = lines;
+        if (em > 0) {
+            const double fit = (std::max(height, 0.0) + slack) / (0.8 * em) + 2;
+            if (fit < static_cast<double>(lines)) linesShown = static_cast<uint64_t>(fit);
         }
-        const uint64_t glyphs = other + asciiShown;
-        const uint64_t runsShown = std::min(runs + tabs, glyphs + lines);
+        uint64_t perLine = longestLine;
+        if (const double advance = 0.2 * em - 0.5; advance > 0) {
+            const double fit = (std::max(room, 0.0) + slack) / advance + 2 + static_cast<double>(roomless);
+            if (fit < static_cast<double>(perLine)) perLine = static_cast<uint64_t>(fit);
+        }
+        const uint64_t glyphs = std::min(characters, linesShown * perLine);
+        const uint64_t runsShown = std::min(runs + tabs, glyphs + linesShown);
         return runsShown * TextWork::kPerRunDrawn + glyphs * TextWork::kPerGlyphDrawn;
     }
 };
@@ -140,6 +149,7 @@ inline ForeseenText Foresee(std::string_view printed) {
     text.bytes = printed.size();
     uint32_t block = UINT32_MAX;  // of the last letter (0 for ASCII), none at a run's start
     uint64_t signs = 0;           // spaces and signs after a letter
+    uint64_t line = 0;            // characters of the line so far
     for (size_t at = 0; at < printed.size();) {
         const auto lead = static_cast<unsigned char>(printed[at]);
         const size_t length = Utf8Length(lead);
@@ -148,10 +158,16 @@ inline ForeseenText Foresee(std::string_view printed) {
             c = (c << 6) | (static_cast<unsigned char>(printed[at + i]) & 0x3F);
         at += length;
         ++text.characters;
+        const bool endsLine =
+            c == '\n' || c == '\r' || c == 0x2029 || c == 0x2028 || c == 0x85 || c == 0x0B || c == 0x0C;
         if (c < 0x20 || c >= 0x7F) {
             ++text.other;
             text.blocks.push_back(c >> 7);
+            if (!endsLine && c != '\t') ++text.roomless;
         }
+        // A character that ends a line is its line's last glyph.
+        text.longestLine = std::max(text.longestLine, ++line);
+        if (endsLine) line = 0;
         if (c == '\t') {
             ++text.tabs;
             block = UINT32_MAX;

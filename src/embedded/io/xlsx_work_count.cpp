@@ -1,6 +1,7 @@
 #include "embedded/io/xlsx_work_count.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "embedded/cell_address.h"
 #include "embedded/io/printed_text.h"
+#include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_package.h"
 #include "embedded/names.h"
 #include "embedded/sheet_geometry.h"
@@ -138,6 +140,25 @@ public:
         for (int32_t column = area.right; column >= area.left; --column)
             room[static_cast<size_t>(column - area.left)] =
                 room[static_cast<size_t>(column - area.left) + 1] + ColumnWidthPoints(sheet, column);
+        // A merged area's text is drawn down all its rows: their height,
+        // beyond a thousand rows each counted at the tallest a row may be.
+        std::map<std::pair<int32_t, int32_t>, double> mergedHeight;
+        for (const host::CellArea& merged : sheet.MergedAreas()) {
+            if (merged.top < area.top || merged.top > area.bottom || merged.left < area.left ||
+                merged.left > area.right)
+                continue;
+            double height = 0;
+            if (merged.RowCount() > 1000) {
+                height = merged.RowCount() * kMostRowHeight;
+            } else {
+                for (int32_t row = merged.top; row <= merged.bottom; ++row) height += RowHeightPoints(sheet, row);
+            }
+            mergedHeight[{merged.top, merged.left}] = height;
+        }
+        const auto heightOf = [&](int32_t row, int32_t column) {
+            const auto merged = mergedHeight.find({row, column});
+            return merged != mergedHeight.end() ? merged->second : RowHeightPoints(sheet, row);
+        };
         sheet.ForEachCell(area, [&](int32_t row, int32_t column, const rt::Variant& value) {
             // A format is held once and cells refer to it: its font is
             // looked at once, whatever its name's length.
@@ -158,7 +179,8 @@ public:
                 it->second = pdf::Foresee(printed);
                 work_ += it->second.LayoutWork();
             }
-            work_ += it->second.DrawWork(room[static_cast<size_t>(column - area.left)], format.fontSize);
+            work_ += it->second.DrawWork(room[static_cast<size_t>(column - area.left)], heightOf(row, column),
+                                         format.fontSize);
             // Letters beyond ASCII may send the font at its size to others,
             // or through every font for one none has: each text once a font.
             if (it->second.other > 0 && printedIn_.emplace(known->second, it->first.data()).second)

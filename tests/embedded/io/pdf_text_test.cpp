@@ -487,10 +487,10 @@ TEST(PdfTexts, EachKindOfTextCostsWorkLinearInItsCharactersAndForeseen) {
     }
 }
 
-// What drawing a text in a box `room` points wide at `points` is charged,
-// on a page as large as it needs, as the renderer draws a cell: clipped to
-// the box, the text from its left edge.
-uint64_t DrawingCharge(const std::string& text, double points, double room) {
+// What drawing a text in a box `room` points wide and `height` high at
+// `points` is charged, on a page as large as it needs, as the renderer draws
+// a cell: clipped to the box, the text from its top left corner.
+uint64_t DrawingCharge(const std::string& text, double points, double room, double height = 3000) {
     std::string file;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&AppendToCairo, &file, room + 100, 3000);
     cairo_t* cr = cairo_create(surface);
@@ -500,7 +500,7 @@ uint64_t DrawingCharge(const std::string& text, double points, double room) {
         const int32_t id = texts.Measure(text, {KALVO_PDF_STANDARD_FONT, false, points}).id;
         const uint64_t laidOut = texts.Work();
         cairo_save(cr);
-        cairo_rectangle(cr, 0, 0, room, 3000);
+        cairo_rectangle(cr, 0, 0, room, height);
         cairo_clip(cr);
         texts.Show(cr, id, 0, 0, 0, room);
         cairo_restore(cr);
@@ -616,6 +616,8 @@ TEST(PdfTexts, TheReaderForeseesACellsDrawing) {
         {"x", "\t"},
         {"row", "\n"},
         {"a", "\u2028"},
+        {"a", "\t", "\u2028", "\u0301"},
+        {"\u05D0", "\n", "\u0301", "\u0301"},
         {"\u05D0", "b", " "},
         {"a", "\u0301", "\u0323"},
         {"B", "e", "\u05E9", "\u03A9", "\u0532", " "},
@@ -624,14 +626,18 @@ TEST(PdfTexts, TheReaderForeseesACellsDrawing) {
     for (const auto& letters : kinds) {
         const std::string text = Repeat(letters, 1024);
         for (const double points : {1.0, 11.0, 100.0}) {
-            for (const double room : {20.0, 300.0, 6000.0}) {
-                EXPECT_GE(Foresee(text).DrawWork(room, points), DrawingCharge(text, points, room))
-                    << letters[0] << letters[1 % letters.size()] << " at " << points << " pt in " << room;
+            for (const auto& [room, height] :
+                 {std::pair{20.0, 15.0}, std::pair{300.0, 15.0}, std::pair{300.0, 3000.0}, std::pair{6000.0, 400.0}}) {
+                EXPECT_GE(Foresee(text).DrawWork(room, height, points), DrawingCharge(text, points, room, height))
+                    << letters[0] << letters[1 % letters.size()] << " at " << points << " pt in " << room << " by "
+                    << height;
             }
         }
     }
     const std::string line = Repeat({"x"}, 1024);
-    EXPECT_LT(Foresee(line).DrawWork(50, 11), Foresee(line).DrawWork(6000, 11) / 5);
+    EXPECT_LT(Foresee(line).DrawWork(50, 15, 11), Foresee(line).DrawWork(6000, 15, 11) / 5);
+    const std::string lines = Repeat({"x", "\u2028"}, 1024);
+    EXPECT_LT(Foresee(lines).DrawWork(50, 15, 11), Foresee(lines).DrawWork(50, 6000, 11) / 5);
 }
 
 }  // namespace

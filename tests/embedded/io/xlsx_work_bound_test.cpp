@@ -251,7 +251,7 @@ TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
 // print it, each the part a cell prints (its first 1,024 characters); so do
 // the distinct fonts they print in (with the fonts they may fall back to
 // for a text beyond printable ASCII), and every printed cell its drawing,
-// at its size across the room to the area's right edge. Refused past the
+// at its size across the room to the area's right edge and down its row. Refused past the
 // limit, naming the reason; texts that do not print cost nothing.
 TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     ProgramWork program;
@@ -289,8 +289,9 @@ TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
         return room;
     };
     for (int32_t row = 1; row <= 30; ++row) {
-        foreseen += pdf::Foresee("Heading " + std::to_string(row % 3)).DrawWork(roomFrom(1), 11);
-        foreseen += pdf::Foresee(pdf::PrintedPart(tabs)).DrawWork(roomFrom(2), 11);
+        const double height = RowHeightPoints(list, row);
+        foreseen += pdf::Foresee("Heading " + std::to_string(row % 3)).DrawWork(roomFrom(1), height, 11);
+        foreseen += pdf::Foresee(pdf::PrintedPart(tabs)).DrawWork(roomFrom(2), height, 11);
     }
     const auto outcome = [&](uint64_t most) {
         xlsx::ReadLimits limits;
