@@ -73,6 +73,20 @@ std::optional<std::pair<int32_t, int32_t>> TitlesWithin(const SheetData& sheet, 
 
 }  // namespace
 
+double PrintScale(const SheetData& sheet, const host::CellArea& area) {
+    const EmbeddedPageSetup& page = sheet.PageSetup();
+    double width = 0;
+    for (int32_t column = area.left; column <= area.right; ++column) width += ColumnWidthPoints(sheet, column);
+    double height = static_cast<double>(area.RowCount()) * kDefaultRowHeight;
+    const auto& custom = sheet.RowHeights();
+    for (auto it = custom.lower_bound(area.top); it != custom.end() && it->first <= area.bottom; ++it)
+        height += it->second - kDefaultRowHeight;
+    const bool landscape = page.Orientation() == host::xlLandscape;
+    const double pageWidth = landscape ? kA4Height : kA4Width, pageHeight = landscape ? kA4Width : kA4Height;
+    return ScaleOf(sheet, width, height, pageWidth - page.LeftMargin() - page.RightMargin(),
+                   pageHeight - page.TopMargin() - page.BottomMargin());
+}
+
 std::vector<host::CellArea> PrintedAreas(const SheetData& sheet) {
     if (auto areas = ParseAreas(sheet.PageSetup().PrintArea())) return *areas;
     host::CellArea used{1, 1, 1, 1};

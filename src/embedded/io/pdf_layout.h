@@ -23,6 +23,10 @@ inline constexpr double kA4Height = 841.89;
 // cell with a value, a format, a merge, a control or a shape.
 std::vector<host::CellArea> PrintedAreas(const SheetData& sheet);
 
+// The scale a printed block prints at under the sheet's page set-up, as
+// LayOut finds it.
+double PrintScale(const SheetData& sheet, const host::CellArea& area);
+
 // One page: the rows it holds and where the block starts on it. A page that
 // does not hold the title rows prints them first, above its own rows.
 struct PageSlice {

@@ -118,16 +118,17 @@ struct ForeseenText {
     uint64_t LayoutWork() const { return TextWork::Layout(bytes, paragraphs, runs, tabs, characters); }
 
     // Its drawing in a cell whose text may show across `room` points and
-    // down `height` at `points`: every glyph and glyph run of the lines the
-    // height shows (each line at least four fifths of an em high), of each
-    // no more printable ASCII characters and tabs than the room shows (each
-    // at least a fifth of an em wide less the half point its place is
-    // rounded by), with the clip's slack (ink near the box is drawn), and
-    // every character that may take no room. A character no font has is
-    // charged by the backend, which alone knows the fonts.
-    uint64_t DrawWork(double room, double height, double points) const {
+    // down `height` at `points`, on a page printed at `scale`: every glyph
+    // and glyph run of the lines the height shows (each line at least four
+    // fifths of an em high), of each no more printable ASCII characters and
+    // tabs than the room shows (each at least a fifth of an em wide less the
+    // half point its place is rounded by), with the clip's slack (ink within
+    // four points of the page, and an em, of the box is drawn), and every
+    // character that may take no room. A character no font has is charged
+    // by the backend, which alone knows the fonts.
+    uint64_t DrawWork(double room, double height, double points, double scale = 0.1) const {
         const double em = std::max(points, 0.0);
-        const double slack = 80 + 2 * em;
+        const double slack = 2 * (4 / std::max(scale, 0.1) + em) + 1;
         uint64_t linesShown = lines;
         if (em > 0) {
             const double fit = (std::max(height, 0.0) + slack) / (0.8 * em) + 2;

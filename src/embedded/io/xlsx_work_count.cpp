@@ -6,11 +6,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "embedded/cell_address.h"
+#include "embedded/io/pdf_layout.h"
 #include "embedded/io/printed_text.h"
 #include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_package.h"
@@ -140,6 +142,7 @@ public:
         for (int32_t column = area.right; column >= area.left; --column)
             room[static_cast<size_t>(column - area.left)] =
                 room[static_cast<size_t>(column - area.left) + 1] + ColumnWidthPoints(sheet, column);
+        const double scale = pdf::PrintScale(sheet, area);
         // A merged area's text is drawn down all its rows: their height,
         // beyond a thousand rows each counted at the tallest a row may be.
         std::map<std::pair<int32_t, int32_t>, double> mergedHeight;
@@ -155,37 +158,27 @@ public:
             }
             mergedHeight[{merged.top, merged.left}] = height;
         }
-        const auto heightOf = [&](int32_t row, int32_t column) {
-            const auto merged = mergedHeight.find({row, column});
-            return merged != mergedHeight.end() ? merged->second : RowHeightPoints(sheet, row);
+        // The cells row by row: a text spills right only as far as the next
+        // cell with a value (the area's printed cells are bounded before).
+        struct Cell {
+            int32_t row, column;
+            const rt::Variant* value;
         };
+        std::vector<Cell> cells;
         sheet.ForEachCell(area, [&](int32_t row, int32_t column, const rt::Variant& value) {
-            // A format is held once and cells refer to it: its font is
-            // looked at once, whatever its name's length.
-            const CellFormat& format = sheet.FormatAt(row, column);
-            auto [known, first] = formats_.try_emplace(&format);
-            if (first) {
-                std::string font = format.fontName.Str();
-                font += format.bold ? "\nb" : "\nr";
-                font += std::to_string(format.fontSize);
-                const auto [named, added] = fonts_.try_emplace(std::move(font));
-                if (added) work_ += pdf::FontWork(format.fontName.Str());
-                known->second = &named->second;
-            }
-            if (!value.IsString()) return;
-            const std::string_view printed = pdf::PrintedPart(value.AsString());
-            auto [it, added] = seen_.try_emplace(printed);
-            if (added) {
-                it->second = pdf::Foresee(printed);
-                work_ += it->second.LayoutWork();
-            }
-            work_ += it->second.DrawWork(room[static_cast<size_t>(column - area.left)], heightOf(row, column),
-                                         format.fontSize);
-            // Letters beyond ASCII may send the font at its size to others,
-            // or through every font for one none has: each text once a font.
-            if (it->second.other > 0 && printedIn_.emplace(known->second, it->first.data()).second)
-                work_ += known->second->Add(it->second);
+            cells.push_back({row, column, &value});
         });
+        std::sort(cells.begin(), cells.end(),
+                  [](const Cell& a, const Cell& b) { return std::tie(a.row, a.column) < std::tie(b.row, b.column); });
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const Cell& cell = cells[i];
+            const bool blocked = i + 1 < cells.size() && cells[i + 1].row == cell.row;
+            const double spill = room[static_cast<size_t>(cell.column - area.left)] -
+                                 (blocked ? room[static_cast<size_t>(cells[i + 1].column - area.left)] : 0);
+            const auto merged = mergedHeight.find({cell.row, cell.column});
+            const double height = merged != mergedHeight.end() ? merged->second : RowHeightPoints(sheet, cell.row);
+            AddCell(sheet.FormatAt(cell.row, cell.column), *cell.value, spill, height, scale);
+        }
         if (work_ > most_)
             CannotOpen(
                 "the texts Finish's PDF prints would take more work to lay out and draw than its export may take (a "
@@ -194,6 +187,32 @@ public:
     }
 
 private:
+    // A cell's font, looked at once for its format (a format is held once
+    // and cells refer to it, whatever its font name's length), and its text.
+    void AddCell(const CellFormat& format, const rt::Variant& value, double room, double height, double scale) {
+        auto [known, first] = formats_.try_emplace(&format);
+        if (first) {
+            std::string font = format.fontName.Str();
+            font += format.bold ? "\nb" : "\nr";
+            font += std::to_string(format.fontSize);
+            const auto [named, added] = fonts_.try_emplace(std::move(font));
+            if (added) work_ += pdf::FontWork(format.fontName.Str());
+            known->second = &named->second;
+        }
+        if (!value.IsString()) return;
+        const std::string_view printed = pdf::PrintedPart(value.AsString());
+        auto [it, added] = seen_.try_emplace(printed);
+        if (added) {
+            it->second = pdf::Foresee(printed);
+            work_ += it->second.LayoutWork();
+        }
+        work_ += it->second.DrawWork(room, height, format.fontSize, scale);
+        // Letters beyond ASCII may send the font at its size to others,
+        // or through every font for one none has: each text once a font.
+        if (it->second.other > 0 && printedIn_.emplace(known->second, it->first.data()).second)
+            work_ += known->second->Add(it->second);
+    }
+
     std::unordered_map<std::string_view, pdf::ForeseenText> seen_;  // the sheets' own texts, which outlive the count
     std::unordered_map<const CellFormat*, pdf::ForeseenFonts*> formats_;  // each its font's entry
     // By family, weight and size: the other fonts its texts may need.

@@ -628,7 +628,7 @@ TEST(PdfTexts, TheReaderForeseesACellsDrawing) {
         for (const double points : {1.0, 11.0, 100.0}) {
             for (const auto& [room, height] :
                  {std::pair{20.0, 15.0}, std::pair{300.0, 15.0}, std::pair{300.0, 3000.0}, std::pair{6000.0, 400.0}}) {
-                EXPECT_GE(Foresee(text).DrawWork(room, height, points), DrawingCharge(text, points, room, height))
+                EXPECT_GE(Foresee(text).DrawWork(room, height, points, 1), DrawingCharge(text, points, room, height))
                     << letters[0] << letters[1 % letters.size()] << " at " << points << " pt in " << room << " by "
                     << height;
             }

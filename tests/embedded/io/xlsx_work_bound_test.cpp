@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "embedded/io/pdf_layout.h"
 #include "embedded/io/printed_text.h"
 #include "embedded/io/xlsx_persistence.h"
 #include "embedded/io/xlsx_reader.h"
@@ -251,7 +252,7 @@ TEST(XlsxWorkBound, WhatThePdfPrintsOfTheCopiesIsCounted) {
 // print it, each the part a cell prints (its first 1,024 characters); so do
 // the distinct fonts they print in (with the fonts they may fall back to
 // for a text beyond printable ASCII), and every printed cell its drawing,
-// at its size across the room to the area's right edge and down its row. Refused past the
+// at its size across the room it may spill into and down its row. Refused past the
 // limit, naming the reason; texts that do not print cost nothing.
 TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     ProgramWork program;
@@ -283,15 +284,13 @@ TEST(XlsxWorkBound, ThePrintedTextsLayoutWorkIsBounded) {
     foreseen += pdf::FontWork("") + pdf::FontWork("Named Sans");
     // The tabs' text, beyond printable ASCII, in the standard font: its scripts and fallbacks.
     foreseen += pdf::ForeseenFonts().Add(pdf::Foresee(pdf::PrintedPart(tabs)));
-    const auto roomFrom = [&](int32_t column) {
-        double room = 0;
-        for (int32_t c = column; c <= 2; ++c) room += ColumnWidthPoints(list, c);  // the list prints A:B
-        return room;
-    };
+    // The list prints A:B; a heading spills no further than the tabs' text beside it.
+    const double scale = pdf::PrintScale(list, {1, 1, 30, 2});
     for (int32_t row = 1; row <= 30; ++row) {
         const double height = RowHeightPoints(list, row);
-        foreseen += pdf::Foresee("Heading " + std::to_string(row % 3)).DrawWork(roomFrom(1), height, 11);
-        foreseen += pdf::Foresee(pdf::PrintedPart(tabs)).DrawWork(roomFrom(2), height, 11);
+        foreseen +=
+            pdf::Foresee("Heading " + std::to_string(row % 3)).DrawWork(ColumnWidthPoints(list, 1), height, 11, scale);
+        foreseen += pdf::Foresee(pdf::PrintedPart(tabs)).DrawWork(ColumnWidthPoints(list, 2), height, 11, scale);
     }
     const auto outcome = [&](uint64_t most) {
         xlsx::ReadLimits limits;
