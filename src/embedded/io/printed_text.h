@@ -96,6 +96,23 @@ inline constexpr uint64_t FontWork(std::string_view family) {
     return TextWork::kPerFont + family.size() * TextWork::kPerByte;
 }
 
+// A character a font may draw taking no room: a control that neither ends
+// a line nor is a tab, a mark of the blocks that hold combining marks (and
+// the whole blocks of the scripts whose vowels are marks), a format
+// character, a variation selector or a tag.
+inline constexpr bool MayTakeNoRoom(uint32_t c) {
+    constexpr uint32_t kRanges[][2] = {
+        {0x00, 0x08},     {0x0E, 0x1F},     {0x7F, 0x9F},     {0x0300, 0x036F}, {0x0483, 0x0489},   {0x0591, 0x05C7},
+        {0x0610, 0x061C}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06ED}, {0x0700, 0x08FF},   {0x0900, 0x0DFF},
+        {0x0E00, 0x0FFF}, {0x1000, 0x109F}, {0x1700, 0x18AF}, {0x1A00, 0x1CFF}, {0x1DC0, 0x1DFF},   {0x200B, 0x200F},
+        {0x202A, 0x202E}, {0x2060, 0x206F}, {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A},   {0xA800, 0xABFF},
+        {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x10000, 0x1FFFF}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& range : kRanges)
+        if (c >= range[0] && c <= range[1]) return true;
+    return false;
+}
+
 // A printed part as the reader foresees its work, before anything is
 // shaped: a glyph a character, a paragraph at each paragraph break, a tab's
 // run at each tab, and a glyph run wherever one may begin: after a tab, a
@@ -111,21 +128,23 @@ struct ForeseenText {
     // The blocks of 128 those characters lie in, each once (controls in
     // the first): each a script a font may first shape, or fall back for.
     std::vector<uint32_t> blocks;
-    // Characters that may take no room (beyond ASCII, or a control that
-    // neither ends a line nor is a tab), and the most characters a line holds.
+    // Characters that may take no room (MayTakeNoRoom), and the most
+    // characters a line holds.
     uint64_t roomless = 0, longestLine = 0;
+    bool narrow = false;  // letters beyond ASCII, which may be narrower than ASCII's
 
     uint64_t LayoutWork() const { return TextWork::Layout(bytes, paragraphs, runs, tabs, characters); }
 
     // Its drawing in a cell whose text may show across `room` points and
     // down `height` at `points`, on a page printed at `scale`: every glyph
     // and glyph run of the lines the height shows (each line at least four
-    // fifths of an em high), of each no more printable ASCII characters and
-    // tabs than the room shows (each at least a fifth of an em wide less the
-    // half point its place is rounded by), with the clip's slack (ink within
-    // four points of the page, and an em, of the box is drawn), and every
-    // character that may take no room. A character no font has is charged
-    // by the backend, which alone knows the fonts.
+    // fifths of an em high), of each no more characters than the room shows
+    // (each at least a fifth of an em wide, a tenth for letters beyond
+    // ASCII, less the half point its place is rounded by), with the clip's
+    // slack (ink within four points of the page, and an em, of the box is
+    // drawn), and every character that may take no room; beyond ASCII each
+    // glyph as one of a cluster. A character no font has is charged by the
+    // backend, which alone knows the fonts.
     uint64_t DrawWork(double room, double height, double points, double scale = 0.1) const {
         const double em = std::max(points, 0.0);
         const double slack = 2 * (4 / std::max(scale, 0.1) + em) + 1;
@@ -135,13 +154,17 @@ struct ForeseenText {
             if (fit < static_cast<double>(lines)) linesShown = static_cast<uint64_t>(fit);
         }
         uint64_t perLine = longestLine;
-        if (const double advance = 0.2 * em - 0.5; advance > 0) {
+        if (const double advance = (narrow ? 0.1 : 0.2) * em - 0.5; advance > 0) {
             const double fit = (std::max(room, 0.0) + slack) / advance + 2 + static_cast<double>(roomless);
             if (fit < static_cast<double>(perLine)) perLine = static_cast<uint64_t>(fit);
         }
         const uint64_t glyphs = std::min(characters, linesShown * perLine);
         const uint64_t runsShown = std::min(runs + tabs, glyphs + linesShown);
-        return runsShown * TextWork::kPerRunDrawn + glyphs * TextWork::kPerGlyphDrawn;
+        // Beyond ASCII a letter may join its marks or its neighbours in a
+        // cluster the PDF writes apart.
+        const uint64_t clustered = narrow || roomless > 0 ? glyphs : 0;
+        return runsShown * TextWork::kPerRunDrawn + glyphs * TextWork::kPerGlyphDrawn +
+               clustered * TextWork::kPerClusteredDrawn;
     }
 };
 
@@ -164,7 +187,8 @@ inline ForeseenText Foresee(std::string_view printed) {
         if (c < 0x20 || c >= 0x7F) {
             ++text.other;
             text.blocks.push_back(c >> 7);
-            if (!endsLine && c != '\t') ++text.roomless;
+            if (!endsLine && MayTakeNoRoom(c)) ++text.roomless;
+            else if (c >= 0x80 && !endsLine) text.narrow = true;
         }
         // A character that ends a line is its line's last glyph.
         text.longestLine = std::max(text.longestLine, ++line);

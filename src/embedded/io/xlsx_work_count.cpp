@@ -172,12 +172,18 @@ public:
                   [](const Cell& a, const Cell& b) { return std::tie(a.row, a.column) < std::tie(b.row, b.column); });
         for (size_t i = 0; i < cells.size(); ++i) {
             const Cell& cell = cells[i];
-            const bool blocked = i + 1 < cells.size() && cells[i + 1].row == cell.row;
-            const double spill = room[static_cast<size_t>(cell.column - area.left)] -
-                                 (blocked ? room[static_cast<size_t>(cells[i + 1].column - area.left)] : 0);
+            const CellFormat& format = sheet.FormatAt(cell.row, cell.column);
             const auto merged = mergedHeight.find({cell.row, cell.column});
+            // Only a left-aligned text spills (a merged one's block counted as its spill).
+            const bool left = format.horizontalAlignment == xlLeft ||
+                              (format.horizontalAlignment == xlGeneral && cell.value->IsString());
+            const bool blocked = i + 1 < cells.size() && cells[i + 1].row == cell.row;
+            const double spill = left || merged != mergedHeight.end()
+                                     ? room[static_cast<size_t>(cell.column - area.left)] -
+                                           (blocked ? room[static_cast<size_t>(cells[i + 1].column - area.left)] : 0)
+                                     : ColumnWidthPoints(sheet, cell.column);
             const double height = merged != mergedHeight.end() ? merged->second : RowHeightPoints(sheet, cell.row);
-            AddCell(sheet.FormatAt(cell.row, cell.column), *cell.value, spill, height, scale);
+            AddCell(format, *cell.value, spill, height, scale);
         }
         if (work_ > most_)
             CannotOpen(

@@ -607,8 +607,10 @@ TEST(PdfTexts, OnePagesDrawingIsBounded) {
 }
 
 // The reader foresees at least what drawing a cell's text is charged, at
-// its size across the room it may show in; a long line of letters in a
-// narrow room foresees only what the room shows.
+// its size across the room it may show in and down its height (which
+// characters no font has, the backend alone knows: not here); a long line
+// of letters in a narrow room, or many lines in a low one, foresees only
+// what the box shows.
 TEST(PdfTexts, TheReaderForeseesACellsDrawing) {
     const std::vector<std::vector<std::string>> kinds = {
         {"x"},
@@ -618,6 +620,9 @@ TEST(PdfTexts, TheReaderForeseesACellsDrawing) {
         {"a", "\u2028"},
         {"a", "\t", "\u2028", "\u0301"},
         {"\u05D0", "\n", "\u0301", "\u0301"},
+        {"\u0639", "\u0644", "\u0627", "\u0640"},  // Arabic, joined
+        {"\u05D0", "\u05B0", "\u05BC"},            // Hebrew with its points
+        {"\u03B1", "\u0301", "\u0342"},            // Greek with its accents
         {"\u05D0", "b", " "},
         {"a", "\u0301", "\u0323"},
         {"B", "e", "\u05E9", "\u03A9", "\u0532", " "},
