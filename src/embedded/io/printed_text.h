@@ -132,6 +132,7 @@ struct ForeseenText {
     // characters a line holds.
     uint64_t roomless = 0, longestLine = 0;
     bool narrow = false;  // letters beyond ASCII, which may be narrower than ASCII's
+    bool joins = false;   // letters of a script whose letters join (Arabic, Syriac, N'Ko...)
 
     uint64_t LayoutWork() const { return TextWork::Layout(bytes, paragraphs, runs, tabs, characters); }
 
@@ -142,9 +143,9 @@ struct ForeseenText {
     // (each at least a fifth of an em wide, a tenth for letters beyond
     // ASCII, less the half point its place is rounded by), with the clip's
     // slack (ink within four points of the page, and an em, of the box is
-    // drawn), and every character that may take no room; beyond ASCII each
-    // glyph as one of a cluster. A character no font has is charged by the
-    // backend, which alone knows the fonts.
+    // drawn), and every character that may take no room; in a text of marks
+    // or joining letters each glyph as one of a cluster. A character no font
+    // has is charged by the backend, which alone knows the fonts.
     uint64_t DrawWork(double room, double height, double points, double scale = 0.1) const {
         const double em = std::max(points, 0.0);
         const double slack = 2 * (4 / std::max(scale, 0.1) + em) + 1;
@@ -160,9 +161,9 @@ struct ForeseenText {
         }
         const uint64_t glyphs = std::min(characters, linesShown * perLine);
         const uint64_t runsShown = std::min(runs + tabs, glyphs + linesShown);
-        // Beyond ASCII a letter may join its marks or its neighbours in a
-        // cluster the PDF writes apart.
-        const uint64_t clustered = narrow || roomless > 0 ? glyphs : 0;
+        // A letter may join its marks, or a joining script's letters their
+        // neighbours, in a cluster the PDF writes apart.
+        const uint64_t clustered = joins || roomless > 0 ? glyphs : 0;
         return runsShown * TextWork::kPerRunDrawn + glyphs * TextWork::kPerGlyphDrawn +
                clustered * TextWork::kPerClusteredDrawn;
     }
@@ -189,6 +190,7 @@ inline ForeseenText Foresee(std::string_view printed) {
             text.blocks.push_back(c >> 7);
             if (!endsLine && MayTakeNoRoom(c)) ++text.roomless;
             else if (c >= 0x80 && !endsLine) text.narrow = true;
+            if ((c >= 0x0600 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFEFF)) text.joins = true;
         }
         // A character that ends a line is its line's last glyph.
         text.longestLine = std::max(text.longestLine, ++line);
