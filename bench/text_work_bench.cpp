@@ -87,6 +87,30 @@ std::string TextOf(const Kind& kind, const std::string& start) {
 
 cairo_status_t Discard(void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; }
 
+// A PDF document of one A4 page, its texts drawn by `draw` through a cache
+// of those limits, then written and thrown away.
+template <class Draw>
+void OnAPage(const TextLimits& limits, Draw&& draw) {
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&Discard, nullptr, 595, 842);
+    cairo_t* cr = cairo_create(surface);
+    {
+        TextCache cache(cr, limits);
+        draw(cache, cr);
+        cairo_show_page(cr);
+        cache.EndPage();
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+}
+
+// The units counted over the runs, and what a unit cost.
+void CountUnits(benchmark::State& state, uint64_t units) {
+    state.counters["units"] = benchmark::Counter(static_cast<double>(units), benchmark::Counter::kAvgIterations);
+    state.counters["ns_per_unit"] = benchmark::Counter(static_cast<double>(units) * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Distinct texts of a kind, each laid out and drawn whole on a PDF page.
 void BM_TextWork(benchmark::State& state) {
     const Kind& kind = Kinds()[static_cast<size_t>(state.range(0))];
@@ -96,24 +120,13 @@ void BM_TextWork(benchmark::State& state) {
     for (int i = 0; i < kTexts; ++i) texts.push_back(TextOf(kind, std::to_string(10000 + i)));
     uint64_t units = 0;
     for (auto _ : state) {
-        cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&Discard, nullptr, 595, 842);
-        cairo_t* cr = cairo_create(surface);
-        {
-            TextCache cache(cr);
-            for (const std::string& text : texts) {
-                const int32_t id = cache.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11}).id;
-                cache.Show(cr, id, 10, 10);
-            }
+        OnAPage({}, [&](TextCache& cache, cairo_t* cr) {
+            for (const std::string& text : texts)
+                cache.Show(cr, cache.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 11}).id, 10, 10);
             units += cache.Work();
-            cairo_show_page(cr);
-        }
-        cairo_destroy(cr);
-        cairo_surface_finish(surface);
-        cairo_surface_destroy(surface);
+        });
     }
-    state.counters["units"] = benchmark::Counter(static_cast<double>(units), benchmark::Counter::kAvgIterations);
-    state.counters["ns_per_unit"] = benchmark::Counter(static_cast<double>(units) * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountUnits(state, units);
 }
 BENCHMARK(BM_TextWork)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
@@ -135,10 +148,7 @@ struct Drawing {
 Drawing DrawInCells(const std::vector<std::string>& texts, double points, int cells, const TextLimits& limits = {}) {
     Drawing drawing;
     const auto start = std::chrono::steady_clock::now();
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&Discard, nullptr, 595, 842);
-    cairo_t* cr = cairo_create(surface);
-    {
-        TextCache cache(cr, limits);
+    OnAPage(limits, [&](TextCache& cache, cairo_t* cr) {
         const size_t heapBefore = mallinfo2().uordblks;
         cairo_scale(cr, kScale, kScale);
         for (int i = 0; i < cells; ++i) {
@@ -161,14 +171,9 @@ Drawing DrawInCells(const std::vector<std::string>& texts, double points, int ce
         drawing.charged = cache.PageBytes();
         const size_t heapAfter = mallinfo2().uordblks;
         drawing.heap = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
-        cairo_show_page(cr);
-        cache.EndPage();
         drawing.units = cache.Work();
         drawing.failure = cache.Failure();
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    });
     drawing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return drawing;
 }
@@ -193,9 +198,7 @@ void BM_TextDraw(benchmark::State& state) {
         total.charged += drawing.charged;
         total.heap += drawing.heap;
     }
-    state.counters["units"] = benchmark::Counter(static_cast<double>(total.units), benchmark::Counter::kAvgIterations);
-    state.counters["ns_per_unit"] = benchmark::Counter(static_cast<double>(total.units) * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountUnits(state, total.units);
     state.counters["page_bytes_per_charged"] =
         static_cast<double>(total.heap) / static_cast<double>(std::max<uint64_t>(total.charged, 1));
 }
@@ -214,22 +217,13 @@ void BM_FontSizes(benchmark::State& state) {
     state.SetLabel(text);
     uint64_t units = 0;
     for (auto _ : state) {
-        cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&Discard, nullptr, 595, 842);
-        cairo_t* cr = cairo_create(surface);
-        {
-            TextCache cache(cr, Unbounded());
+        OnAPage(Unbounded(), [&](TextCache& cache, cairo_t* cr) {
             for (int i = 0; i < 200; ++i)
                 cache.Show(cr, cache.Measure(text, {KALVO_PDF_STANDARD_FONT, false, 1 + i * 2.04}).id, 10, 10);
-            cairo_show_page(cr);
             units += cache.Work();
-        }
-        cairo_destroy(cr);
-        cairo_surface_finish(surface);
-        cairo_surface_destroy(surface);
+        });
     }
-    state.counters["units"] = benchmark::Counter(static_cast<double>(units), benchmark::Counter::kAvgIterations);
-    state.counters["ns_per_unit"] = benchmark::Counter(static_cast<double>(units) * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountUnits(state, units);
 }
 BENCHMARK(BM_FontSizes)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -20,6 +20,15 @@ double RowHeightPoints(const SheetData& sheet, int32_t row) {
     return sheet.RowHeight(row).value_or(kDefaultRowHeight);
 }
 
+double RowsHeightPoints(const SheetData& sheet, int32_t top, int32_t bottom) {
+    if (bottom < top) return 0;
+    double height = static_cast<double>(bottom - top + 1) * kDefaultRowHeight;
+    const auto& custom = sheet.RowHeights();
+    for (auto it = custom.lower_bound(top); it != custom.end() && it->first <= bottom; ++it)
+        height += it->second - kDefaultRowHeight;
+    return height;
+}
+
 double SheetX(const SheetData& sheet, int32_t column) {
     double x = 0;
     for (int32_t c = 1; c < column; ++c) x += ColumnWidthPoints(sheet, c);

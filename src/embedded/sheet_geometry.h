@@ -22,6 +22,9 @@ double ColumnPoints(double chars);
 // sheet sets none).
 double ColumnWidthPoints(const SheetData& sheet, int32_t column);
 double RowHeightPoints(const SheetData& sheet, int32_t row);
+// The rows' heights together, top to bottom, in time following the rows
+// the sheet sets a height of, not the rows spanned.
+double RowsHeightPoints(const SheetData& sheet, int32_t top, int32_t bottom);
 
 // Sheet points from A1's top-left corner to a column's left edge and a
 // row's top edge.

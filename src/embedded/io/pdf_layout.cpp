@@ -61,6 +61,21 @@ double ScaleOf(const SheetData& sheet, double width, double height, double print
     return std::clamp(scale, kMinScale, kMaxScale);
 }
 
+// The paper under the page set-up's orientation, and the room its margins
+// leave to print in.
+struct Paper {
+    double width = kA4Width, height = kA4Height;
+    double printWidth = 0, printHeight = 0;
+};
+
+Paper PaperOf(const EmbeddedPageSetup& page) {
+    Paper paper;
+    if (page.Orientation() == host::xlLandscape) std::swap(paper.width, paper.height);
+    paper.printWidth = paper.width - page.LeftMargin() - page.RightMargin();
+    paper.printHeight = paper.height - page.TopMargin() - page.BottomMargin();
+    return paper;
+}
+
 // The title rows that lie inside the printed block, first and last.
 std::optional<std::pair<int32_t, int32_t>> TitlesWithin(const SheetData& sheet, const host::CellArea& area) {
     const auto span = sheet.PageSetup().TitleRowSpan();
@@ -74,17 +89,10 @@ std::optional<std::pair<int32_t, int32_t>> TitlesWithin(const SheetData& sheet, 
 }  // namespace
 
 double PrintScale(const SheetData& sheet, const host::CellArea& area) {
-    const EmbeddedPageSetup& page = sheet.PageSetup();
     double width = 0;
     for (int32_t column = area.left; column <= area.right; ++column) width += ColumnWidthPoints(sheet, column);
-    double height = static_cast<double>(area.RowCount()) * kDefaultRowHeight;
-    const auto& custom = sheet.RowHeights();
-    for (auto it = custom.lower_bound(area.top); it != custom.end() && it->first <= area.bottom; ++it)
-        height += it->second - kDefaultRowHeight;
-    const bool landscape = page.Orientation() == host::xlLandscape;
-    const double pageWidth = landscape ? kA4Height : kA4Width, pageHeight = landscape ? kA4Width : kA4Height;
-    return ScaleOf(sheet, width, height, pageWidth - page.LeftMargin() - page.RightMargin(),
-                   pageHeight - page.TopMargin() - page.BottomMargin());
+    const Paper paper = PaperOf(sheet.PageSetup());
+    return ScaleOf(sheet, width, RowsHeightPoints(sheet, area.top, area.bottom), paper.printWidth, paper.printHeight);
 }
 
 std::vector<host::CellArea> PrintedAreas(const SheetData& sheet) {
@@ -118,9 +126,11 @@ std::vector<CellKey> CellsToPaint(const SheetData& sheet, const host::CellArea& 
 
 SheetLayout LayOut(const SheetData& sheet, const host::CellArea& area) {
     const EmbeddedPageSetup& page = sheet.PageSetup();
+    const Paper paper = PaperOf(page);
     SheetLayout layout;
     layout.area = area;
-    if (page.Orientation() == host::xlLandscape) std::swap(layout.pageWidth, layout.pageHeight);
+    layout.pageWidth = paper.width;
+    layout.pageHeight = paper.height;
     double x = 0;
     for (int32_t c = layout.area.left; c <= layout.area.right; ++c) {
         layout.columnLeft.push_back(x);
@@ -133,8 +143,7 @@ SheetLayout LayOut(const SheetData& sheet, const host::CellArea& area) {
         y += RowHeightPoints(sheet, r);
     }
     layout.rowTop.push_back(y);
-    const double printWidth = layout.pageWidth - page.LeftMargin() - page.RightMargin();
-    const double printHeight = layout.pageHeight - page.TopMargin() - page.BottomMargin();
+    const double printWidth = paper.printWidth, printHeight = paper.printHeight;
     layout.scale = ScaleOf(sheet, layout.Width(), layout.Height(), printWidth, printHeight);
     const double s = layout.scale;
     const double originX =

@@ -14,7 +14,6 @@
 #include "embedded/cell_address.h"
 #include "embedded/io/pdf_layout.h"
 #include "embedded/io/printed_text.h"
-#include "embedded/io/xlsx_bounds.h"
 #include "embedded/io/xlsx_package.h"
 #include "embedded/names.h"
 #include "embedded/sheet_geometry.h"
@@ -118,10 +117,7 @@ int32_t LastWrittenRow(const ProgramWork& program, std::string_view name) {
 // more than a page's room), and never more pages than rows.
 uint64_t RowsAndPages(const SheetData& sheet, const host::CellArea& area, const ReadLimits& limits) {
     const uint64_t rows = static_cast<uint64_t>(area.RowCount());
-    double height = static_cast<double>(rows) * kDefaultRowHeight;
-    const auto& custom = sheet.RowHeights();
-    for (auto it = custom.lower_bound(area.top); it != custom.end() && it->first <= area.bottom; ++it)
-        height += it->second - kDefaultRowHeight;
+    const double height = RowsHeightPoints(sheet, area.top, area.bottom);
     const auto pages = std::min<uint64_t>(rows, 1 + static_cast<uint64_t>(2 * height / limits.printedPageRoom));
     return rows * limits.printedCellsPerRow + pages * limits.printedCellsPerPage;
 }
@@ -143,20 +139,12 @@ public:
             room[static_cast<size_t>(column - area.left)] =
                 room[static_cast<size_t>(column - area.left) + 1] + ColumnWidthPoints(sheet, column);
         const double scale = pdf::PrintScale(sheet, area);
-        // A merged area's text is drawn down all its rows: their height,
-        // beyond a thousand rows each counted at the tallest a row may be.
+        // A merged area's text is drawn down all its rows.
         std::map<std::pair<int32_t, int32_t>, double> mergedHeight;
         for (const host::CellArea& merged : sheet.MergedAreas()) {
-            if (merged.top < area.top || merged.top > area.bottom || merged.left < area.left ||
-                merged.left > area.right)
-                continue;
-            double height = 0;
-            if (merged.RowCount() > 1000) {
-                height = merged.RowCount() * kMostRowHeight;
-            } else {
-                for (int32_t row = merged.top; row <= merged.bottom; ++row) height += RowHeightPoints(sheet, row);
-            }
-            mergedHeight[{merged.top, merged.left}] = height;
+            if (merged.top >= area.top && merged.top <= area.bottom && merged.left >= area.left &&
+                merged.left <= area.right)
+                mergedHeight[{merged.top, merged.left}] = RowsHeightPoints(sheet, merged.top, merged.bottom);
         }
         // The cells row by row: a text spills right only as far as the next
         // cell with a value (the area's printed cells are bounded before).
